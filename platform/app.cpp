@@ -1,0 +1,225 @@
+#include "platform/app.h"
+
+#include <algorithm>
+
+#include "platform/files.h"
+#include "platform/keys.h"
+
+namespace platform {
+
+namespace {
+
+// The n-th field of a document string, fields separated by line feeds.
+std::string documentStringField(const std::string& text, int n) {
+    std::size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        start = text.find('\n', start);
+        if (start == std::string::npos) return {};
+        ++start;
+    }
+    std::size_t end = text.find('\n', start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+}  // namespace
+
+// ---- document ----
+
+Document::Document() {
+    addCommand(ID_FILE_CLOSE, [this] { onFileClose(); });
+    addCommand(ID_FILE_SAVE_AS, [this] { onFileSaveAs(); });
+}
+
+Document::~Document() = default;
+
+void Document::setTitle(const std::string& title) {
+    title_ = title;
+    if (app_)
+        for (const auto& frame : app_->frames())
+            if (frame->document() == this) app_->host().frameTitleChanged(*frame);
+}
+
+void Document::onFileClose() { app().closeDocument(*this); }
+
+// The document stores nothing: saving writes an empty file under the chosen name.
+void Document::onFileSaveAs() {
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.initialName = title_;
+    request.filter = "Alle Dateien (*.*)|*.*||";
+    request.mustExist = false;
+    std::vector<std::string> chosen = app().host().fileDialog(request);
+    if (chosen.empty()) return;
+    if (!writeWholeFile(chosen.front(), {}))
+        app().host().messageBox("Die Datei " + chosen.front() + " kann nicht geschrieben werden.", {}, Buttons::Ok,
+                                Icon::Error);
+    else
+        setTitle(fileNameOf(chosen.front()));
+}
+
+// ---- application ----
+
+Application::Application(Host& host) : host_(host) {
+    addCommand(ID_FILE_NEW, [this] { onFileNew(); });
+    addCommand(ID_WINDOW_NEW, [this] { onWindowNew(); });
+    addUpdate(ID_WINDOW_NEW, [this](CommandState& s) { s.enabled = active_ != nullptr; });
+    addCommand(ID_APP_EXIT, [this] { onAppExit(); });
+}
+
+Application::~Application() { closeAll(); }
+
+void Application::exitInstance() { closeAll(); }
+
+void Application::addDocTemplate(DocTemplate docTemplate) { templates_.push_back(std::move(docTemplate)); }
+
+bool Application::createMainFrame(std::unique_ptr<MainFrame> frame, int resourceId) {
+    frame->app_ = this;
+    frame->resourceId_ = resourceId;
+    Size screen = host_.screenSize();
+    frame->rect_ = {0, 0, screen.cx, screen.cy};
+    if (!frame->preCreateWindow(frame->rect_)) return false;
+    if (frame->onCreate() != 0) return false;
+    mainFrame_ = std::move(frame);
+    if (acceleratorTable_ == 0) acceleratorTable_ = resourceId;
+    activate(nullptr);
+    return true;
+}
+
+ChildFrame* Application::newDocument(std::size_t templateIndex) {
+    if (templateIndex >= templates_.size()) return nullptr;
+    const DocTemplate& docTemplate = templates_[templateIndex];
+    std::unique_ptr<Document> document = docTemplate.makeDocument ? docTemplate.makeDocument()
+                                                                  : std::make_unique<Document>();
+    document->app_ = this;
+    document->templateIndex_ = templateIndex;
+    if (!document->onNewDocument()) return nullptr;
+    document->title_ = documentStringField(docTemplate.documentString, 2) + std::to_string(++untitledCount_);
+    Document& placed = *documents_.emplace_back(std::move(document));
+    ChildFrame* frame = openWindow(docTemplate, placed);
+    if (!frame) {
+        documents_.pop_back();
+        return nullptr;
+    }
+    return frame;
+}
+
+ChildFrame* Application::newWindow() {
+    if (!active_ || !active_->document()) return nullptr;
+    Document& document = *active_->document();
+    return openWindow(templates_[document.templateIndex_], document);
+}
+
+ChildFrame* Application::openWindow(const DocTemplate& docTemplate, Document& document) {
+    std::unique_ptr<ChildFrame> frame = docTemplate.makeFrame ? docTemplate.makeFrame()
+                                                              : std::make_unique<ChildFrame>();
+    frame->app_ = this;
+    frame->document_ = &document;
+    frame->templateId_ = docTemplate.resourceId;
+    if (!frame->preCreateWindow()) return nullptr;
+    frame->view_ = docTemplate.makeView ? docTemplate.makeView() : nullptr;
+    if (!frame->view_) return nullptr;
+    if (!frame->view_->create(*frame)) return nullptr;
+    ChildFrame* placed = frames_.emplace_back(std::move(frame)).get();
+    renumberTitles(document);
+    host_.frameCreated(*placed);
+    placed->view()->onInitialUpdate();
+    activate(placed);
+    return placed;
+}
+
+// One window shows the document's title; several show "title:1", "title:2", ...
+void Application::renumberTitles(Document& document) {
+    std::vector<ChildFrame*> windows;
+    for (const auto& frame : frames_)
+        if (frame->document() == &document) windows.push_back(frame.get());
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        windows[i]->setTitle(windows.size() == 1 ? document.title()
+                                                 : document.title() + ":" + std::to_string(i + 1));
+}
+
+void Application::closeFrame(ChildFrame& frame) {
+    auto it = std::find_if(frames_.begin(), frames_.end(), [&](const auto& f) { return f.get() == &frame; });
+    if (it == frames_.end()) return;
+    Document* document = frame.document();
+    std::unique_ptr<ChildFrame> closing = std::move(*it);
+    frames_.erase(it);
+    if (active_ == &frame) active_ = nullptr;
+    host_.frameDestroyed(*closing);
+    if (closing->view()) host_.stopAllTimers(*closing->view());
+    closing.reset();  // the view goes with its frame
+
+    bool documentStillShown = std::any_of(frames_.begin(), frames_.end(),
+                                          [&](const auto& f) { return f->document() == document; });
+    if (documentStillShown)
+        renumberTitles(*document);
+    else
+        std::erase_if(documents_, [&](const auto& d) { return d.get() == document; });
+    activate(active_ ? active_ : (frames_.empty() ? nullptr : frames_.back().get()));
+}
+
+void Application::closeDocument(Document& document) {
+    std::vector<ChildFrame*> windows;
+    for (const auto& frame : frames_)
+        if (frame->document() == &document) windows.push_back(frame.get());
+    for (ChildFrame* frame : windows) closeFrame(*frame);
+}
+
+void Application::closeAll() {
+    while (!frames_.empty()) closeFrame(*frames_.back());
+}
+
+void Application::activate(ChildFrame* frame) {
+    active_ = frame;
+    if (mainFrame_) {
+        std::string base = resources_.string(mainFrame_->resourceId());
+        if (auto end = base.find('\n'); end != std::string::npos) base.erase(end);
+        host_.setMainTitle(frame ? base + " - " + frame->title() : base);
+    }
+    host_.frameActivated(frame);
+}
+
+View* Application::activeView() const { return active_ ? active_->view() : nullptr; }
+
+int Application::currentMenuId() const {
+    if (active_) return active_->templateId();
+    return mainFrame_ ? mainFrame_->resourceId() : 0;
+}
+
+std::vector<CommandTarget*> Application::commandChain() const {
+    std::vector<CommandTarget*> chain;
+    if (active_) {
+        chain.push_back(active_->view());
+        chain.push_back(active_->document());
+        chain.push_back(active_);
+    }
+    chain.push_back(mainFrame_.get());
+    chain.push_back(const_cast<Application*>(this));
+    return chain;
+}
+
+bool Application::routeCommand(int id) { return platform::routeCommand(commandChain(), id); }
+
+CommandState Application::commandState(int id) { return platform::commandState(commandChain(), id); }
+
+void Application::keyPress(unsigned key, unsigned modifiers, unsigned character) {
+    if (auto command = resources_.accelerator(acceleratorTable_, key, modifiers)) {
+        if (commandState(*command).enabled) routeCommand(*command);
+        return;
+    }
+    View* view = activeView();
+    if (!view) return;
+    view->onKeyDown(key, 1, 0);
+    // The key-down handler may have closed the window.
+    if (character != 0 && activeView() == view) view->onChar(character, 1, 0);
+}
+
+void Application::onFileNew() { newDocument(0); }
+
+void Application::onWindowNew() { newWindow(); }
+
+void Application::onAppExit() {
+    exitInstance();
+    host_.quit();
+}
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#pragma once
+
+// The application: document templates, the main frame, the child windows and their lifecycle, command routing
+// and the way keys reach the active view.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/commands.h"
+#include "platform/frame.h"
+#include "platform/host.h"
+#include "platform/view.h"
+
+namespace platform {
+
+class Document : public CommandTarget {
+public:
+    Document();
+    ~Document() override;
+    virtual bool onNewDocument() { return true; }
+    const std::string& title() const { return title_; }
+    void setTitle(const std::string& title);
+    Application& app() const { return *app_; }
+
+private:
+    friend class Application;
+    void onFileSaveAs();
+    void onFileClose();
+    Application* app_ = nullptr;
+    std::size_t templateIndex_ = 0;
+    std::string title_;
+};
+
+// What a document template makes for one window. A view factory may return null when the view cannot be
+// allocated; the window is then refused.
+struct DocTemplate {
+    int resourceId = 0;  // menu and document string
+    std::string documentString;  // "\nP\nP\n\n\nP Document\nP Document": the third field names documents
+    std::function<std::unique_ptr<Document>()> makeDocument;
+    std::function<std::unique_ptr<ChildFrame>()> makeFrame;
+    std::function<std::unique_ptr<View>()> makeView;
+};
+
+class Application : public CommandTarget {
+public:
+    explicit Application(Host& host);
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Start-up of the program; false ends it.
+    virtual bool initInstance() = 0;
+    // End of the program: every window closes.
+    virtual void exitInstance();
+
+    Host& host() const { return host_; }
+    Resources& resources() { return resources_; }
+    const Resources& resources() const { return resources_; }
+
+    void addDocTemplate(DocTemplate docTemplate);
+    // Makes the main frame from a resource: its rectangle, its bars; false when onCreate fails.
+    bool createMainFrame(std::unique_ptr<MainFrame> frame, int resourceId);
+    MainFrame* mainFrame() const { return mainFrame_.get(); }
+
+    // A new document in a new child window (the new-file command); null when it fails.
+    ChildFrame* newDocument(std::size_t templateIndex = 0);
+    // A further window on the active document.
+    ChildFrame* newWindow();
+    // Closes one child window; its document goes with its last window.
+    void closeFrame(ChildFrame& frame);
+    void closeDocument(Document& document);
+    void closeAll();
+    void activate(ChildFrame* frame);
+    ChildFrame* activeFrame() const { return active_; }
+    View* activeView() const;
+    const std::vector<std::unique_ptr<ChildFrame>>& frames() const { return frames_; }
+    // The menu shown now: the active window's template menu, else the main frame's own.
+    int currentMenuId() const;
+
+    // Commands: view, document, child frame, main frame, application.
+    bool routeCommand(int id);
+    CommandState commandState(int id);
+
+    // A key pressed in the active view: the accelerators first, else key-down and then the character.
+    void keyPress(unsigned key, unsigned modifiers, unsigned character);
+    void setAcceleratorTable(int tableId) { acceleratorTable_ = tableId; }
+
+    // The command line as the system passed it, unparsed.
+    void setCommandLine(std::string commandLine) { commandLine_ = std::move(commandLine); }
+    const std::string& commandLine() const { return commandLine_; }
+
+private:
+    void onFileNew();
+    void onWindowNew();
+    void onAppExit();
+    ChildFrame* openWindow(const DocTemplate& docTemplate, Document& document);
+    std::vector<CommandTarget*> commandChain() const;
+    void renumberTitles(Document& document);
+
+    Host& host_;
+    Resources resources_;
+    std::vector<DocTemplate> templates_;
+    std::unique_ptr<MainFrame> mainFrame_;
+    std::vector<std::unique_ptr<Document>> documents_;
+    std::vector<std::unique_ptr<ChildFrame>> frames_;
+    ChildFrame* active_ = nullptr;
+    int acceleratorTable_ = 0;
+    int untitledCount_ = 0;
+    std::string commandLine_;
+};
+
+}  // namespace platform

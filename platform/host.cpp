@@ -1,0 +1,46 @@
+#include "platform/host.h"
+
+#include "platform/dialog.h"
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+
+std::string withTrailingSlash(std::string folder) {
+    folder = toSlashes(std::move(folder));
+    if (folder.empty()) return "./";
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+int Host::messageBox(const std::string& text, const std::string& caption, Buttons buttons, Icon icon,
+                     int defaultButton) {
+    return showMessage({text, caption, buttons, icon, defaultButton});
+}
+
+std::vector<std::string> Host::fileDialog(const FileDialogRequest& request) {
+    std::vector<std::string> chosen = showFileDialog(request);
+    if (!chosen.empty()) {
+        std::string folder = folderOf(chosen.front());
+        if (!folder.empty()) setCurrentFolder(folder);
+    }
+    return chosen;
+}
+
+int Host::runModal(Dialog& dialog) {
+    dialog.begin(*this);
+    int result = dialog.ended() ? dialog.result() : showModal(dialog);
+    stopAllTimers(dialog);
+    return result;
+}
+
+void Host::setProgramFolder(const std::string& folder) { programFolder_ = withTrailingSlash(folder); }
+
+void Host::setCurrentFolder(const std::string& folder) { currentFolder_ = withTrailingSlash(folder); }
+
+std::string Host::resolvePath(const std::string& name) const { return resolveAgainst(currentFolder_, name); }
+
+}  // namespace platform

@@ -1,0 +1,245 @@
+#include "platform/script_host.h"
+
+#include <cstdio>
+
+#include "platform/view.h"
+
+namespace platform {
+
+namespace {
+
+// The answer a careful user gives to a question nobody expected: the one that changes least.
+int safeAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok: return IDOK;
+    case Buttons::YesNo: return IDNO;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel: return IDCANCEL;
+    }
+    return IDOK;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+ScriptHost::ScriptHost() {
+    setAppTitle("Script");
+}
+
+ScriptHost::~ScriptHost() = default;
+
+void ScriptHost::fail(const std::string& message) {
+    failures_.push_back(message);
+    if (onFailure_)
+        onFailure_(message);
+    else
+        std::fprintf(stderr, "ScriptHost: %s\n", message.c_str());
+}
+
+ScriptHost& ScriptHost::answerMessage(const std::string& textContains, int answer) {
+    messageAnswers_.push_back({textContains, {}, answer});
+    return *this;
+}
+
+ScriptHost& ScriptHost::answerMessage(const std::string& textContains, const std::string& captionContains,
+                                      int answer) {
+    messageAnswers_.push_back({textContains, captionContains, answer});
+    return *this;
+}
+
+ScriptHost& ScriptHost::answerFileDialog(std::vector<std::string> paths) {
+    fileAnswers_.push_back(std::move(paths));
+    return *this;
+}
+
+ScriptHost& ScriptHost::answerDialog(int dialogId, std::vector<DialogStep> steps) {
+    dialogAnswers_.push_back({dialogId, std::move(steps)});
+    return *this;
+}
+
+ScriptHost& ScriptHost::atPump(int n, std::function<void()> action) {
+    pumpActions_.emplace(n, std::move(action));
+    return *this;
+}
+
+ScriptHost& ScriptHost::processOutcome(const std::string& programContains, ProcessOutcome outcome) {
+    processOutcomes_.emplace_back(programContains, outcome);
+    return *this;
+}
+
+void ScriptHost::setKeyDown(unsigned virtualKey, bool down) {
+    if (down)
+        keysDown_.insert(virtualKey);
+    else
+        keysDown_.erase(virtualKey);
+}
+
+bool ScriptHost::fireTimer(TimerTarget& target, int id) {
+    if (!timerRunning(target, id)) return false;
+    target.onTimer(id);
+    return true;
+}
+
+int ScriptHost::repaintCount(const View& view) const {
+    auto it = viewRepaints_.find(&view);
+    return it == viewRepaints_.end() ? 0 : it->second;
+}
+
+bool ScriptHost::timerRunning(const TimerTarget& target, int id) const { return timers_.count({&target, id}) > 0; }
+
+void ScriptHost::verifyDone() {
+    for (const MessageAnswer& a : messageAnswers_) fail("scripted message box never came: \"" + a.text + "\"");
+    for (std::size_t i = 0; i < fileAnswers_.size(); ++i) fail("scripted file dialog never came");
+    for (const DialogAnswer& a : dialogAnswers_) fail("scripted dialog never came: " + std::to_string(a.id));
+    for (const auto& [n, action] : pumpActions_)
+        if (n > pumps_) fail("scripted input at pump " + std::to_string(n) + " never delivered");
+    messageAnswers_.clear();
+    fileAnswers_.clear();
+    dialogAnswers_.clear();
+    pumpActions_.clear();
+}
+
+int ScriptHost::showMessage(const MessageRequest& request) {
+    int answer = safeAnswer(request.buttons);
+    bool matched = false;
+    if (!messageAnswers_.empty()) {
+        const MessageAnswer& next = messageAnswers_.front();
+        if (contains(request.text, next.text) && contains(request.caption, next.caption)) {
+            answer = next.answer;
+            matched = true;
+            messageAnswers_.pop_front();
+        }
+    }
+    if (!matched && !allowUnscripted_) {
+        std::string expected = messageAnswers_.empty() ? std::string("none")
+                                                       : "\"" + messageAnswers_.front().text + "\"";
+        fail("unexpected message box \"" + request.text + "\" (caption \"" + request.caption + "\"); expected " +
+             expected);
+    }
+    messages_.push_back({request.text, request.caption, request.buttons, answer});
+    return answer;
+}
+
+std::vector<std::string> ScriptHost::showFileDialog(const FileDialogRequest& request) {
+    fileDialogs_.push_back(request);
+    if (fileAnswers_.empty()) {
+        if (!allowUnscripted_) fail("unexpected file dialog \"" + request.title + "\" (" + request.filter + ")");
+        return {};
+    }
+    std::vector<std::string> paths = std::move(fileAnswers_.front());
+    fileAnswers_.pop_front();
+    return paths;
+}
+
+int ScriptHost::showModal(Dialog& dialog) {
+    dialogsRun_.push_back(dialog.id());
+    if (dialogAnswers_.empty() || dialogAnswers_.front().id != dialog.id()) {
+        if (!allowUnscripted_) fail("unexpected dialog " + std::to_string(dialog.id()) + " \"" + dialog.windowText() + "\"");
+        dialog.onCancel();
+        if (!dialog.ended()) dialog.endDialog(IDCANCEL);
+        return dialog.result();
+    }
+    std::vector<DialogStep> steps = std::move(dialogAnswers_.front().steps);
+    dialogAnswers_.pop_front();
+    for (const DialogStep& step : steps) {
+        if (dialog.ended()) {
+            fail("dialog " + std::to_string(dialog.id()) + " closed before all its scripted steps ran");
+            break;
+        }
+        switch (step.kind) {
+        case DialogStep::Kind::SetText:
+            if (!dialog.control(step.id)) fail("dialog has no control " + std::to_string(step.id));
+            dialog.userSetText(step.id, step.text);
+            break;
+        case DialogStep::Kind::Click:
+            if (!dialog.control(step.id) && step.id != IDOK && step.id != IDCANCEL)
+                fail("dialog has no control " + std::to_string(step.id));
+            if (step.id == IDCANCEL && !dialog.control(IDCANCEL))
+                dialog.onCancel();
+            else if (step.id == IDOK && !dialog.control(IDOK))
+                dialog.onOk();
+            else
+                dialog.userClick(step.id);
+            break;
+        case DialogStep::Kind::Leave: dialog.userLeave(step.id); break;
+        case DialogStep::Kind::Select: dialog.userSelect(step.id, step.index); break;
+        case DialogStep::Kind::Timer: dialog.onTimer(step.id); break;
+        case DialogStep::Kind::Run: step.action(dialog); break;
+        }
+    }
+    if (!dialog.ended()) {
+        fail("dialog " + std::to_string(dialog.id()) + " still open after its scripted steps");
+        dialog.endDialog(IDCANCEL);
+    }
+    return dialog.result();
+}
+
+void ScriptHost::beep(int frequency, int milliseconds) { beeps_.push_back({frequency, milliseconds}); }
+
+void ScriptHost::setCursor(CursorShape shape) { cursors_.push_back(shape); }
+
+void ScriptHost::setStatusText(const std::string& text) { statusTexts_.push_back(text); }
+
+void ScriptHost::setMainTitle(const std::string& title) { mainTitles_.push_back(title); }
+
+std::string ScriptHost::mainTitle() const { return mainTitles_.empty() ? std::string() : mainTitles_.back(); }
+
+bool ScriptHost::setClipboardText(const std::string& text) {
+    clipboardText_ = text;
+    return true;
+}
+
+std::string ScriptHost::clipboardText() const { return clipboardText_; }
+
+bool ScriptHost::setClipboardImage(const PixelView& pixels) {
+    clipboardImage_ = pixels;
+    clipboardImage_.data = nullptr;  // the pixels belong to the caller
+    return true;
+}
+
+bool ScriptHost::isKeyDown(unsigned virtualKey) const { return keysDown_.count(virtualKey) > 0; }
+
+ProcessOutcome ScriptHost::startProcess(const ProcessRequest& request) {
+    processes_.push_back(request);
+    for (const auto& [part, outcome] : processOutcomes_)
+        if (contains(request.program, part)) return outcome;
+    return {true, 0};
+}
+
+int ScriptHost::pump(int maxMessages) {
+    ++pumps_;
+    int delivered = 0;
+    auto [first, last] = pumpActions_.equal_range(pumps_);
+    std::vector<std::function<void()>> due;
+    for (auto it = first; it != last; ++it) due.push_back(std::move(it->second));
+    pumpActions_.erase(first, last);
+    for (auto& action : due) {
+        if (delivered >= maxMessages) break;
+        action();
+        ++delivered;
+    }
+    return delivered;
+}
+
+void ScriptHost::startTimer(TimerTarget& target, int id, int) { timers_.insert({&target, id}); }
+
+void ScriptHost::stopTimer(TimerTarget& target, int id) { timers_.erase({&target, id}); }
+
+void ScriptHost::stopAllTimers(TimerTarget& target) {
+    std::erase_if(timers_, [&](const auto& timer) { return timer.first == &target; });
+}
+
+void ScriptHost::invalidate(View& view) {
+    ++repaints_;
+    ++viewRepaints_[&view];
+}
+
+void ScriptHost::frameCreated(ChildFrame& frame) {
+    framesCreated_.push_back(&frame);
+    ++framesOpen_;
+}
+
+void ScriptHost::frameDestroyed(ChildFrame&) { --framesOpen_; }
+
+}  // namespace platform

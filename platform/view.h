@@ -1,0 +1,75 @@
+#pragma once
+
+// The scroll view: the window that shows one document. A program's view class derives from it, paints in
+// onDraw and receives the keyboard and the mouse. Points given to the mouse handlers are client pixels.
+
+#include "platform/canvas.h"
+#include "platform/commands.h"
+#include "platform/geometry.h"
+#include "platform/host.h"
+
+namespace platform {
+
+class Application;
+class ChildFrame;
+class Document;
+
+class View : public CommandTarget, public TimerTarget {
+public:
+    View() = default;
+    ~View() override;
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    // Window creation inside its frame. A view may override it to set its defaults first and then call the
+    // base, whose result it returns.
+    virtual bool create(ChildFrame& frame);
+    virtual void onInitialUpdate() {}
+    virtual void onDraw(Canvas& canvas) = 0;
+
+    virtual void onKeyDown(unsigned key, unsigned repeat, unsigned flags);
+    virtual void onChar(unsigned character, unsigned repeat, unsigned flags);
+    virtual void onLButtonDown(unsigned flags, Point point);
+    virtual void onLButtonUp(unsigned flags, Point point);
+    virtual void onLButtonDblClk(unsigned flags, Point point);
+    virtual void onRButtonDown(unsigned flags, Point point);
+    virtual void onRButtonUp(unsigned flags, Point point);
+    virtual void onMouseMove(unsigned flags, Point point);
+    void onTimer(int id) override;
+
+    // Asks for a repaint.
+    void invalidate();
+    Host& host() const;
+    Application& app() const;
+    ChildFrame* frame() const { return frame_; }
+    Document* document() const;
+    void setTimer(int id, int milliseconds);
+    void killTimer(int id);
+
+    // Scrolling. Sizes are in logical units of the mapping mode.
+    void setScrollSizes(MapMode mode, Size total, Size page = {}, Size line = {});
+    MapMode mapMode() const { return mapMode_; }
+    Size totalSize() const { return total_; }
+    Size pageSize() const { return page_; }
+    Size lineSize() const { return line_; }
+    Point scrollPosition() const { return scroll_; }  // device pixels
+    void scrollTo(Point devicePosition);
+    // Sets mapping mode and origins of a canvas for the current scroll position, as before every paint.
+    void prepareCanvas(Canvas& canvas) const;
+    // A client pixel as a logical point of the view's mapping.
+    Point toLogical(Point client) const;
+    // The client area, as the host reports it.
+    void setClientSize(Size size) { client_ = size; }
+    Size clientSize() const { return client_; }
+
+private:
+    ChildFrame* frame_ = nullptr;
+    MapMode mapMode_ = MapMode::Text;
+    Size total_{100, 100};
+    Size page_;
+    Size line_;
+    Point scroll_;
+    Size client_{800, 600};
+};
+
+}  // namespace platform
