@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "platform/app.h"
+#include "platform/keys.h"
+#include "tests/support/test_host.h"
+
+using namespace platform;
+using testing_support::TestHost;
+
+namespace {
+
+std::vector<std::string> trace;
+
+class TraceView : public View {
+public:
+    TraceView() {
+        addCommand(100, [] { trace.push_back("view 100"); });
+        addUpdate(103, [](CommandState& s) { s.checked = true; });
+        addCommand(103, [] { trace.push_back("view 103"); });
+    }
+    ~TraceView() override { trace.push_back("view destroyed"); }
+    void onDraw(Canvas&) override {}
+    void onKeyDown(unsigned key, unsigned, unsigned) override { trace.push_back("down " + std::to_string(key)); }
+    void onChar(unsigned ch, unsigned, unsigned) override { trace.push_back("char " + std::string(1, char(ch))); }
+};
+
+class TraceFrame : public MainFrame {
+public:
+    TraceFrame() {
+        addCommand(100, [] { trace.push_back("frame 100"); });
+        addCommand(101, [] { trace.push_back("frame 101"); });
+    }
+};
+
+class TraceApp : public Application {
+public:
+    explicit TraceApp(Host& host) : Application(host) {
+        addCommand(101, [] { trace.push_back("app 101"); });
+        addCommand(102, [] { trace.push_back("app 102"); });
+        resources().strings[128] = "Trace 1.0\nsecond field";
+        resources().accelerators[128] = {{'F', ModNone, 102}};
+    }
+    bool initInstance() override {
+        addDocTemplate({129, "\nP\nP\n\n\nP Document\nP Document", nullptr, nullptr,
+                        [] { return std::make_unique<TraceView>(); }});
+        return createMainFrame(std::make_unique<TraceFrame>(), 128) && newDocument();
+    }
+};
+
+}  // namespace
+
+TEST(Application, RoutesCommandsToViewThenFrameThenApplication) {
+    TestHost host;
+    TraceApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    trace.clear();
+    EXPECT_TRUE(app.routeCommand(100));
+    EXPECT_TRUE(app.routeCommand(101));
+    EXPECT_TRUE(app.routeCommand(102));
+    EXPECT_FALSE(app.routeCommand(999));
+    EXPECT_EQ(trace, (std::vector<std::string>{"view 100", "frame 101", "app 102"}));
+}
+
+TEST(Application, CommandsWithoutHandlerAreDisabledAndUpdateHandlersDecide) {
+    TestHost host;
+    TraceApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    EXPECT_FALSE(app.commandState(999).enabled);
+    EXPECT_TRUE(app.commandState(101).enabled);
+    EXPECT_TRUE(app.commandState(103).checked);
+    // Without a window the view's commands are gone.
+    app.closeAll();
+    EXPECT_FALSE(app.commandState(103).enabled);
+    EXPECT_TRUE(app.commandState(100).enabled);  // the frame still handles 100
+}
+
+TEST(Application, AcceleratorsRunBeforeTheViewSeesTheKey) {
+    TestHost host;
+    TraceApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    trace.clear();
+    app.keyPress('F', ModNone, 'f');
+    app.keyPress('F', ModShift, 'F');
+    app.keyPress('G', ModNone, 'g');
+    EXPECT_EQ(trace, (std::vector<std::string>{"app 102", "down 70", "char F", "down 71", "char g"}));
+}
+
+TEST(Application, WindowsAreNamedAfterTheirDocumentAndDestroyedWithIt) {
+    TestHost host;
+    TraceApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    ChildFrame* first = app.activeFrame();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->title(), "P1");
+    EXPECT_EQ(host.mainTitle(), "Trace 1.0 - P1");
+
+    ChildFrame* second = app.newWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->title(), "P1:1");
+    EXPECT_EQ(second->title(), "P1:2");
+    EXPECT_NE(first->view(), second->view());
+    EXPECT_EQ(app.newDocument()->title(), "P2");
+    EXPECT_EQ(host.framesOpen(), 3);
+
+    trace.clear();
+    app.closeFrame(*second);
+    EXPECT_EQ(trace, std::vector<std::string>{"view destroyed"});
+    EXPECT_EQ(first->title(), "P1");
+    app.routeCommand(ID_FILE_CLOSE);  // closes the active document P2
+    EXPECT_EQ(host.framesOpen(), 1);
+    EXPECT_EQ(app.activeFrame(), first);
+    app.routeCommand(ID_FILE_CLOSE);
+    EXPECT_EQ(app.activeFrame(), nullptr);
+    EXPECT_EQ(app.currentMenuId(), 128);
+    EXPECT_EQ(host.mainTitle(), "Trace 1.0");
+}
+
+TEST(Application, AViewThatCannotBeMadeRefusesTheWindow) {
+    TestHost host;
+    struct NoViewApp : Application {
+        using Application::Application;
+        bool initInstance() override {
+            addDocTemplate({129, "\nP\nP", nullptr, nullptr, [] { return std::unique_ptr<View>(); }});
+            return createMainFrame(std::make_unique<MainFrame>(), 128) && newDocument();
+        }
+    } app(host);
+    EXPECT_FALSE(app.initInstance());
+    EXPECT_TRUE(app.frames().empty());
+}
