@@ -1,0 +1,195 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test, removed afterwards.
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path()
+                / ("platform_files_" + std::to_string(::getpid()) + "_" + test->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+
+private:
+    fs::path folder_;
+};
+
+TEST(FilesPath, FolderAndFileNameAcceptBothSeparators)
+{
+    struct Case {
+        std::string path;
+        std::string folder;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"C:\\data\\star.txt", "C:\\data\\", "star.txt"},
+        {"/home/u/star.txt", "/home/u/", "star.txt"},
+        {"Help\\sub/Hilfe.rtf", "Help\\sub/", "Hilfe.rtf"},
+        {"star.txt", "", "star.txt"},
+        {"/star.txt", "/", "star.txt"},
+        {"data/", "data/", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::folderOf(c.path), c.folder) << c.path;
+        EXPECT_EQ(platform::fileNameOf(c.path), c.name) << c.path;
+    }
+}
+
+TEST(FilesPath, ResolveAgainstAFolder)
+{
+    struct Case {
+        std::string folder;
+        std::string name;
+        std::string resolved;
+    };
+    const Case cases[] = {
+        {"/home/u/data", "star.txt", "/home/u/data/star.txt"},
+        {"/home/u/data/", "Help\\Hilfe_Faltung.rtf", "/home/u/data/Help/Hilfe_Faltung.rtf"},
+        {"\\stored\\folder", "a.txt", "/stored/folder/a.txt"},
+        {"/home/u/data", "/abs/star.txt", "/abs/star.txt"},
+        {"/home/u/data", "\\abs\\star.txt", "/abs/star.txt"},
+        {"", "star.txt", "star.txt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::resolveAgainst(c.folder, c.name), c.resolved) << c.folder << " + " << c.name;
+
+    EXPECT_TRUE(platform::isAbsolutePath("/a"));
+    EXPECT_TRUE(platform::isAbsolutePath("\\a"));
+    EXPECT_FALSE(platform::isAbsolutePath("a/b"));
+    EXPECT_FALSE(platform::isAbsolutePath(""));
+}
+
+TEST(FilesWildcard, MatchesLikeTheWindowsFinder)
+{
+    struct Case {
+        std::string_view name;
+        std::string_view pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"STAR.TXT", "*.txt", true},
+        {"star.txt", "s?ar.*", true},
+        {"star.txt", "s?r.*", false},
+        {"star", "*.*", true},       // no extension is an empty one
+        {"star", "st*.*", true},
+        {"star", "*.", true},
+        {"star.txt", "*.", false},
+        {"a.b.c", "*.c", true},
+        {"a.b.c", "*.b", false},
+        {"abcabd", "*abd", true},    // the star has to give back characters
+        {"abcabc", "a*c*d", false},
+        {"ab", "a?b", false},
+        {"", "*", true},
+        {"x", "", false},
+        {"data_01.fts", "DATA_??.FTS", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::matchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+}
+
+TEST_F(FilesTest, FindFilesListsMatchingFilesSortedByName)
+{
+    for (const char* name : {"b.TXT", "a.txt", "c.dat", "A0.txt"})
+        ASSERT_TRUE(platform::writeWholeFile(path(name), "x"));
+    fs::create_directory(path("folder.txt"));
+
+    EXPECT_EQ(platform::findFiles(path(""), "*.txt"), (std::vector<std::string>{"A0.txt", "a.txt", "b.TXT"}));
+    EXPECT_EQ(platform::findFiles(path(""), "c.*"), std::vector<std::string>{"c.dat"});
+    EXPECT_TRUE(platform::findFiles(path("missing"), "*.*").empty());
+}
+
+TEST_F(FilesTest, WholeFilesKeepEveryByte)
+{
+    const std::string data("a\r\nb\n\0c\xB0", 8);
+    ASSERT_TRUE(platform::writeWholeFile(path("data.bin"), data));
+    EXPECT_EQ(platform::readWholeFile(path("data.bin")), data);
+
+    ASSERT_TRUE(platform::writeWholeFile(path("empty"), ""));
+    EXPECT_EQ(platform::readWholeFile(path("empty")), "");
+
+    EXPECT_EQ(platform::readWholeFile(path("missing")), std::nullopt);
+    EXPECT_EQ(platform::readWholeFile(path("")), std::nullopt);  // a folder
+}
+
+TEST_F(FilesTest, TextFileWritesCrLfLikeWindowsTextMode)
+{
+    platform::TextFile file;
+    ASSERT_TRUE(file.open(path("out.txt"), "w+"));
+    EXPECT_EQ(file.printf("%d\t%.3f\n", 7, 2.5), 8);
+    EXPECT_EQ(file.printf("%s", "end\n\nx\r\n"), 8);
+    EXPECT_TRUE(file.close());
+    // Like the Windows runtime, a CR already in the text gets another one.
+    EXPECT_EQ(platform::readWholeFile(path("out.txt")), "7\t2.500\r\nend\r\n\r\nx\r\r\n");
+
+    ASSERT_TRUE(file.open(path("out.txt"), "a+"));
+    file.printf("more\n");
+    file.close();
+    EXPECT_EQ(platform::readWholeFile(path("out.txt")), "7\t2.500\r\nend\r\n\r\nx\r\r\nmore\r\n");
+
+    ASSERT_TRUE(file.open(path("out.txt"), "w+"));
+    file.close();
+    EXPECT_EQ(platform::readWholeFile(path("out.txt")), "");
+}
+
+TEST_F(FilesTest, TextFileReadsLfAndCrLfLines)
+{
+    ASSERT_TRUE(platform::writeWholeFile(path("in.txt"), "one\r\ntwo\n\r\n\nlast"));
+    platform::TextFile file;
+    ASSERT_TRUE(file.open(path("in.txt"), "r"));
+    std::vector<std::string> lines;
+    std::string line;
+    while (file.readLine(line))
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", "", "last"}));
+    EXPECT_FALSE(file.readLine(line));
+    EXPECT_EQ(line, "");
+}
+
+TEST_F(FilesTest, FailuresAreReportedNotThrown)
+{
+    const std::string inMissingFolder = path("missing/out.txt");
+    platform::TextFile file;
+    EXPECT_FALSE(file.open(inMissingFolder, "w+"));
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.printf("x\n"), -1);
+    std::string line;
+    EXPECT_FALSE(file.readLine(line));
+    EXPECT_FALSE(file.open(path("missing.txt"), "r"));
+    EXPECT_FALSE(file.open(path("any.txt"), "x"));
+    EXPECT_FALSE(file.open(path("any.txt"), ""));
+
+    EXPECT_FALSE(platform::writeWholeFile(inMissingFolder, "x"));
+    EXPECT_FALSE(fs::exists(path("missing")));
+}
+
+TEST_F(FilesTest, ModifiedTimeAndExistence)
+{
+    ASSERT_TRUE(platform::writeWholeFile(path("f.txt"), "x"));
+    const timespec times[2] = {{1600000000, 0}, {1700000000, 0}};  // access, modification
+    ASSERT_EQ(::utimensat(AT_FDCWD, path("f.txt").c_str(), times, 0), 0);
+
+    EXPECT_EQ(platform::fileModifiedTime(path("f.txt")), 1700000000);
+    EXPECT_EQ(platform::fileModifiedTime(path("missing")), std::nullopt);
+    EXPECT_TRUE(platform::fileExists(path("f.txt")));
+    EXPECT_FALSE(platform::fileExists(path("missing")));
+    EXPECT_FALSE(platform::fileExists(path("")));  // a folder is no file
+}
+
+}  // namespace
