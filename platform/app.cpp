@@ -222,4 +222,13 @@ void Application::onAppExit() {
     host_.quit();
 }
 
+std::string commandLineFromArguments(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
 }  // namespace platform

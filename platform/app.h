@@ -111,4 +111,8 @@ private:
     std::string commandLine_;
 };
 
+// The command line as a program received it: the arguments after the program name joined by single blanks,
+// each argument with its own blanks kept.
+std::string commandLineFromArguments(int argc, char** argv);
+
 }  // namespace platform

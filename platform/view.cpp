@@ -10,6 +10,7 @@ View::~View() = default;
 
 bool View::create(ChildFrame& frame) {
     frame_ = &frame;
+    if (!host_) host_ = &frame.app().host();
     return true;
 }
 
@@ -24,10 +25,10 @@ void View::onMouseMove(unsigned, Point) {}
 void View::onTimer(int) {}
 
 void View::invalidate() {
-    if (frame_) host().invalidate(*this);
+    if (host_) host_->invalidate(*this);
 }
 
-Host& View::host() const { return app().host(); }
+Host& View::host() const { return host_ ? *host_ : app().host(); }
 
 Application& View::app() const { return frame_->app(); }
 

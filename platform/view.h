@@ -17,6 +17,8 @@ class Document;
 class View : public CommandTarget, public TimerTarget {
 public:
     View() = default;
+    // A view that needs the host before its window exists (to read settings in its constructor).
+    explicit View(Host& host) : host_(&host) {}
     ~View() override;
     View(const View&) = delete;
     View& operator=(const View&) = delete;
@@ -63,6 +65,7 @@ public:
     Size clientSize() const { return client_; }
 
 private:
+    Host* host_ = nullptr;
     ChildFrame* frame_ = nullptr;
     MapMode mapMode_ = MapMode::Text;
     Size total_{100, 100};

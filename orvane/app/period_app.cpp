@@ -1,0 +1,60 @@
+#include "orvane/app/period_app.h"
+
+#include "orvane/workspace/period_view.h"
+
+std::string g_strCmdLine;
+
+CPeriodApp::CPeriodApp(platform::Host& host) : platform::Application(host) {
+    resources() = OrvaneResources();
+    host.setAppTitle(resources().string(platform::AFX_IDS_APP_TITLE));
+    addCommand(platform::ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
+
+bool CPeriodApp::initInstance() {
+    platform::Host& desktop = host();
+    addDocTemplate({129, resources().string(129), [] { return std::make_unique<CPeriodDoc>(); },
+                    [] { return std::make_unique<CChildFrame>(); },
+                    [&desktop]() -> std::unique_ptr<platform::View> {
+                        // Null when the memory for the model is not there: the window is then refused.
+                        return std::unique_ptr<platform::View>(new (std::nothrow) CPeriodView(desktop));
+                    }});
+    if (!createMainFrame(std::make_unique<CMainFrame>(), 128)) return false;
+    g_strCmdLine = commandLine();
+    if (!newDocument()) return false;
+    mainFrame()->activateFrame();
+    return true;
+}
+
+void CPeriodApp::OnAppAbout() {
+    CAboutDlg about;
+    host().runModal(about);
+}
+
+// ---- frames ----
+
+CMainFrame::CMainFrame() {
+    // Toolbar buttons that the light-curve view runs when a window is active; here they do nothing.
+    for (int id : {32858, 32859, 32867, 32883, 32885}) addCommand(id, [] {});
+}
+
+bool CMainFrame::preCreateWindow(platform::Rect& rect) {
+    platform::Size screen = host().screenSize();
+    rect = {0, 0, screen.cx, screen.cy};
+    return true;
+}
+
+int CMainFrame::onCreate() {
+    setToolbar(128);
+    setStatusIndicators({"", "UF", "NUM", "RF"});
+    return 0;
+}
+
+void CMainFrame::activateFrame() {
+    setMaximized(true);
+    host().mainFrameChanged();
+}
+
+bool CChildFrame::preCreateWindow() {
+    setMaximized(true);
+    return true;
+}

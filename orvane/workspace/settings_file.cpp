@@ -1,0 +1,109 @@
+// The settings file orvane22.ini in the program folder: every window reads it when it opens and writes it
+// back when it closes, key by key through the profile-string calls.
+
+#include <cstring>
+
+#include "orvane/workspace/period_view.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+
+using platform::copyText;
+
+namespace {
+
+// Folder values are read into buffers of 190 characters and written from buffers of 600.
+constexpr std::size_t kFolderReadBuffer = 191;
+constexpr std::size_t kFolderWriteBuffer = 600;
+
+struct TextKey {
+    const char* section;
+    const char* key;
+    char* value;
+    std::size_t size;
+};
+
+}  // namespace
+
+std::string CPeriodView::SettingsFilePath() const { return GetProgramFolder() + "orvane22.ini"; }
+
+void CPeriodView::ReadSettings() {
+    const std::string file = SettingsFilePath();
+    auto readFolder = [&](const char* key) {
+        return platform::getProfileString(file, "Pfade", key, "", kFolderReadBuffer);
+    };
+    m_strDefaultDir = readFolder("default");
+    m_strStarFileDir = readFolder("starDateiPfad");
+    m_strOCDir = readFolder("O_C_Pfad");
+    m_strGeosDir = readFolder("GEOS_Pfad");
+
+    const TextKey texts[] = {
+        {"Beobachter", "Name", m_szObserverName, sizeof m_szObserverName},
+        {"Beobachter", "Name2", m_szObserverName2, sizeof m_szObserverName2},
+        {"Beobachter", "BAV_Kurzel", m_szBavCode, sizeof m_szBavCode},
+        {"Beobachter", "BAV_Kurzel2", m_szBavCode2, sizeof m_szBavCode2},
+        {"Beobachter", "Ort", m_szLocation, sizeof m_szLocation},
+        {"Teleskop", "Teleskop", m_szTelescope, sizeof m_szTelescope},
+        {"Teleskop", "Brennweite", m_szFocalLength, sizeof m_szFocalLength},
+        {"Kamera", "Kamera", m_szCamera, sizeof m_szCamera},
+        {"Kamera", "Filter", m_szFilter, sizeof m_szFilter},
+        {"Kamera", "Chipsize", m_szChipSize, sizeof m_szChipSize},
+        {"Kamera", "Pixelabstand", m_szPixelPitch, sizeof m_szPixelPitch},
+        {"Kamera", "Belichtung", m_szExposure, sizeof m_szExposure},
+        {"Kamera", "ISO", m_szISO, sizeof m_szISO},
+        {"Kamera", "ChipTemp", m_szChipTemp, sizeof m_szChipTemp},
+        {"Kamera", "Binning", m_szBinning, sizeof m_szBinning},
+        {"Kamera", "Blende", m_szAperture, sizeof m_szAperture},
+        {"Extrema", "Maximum", m_szExtremaMax, sizeof m_szExtremaMax},
+        {"Extrema", "Minimum", m_szExtremaMin, sizeof m_szExtremaMin},
+        {"InfoMode", "InfoMode", m_szInfoMode, sizeof m_szInfoMode},
+        {"InfoMode", "JDmagSpalten", m_szJDmagSpalten, sizeof m_szJDmagSpalten},
+    };
+    for (const TextKey& t : texts)
+        copyText(t.value, t.size, platform::getProfileString(file, t.section, t.key, "", t.size));
+
+    m_nExtremaMax = platform::atoiC(m_szExtremaMax);
+    m_nExtremaMin = platform::atoiC(m_szExtremaMin);
+    m_nInfoMode = m_szInfoMode[0] == '\0' ? 1 : platform::atoiC(m_szInfoMode);
+}
+
+void CPeriodView::WriteSettings() {
+    const std::string file = SettingsFilePath();
+
+    // Only the folder of the star-file path is kept.
+    std::string starFolder;
+    if (std::size_t slash = m_strStarFileDir.find_last_of("/\\"); slash != std::string::npos)
+        starFolder = m_strStarFileDir.substr(0, slash + 1);
+    auto folderText = [](const std::string& folder) { return folder.substr(0, kFolderWriteBuffer - 1); };
+
+    copyText(m_szExtremaMax, sizeof m_szExtremaMax, platform::format("%i", m_nExtremaMax));
+    copyText(m_szExtremaMin, sizeof m_szExtremaMin, platform::format("%i", m_nExtremaMin));
+    copyText(m_szInfoMode, sizeof m_szInfoMode, platform::format("%i", m_nInfoMode));
+
+    int failures = 0;
+    auto write = [&](const char* section, const char* key, const std::string& value) {
+        if (!platform::writeProfileString(file, section, key, value)) ++failures;
+    };
+    write("Pfade", "default", folderText(m_strDefaultDir));
+    write("Pfade", "starDateiPfad", folderText(starFolder));
+    write("Pfade", "O_C_Pfad", folderText(m_strOCDir));
+    write("Pfade", "GEOS_Pfad", folderText(m_strGeosDir));
+    const std::pair<const char*, const char*> keys[] = {
+        {"Beobachter", "Name"},     {"Beobachter", "Name2"},   {"Beobachter", "BAV_Kurzel"},
+        {"Beobachter", "BAV_Kurzel2"}, {"Beobachter", "Ort"},  {"Teleskop", "Teleskop"},
+        {"Teleskop", "Brennweite"}, {"Kamera", "Kamera"},      {"Kamera", "Filter"},
+        {"Kamera", "Chipsize"},     {"Kamera", "Pixelabstand"}, {"Kamera", "Belichtung"},
+        {"Kamera", "ISO"},          {"Kamera", "ChipTemp"},    {"Kamera", "Binning"},
+        {"Kamera", "Blende"},       {"Extrema", "Maximum"},    {"Extrema", "Minimum"},
+        {"InfoMode", "InfoMode"},   {"InfoMode", "JDmagSpalten"},
+    };
+    const char* values[] = {m_szObserverName, m_szObserverName2, m_szBavCode,   m_szBavCode2,   m_szLocation,
+                            m_szTelescope,    m_szFocalLength,   m_szCamera,    m_szFilter,     m_szChipSize,
+                            m_szPixelPitch,   m_szExposure,      m_szISO,       m_szChipTemp,   m_szBinning,
+                            m_szAperture,     m_szExtremaMax,    m_szExtremaMin, m_szInfoMode,  m_szJDmagSpalten};
+    for (std::size_t i = 0; i < std::size(keys); ++i) write(keys[i].first, keys[i].second, values[i]);
+
+    if (failures > 0)
+        host().messageBox("Beim Speichern der Einstellungsdatei orvane22.ini ist mindestens ein Fehler "
+                          "aufgetreten.",
+                          "Problem");
+}

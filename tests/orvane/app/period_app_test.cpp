@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "orvane/app/period_app.h"
+#include "orvane/workspace/period_view.h"
+#include "platform/keys.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_host.h"
+
+using testing_support::ScratchFolder;
+using testing_support::TestHost;
+
+TEST(OrvaneStart, OpensOneEmptyLightCurveWindowAndKeepsTheCommandLineUntrimmed) {
+    ScratchFolder folder;
+    TestHost host;
+    host.setProgramFolder(folder.path());
+    host.setScreenSize({1600, 900});
+    CPeriodApp app(host);
+    char program[] = "orvane";
+    char argument[] = " /data/Result_RRLyr_2024-07-15.txt ";
+    char* argv[] = {program, argument};
+    app.setCommandLine(platform::commandLineFromArguments(2, argv));
+    ASSERT_TRUE(app.initInstance());
+
+    EXPECT_EQ(g_strCmdLine, " /data/Result_RRLyr_2024-07-15.txt ");
+    ASSERT_EQ(app.frames().size(), 1u);
+    EXPECT_EQ(app.activeFrame()->title(), "P1");
+    EXPECT_TRUE(app.activeFrame()->maximized());
+    EXPECT_TRUE(app.mainFrame()->maximized());
+    EXPECT_EQ(app.mainFrame()->rect(), (platform::Rect{0, 0, 1600, 900}));
+    EXPECT_EQ(app.currentMenuId(), 129);
+    EXPECT_EQ(app.mainFrame()->toolbarId(), 128);
+    EXPECT_EQ(app.mainFrame()->statusIndicators(), (std::vector<std::string>{"", "UF", "NUM", "RF"}));
+    // The file named on the command line is only kept, not read.
+    EXPECT_EQ(static_cast<CPeriodView*>(app.activeView())->m_nPoints, 0);
+    EXPECT_EQ(host.mainTitle(), "Orvane 2.2 - P1");
+}
+
+TEST(OrvaneStart, CommandsWithoutHandlerAreDisabledAndTheFrameRunsItsEmptyButtons) {
+    ScratchFolder folder;
+    TestHost host;
+    host.setProgramFolder(folder.path());
+    CPeriodApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    for (int id : {32857, 32830, 32847, 32935, 57643, 57635, 57634, 57637})
+        EXPECT_FALSE(app.commandState(id).enabled) << id;
+    for (int id : {32858, 32859, 32867, 32883, 32885, 57664, 57600, 57648, 57602})
+        EXPECT_TRUE(app.commandState(id).enabled) << id;
+    EXPECT_TRUE(app.routeCommand(32867));
+}
+
+TEST(OrvaneStart, NewAndNewWindowEachGetTheirOwnModel) {
+    ScratchFolder folder;
+    TestHost host;
+    host.setProgramFolder(folder.path());
+    CPeriodApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    app.routeCommand(platform::ID_WINDOW_NEW);
+    app.routeCommand(platform::ID_FILE_NEW);
+    ASSERT_EQ(app.frames().size(), 3u);
+    EXPECT_EQ(app.frames()[0]->title(), "P1:1");
+    EXPECT_EQ(app.frames()[1]->title(), "P1:2");
+    EXPECT_EQ(app.frames()[2]->title(), "P2");
+    EXPECT_NE(app.frames()[0]->view(), app.frames()[1]->view());
+    app.closeAll();
+    EXPECT_EQ(app.currentMenuId(), 128);
+}
+
+TEST(OrvaneStart, TheKeyFIsTranslatedToTheFourierCommand) {
+    platform::Resources resources = OrvaneResources();
+    EXPECT_EQ(resources.accelerator(128, 'F', platform::ModNone), 32813);
+    EXPECT_EQ(resources.accelerator(128, 'F', platform::ModShift), std::nullopt);
+    EXPECT_EQ(resources.accelerator(128, platform::VK_INSERT, platform::ModShift), 57637);
+    EXPECT_EQ(resources.prompt(32783), "Offnen einer result.txt Datei  vom Programm Brelmo");
+    EXPECT_EQ(resources.string(platform::AFX_IDS_IDLEMESSAGE), "Bereit");
+}
+
+TEST(OrvaneStart, AboutBoxHelpButtonsOpenTheProgramFoldersHelpFiles) {
+    ScratchFolder folder;
+    TestHost host;
+    host.setProgramFolder(folder.path());
+    CPeriodApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    host.setCurrentFolder("/elsewhere");
+    host.answerDialog(100, {platform::DialogStep::click(1087), platform::DialogStep::click(1088),
+                            platform::DialogStep::ok()});
+    app.routeCommand(platform::ID_APP_ABOUT);
+    ASSERT_EQ(host.processes().size(), 2u);
+    EXPECT_EQ(host.processes()[0].arguments.at(0), folder.path() + "Help/Hilfe_Zeit.rtf");
+    EXPECT_EQ(host.processes()[1].arguments.at(0), folder.path() + "Help/Hilfe_Faltung.rtf");
+
+    host.processOutcome("xdg-open", {false, -1});
+    host.answerMessage("wordpad failed").answerDialog(100, {platform::DialogStep::click(1087),
+                                                            platform::DialogStep::ok()});
+    app.routeCommand(platform::ID_APP_ABOUT);
+}

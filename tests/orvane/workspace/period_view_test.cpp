@@ -1,0 +1,260 @@
+#include <fcntl.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "orvane/app/period_app.h"
+#include "orvane/workspace/period_view.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_host.h"
+
+using testing_support::ScratchFolder;
+using testing_support::TestHost;
+
+namespace {
+
+// A started orvane with its one light-curve window, the program folder in a scratch folder.
+struct Orvane {
+    explicit Orvane(const std::string& programFolder) : app(host) {
+        host.setProgramFolder(programFolder);
+        EXPECT_TRUE(app.initInstance());
+    }
+    CPeriodView& view() { return *static_cast<CPeriodView*>(app.activeView()); }
+
+    TestHost host;
+    CPeriodApp app;
+};
+
+}  // namespace
+
+TEST(LightCurveModel, ANewWindowHoldsNoPointsAndTheDefaults) {
+    ScratchFolder folder;
+    Orvane orvane(folder.path());
+    CPeriodView& v = orvane.view();
+    EXPECT_EQ(v.m_nPoints, 0);
+    EXPECT_EQ(v.m_dJD[0], 1.0);
+    EXPECT_EQ(v.m_dJD[kMaxPoints - 1], 1.0);  // below 1000: a cleaning would drop every point
+    EXPECT_EQ(v.m_dJDmin, 2458000.0);
+    EXPECT_EQ(v.m_dJDmax, 2458000.0);
+    EXPECT_EQ(v.m_fMagMin, 17.0f);
+    EXPECT_EQ(v.m_fMagMax, -1.0f);
+    EXPECT_EQ(v.m_iStar, 1);  // the current comparison star is column 1, not 0
+    EXPECT_EQ(v.m_bLightCurveView, 1);
+    EXPECT_EQ(v.m_nHJD, 0);
+    EXPECT_EQ(v.m_dPeriod, 1.0);
+    EXPECT_EQ(v.m_dGcvsPeriod, 1.0);
+    EXPECT_EQ(v.m_fFileTimeDiff, 99.0f);
+    EXPECT_EQ(v.setSommerzeit, 2);
+    EXPECT_EQ(v.m_nFourierOrder, 3);
+    EXPECT_EQ(v.m_nSmoothHalf, 24);
+    EXPECT_FLOAT_EQ(v.m_fErrMax, 0.0034722f);
+    EXPECT_EQ(v.m_fTrans[3], 1.0f);
+    EXPECT_EQ(v.m_fTrans[5], 0.0f);
+    EXPECT_STREQ(v.m_szStarNames[9], "Vergleichsstern");
+    EXPECT_STREQ(v.m_szStarNames[10], "");
+    EXPECT_EQ(v.m_strStarName, "STB SternName");
+    EXPECT_EQ(v.m_strStatusMark, "----  ");
+    EXPECT_STREQ(v.m_szPngName, "STB_SN_JD_KZ.png");
+    EXPECT_STREQ(v.m_szChart, "na");
+    EXPECT_STREQ(v.m_szCheckStar, "na");
+    EXPECT_STREQ(v.m_szAperture, "na.");  // no settings file
+    EXPECT_EQ(v.m_nExtremaMin, 1);        // minima are timed by default
+    EXPECT_EQ(v.m_nInfoMode, 1);
+    EXPECT_EQ(v.m_pMainWnd, orvane.app.mainFrame());
+    // Members no default names stay zero, the large arrays included.
+    EXPECT_EQ(v.m_fStarMag[199][kMaxPoints - 1], 0.0f);
+    EXPECT_EQ(v.m_dStarFluxR[100][12345], 0.0);
+    EXPECT_EQ(v.m_nSelCamera, 0);
+    EXPECT_EQ(v.m_dPeriodFromSaved, 0.0);
+    EXPECT_EQ(v.m_szOCType2[49999][0], '\0');
+    EXPECT_EQ(v.m_fpData, nullptr);
+}
+
+TEST(LightCurveModel, WindowsOpenAndCloseQuicklyWithIndependentModels) {
+    ScratchFolder folder;
+    Orvane orvane(folder.path());
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) {
+        platform::ChildFrame* frame = orvane.app.newDocument();
+        ASSERT_NE(frame, nullptr);
+        auto& view = *static_cast<CPeriodView*>(frame->view());
+        EXPECT_EQ(view.m_dJD[100], 1.0);
+        view.m_dJD[100] = 2460000.5;
+        EXPECT_EQ(orvane.view().m_dJD[100], 2460000.5);
+        orvane.app.closeFrame(*frame);
+    }
+    // Only a loose sanity bound: creating a window must not touch the whole model.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(orvane.view().m_dJD[100], 1.0);
+}
+
+TEST(LightCurveModel, ClosingAWindowClosesItsOpenDataFile) {
+    ScratchFolder folder;
+    Orvane orvane(folder.path());
+    std::FILE* file = std::fopen(folder.write("data.txt", "x").c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    int descriptor = fileno(file);
+    orvane.view().m_fpData = file;
+    orvane.app.closeAll();
+    EXPECT_EQ(fcntl(descriptor, F_GETFD), -1);
+}
+
+// ---- settings file ----
+
+TEST(SettingsFile, ReadsEveryKeyAndCorrectsThreeValuesAtWindowCreation) {
+    struct Case {
+        const char* name;
+        std::string ini;
+        std::function<void(const CPeriodView&)> check;
+    };
+    const std::string longFolder(200, 'a');
+    const Case cases[] = {
+        {"empty info mode gives 1", "[InfoMode]\r\nInfoMode=\r\n", [](auto& v) { EXPECT_EQ(v.m_nInfoMode, 1); }},
+        {"stored info mode 0", "[InfoMode]\r\nInfoMode=0\r\n", [](auto& v) { EXPECT_EQ(v.m_nInfoMode, 0); }},
+        {"seven column digits", "[InfoMode]\r\nJDmagSpalten=0123456\r\n",
+         [](auto& v) { EXPECT_STREQ(v.m_szJDmagSpalten, "0123456"); }},
+        {"six column digits stay", "[InfoMode]\r\nJDmagSpalten=210345\r\n",
+         [](auto& v) { EXPECT_STREQ(v.m_szJDmagSpalten, "210345"); }},
+        {"too many column digits", "[InfoMode]\r\nJDmagSpalten=987654321\r\n",
+         [](auto& v) { EXPECT_STREQ(v.m_szJDmagSpalten, "0123456"); }},
+        {"extrema pair 0 0", "[Extrema]\r\nMaximum=0\r\nMinimum=0\r\n",
+         [](auto& v) { EXPECT_EQ(v.m_nExtremaMax, 0); EXPECT_EQ(v.m_nExtremaMin, 1); }},
+        {"extrema pair 1 0 stays", "[Extrema]\r\nMaximum=1\r\nMinimum=0\r\n",
+         [](auto& v) { EXPECT_EQ(v.m_nExtremaMax, 1); EXPECT_EQ(v.m_nExtremaMin, 0); }},
+        {"long folder cut to 190", "[Pfade]\r\ndefault=" + longFolder + "\r\n",
+         [](auto& v) { EXPECT_EQ(v.m_strDefaultDir.size(), 190u); }},
+        {"texts cut to their arrays", "[Beobachter]\r\nBAV_Kurzel=ABCDEFGHIJKL\r\nName=Hans Muster\r\n",
+         [](auto& v) { EXPECT_STREQ(v.m_szBavCode, "ABCDEFGHI"); EXPECT_STREQ(v.m_szObserverName, "Hans Muster"); }},
+        {"aperture kept", "[Kamera]\r\nBlende=5 px\r\n", [](auto& v) { EXPECT_STREQ(v.m_szAperture, "5 px"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        folder.write("orvane22.ini", c.ini);
+        Orvane orvane(folder.path());
+        c.check(orvane.view());
+    }
+}
+
+TEST(SettingsFile, ClosingAWindowWritesTheSettingsBack) {
+    ScratchFolder folder;
+    const std::string ini = folder.write("orvane22.ini", "[Extrema]\r\nMaximum=0\r\nMinimum=0\r\n");
+    {
+        Orvane orvane(folder.path());
+        CPeriodView& v = orvane.view();
+        v.m_strStarFileDir = "/home/obs/stars/RR_Lyr.txt";
+        v.m_strOCDir = "/home/obs/oc/";
+        platform::copyText(v.m_szObserverName, sizeof v.m_szObserverName, "Hans Muster");
+    }
+    auto read = [&](const char* section, const char* key) {
+        return platform::getProfileString(ini, section, key, "?", 600);
+    };
+    EXPECT_EQ(read("Extrema", "Maximum"), "0");
+    EXPECT_EQ(read("Extrema", "Minimum"), "1");  // the corrected pair comes back
+    EXPECT_EQ(read("Pfade", "starDateiPfad"), "/home/obs/stars/");
+    EXPECT_EQ(read("Pfade", "O_C_Pfad"), "/home/obs/oc/");
+    EXPECT_EQ(read("Beobachter", "Name"), "Hans Muster");
+    EXPECT_EQ(read("InfoMode", "InfoMode"), "1");
+    EXPECT_EQ(read("Kamera", "Blende"), "na.");
+
+    {
+        Orvane orvane(folder.path());
+        orvane.view().m_strStarFileDir = "no-folder.txt";
+    }
+    EXPECT_EQ(read("Pfade", "starDateiPfad"), "");
+}
+
+TEST(SettingsFile, AFailedWriteIsReportedOnceAndTheWindowStillCloses) {
+    ScratchFolder folder;
+    Orvane orvane(folder.path() + "missing/");
+    orvane.host.answerMessage("mindestens ein Fehler", "Problem", platform::IDOK);
+    orvane.app.closeAll();
+    EXPECT_EQ(orvane.host.framesOpen(), 0);
+}
+
+// ---- program folder, help and outside programs ----
+
+TEST(ProgramServices, ABlankInTheProgramFolderIsWarnedAboutAndTheWindowStillOpens) {
+    ScratchFolder folder;
+    TestHost host;
+    host.setProgramFolder(folder.path() + "with blank/./bin/");
+    host.answerMessage("Im Pfad von orvane.exe darf kein Space sein.", "Grundsätzliche Warnung", platform::IDOK);
+    CPeriodApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    auto& view = *static_cast<CPeriodView*>(app.activeView());
+    EXPECT_EQ(view.m_strProgramDir, folder.path() + "with blank/bin/");
+    host.answerMessage("mindestens ein Fehler");  // the folder does not exist: the settings cannot be written
+    app.closeAll();
+}
+
+TEST(ProgramServices, HelpModeOpensTheTopicOfTheProgramFolderOnceAndF1Toggles) {
+    ScratchFolder folder;
+    Orvane orvane(folder.path());
+    CPeriodView& v = orvane.view();
+    orvane.app.keyPress(platform::VK_F1, 0, 0);
+    EXPECT_EQ(v.m_bHelpMode, 1);
+    // A file dialog has moved the current folder elsewhere; help files still come from the program folder.
+    orvane.host.setCurrentFolder("/somewhere/else");
+    EXPECT_TRUE(v.ShowHelpInstead("Help\\Hilfe_Faltung.rtf"));
+    EXPECT_EQ(v.m_bHelpMode, 0);
+    EXPECT_FALSE(v.ShowHelpInstead("Help\\Hilfe_Faltung.rtf"));
+    ASSERT_EQ(orvane.host.processes().size(), 1u);
+    const platform::ProcessRequest& started = orvane.host.processes()[0];
+    EXPECT_TRUE(started.wait);
+    EXPECT_EQ(started.program, "xdg-open");  // no own wordpad in the program folder
+    EXPECT_EQ(started.arguments, std::vector<std::string>{folder.path() + "Help/Hilfe_Faltung.rtf"});
+
+    orvane.app.keyPress(platform::VK_F1, 0, 0);
+    orvane.app.keyPress(platform::VK_F1, 0, 0);
+    EXPECT_EQ(v.m_bHelpMode, 0);
+    using Beep = platform::ScriptHost::Beep;
+    EXPECT_EQ(orvane.host.beeps(), (std::vector<Beep>{{1200, 200}, {1200, 200}, {800, 200}}));
+}
+
+TEST(ProgramServices, AnOwnWordpadInTheProgramFolderIsPreferredAndFailuresAreReported) {
+    ScratchFolder folder;
+    folder.write("wordpad", "#!/bin/sh\n");
+    Orvane orvane(folder.path());
+    orvane.host.processOutcome("wordpad", {false, -1});
+    orvane.host.answerMessage("wordpad failed:\nwordpad.exe missing?", "wordpad ERROR", platform::IDOK);
+    orvane.view().RunWordpad(folder.path() + "report.txt");
+    ASSERT_EQ(orvane.host.processes().size(), 1u);
+    EXPECT_EQ(orvane.host.processes()[0].program, folder.path() + "wordpad");
+}
+
+TEST(ProgramServices, SnapvoyStartsFromTheProgramFolderWithoutWaiting) {
+    ScratchFolder folder;
+    Orvane orvane(folder.path());
+    orvane.app.routeCommand(32868);
+    ASSERT_EQ(orvane.host.processes().size(), 1u);
+    EXPECT_EQ(orvane.host.processes()[0].program, folder.path() + "snapvoy");
+    EXPECT_FALSE(orvane.host.processes()[0].wait);
+    EXPECT_TRUE(orvane.host.processes()[0].arguments.empty());
+
+    orvane.host.processOutcome("snapvoy", {false, -1});
+    orvane.host.answerMessage("snapvoy failed", "", platform::IDOK);
+    orvane.app.routeCommand(32868);
+}
+
+TEST(ProgramServices, CopyToClipboardAndFindNoCase) {
+    ScratchFolder folder;
+    Orvane orvane(folder.path());
+    EXPECT_EQ(orvane.view().CopyToClipboard("RR Lyr 12.3"), 1);
+    EXPECT_EQ(orvane.host.clipboardText(), "RR Lyr 12.3");
+
+    struct Case {
+        std::string text, pattern;
+        std::optional<std::size_t> found;
+    };
+    const Case cases[] = {
+        {"V0345 CYG EA", "cyg", 6}, {"anything", "", 0}, {"", "", 0}, {"abc", "abcd", std::nullopt},
+        {"xxABC", "bc", 3},         {"abc", "x", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindNoCase(c.text, c.pattern), c.found) << c.text << " / " << c.pattern;
+}
