@@ -281,4 +281,11 @@ void CPeriodView::onKeyDown(unsigned key, unsigned, unsigned) {
 
 void CPeriodView::RegisterCommands() {
     addCommand(32868, &CPeriodView::OnStartSnapvoy);
+    addCommand(32828, &CPeriodView::OnAllJDToJDhel);
+    addCommand(32829, &CPeriodView::OnAllDataJDgeoToJDhel);
+    addCommand(32795, &CPeriodView::OnMagCalculation);
+    addCommand(32796, &CPeriodView::OnOpenResult);
+    addCommand(32806, &CPeriodView::OnOpenResultAdd);
+    addCommand(32812, &CPeriodView::OnRenew);
+    addCommand(32783, &CPeriodView::OnOpenResultFile);
 }

@@ -68,6 +68,23 @@ public:
     int CopyToClipboard(const std::string& text);
     void ToggleHelpMode();
 
+    // ---- time conversions of the loaded curve ----
+    void ComputeJDmaximumhel();
+    void ComputeJDminimumhel();
+    void OnAllJDToJDhel();
+    void OnAllDataJDgeoToJDhel();
+
+    // ---- magnitude calculation ----
+    void OnMagCalculation();
+    int OnSommerzeit(int point);
+
+    // ---- result files of the photometry program ----
+    void ReadResultFile();
+    void OnOpenResult();
+    void OnOpenResultAdd();
+    void OnRenew();
+    void OnOpenResultFile();
+
     // ======== the light-curve model ========
 
     // Per-point arrays.
@@ -352,6 +369,9 @@ private:
     void SetWindowDefaults();
     void RegisterCommands();
 };
+
+// Day of the week, 0 = Sunday .. 6 = Saturday.
+int DayOfWeek(int year, int month, int day);
 
 // Opens a help file of the program folder's Help folder in WordPad and waits until it closes; false when
 // WordPad could not be started.
