@@ -1,0 +1,217 @@
+#include "platform/qt/qt_canvas.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/qt_pixels.h"
+
+namespace platform {
+
+namespace {
+
+QColor qtColor(Color color) { return QColor(redOf(color), greenOf(color), blueOf(color)); }
+
+QRect qtRect(const Rect& rect) { return QRect(rect.left, rect.top, rect.width(), rect.height()); }
+
+// Windows fonts know nine weights; Qt 6 uses the same numbers.
+QFont::Weight qtWeight(int weight) {
+    if (weight <= 0) return QFont::Normal;
+    return static_cast<QFont::Weight>(std::clamp((weight + 50) / 100 * 100, 100, 900));
+}
+
+// The cell height a font of height 0 gets.
+constexpr int kDefaultCellHeight = 16;
+
+}  // namespace
+
+QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+const QImage* QtCanvas::image() const {
+    QPaintDevice* device = painter_.device();
+    return device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+}
+
+// A one-pixel pen leaves out the end pixel of a line (flat cap), as the Windows line does; a wider pen has
+// round ends. Dashes and dots exist only for one-pixel pens, in the Windows pattern lengths.
+QPen QtCanvas::qtPen() const {
+    const Pen& selected = pen();
+    if (selected.style == Pen::Style::Null) return Qt::NoPen;
+    const int width = std::max(1, toDeviceSize({selected.width, 0}).cx);
+    QPen result(qtColor(selected.color), width, Qt::SolidLine, width == 1 ? Qt::FlatCap : Qt::RoundCap,
+                Qt::RoundJoin);
+    if (width == 1 && selected.style == Pen::Style::Dash) result.setDashPattern({18, 6});
+    if (width == 1 && selected.style == Pen::Style::Dot) result.setDashPattern({3, 3});
+    return result;
+}
+
+QBrush QtCanvas::qtBrush() const {
+    const Brush& selected = brush();
+    return selected.style == Brush::Style::Null ? QBrush(Qt::NoBrush) : QBrush(qtColor(selected.color));
+}
+
+// A positive height is the cell height (ascent + descent), a negative one the character height, which is
+// Qt's pixel size. For a cell height the pixel size is scaled by how the face's cell relates to its size.
+const QFont& QtCanvas::qtFont() const {
+    const Font& selected = font();
+    const int logicalHeight = selected.height == 0 ? kDefaultCellHeight : selected.height;
+    const int deviceHeight = std::max(1, toDeviceSize({0, logicalHeight}).cy);
+    if (cacheValid_ && cachedFor_ == selected && cachedHeight_ == deviceHeight) return cachedFont_;
+
+    QFont result(QString::fromStdString(selected.face));
+    result.setStyleHint(QFont::SansSerif);
+    result.setWeight(qtWeight(selected.weight));
+    result.setItalic(selected.italic);
+    result.setUnderline(selected.underline);
+    result.setPixelSize(deviceHeight);
+    if (logicalHeight > 0) {
+        const int cell = QFontMetrics(result, painter_.device()).height();
+        if (cell > 0) result.setPixelSize(std::max(1, (deviceHeight * deviceHeight + cell / 2) / cell));
+    }
+    cachedFont_ = result;
+    cachedFor_ = selected;
+    cachedHeight_ = deviceHeight;
+    cacheValid_ = true;
+    return cachedFont_;
+}
+
+void QtCanvas::deviceLine(Point from, Point to) {
+    if (from == to) return;
+    painter_.save();
+    painter_.setPen(qtPen());
+    painter_.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+    painter_.restore();
+}
+
+void QtCanvas::devicePolyline(const std::vector<Point>& points) {
+    QPolygon polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    for (const Point& p : points) polygon << QPoint(p.x, p.y);
+    painter_.save();
+    painter_.setPen(qtPen());
+    painter_.drawPolyline(polygon);
+    painter_.restore();
+}
+
+// The rectangle covers left..right-1 and top..bottom-1: filled with the brush, outlined on its outermost
+// pixels. Qt strokes a QRect one pixel wider than its size, hence the outline rectangle one smaller.
+void QtCanvas::deviceRectangle(const Rect& rect) {
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    painter_.save();
+    if (brush().style != Brush::Style::Null) painter_.fillRect(qtRect(rect), qtBrush());
+    if (pen().style != Pen::Style::Null) {
+        painter_.setPen(qtPen());
+        painter_.setBrush(Qt::NoBrush);
+        if (rect.width() == 1 || rect.height() == 1)
+            painter_.fillRect(qtRect(rect), qtColor(pen().color));
+        else
+            painter_.drawRect(QRect(rect.left, rect.top, rect.width() - 1, rect.height() - 1));
+    }
+    painter_.restore();
+}
+
+// The ellipse is rasterised here rather than by Qt, whose aliased ellipses reach a pixel beyond their
+// rectangle: a pixel belongs to the ellipse inscribed in left..right, top..bottom when its centre lies inside.
+// The pen covers the pixels of the ellipse that border on the outside, and for a wider pen also those outside
+// the ellipse shrunk by the pen width; the brush fills the rest.
+void QtCanvas::deviceEllipse(const Rect& rect) {
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    const double centreX = (rect.left + rect.right) / 2.0, centreY = (rect.top + rect.bottom) / 2.0;
+    const double radiusX = rect.width() / 2.0, radiusY = rect.height() / 2.0;
+    struct Span {
+        int from = 1, to = 0;  // empty when from > to
+    };
+    // The pixels of row y whose centres lie inside the ellipse with these radii.
+    auto span = [&](int y, double rx, double ry) {
+        const double dy = (y + 0.5 - centreY) / ry;
+        if (rx <= 0 || ry <= 0 || dy * dy > 1) return Span{};
+        const double half = rx * std::sqrt(1 - dy * dy);
+        return Span{static_cast<int>(std::ceil(centreX - half - 0.5)),
+                    static_cast<int>(std::floor(centreX + half - 0.5))};
+    };
+    const bool outlined = pen().style != Pen::Style::Null;
+    const bool filled = brush().style != Brush::Style::Null;
+    const int penWidth = outlined ? std::max(1, toDeviceSize({pen().width, 0}).cx) : 0;
+    const QColor penColor = qtColor(pen().color), brushColor = qtColor(brush().color);
+    auto fill = [&](int from, int to, int y, const QColor& color) {
+        if (from <= to) painter_.fillRect(QRect(from, y, to - from + 1, 1), color);
+    };
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const Span row = span(y, radiusX, radiusY);
+        if (row.from > row.to) continue;
+        if (!outlined) {
+            if (filled) fill(row.from, row.to, y, brushColor);
+            continue;
+        }
+        // Inside: within the row, within the rows above and below, and within the shrunk ellipse.
+        const Span above = span(y - 1, radiusX, radiusY), below = span(y + 1, radiusX, radiusY);
+        const Span inner = span(y, radiusX - (penWidth - 1), radiusY - (penWidth - 1));
+        Span inside{std::max({row.from + 1, above.from, below.from, inner.from}),
+                    std::min({row.to - 1, above.to, below.to, inner.to})};
+        if (above.from > above.to || below.from > below.to || inner.from > inner.to) inside = Span{};
+        if (inside.from > inside.to) {
+            fill(row.from, row.to, y, penColor);
+            continue;
+        }
+        fill(row.from, inside.from - 1, y, penColor);
+        if (filled) fill(inside.from, inside.to, y, brushColor);
+        fill(inside.to + 1, row.to, y, penColor);
+    }
+}
+
+void QtCanvas::deviceSetPixel(Point p, Color color) { painter_.fillRect(QRect(p.x, p.y, 1, 1), qtColor(color)); }
+
+Color QtCanvas::deviceGetPixel(Point p) const {
+    const QImage* target = image();
+    if (!target) return rgb(255, 255, 255);
+    if (!target->valid(p.x, p.y)) return 0xFFFFFFFF;
+    const QColor c = target->pixelColor(p.x, p.y);
+    return rgb(c.red(), c.green(), c.blue());
+}
+
+void QtCanvas::deviceText(Point p, const std::string& text) {
+    const QFont& qfont = qtFont();
+    const QFontMetrics metrics(qfont, painter_.device());
+    const QString string = QString::fromStdString(text);
+    painter_.save();
+    painter_.translate(p.x, p.y);
+    // Escapement turns counter-clockwise; Qt's rotation on a y-down device turns clockwise.
+    if (font().escapement != 0) painter_.rotate(-font().escapement / 10.0);
+    if (bkMode() == BackgroundMode::Opaque)
+        painter_.fillRect(QRect(0, 0, metrics.horizontalAdvance(string), metrics.height()), qtColor(bkColor()));
+    painter_.setFont(qfont);
+    painter_.setPen(qtColor(textColor()));
+    painter_.drawText(QPoint(0, metrics.ascent()), string);
+    painter_.restore();
+}
+
+Size QtCanvas::deviceTextExtent(const std::string& text) const {
+    const QFontMetrics metrics(qtFont(), painter_.device());
+    return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+}
+
+// Nearest neighbour into the rectangle as mapped: swapped corners mirror, and so does a bottom-up picture,
+// whose first row in memory belongs at the bottom.
+void QtCanvas::deviceImage(const Rect& rect, const PixelView& pixels) {
+    const QImage source = wrapPixels(pixels);
+    const Rect target = rect.normalized();
+    if (source.isNull() || target.width() == 0 || target.height() == 0) return;
+    const bool mirrorX = rect.left > rect.right;
+    const bool mirrorY = (rect.top > rect.bottom) != pixels.bottomUp;
+    painter_.save();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_.translate(mirrorX ? target.left + target.right : 0, mirrorY ? target.top + target.bottom : 0);
+    painter_.scale(mirrorX ? -1 : 1, mirrorY ? -1 : 1);
+    painter_.drawImage(QRectF(target.left, target.top, target.width(), target.height()), source,
+                       QRectF(0, 0, source.width(), source.height()));
+    painter_.restore();
+}
+
+void QtCanvas::deviceFill(const Rect& rect, Color color) { painter_.fillRect(qtRect(rect), qtColor(color)); }
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+// A canvas that paints with a QPainter on a widget or a QImage, with the pixel rules of the Windows device
+// context: lines leave out their end pixel, rectangles and ellipses leave out the right and bottom edge, and
+// text is placed by the top-left corner of its cell. No antialiasing of shapes and images.
+
+#include <QFont>
+#include <QPainter>
+
+#include "platform/canvas.h"
+
+class QImage;
+
+namespace platform {
+
+class QtCanvas : public Canvas {
+public:
+    // The painter must be active and outlive the canvas; its state is restored after every call.
+    explicit QtCanvas(QPainter& painter);
+
+protected:
+    void deviceLine(Point from, Point to) override;
+    void deviceRectangle(const Rect& rect) override;
+    void deviceEllipse(const Rect& rect) override;
+    void devicePolyline(const std::vector<Point>& points) override;
+    void deviceSetPixel(Point p, Color color) override;
+    // Reads the image under a QImage painter; a widget reads white. Outside the image: 0xFFFFFFFF.
+    Color deviceGetPixel(Point p) const override;
+    void deviceText(Point p, const std::string& text) override;
+    Size deviceTextExtent(const std::string& text) const override;
+    void deviceImage(const Rect& rect, const PixelView& pixels) override;
+    void deviceFill(const Rect& rect, Color color) override;
+
+private:
+    QPen qtPen() const;
+    QBrush qtBrush() const;
+    // The selected font at its device size; kept until another font or mapping asks for a new one.
+    const QFont& qtFont() const;
+    const QImage* image() const;
+
+    QPainter& painter_;
+    mutable QFont cachedFont_;
+    mutable Font cachedFor_;
+    mutable int cachedHeight_ = 0;
+    mutable bool cacheValid_ = false;
+};
+
+}  // namespace platform

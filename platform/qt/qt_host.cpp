@@ -1,0 +1,307 @@
+#include "platform/qt/qt_host.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QMessageBox>
+#include <QObject>
+#include <QScreen>
+#include <QTimerEvent>
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "platform/keys.h"
+#include "platform/process.h"
+#include "platform/qt/qt_dialog.h"
+#include "platform/qt/qt_file_dialog.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_pixels.h"
+
+namespace platform {
+
+namespace {
+
+// Windows does not run timers faster than every 10 ms.
+constexpr int kShortestTimer = 10;
+
+Qt::CursorShape qtCursor(CursorShape shape) {
+    switch (shape) {
+        case CursorShape::Arrow: return Qt::ArrowCursor;
+        case CursorShape::Wait: return Qt::WaitCursor;
+        case CursorShape::Cross: return Qt::CrossCursor;
+        case CursorShape::IBeam: return Qt::IBeamCursor;
+        case CursorShape::Hand: return Qt::PointingHandCursor;
+        case CursorShape::SizeAll: return Qt::SizeAllCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+QMessageBox::Icon qtIcon(Icon icon) {
+    switch (icon) {
+        case Icon::None: return QMessageBox::NoIcon;
+        case Icon::Information: return QMessageBox::Information;
+        case Icon::Warning: return QMessageBox::Warning;
+        case Icon::Error: return QMessageBox::Critical;
+        case Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The buttons of a set, in the order that the default button's index counts.
+std::vector<QMessageBox::StandardButton> buttonsOf(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::Ok: return {QMessageBox::Ok};
+        case Buttons::OkCancel: return {QMessageBox::Ok, QMessageBox::Cancel};
+        case Buttons::YesNo: return {QMessageBox::Yes, QMessageBox::No};
+        case Buttons::YesNoCancel: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    }
+    return {QMessageBox::Ok};
+}
+
+int answerOf(int button, Buttons buttons) {
+    switch (button) {
+        case QMessageBox::Ok: return IDOK;
+        case QMessageBox::Cancel: return IDCANCEL;
+        case QMessageBox::Yes: return IDYES;
+        case QMessageBox::No: return IDNO;
+        default: break;
+    }
+    // Closed without a button: the way out that the set offers.
+    switch (buttons) {
+        case Buttons::Ok: return IDOK;
+        case Buttons::YesNo: return IDNO;
+        default: return IDCANCEL;
+    }
+}
+
+}  // namespace
+
+// One Qt timer per (target, id). Qt timers may be killed and started from inside their own event, which
+// a dialog or view does when it stops or restarts its timer in onTimer.
+class QtHost::Timers : public QObject {
+public:
+    explicit Timers(QtHost& host) : host_(host) {}
+
+    void start(TimerTarget& target, int id, int milliseconds) {
+        stop(target, id);
+        const int qtId = QObject::startTimer(std::max(milliseconds, kShortestTimer));
+        if (qtId == 0) return;
+        byKey_[{&target, id}] = qtId;
+        byQtId_[qtId] = {&target, id};
+    }
+
+    void stop(TimerTarget& target, int id) {
+        auto it = byKey_.find({&target, id});
+        if (it == byKey_.end()) return;
+        killTimer(it->second);
+        byQtId_.erase(it->second);
+        byKey_.erase(it);
+    }
+
+    void stopAll(TimerTarget& target) {
+        std::vector<int> ids;
+        for (const auto& [key, qtId] : byKey_)
+            if (key.first == &target) ids.push_back(key.second);
+        for (int id : ids) stop(target, id);
+    }
+
+protected:
+    void timerEvent(QTimerEvent* event) override {
+        auto it = byQtId_.find(event->timerId());
+        if (it == byQtId_.end()) return;
+        const auto [target, id] = it->second;
+        target->onTimer(id);
+        host_.closeEndedDialogs();
+    }
+
+private:
+    QtHost& host_;
+    std::map<std::pair<TimerTarget*, int>, int> byKey_;
+    std::map<int, std::pair<TimerTarget*, int>> byQtId_;
+};
+
+QtHost::QtHost() : timers_(std::make_unique<Timers>(*this)) {}
+
+QtHost::~QtHost() {
+    if (overrideCursor_) QApplication::restoreOverrideCursor();
+}
+
+void QtHost::setMainWindow(QtMainWindow* window) {
+    mainWindow_ = window;
+    if (mainWindow_) mainWindow_->setWindowTitle(QString::fromStdString(mainTitle_));
+}
+
+int QtHost::exec() {
+    if (quitRequested_) return 0;
+    running_ = true;
+    const int code = QApplication::exec();
+    running_ = false;
+    return code;
+}
+
+void QtHost::quit() {
+    quitRequested_ = true;
+    if (running_) QCoreApplication::quit();
+}
+
+QWidget* QtHost::dialogParent() const {
+    if (!runningDialogs_.empty()) return runningDialogs_.back();
+    return mainWindow_;
+}
+
+int QtHost::showMessage(const MessageRequest& request) {
+    const std::vector<QMessageBox::StandardButton> order = buttonsOf(request.buttons);
+    QMessageBox::StandardButtons set;
+    for (QMessageBox::StandardButton button : order) set |= button;
+    const std::string& caption = request.caption.empty() ? appTitle() : request.caption;
+    QMessageBox box(qtIcon(request.icon), QString::fromStdString(caption), QString::fromStdString(request.text),
+                    set, dialogParent());
+    box.setTextFormat(Qt::PlainText);
+    const std::size_t index = static_cast<std::size_t>(std::max(0, request.defaultButton));
+    box.setDefaultButton(order[std::min(index, order.size() - 1)]);
+    return answerOf(box.exec(), request.buttons);
+}
+
+std::vector<std::string> QtHost::showFileDialog(const FileDialogRequest& request) {
+    return runFileDialog(request, currentFolder(), dialogParent());
+}
+
+int QtHost::showModal(Dialog& dialog) {
+    QtDialog window(dialog, dialogParent());
+    runningDialogs_.push_back(&window);
+    const int result = window.run();
+    runningDialogs_.pop_back();
+    return result;
+}
+
+void QtHost::closeEndedDialogs() {
+    for (QtDialog* dialog : runningDialogs_) dialog->closeIfEnded();
+}
+
+// Qt offers only the desktop's own beep: frequency and length cannot be honoured.
+void QtHost::beep(int, int) { QApplication::beep(); }
+
+// Shapes other than the arrow stay until the arrow is asked for again, as an application cursor.
+void QtHost::setCursor(CursorShape shape) {
+    if (shape == CursorShape::Arrow) {
+        if (overrideCursor_) QApplication::restoreOverrideCursor();
+        overrideCursor_ = false;
+        return;
+    }
+    const QCursor cursor(qtCursor(shape));
+    if (overrideCursor_)
+        QApplication::changeOverrideCursor(cursor);
+    else
+        QApplication::setOverrideCursor(cursor);
+    overrideCursor_ = true;
+}
+
+void QtHost::setStatusText(const std::string& text) {
+    if (mainWindow_) mainWindow_->setMessage(text);
+}
+
+void QtHost::setMainTitle(const std::string& title) {
+    mainTitle_ = title;
+    if (mainWindow_) mainWindow_->setWindowTitle(QString::fromStdString(title));
+}
+
+bool QtHost::setClipboardText(const std::string& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    clipboard->setText(QString::fromStdString(text));
+    return true;
+}
+
+std::string QtHost::clipboardText() const {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text().toStdString() : std::string();
+}
+
+bool QtHost::setClipboardImage(const PixelView& pixels) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QImage image = copyPixels(pixels);
+    if (!clipboard || image.isNull()) return false;
+    clipboard->setImage(image);
+    return true;
+}
+
+Size QtHost::screenSize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {1024, 768};
+    const QRect geometry = screen->geometry();
+    return {geometry.width(), geometry.height()};
+}
+
+bool QtHost::isKeyDown(unsigned virtualKey) const {
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    switch (virtualKey) {
+        case VK_SHIFT: return modifiers & Qt::ShiftModifier;
+        case VK_CONTROL: return modifiers & Qt::ControlModifier;
+        case VK_MENU: return modifiers & Qt::AltModifier;
+        default: return false;
+    }
+}
+
+// A bare program name is looked for in the program folder first, then on the path. The shell's open verb
+// is the desktop's xdg-open.
+ProcessOutcome QtHost::startProcess(const ProcessRequest& request) {
+    std::string program = request.program;
+    std::vector<std::string> arguments = request.arguments;
+    if (request.shellOpen) {
+        const std::string target = arguments.empty() ? program : arguments.front();
+        program = "xdg-open";
+        arguments = {target};
+    } else if (program.find('/') == std::string::npos) {
+        const std::string found = findProgram(program, programFolder());
+        if (!found.empty()) program = found;
+    }
+    const ProcessResult result = platform::startProcess(program, arguments, request.wait, request.workingFolder);
+    return {result.started, result.exitCode};
+}
+
+// Each round lets through what is waiting now, without blocking; rounds stop when nothing was waiting.
+int QtHost::pump(int maxMessages) {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) return 0;
+    int rounds = 0;
+    while (rounds < maxMessages && dispatcher->processEvents(QEventLoop::AllEvents)) ++rounds;
+    return rounds;
+}
+
+void QtHost::startTimer(TimerTarget& target, int id, int milliseconds) { timers_->start(target, id, milliseconds); }
+
+void QtHost::stopTimer(TimerTarget& target, int id) { timers_->stop(target, id); }
+
+void QtHost::stopAllTimers(TimerTarget& target) { timers_->stopAll(target); }
+
+void QtHost::invalidate(View& view) {
+    if (mainWindow_) mainWindow_->invalidate(view);
+}
+
+void QtHost::frameCreated(ChildFrame& frame) {
+    if (mainWindow_) mainWindow_->addFrame(frame);
+}
+
+void QtHost::frameDestroyed(ChildFrame& frame) {
+    if (mainWindow_) mainWindow_->removeFrame(frame);
+}
+
+void QtHost::frameTitleChanged(ChildFrame& frame) {
+    if (mainWindow_) mainWindow_->setFrameTitle(frame);
+}
+
+void QtHost::frameActivated(ChildFrame* frame) {
+    if (mainWindow_) mainWindow_->showActiveFrame(frame);
+}
+
+void QtHost::mainFrameChanged() {
+    if (mainWindow_) mainWindow_->refreshFrame();
+}
+
+void QtHost::arrangeChildren(int command) {
+    if (mainWindow_) mainWindow_->arrange(command);
+}
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include "platform/qt/qt_view_widget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/app.h"
+#include "platform/keys.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_keys.h"
+#include "platform/view.h"
+
+namespace platform {
+
+namespace {
+
+// The resolution that the metric mapping of every canvas assumes.
+constexpr int kScreenDpi = 96;
+
+unsigned mouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    unsigned flags = 0;
+    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+    return flags;
+}
+
+Point clientPoint(const QMouseEvent& event) {
+    const QPoint p = event.position().toPoint();
+    return {p.x(), p.y()};
+}
+
+// One scroll bar: range from the total and the visible length, steps as the framework's scroll view sets
+// them when the view gives none (a page is a tenth of the total, a line a tenth of a page).
+void setUpBar(QScrollBar& bar, int total, int page, int line, int visible) {
+    const int pageStep = std::max(1, page > 0 ? page : total / 10);
+    const int lineStep = std::max(1, line > 0 ? line : pageStep / 10);
+    bar.setRange(0, std::max(0, total - visible));
+    bar.setPageStep(pageStep);
+    bar.setSingleStep(lineStep);
+}
+
+}  // namespace
+
+int viewUnitsToPixels(MapMode mode, int units) {
+    const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(units));
+    if (mode == MapMode::Text) return static_cast<int>(std::min<std::int64_t>(magnitude, INT32_MAX));
+    return static_cast<int>(std::min<std::int64_t>((magnitude * kScreenDpi + 127) / 254, INT32_MAX));
+}
+
+QtViewWidget::QtViewWidget(View& view, QWidget* parent) : QAbstractScrollArea(parent), view_(&view) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+QtViewWidget::ScrollState QtViewWidget::currentState() const {
+    ScrollState state;
+    if (!view_) return state;
+    state.mode = view_->mapMode();
+    state.total = view_->totalSize();
+    state.page = view_->pageSize();
+    state.line = view_->lineSize();
+    state.client = view_->clientSize();
+    state.position = view_->scrollPosition();
+    return state;
+}
+
+void QtViewWidget::refresh() {
+    syncScrollBars();
+    viewport()->update();
+}
+
+void QtViewWidget::syncScrollBars() {
+    if (!view_) return;
+    const ScrollState state = currentState();
+    if (hasApplied_ && state == applied_) return;
+    const MapMode mode = state.mode;
+    syncing_ = true;
+    setUpBar(*horizontalScrollBar(), viewUnitsToPixels(mode, state.total.cx), viewUnitsToPixels(mode, state.page.cx),
+             viewUnitsToPixels(mode, state.line.cx), viewport()->width());
+    setUpBar(*verticalScrollBar(), viewUnitsToPixels(mode, state.total.cy), viewUnitsToPixels(mode, state.page.cy),
+             viewUnitsToPixels(mode, state.line.cy), viewport()->height());
+    horizontalScrollBar()->setValue(state.position.x);
+    verticalScrollBar()->setValue(state.position.y);
+    syncing_ = false;
+    // The bars may have appeared or gone and changed the client area, and a position beyond the range is
+    // taken back to its end.
+    if (view_) {
+        view_->setClientSize({viewport()->width(), viewport()->height()});
+        view_->scrollTo({horizontalScrollBar()->value(), verticalScrollBar()->value()});
+    }
+    applied_ = currentState();
+    hasApplied_ = true;
+}
+
+void QtViewWidget::scrollContentsBy(int, int) {
+    if (syncing_ || !view_) return;
+    view_->scrollTo({horizontalScrollBar()->value(), verticalScrollBar()->value()});
+    applied_ = currentState();
+    viewport()->update();
+}
+
+void QtViewWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), Qt::white);
+    if (!view_) return;
+    // The view may have set new scroll sizes without asking for a repaint; the bars follow after the paint.
+    if (!hasApplied_ || currentState() != applied_)
+        QMetaObject::invokeMethod(this, &QtViewWidget::syncScrollBars, Qt::QueuedConnection);
+    QtCanvas canvas(painter);
+    view_->prepareCanvas(canvas);
+    view_->onDraw(canvas);
+}
+
+void QtViewWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    if (!view_) return;
+    view_->setClientSize({viewport()->width(), viewport()->height()});
+    hasApplied_ = false;
+    syncScrollBars();
+}
+
+void QtViewWidget::mousePressEvent(QMouseEvent* event) {
+    if (!view_) return;
+    const unsigned flags = mouseFlags(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton) view_->onLButtonDown(flags, clientPoint(*event));
+    else if (event->button() == Qt::RightButton) view_->onRButtonDown(flags, clientPoint(*event));
+}
+
+void QtViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (!view_) return;
+    const unsigned flags = mouseFlags(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton) view_->onLButtonUp(flags, clientPoint(*event));
+    else if (event->button() == Qt::RightButton) view_->onRButtonUp(flags, clientPoint(*event));
+}
+
+// Qt sends press, release, double-click, release, as Windows does for a window that takes double-clicks;
+// a right double-click has no handler in the view.
+void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!view_) return;
+    if (event->button() == Qt::LeftButton)
+        view_->onLButtonDblClk(mouseFlags(event->buttons(), event->modifiers()), clientPoint(*event));
+}
+
+void QtViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (!view_) return;
+    view_->onMouseMove(mouseFlags(event->buttons(), event->modifiers()), clientPoint(*event));
+}
+
+void QtViewWidget::keyPressEvent(QKeyEvent* event) {
+    if (!view_) return;
+    deliverKeyPress(view_->app(), *event);
+}
+
+bool QtViewWidget::focusNextPrevChild(bool) { return false; }
+
+}  // namespace platform

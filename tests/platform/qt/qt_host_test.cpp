@@ -1,0 +1,157 @@
+#include "platform/qt/qt_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+using namespace platform;
+
+// Runs the event loop for a while: long enough for short timers to fire a few times.
+void runEventLoopFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until the condition holds, at most a few seconds.
+bool waitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 500 && !condition(); ++i) runEventLoopFor(10);
+    return condition();
+}
+
+void pressKey(QWidget& target, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &press);
+}
+
+TEST(QtHost, MessageBoxesAnswerWithTheirButtonsAndShowTheAppTitle) {
+    struct Case {
+        Buttons buttons;
+        int defaultButton;
+        int key;
+        std::string caption;
+        int expected;
+        QString expectedTitle;
+    };
+    const Case cases[] = {
+        {Buttons::YesNoCancel, 1, Qt::Key_Return, "", IDNO, "Orvane"},
+        {Buttons::YesNoCancel, 0, Qt::Key_Return, "Frage", IDYES, "Frage"},
+        {Buttons::YesNoCancel, 0, Qt::Key_Escape, "", IDCANCEL, "Orvane"},
+        {Buttons::YesNo, 0, Qt::Key_Escape, "", IDNO, "Orvane"},
+        {Buttons::OkCancel, 1, Qt::Key_Return, "", IDCANCEL, "Orvane"},
+        {Buttons::Ok, 0, Qt::Key_Escape, "", IDOK, "Orvane"},
+    };
+    for (const Case& c : cases) {
+        QtHost host;
+        host.setAppTitle("Orvane");
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_TRUE(box);
+            title = box->windowTitle();
+            pressKey(*box, c.key);
+        });
+        EXPECT_EQ(host.messageBox("Weiter?", c.caption, c.buttons, Icon::Question, c.defaultButton), c.expected)
+            << "default " << c.defaultButton << " key " << c.key;
+        EXPECT_EQ(title, c.expectedTitle);
+    }
+}
+
+struct TimerRecorder : TimerTarget {
+    std::vector<int> fired;
+    std::function<void(int)> then;
+    void onTimer(int id) override {
+        fired.push_back(id);
+        if (then) then(id);
+    }
+};
+
+TEST(QtHost, TimersFireUntilStoppedEvenFromTheirOwnEvent) {
+    QtHost host;
+    TimerRecorder target;
+    target.then = [&](int id) { host.stopTimer(target, id); };
+    host.startTimer(target, 7, 10);
+    ASSERT_TRUE(waitFor([&] { return !target.fired.empty(); }));
+    runEventLoopFor(80);
+    EXPECT_EQ(target.fired, std::vector<int>{7}) << "stopped in its own event";
+
+    // Starting a running timer again replaces it: one stop ends it.
+    TimerRecorder restarted;
+    host.startTimer(restarted, 1, 10);
+    host.startTimer(restarted, 1, 10);
+    host.startTimer(restarted, 2, 10);
+    ASSERT_TRUE(waitFor([&] { return restarted.fired.size() >= 4; }));
+    host.stopTimer(restarted, 1);
+    host.stopAllTimers(restarted);
+    restarted.fired.clear();
+    runEventLoopFor(80);
+    EXPECT_TRUE(restarted.fired.empty());
+}
+
+TEST(QtHost, PumpLetsWaitingInputThrough) {
+    struct KeyCounter : QWidget {
+        int keys = 0;
+        void keyPressEvent(QKeyEvent*) override { ++keys; }
+    } widget;
+    QtHost host;
+    QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    EXPECT_EQ(host.pump(0), 0);
+    EXPECT_EQ(widget.keys, 0);
+    EXPECT_GE(host.pump(10), 1);
+    EXPECT_EQ(widget.keys, 1);
+}
+
+TEST(QtHost, ClipboardKeepsTextAndTheImageUpright) {
+    QtHost host;
+    ASSERT_TRUE(host.setClipboardText("JD\tmag\r\n2450000.5\t12.3"));
+    EXPECT_EQ(host.clipboardText(), "JD\tmag\r\n2450000.5\t12.3");
+
+    // Two rows stored bottom-up: the first row in memory is the blue bottom row.
+    const unsigned char rows[] = {255, 0, 0, 0, 0, 0, 255, 0};
+    ASSERT_TRUE(host.setClipboardImage({PixelView::Format::Bgr24, 1, 2, 4, true, rows}));
+    const QImage image = QGuiApplication::clipboard()->image();
+    ASSERT_EQ(image.size(), QSize(1, 2));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(0, 1), QColor(0, 0, 255));
+
+    EXPECT_FALSE(host.setClipboardImage({PixelView::Format::Bgr24, 1, 2, 2, false, rows})) << "stride too short";
+}
+
+TEST(QtHost, CursorShapesStayUntilTheArrowComesBack) {
+    QtHost host;
+    host.setCursor(CursorShape::Wait);
+    ASSERT_TRUE(QApplication::overrideCursor());
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    host.setCursor(CursorShape::Cross);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    host.setCursor(CursorShape::Arrow);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(QtHost, BareProgramNamesAreFoundInTheProgramFolderFirst) {
+    testing_support::ScratchFolder folder;
+    const std::string script = folder.write("helper", "#!/bin/sh\necho \"$1\" > \"$2\"\nexit 3\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    QtHost host;
+    host.setProgramFolder(folder.path());
+    const ProcessOutcome outcome = host.startProcess({"helper", {"a b", folder.file("out.txt")}, true, false, {}});
+    EXPECT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.exitCode, 3);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("out.txt")));
+
+    EXPECT_FALSE(host.startProcess({"no-such-program-here", {}, true, false, {}}).started);
+}
+
+}  // namespace
