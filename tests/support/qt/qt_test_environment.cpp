@@ -1,4 +1,4 @@
-// One QApplication for all tests of the Qt layer, on the offscreen platform unless another one is asked for.
+// One QApplication for all tests that need Qt, on the offscreen platform unless another one is asked for.
 
 #include <gtest/gtest.h>
 
