@@ -1,7 +1,152 @@
-// Placeholder until the result-file openers are built.
-#include "orvane/workspace/period_view.h"
+// Openers of result files: a fresh light curve, files added to the loaded curve, and the current file read
+// again. The file comes from the command line the program was started with, from the file dialog, or is the
+// one read last.
 
-void CPeriodView::OnOpenResult() {}
-void CPeriodView::OnOpenResultAdd() {}
-void CPeriodView::OnRenew() {}
-void CPeriodView::OnOpenResultFile() {}
+#include <string>
+#include <vector>
+
+#include "orvane/app/period_app.h"
+#include "orvane/files/result_file.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace {
+
+const char kNothingChosenText[] = "Kann Datei nicht lesen oder Datei nicht ausgewählt";
+
+// The file named on the command line; the photometry program passes it with a blank on each side.
+std::string CommandLinePath(const CPeriodView& v) { return v.host().resolvePath(platform::trim(g_strCmdLine)); }
+
+bool HasCommandLine() { return !platform::trim(g_strCmdLine).empty(); }
+
+// The model before a fresh result file.
+void ResetForResultFile(CPeriodView& v) {
+    v.m_nSrcMacho = 0;
+    v.m_bSrcKepler = 0;
+    v.m_bNoCompStrip = 0;
+    v.m_nAsasCurves = 0;
+    v.m_bSrcCss = 0;
+    v.m_bSrcNsvs = 0;
+    v.m_bSrcSwasp = 0;
+    v.m_nComputeMode = 0;
+    v.m_strStatusMark = "Brelmo Result  ";
+    v.m_fMagShift = 0;
+    v.m_b4xBinned = 0;
+    v.m_bLightCurveView = 1;
+    v.m_bPhaseView = 0;
+    v.m_bBRView = 0;
+    v.m_nBlazhkoMode = 0;
+    v.m_nRowsRead = 0;
+    v.m_nPoints = 0;
+    v.m_nPointsBeforeAdd = 0;
+    v.m_nDataSet = 0;     // data files are numbered from 0 in every fresh curve
+    v.m_nResultFlag = 0;  // rows left out count for the loaded curve only
+    v.m_dJDmin = 246400000;
+    v.m_dJDmax = 0;
+    v.m_fMagMin = v.m_fMagMinB = v.m_fMagMinR = 30;
+    v.m_fMagMax = v.m_fMagMaxB = v.m_fMagMaxR = -10;
+    v.m_nHJD = 0;
+    v.m_nFourierOrder = 3;
+    for (int point = 0; point < 30000; ++point) {
+        v.m_dStarFlux[0][point] = 0;
+        v.m_dJD[point] = 1.0;
+        v.m_fMag[point] = 0;
+        v.m_nPointDataSet[point] = 0;
+    }
+}
+
+std::vector<std::string> AskForResultFiles(CPeriodView& v) {
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Kind::OpenMultiple;
+    request.defaultExtension = "txt";
+    request.filter = "Result Files (Result*.txt)|*.txt||";
+    request.initialFolder = v.m_strDefaultDir;
+    std::vector<std::string> paths = v.host().fileDialog(request);
+    if (paths.empty()) v.host().messageBox(kNothingChosenText);
+    return paths;
+}
+
+// Makes the path the file to read and records it as the next data file; false, with a message, when the
+// window holds no further data file or the path does not fit.
+bool TakeDataFile(CPeriodView& v, const std::string& path) {
+    if (v.m_nDataSet < 0 || v.m_nDataSet >= kMaxDataFiles) {
+        v.host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
+        return false;
+    }
+    if (path.size() >= sizeof v.m_szFilePath) {
+        v.host().messageBox("Pfad zu lang, höchstens 399 Zeichen", path);
+        return false;
+    }
+    platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, path);
+    v.m_strDataFile[v.m_nDataSet] = path;
+    return true;
+}
+
+void ReadChosenFiles(CPeriodView& v, const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (v.m_nDataSet >= kMaxDataFiles) {
+            v.host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
+            return;
+        }
+        if (!TakeDataFile(v, path)) continue;
+        v.m_strDefaultDir = platform::folderOf(path);
+        v.ReadResultFile();
+    }
+}
+
+}  // namespace
+
+void CPeriodView::OnOpenResult() {
+    if (HasCommandLine() || m_bRenew == 1) {
+        // A file that is not there leaves the loaded curve; the read reports it.
+        const std::string path = HasCommandLine() ? CommandLinePath(*this) : std::string(m_szFilePath);
+        if (platform::fileExists(path)) ResetForResultFile(*this);
+        OnOpenResultFile();
+    } else {
+        // Ask first: a cancelled dialog keeps the loaded curve.
+        const std::vector<std::string> paths = AskForResultFiles(*this);
+        if (paths.empty()) return;
+        ResetForResultFile(*this);
+        m_strSourceProgram = "Brelmo";
+        ReadChosenFiles(*this, paths);
+    }
+    invalidate();
+}
+
+void CPeriodView::OnOpenResultAdd() {
+    if (m_nPoints == 0) {
+        host().messageBox("es existiert noch keine Lichtkurve", "ADD - Abbruch:");
+        return;
+    }
+    m_bLightCurveView = 1;
+    m_bPhaseView = 0;
+    m_bBRView = 0;
+    m_nBlazhkoMode = 0;
+    m_nPointsBeforeAdd = m_nPoints;
+    g_strCmdLine.clear();  // from now on the openers ask for their files
+    OnOpenResultFile();
+}
+
+void CPeriodView::OnRenew() {
+    m_bRenew = 1;
+    OnOpenResult();
+    m_bRenew = 0;
+    invalidate();
+}
+
+void CPeriodView::OnOpenResultFile() {
+    m_strSourceProgram = "Brelmo";
+    if (HasCommandLine()) {
+        host().messageBox("periode: CmdLine Create: \r\nHinweis: Der Pfad darf keine Leerzeichen enthalten",
+                          g_strCmdLine);
+        const std::string path = CommandLinePath(*this);
+        if (!TakeDataFile(*this, path)) return;
+        m_strDefaultDir = platform::folderOf(path);
+        ReadResultFile();
+    } else if (m_bRenew == 1) {
+        if (!TakeDataFile(*this, std::string(m_szFilePath))) return;
+        ReadResultFile();
+    } else {
+        ReadChosenFiles(*this, AskForResultFiles(*this));
+    }
+}

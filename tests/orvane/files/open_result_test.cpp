@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvane/app/period_app.h"
+#include "orvane/files/result_file.h"
+#include "orvane/workspace/period_view.h"
+#include "platform/text.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_host.h"
+
+using testing_support::ScratchFolder;
+using testing_support::TestHost;
+
+namespace {
+
+using Messages = std::vector<std::pair<std::string, std::string>>;  // text, caption
+
+constexpr int kOpenResult = 32796;
+constexpr int kOpenResultAdd = 32806;
+constexpr int kRenew = 32812;
+constexpr int kOpenResultFile = 32783;
+
+const std::pair<std::string, std::string> kNothingChosen{"Kann Datei nicht lesen oder Datei nicht ausgewählt", ""};
+
+// A result file of two pictures; the first net count of the variable tells the files apart.
+std::string ResultFileText(int firstNet, int hour = 21) {
+    return platform::toCrLf(platform::format(
+        "RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8 [AnzahlselSterne "
+        "(3=1Var+2VerglSterne)  BelZeit  Temp  Filter Chart Kamera Teleskop]"
+        "\nStar 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78"
+        "\nStar 1  110 210 TYC3142-1  11.200  11.800 10.900"
+        "\nStar 2  120 220 TYC3142-2  12.000  12.500 11.600"
+        "\n'2024-03-15T%02d:00:00 %9d     40000     16000   E0  C:\\Bilder\\p1.fit"
+        "\n'2024-03-15T%02d:02:00 %9d     40100     16100   E0  C:\\Bilder\\p2.fit",
+        hour, firstNet, hour, firstNet + 1000));
+}
+
+// A started orvane with one light-curve window; every message is recorded and answered with OK.
+struct Opener {
+    explicit Opener(const std::string& commandLine = "") : app(host) {
+        host.setProgramFolder(folder.path());
+        host.allowUnscripted(true);
+        app.setCommandLine(commandLine);
+        EXPECT_TRUE(app.initInstance());
+    }
+    ~Opener() { g_strCmdLine.clear(); }
+    CPeriodView& view() { return *static_cast<CPeriodView*>(app.activeView()); }
+    void run(int command) { EXPECT_TRUE(app.routeCommand(command)); }
+    Messages messages() const {
+        Messages out;
+        for (const auto& m : host.messages()) out.emplace_back(m.text, m.caption);
+        return out;
+    }
+
+    ScratchFolder folder;
+    TestHost host;
+    CPeriodApp app;
+};
+
+}  // namespace
+
+TEST(OpenResult, TheCommandLineFileIsReadWithoutDialogUntilAddIsUsed) {
+    ScratchFolder files;
+    const std::string path = files.write("Result_RRLYR.txt", ResultFileText(20000));
+    const std::string added = files.write("Result_added.txt", ResultFileText(30000, 22));
+    const std::string commandLine = " " + path + " ";
+    Opener orvane(commandLine);
+    CPeriodView& v = orvane.view();
+
+    orvane.run(kOpenResult);
+    EXPECT_EQ(v.m_nPoints, 2);
+    EXPECT_STREQ(v.m_szFilePath, path.c_str());
+    EXPECT_EQ(v.m_strDataFile[0], path);
+    EXPECT_EQ(v.m_strDefaultDir, files.path());
+    EXPECT_EQ(v.m_strSourceProgram, "Brelmo");
+    EXPECT_EQ(v.m_strStatusMark, "Brelmo Result  ");
+
+    // Read again into a fresh curve, again without asking.
+    files.write("Result_RRLYR.txt", ResultFileText(25000));
+    orvane.run(kOpenResult);
+    EXPECT_EQ(v.m_nPoints, 2);
+    EXPECT_EQ(v.m_nDataSet, 1);
+    EXPECT_EQ(v.m_dStarFlux[0][0], 25000);
+
+    // Without a reset the same file is appended.
+    orvane.run(kOpenResultFile);
+    EXPECT_EQ(v.m_nPoints, 4);
+    EXPECT_EQ(v.m_strDataFile[1], path);
+    EXPECT_TRUE(orvane.host.fileDialogs().empty());
+
+    // ADD forgets the command line: from now on the openers ask.
+    orvane.host.answerFileDialog({added});
+    orvane.run(kOpenResultAdd);
+    EXPECT_TRUE(g_strCmdLine.empty());
+    EXPECT_EQ(v.m_nPoints, 6);
+    EXPECT_EQ(v.m_nPointDataSet[3], 1);
+    EXPECT_EQ(v.m_nPointDataSet[4], 2);
+    EXPECT_EQ(v.m_dStarFlux[0][4], 30000);
+    orvane.host.answerFileDialog({path});
+    orvane.run(kOpenResult);
+    EXPECT_EQ(orvane.host.fileDialogs().size(), 2u);
+    EXPECT_EQ(v.m_nPoints, 2);
+
+    const std::pair<std::string, std::string> commandLineNote{
+        "periode: CmdLine Create: \r\nHinweis: Der Pfad darf keine Leerzeichen enthalten", commandLine};
+    EXPECT_EQ(orvane.messages(), (Messages{commandLineNote, commandLineNote, commandLineNote}));
+}
+
+TEST(OpenResult, SeveralFilesOfOneDialogBecomeDataSetsOfAFreshCurve) {
+    Opener orvane;
+    CPeriodView& v = orvane.view();
+    const std::string a = orvane.folder.write("data/Result_a.txt", ResultFileText(20000, 20));
+    const std::string b = orvane.folder.write("data/Result_b.txt", ResultFileText(21000, 21));
+    const std::string c = orvane.folder.write("data/Result_c.txt", ResultFileText(22000, 22));
+    v.m_strDefaultDir = orvane.folder.path();
+
+    orvane.host.answerFileDialog({a, b, c});
+    orvane.run(kOpenResult);
+    ASSERT_EQ(orvane.host.fileDialogs().size(), 1u);
+    const platform::FileDialogRequest& request = orvane.host.fileDialogs()[0];
+    EXPECT_EQ(request.kind, platform::FileDialogRequest::Kind::OpenMultiple);
+    EXPECT_EQ(request.defaultExtension, "txt");
+    EXPECT_EQ(request.filter, "Result Files (Result*.txt)|*.txt||");
+    EXPECT_EQ(request.initialFolder, orvane.folder.path());
+
+    EXPECT_EQ(v.m_nPoints, 6);
+    EXPECT_EQ(v.m_nDataSet, 3);
+    for (int point = 0; point < 6; ++point) EXPECT_EQ(v.m_nPointDataSet[point], point / 2) << point;
+    EXPECT_EQ(v.m_dStarFlux[0][4], 22000);
+    EXPECT_EQ(v.m_strDataFile[0], a);
+    EXPECT_EQ(v.m_strDataFile[2], c);
+    EXPECT_STREQ(v.m_szFilePath, c.c_str());
+    EXPECT_EQ(v.m_strDefaultDir, orvane.folder.path() + "data/");
+
+    // The next fresh curve numbers its files from 0 again.
+    orvane.host.answerFileDialog({b});
+    orvane.run(kOpenResult);
+    EXPECT_EQ(v.m_nPoints, 2);
+    EXPECT_EQ(v.m_nDataSet, 1);
+    EXPECT_EQ(v.m_nPointDataSet[1], 0);
+    EXPECT_EQ(orvane.host.fileDialogs()[1].initialFolder, orvane.folder.path() + "data/");
+    EXPECT_EQ(orvane.messages(), Messages{});
+}
+
+TEST(OpenResult, ACancelledDialogKeepsTheLoadedCurve) {
+    for (int command : {kOpenResult, kOpenResultFile, kOpenResultAdd}) {
+        SCOPED_TRACE(command);
+        Opener orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.folder.write("Result_a.txt", ResultFileText(20000))});
+        orvane.run(kOpenResult);
+        v.m_bPhaseView = 1;
+        v.m_bLightCurveView = 0;
+        orvane.host.answerFileDialog({});
+        orvane.run(command);
+        EXPECT_EQ(v.m_nPoints, 2);
+        EXPECT_EQ(v.m_nDataSet, 1);
+        EXPECT_EQ(v.m_dStarFlux[0][1], 21000);
+        EXPECT_EQ(v.m_bPhaseView, command == kOpenResultAdd ? 0 : 1);  // ADD switches to the light curve first
+        EXPECT_EQ(orvane.messages(), (Messages{kNothingChosen}));
+    }
+}
+
+TEST(OpenResult, AddNeedsALoadedCurve) {
+    Opener orvane;
+    orvane.run(kOpenResultAdd);
+    EXPECT_TRUE(orvane.host.fileDialogs().empty());
+    EXPECT_EQ(orvane.messages(), (Messages{{"es existiert noch keine Lichtkurve", "ADD - Abbruch:"}}));
+}
+
+TEST(OpenResult, RenewReadsTheEditedFileIntoAFreshCurve) {
+    Opener orvane;
+    CPeriodView& v = orvane.view();
+    const std::string a = orvane.folder.write("Result_a.txt", ResultFileText(20000, 20));
+    const std::string b = orvane.folder.write("Result_b.txt", ResultFileText(21000, 21));
+    orvane.host.answerFileDialog({a, b});
+    orvane.run(kOpenResult);
+    ASSERT_EQ(v.m_nPoints, 4);
+
+    orvane.folder.write("Result_b.txt", ResultFileText(27000, 21));
+    orvane.run(kRenew);
+    EXPECT_EQ(v.m_nPoints, 2);
+    EXPECT_EQ(v.m_nDataSet, 1);
+    EXPECT_EQ(v.m_dStarFlux[0][0], 27000);
+    EXPECT_EQ(v.m_strDataFile[0], b);
+    EXPECT_EQ(v.m_bRenew, 0);
+    EXPECT_EQ(orvane.host.fileDialogs().size(), 1u);
+
+    // A file that went away leaves the curve as it is.
+    std::remove(b.c_str());
+    orvane.run(kRenew);
+    EXPECT_EQ(v.m_nPoints, 2);
+    EXPECT_EQ(v.m_dStarFlux[0][0], 27000);
+    EXPECT_EQ(orvane.messages(), (Messages{{"File existiert nicht", b}}));
+}
+
+TEST(OpenResult, AWindowTakesFiftyFilesAndRefusesTheNext) {
+    Opener orvane;
+    CPeriodView& v = orvane.view();
+    const std::string path = orvane.folder.write("Result_a.txt", ResultFileText(20000));
+    orvane.host.answerFileDialog(std::vector<std::string>(kMaxDataFiles + 2, path));
+    orvane.run(kOpenResult);
+    EXPECT_EQ(v.m_nDataSet, kMaxDataFiles);
+    EXPECT_EQ(v.m_nPoints, 2 * kMaxDataFiles);
+    EXPECT_EQ(v.m_nPointDataSet[2 * kMaxDataFiles - 1], kMaxDataFiles - 1);
+    EXPECT_EQ(v.m_strDataFile[kMaxDataFiles - 1], path);
+    EXPECT_EQ(orvane.messages(), (Messages{{kTooManyDataFilesText, kTooManyDataFilesCaption}}));
+
+    orvane.host.answerFileDialog({path});
+    orvane.run(kOpenResultFile);
+    EXPECT_EQ(v.m_nPoints, 2 * kMaxDataFiles);
+    EXPECT_EQ(orvane.messages().size(), 2u);
+}
