@@ -1,7 +1,78 @@
-// Placeholder until the heliocentric commands are built.
+// Heliocentric times of the loaded light curve: the timed maximum and minimum, and every point at once.
+
+#include "orvane/analysis/time_conversion.h"
 #include "orvane/workspace/period_view.h"
 
-void CPeriodView::ComputeJDmaximumhel() {}
-void CPeriodView::ComputeJDminimumhel() {}
-void CPeriodView::OnAllJDToJDhel() {}
+namespace {
+
+bool HasCoordinates(const CPeriodView& v) { return !(v.m_nRAh == 0 && v.m_fRAmin == 0 && v.m_fDEdeg == 0); }
+
+double RightAscensionDegrees(const CPeriodView& v) { return 15.0 * v.m_nRAh + 15.0 * v.m_fRAmin / 60.0; }
+
+double Heliocentric(const CPeriodView& v, double jd) {
+    return jd + HeliocentricCorrection(jd - 2400000.0, RightAscensionDegrees(v), v.m_fDEdeg);
+}
+
+// Fills the heliocentric twin of a timed extremum. Afterwards `heliocentric` holds the time to report, and
+// `geocentric` is 0 where the source times were heliocentric already.
+void ExtremumToHeliocentric(CPeriodView& v, double& geocentric, double& heliocentric, const char* noCoordinates) {
+    const double found = geocentric;
+    if (v.m_bSrcSwasp == 0 && v.m_nAsasCurves == 0) {
+        if (v.m_nHJD == 0) {
+            if (HasCoordinates(v)) {
+                heliocentric = Heliocentric(v, geocentric);
+            } else {
+                heliocentric = 0;
+                v.host().messageBox(noCoordinates, "Warnung");
+            }
+        } else if (v.m_nHJD == 1) {
+            heliocentric = geocentric;
+            geocentric = 0;
+        }
+    }
+    // Kepler times are heliocentric: the time as found, even where the step above has cleared it.
+    if (v.m_bSrcKepler == 1) heliocentric = found;
+    // SuperWASP and ASAS deliver heliocentric times.
+    if (v.m_bSrcSwasp != 0 || v.m_nAsasCurves > 0) {
+        heliocentric = geocentric;
+        geocentric = 0;
+    }
+}
+
+}  // namespace
+
+void CPeriodView::ComputeJDmaximumhel() {
+    ExtremumToHeliocentric(*this, m_dJDMaximum, m_dJDMaximumHel,
+                           "JDmaximumhel kann nicht berechnet werden,\nKoordinaten sind RA=0 DE=0\n\n"
+                           "Eintrag in 'Settings' hilft.");
+}
+
+void CPeriodView::ComputeJDminimumhel() {
+    ExtremumToHeliocentric(*this, m_dJDMinimum, m_dJDMinimumHel,
+                           "JDminimumhel kann nicht berechnet werden, \nKoordinaten sind RA=0 DE=0\n\n"
+                           "Eintrag in 'Settings' hilft.");
+}
+
+void CPeriodView::OnAllJDToJDhel() {
+    if (host().messageBox("Sollen ALLE JD in JD-heliozentrisch umgewandelt werden", "Frage:",
+                          platform::Buttons::YesNo) != platform::IDYES)
+        return;
+    if (!HasCoordinates(*this)) {
+        host().messageBox("Umwandlung in JDhel nicht möglich, weil Rektaszension und Deklination fehlen", "Abbruch:");
+        return;
+    }
+    if (m_nHJD != 0) {
+        host().messageBox("Umwandlung in JDhel nicht möglich, da JD bereits JDhel ist", "Information:");
+        return;
+    }
+    const int points = m_nPoints < kMaxPoints ? m_nPoints : kMaxPoints;
+    for (int i = 0; i < points; ++i)
+        if (m_dJD[i] > 0) m_dJD[i] = Heliocentric(*this, m_dJD[i]);  // switched-off points keep their time
+    m_dJDmax = Heliocentric(*this, m_dJDmax);
+    m_dJDmin = Heliocentric(*this, m_dJDmin);
+    m_dEpoch = m_dJDmin;
+    m_nHJD = 1;
+    invalidate();
+}
+
 void CPeriodView::OnAllDataJDgeoToJDhel() { OnAllJDToJDhel(); }

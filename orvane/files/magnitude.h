@@ -1,0 +1,71 @@
+#pragma once
+
+// Differential photometry of a light curve against an ensemble of comparison stars, and the summer-time rule
+// of clock times. These functions know nothing of windows or hosts: they work on plain arrays, so the light-curve
+// window, the tests and the benchmarks call them alike.
+
+#include <cstddef>
+
+// Catalogue magnitudes and measured magnitudes of 33.3 and above stand for "none".
+constexpr float kNoMagnitudeFrom = 33.3f;
+// The value a star gets where it cannot be measured (the photometry program's "none").
+constexpr float kMissingMagnitude = 33.333f;
+
+// Summer time by the European rule in whole days: from the last Sunday of March through the day before the last
+// Sunday of October. Months outside 1 .. 12 are winter time.
+bool IsSummerTime(int year, int month, int day);
+
+// Colour channels: V (green), B (blue), R (red).
+enum PhotometryChannel { kChannelV = 0, kChannelB = 1, kChannelR = 2, kChannelCount = 3 };
+
+// Positions of the colour transformation coefficients.
+enum ColourCoefficient { kTr = 0, kTg, kTb, kTbv, kTvr, kCbvo, kCvro, kColourCoefficientCount };
+
+// What the measurement reads. Per-star planes are star-major: star k's value at point p is at k * stride + p.
+struct PhotometryInput {
+    int stars = 0;   // star columns; column 0 is the variable, the others are comparison stars
+    int points = 0;  // points 0 .. points-1
+    std::ptrdiff_t stride = 0;
+    const double* flux[kChannelCount] = {};       // fluxes per star and point (B and R only with three colours)
+    const float* catalogue[kChannelCount] = {};   // catalogue magnitudes per star; kNoMagnitudeFrom and above: none
+    bool threeColours = false;                    // without: only channel V is measured
+    const float* coefficients = nullptr;          // kColourCoefficientCount values (three colours only)
+    bool useTbvTvr = false;                       // B and R from V with Tbv, Tvr, Cbvo, Cvro
+};
+
+// Where the measurement writes.
+struct PhotometryOutput {
+    float* variable[kChannelCount] = {};            // the variable's magnitude per point
+    float* starMagnitude[kChannelCount] = {};       // per star and point, laid out like the fluxes; row 0 = variable
+    float* instrumental[kChannelCount] = {};        // -2.5 log10(flux) per star and point (three colours only)
+    float* correctedCatalogue[kChannelCount] = {};  // per star: catalogue after the colour correction of the last
+                                                    // point measured
+};
+
+struct PhotometryRun {
+    int measured = 0;              // points that got magnitudes
+    int negativeFluxPoints = 0;    // points where a star of the V ensemble had a negative flux
+    int dataErrorPoints = 0;       // points where an ensemble star's flux exceeded the whole ensemble's
+    int switchedOffPoints = 0;     // points switched off because a comparison star's V was absurd
+};
+
+// Measures every point whose JD is not negative. The variable is measured against the summed flux and the
+// summed catalogue brightness of the ensemble: the comparison stars with a catalogue magnitude of that channel.
+// A star of the ensemble is measured against the ensemble without itself (kMissingMagnitude when it is the
+// whole ensemble, or brighter than it), any other comparison star against the whole ensemble. With three colours
+// the catalogue magnitudes are corrected by each star's instrumental colour at each point and the colour terms
+// added to the results. A comparison star whose V comes out below -10 or above 33.334 switches its point off
+// (the JD is negated). Magnitudes are single precision; the logarithms are taken in double precision. A zero or
+// negative flux gives a magnitude that is not finite. In one-colour data the B and R rows of the comparison
+// stars get kMissingMagnitude. Needs the V planes, and with three colours the B and R planes, the instrumental
+// planes and the coefficients; without them it measures nothing. Nothing is allocated per point.
+PhotometryRun MeasureMagnitudes(const PhotometryInput& input, const PhotometryOutput& output, double* jd);
+
+struct MagnitudeStatistics {
+    float mean = 0;
+    float sigma = 0;  // sample standard deviation; 0 with fewer than two values
+};
+
+// Mean and scatter of one star's magnitudes over the points that are switched on (JD above 0), leaving out
+// magnitudes that are not finite or stand for none. Without any such value the mean is 0.
+MagnitudeStatistics MagnitudeStatisticsOf(const float* magnitudes, const double* jd, int points);

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvane/analysis/time_conversion.h"
+#include "orvane/app/period_app.h"
+#include "orvane/workspace/period_view.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_host.h"
+
+using testing_support::ScratchFolder;
+using testing_support::TestHost;
+
+namespace {
+
+using Shown = std::vector<std::pair<std::string, std::string>>;  // text and caption of each message box
+
+const char* const kAskAll = "Sollen ALLE JD in JD-heliozentrisch umgewandelt werden";
+const char* const kNoCoordinates = "Umwandlung in JDhel nicht möglich, weil Rektaszension und Deklination fehlen";
+const char* const kAlreadyHeliocentric = "Umwandlung in JDhel nicht möglich, da JD bereits JDhel ist";
+const char* const kMaximumWarning =
+    "JDmaximumhel kann nicht berechnet werden,\nKoordinaten sind RA=0 DE=0\n\nEintrag in 'Settings' hilft.";
+const char* const kMinimumWarning =
+    "JDminimumhel kann nicht berechnet werden, \nKoordinaten sind RA=0 DE=0\n\nEintrag in 'Settings' hilft.";
+
+// RA 5h 30.0m, DE +20 degrees: near the ecliptic, so the correction is large.
+constexpr double kRaDegrees = 82.5;
+constexpr double kDeDegrees = 20.0;
+
+double Heliocentric(double jd) { return jd + HeliocentricCorrection(jd - 2400000.0, kRaDegrees, kDeDegrees); }
+
+class HeliocentricTimes : public testing::Test {
+protected:
+    HeliocentricTimes() : app(host) {
+        host.setProgramFolder(folder.path());
+        EXPECT_TRUE(app.initInstance());
+    }
+    CPeriodView& view() { return *static_cast<CPeriodView*>(app.activeView()); }
+    void SetCoordinates() {
+        view().m_nRAh = 5;
+        view().m_fRAmin = 30.0f;
+        view().m_fDEdeg = 20.0f;
+    }
+    // Three points, the middle one switched off.
+    void SetCurve() {
+        CPeriodView& v = view();
+        v.m_nPoints = 3;
+        v.m_dJD[0] = 2460100.25;
+        v.m_dJD[1] = -2460100.5;
+        v.m_dJD[2] = 2460101.75;
+        v.m_dJDmin = 2460100.25;
+        v.m_dJDmax = 2460101.75;
+    }
+    Shown ShownMessages() const {
+        Shown shown;
+        for (const auto& m : host.messages()) shown.emplace_back(m.text, m.caption);
+        return shown;
+    }
+
+    ScratchFolder folder;
+    TestHost host;
+    CPeriodApp app;
+};
+
+TEST_F(HeliocentricTimes, AllPointsConvertedOnce) {
+    SetCurve();
+    SetCoordinates();
+    CPeriodView& v = view();
+    host.answerMessage(kAskAll, "Frage:", platform::IDYES);
+    const int repaints = host.repaintCount();
+    app.routeCommand(32828);
+
+    EXPECT_EQ(v.m_dJD[0], Heliocentric(2460100.25));
+    EXPECT_NE(v.m_dJD[0], 2460100.25);
+    EXPECT_EQ(v.m_dJD[1], -2460100.5);  // switched off: keeps its geocentric time
+    EXPECT_EQ(v.m_dJD[2], Heliocentric(2460101.75));
+    EXPECT_EQ(v.m_dJDmin, v.m_dJD[0]);
+    EXPECT_EQ(v.m_dJDmax, v.m_dJD[2]);
+    EXPECT_EQ(v.m_dEpoch, v.m_dJD[0]);
+    EXPECT_EQ(v.m_nHJD, 1);
+    EXPECT_EQ(host.repaintCount(), repaints + 1);
+
+    // A second run is refused and changes nothing.
+    host.answerMessage(kAskAll, "Frage:", platform::IDYES);
+    host.answerMessage(kAlreadyHeliocentric, "Information:", platform::IDOK);
+    app.routeCommand(32829);
+    EXPECT_EQ(v.m_dJD[0], Heliocentric(2460100.25));
+    EXPECT_EQ(ShownMessages(), (Shown{{kAskAll, "Frage:"}, {kAskAll, "Frage:"}, {kAlreadyHeliocentric, "Information:"}}));
+}
+
+TEST_F(HeliocentricTimes, AllPointsConversionRefused) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool coordinates;
+        int hjd;
+        Shown messages;
+    };
+    const Case cases[] = {
+        {"answered no", platform::IDNO, true, 0, {{kAskAll, "Frage:"}}},
+        {"no coordinates", platform::IDYES, false, 0, {{kAskAll, "Frage:"}, {kNoCoordinates, "Abbruch:"}}},
+        {"undetermined time base", platform::IDYES, true, -1,
+         {{kAskAll, "Frage:"}, {kAlreadyHeliocentric, "Information:"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHost localHost;
+        CPeriodApp localApp(localHost);
+        localHost.setProgramFolder(folder.path());
+        ASSERT_TRUE(localApp.initInstance());
+        CPeriodView& v = *static_cast<CPeriodView*>(localApp.activeView());
+        v.m_nPoints = 1;
+        v.m_dJD[0] = 2460100.25;
+        v.m_dEpoch = 5;
+        v.m_nHJD = c.hjd;
+        if (c.coordinates) v.m_fDEdeg = 20.0f;  // one coordinate other than 0 is enough
+        localHost.answerMessage(kAskAll, "Frage:", c.answer);
+        for (std::size_t i = 1; i < c.messages.size(); ++i)
+            localHost.answerMessage(c.messages[i].first, c.messages[i].second, platform::IDOK);
+        v.OnAllJDToJDhel();
+        Shown shown;
+        for (const auto& m : localHost.messages()) shown.emplace_back(m.text, m.caption);
+        EXPECT_EQ(shown, c.messages);
+        EXPECT_EQ(v.m_dJD[0], 2460100.25);
+        EXPECT_EQ(v.m_dEpoch, 5);
+        EXPECT_EQ(v.m_nHJD, c.hjd);
+    }
+}
+
+TEST_F(HeliocentricTimes, TimedExtremaMadeHeliocentric) {
+    constexpr double kFound = 2460100.4;
+    struct Case {
+        const char* name;
+        int hjd;
+        bool coordinates;
+        int swasp, asas, kepler;
+        double geocentricAfter, heliocentricAfter;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"geocentric data", 0, true, 0, 0, 0, kFound, Heliocentric(kFound), false},
+        {"no coordinates", 0, false, 0, 0, 0, kFound, 0, true},
+        {"heliocentric data", 1, true, 0, 0, 0, 0, kFound, false},
+        {"undetermined time base", -1, true, 0, 0, 0, kFound, 99, false},
+        {"SuperWASP", 0, true, 1, 0, 0, 0, kFound, false},
+        {"ASAS", 1, false, 0, 10, 0, 0, kFound, false},
+        {"Kepler, geocentric flag", 0, true, 0, 0, 1, kFound, kFound, false},
+        {"Kepler, heliocentric flag", 1, true, 0, 0, 1, 0, kFound, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPeriodView& v = view();
+        v.m_nHJD = c.hjd;
+        v.m_nRAh = 0;
+        v.m_fRAmin = 0;
+        v.m_fDEdeg = 0;
+        if (c.coordinates) SetCoordinates();
+        v.m_bSrcSwasp = c.swasp;
+        v.m_nAsasCurves = c.asas;
+        v.m_bSrcKepler = c.kepler;
+        v.m_dJDMaximum = v.m_dJDMinimum = kFound;
+        v.m_dJDMaximumHel = v.m_dJDMinimumHel = 99;
+        const std::size_t before = host.messages().size();
+        if (c.warned) {
+            host.answerMessage(kMaximumWarning, "Warnung", platform::IDOK);
+            host.answerMessage(kMinimumWarning, "Warnung", platform::IDOK);
+        }
+        v.ComputeJDmaximumhel();
+        v.ComputeJDminimumhel();
+        EXPECT_EQ(v.m_dJDMaximum, c.geocentricAfter);
+        EXPECT_EQ(v.m_dJDMaximumHel, c.heliocentricAfter);
+        EXPECT_EQ(v.m_dJDMinimum, c.geocentricAfter);
+        EXPECT_EQ(v.m_dJDMinimumHel, c.heliocentricAfter);
+        const Shown shown = ShownMessages();
+        const Shown expected = c.warned ? Shown{{kMaximumWarning, "Warnung"}, {kMinimumWarning, "Warnung"}} : Shown{};
+        EXPECT_EQ(Shown(shown.begin() + static_cast<std::ptrdiff_t>(before), shown.end()), expected);
+    }
+}
+
+}  // namespace
