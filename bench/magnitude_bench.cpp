@@ -1,0 +1,53 @@
+// The magnitude calculation over a full window: 50,000 points by 199 stars, in one and in three colours.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "bench/bench_window.h"
+
+namespace {
+
+constexpr int kPoints = 50000;
+constexpr int kStars = 199;
+
+void fill(CPeriodView& view, bool threeColours) {
+    view.m_nComputeMode = 2;  // the JDs are final: only magnitudes are calculated
+    view.m_nStars = kStars;
+    view.m_nPoints = kPoints;
+    view.m_bThreeColours = threeColours ? 1 : 0;
+    view.m_fElimLow = 0.01f;
+    if (threeColours) {
+        view.m_fTrans[0] = 0.05f;
+        view.m_fTrans[1] = -0.03f;
+        view.m_fTrans[2] = 0.08f;
+    }
+    for (int star = 0; star < kStars; ++star) {
+        view.m_fCompMagV[star] = 10.0f + 0.01f * static_cast<float>(star);
+        view.m_fCompMagB[star] = 10.6f + 0.01f * static_cast<float>(star);
+        view.m_fCompMagR[star] = 9.7f + 0.01f * static_cast<float>(star);
+    }
+    for (int point = 0; point < kPoints; ++point) {
+        view.m_dJD[point] = 2460000.0 + 0.001 * point;
+        for (int star = 0; star < kStars; ++star) {
+            double flux = 1.0e5 / (1 + 0.01 * star) * (1.0 + 0.01 * std::sin(0.001 * point + star));
+            view.m_dStarFlux[star][point] = flux;
+            view.m_dStarFluxB[star][point] = 0.6 * flux;
+            view.m_dStarFluxR[star][point] = 1.3 * flux;
+        }
+    }
+}
+
+void BM_MagnitudeCalculation(benchmark::State& state) {
+    BenchWindow window;
+    CPeriodView& view = window.view();
+    fill(view, state.range(0) == 3);
+    for (auto _ : state) {
+        view.OnMagCalculation();
+        if (view.m_nPointsRead != kPoints) state.SkipWithError("not every point got magnitudes");
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints * kStars);
+}
+BENCHMARK(BM_MagnitudeCalculation)->Arg(1)->Arg(3)->ArgName("colours")->Unit(benchmark::kMillisecond);
+
+}  // namespace
