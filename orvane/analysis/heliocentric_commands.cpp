@@ -7,12 +7,6 @@ namespace {
 
 bool HasCoordinates(const CPeriodView& v) { return !(v.m_nRAh == 0 && v.m_fRAmin == 0 && v.m_fDEdeg == 0); }
 
-double RightAscensionDegrees(const CPeriodView& v) { return 15.0 * v.m_nRAh + 15.0 * v.m_fRAmin / 60.0; }
-
-double Heliocentric(const CPeriodView& v, double jd) {
-    return jd + HeliocentricCorrection(jd - 2400000.0, RightAscensionDegrees(v), v.m_fDEdeg);
-}
-
 // Fills the heliocentric twin of a timed extremum. Afterwards `heliocentric` holds the time to report, and
 // `geocentric` is 0 where the source times were heliocentric already.
 void ExtremumToHeliocentric(CPeriodView& v, double& geocentric, double& heliocentric, const char* noCoordinates) {
@@ -20,7 +14,7 @@ void ExtremumToHeliocentric(CPeriodView& v, double& geocentric, double& heliocen
     if (v.m_bSrcSwasp == 0 && v.m_nAsasCurves == 0) {
         if (v.m_nHJD == 0) {
             if (HasCoordinates(v)) {
-                heliocentric = Heliocentric(v, geocentric);
+                heliocentric = v.HeliocentricJD(geocentric);
             } else {
                 heliocentric = 0;
                 v.host().messageBox(noCoordinates, "Warnung");
@@ -40,6 +34,11 @@ void ExtremumToHeliocentric(CPeriodView& v, double& geocentric, double& heliocen
 }
 
 }  // namespace
+
+double CPeriodView::HeliocentricJD(double jd) const {
+    const double rightAscension = 15.0 * m_nRAh + 15.0 * m_fRAmin / 60.0;
+    return jd + HeliocentricCorrection(jd - 2400000.0, rightAscension, m_fDEdeg);
+}
 
 void CPeriodView::ComputeJDmaximumhel() {
     ExtremumToHeliocentric(*this, m_dJDMaximum, m_dJDMaximumHel,
@@ -67,9 +66,9 @@ void CPeriodView::OnAllJDToJDhel() {
     }
     const int points = m_nPoints < kMaxPoints ? m_nPoints : kMaxPoints;
     for (int i = 0; i < points; ++i)
-        if (m_dJD[i] > 0) m_dJD[i] = Heliocentric(*this, m_dJD[i]);  // switched-off points keep their time
-    m_dJDmax = Heliocentric(*this, m_dJDmax);
-    m_dJDmin = Heliocentric(*this, m_dJDmin);
+        if (m_dJD[i] > 0) m_dJD[i] = HeliocentricJD(m_dJD[i]);  // switched-off points keep their time
+    m_dJDmax = HeliocentricJD(m_dJDmax);
+    m_dJDmin = HeliocentricJD(m_dJDmin);
     m_dEpoch = m_dJDmin;
     m_nHJD = 1;
     invalidate();

@@ -365,7 +365,7 @@ int IncompleteCatalogueValues(const CPeriodView& v, int stars) {
 }
 
 // The JD of every point from its date and clock time; result files with local clock times ("_LT") take off one
-// hour in winter and two in summer.
+// hour in winter and two in summer. Data already turned heliocentric stay heliocentric.
 void ComputePointTimes(CPeriodView& v, int points) {
     const bool localTime = ArrayTextContains(v.m_szResultCamera, sizeof v.m_szResultCamera, "_LT");
     for (int p = 0; p < points; ++p) {
@@ -375,6 +375,7 @@ void ComputePointTimes(CPeriodView& v, int points) {
         if (v.m_dJD[p] >= 0 && d.year > 0 && v.m_nComputeMode == 0) {
             v.m_dJD[p] = DateToJD(d.year, d.month, d.day, d.hour, d.minute, d.second);
             if (v.m_fTimeDiff != 0) v.m_dJD[p] -= v.m_fTimeDiff / 24.0;
+            if (v.m_nHJD == 1 && v.m_dJD[p] > 0) v.m_dJD[p] = v.HeliocentricJD(v.m_dJD[p]);
         }
     }
 }

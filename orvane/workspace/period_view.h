@@ -73,6 +73,8 @@ public:
     void ComputeJDminimumhel();
     void OnAllJDToJDhel();
     void OnAllDataJDgeoToJDhel();
+    // A geocentric JD of the star made heliocentric with the star's coordinates.
+    double HeliocentricJD(double jd) const;
 
     // ---- magnitude calculation ----
     void OnMagCalculation();

@@ -90,6 +90,27 @@ TEST_F(HeliocentricTimes, AllPointsConvertedOnce) {
     EXPECT_EQ(ShownMessages(), (Shown{{kAskAll, "Frage:"}, {kAskAll, "Frage:"}, {kAlreadyHeliocentric, "Information:"}}));
 }
 
+TEST_F(HeliocentricTimes, PointsTimedByTheirDatesStayHeliocentricWhenMagnitudesAreCalculatedAgain) {
+    CPeriodView& v = view();
+    SetCoordinates();
+    v.m_nStars = 2;
+    v.m_nPoints = 2;
+    v.m_fCompMagV[1] = 12.0f;
+    for (int p = 0; p < 2; ++p) {
+        v.m_date[p] = {2024, 7, 15, 22, 10 * p, 0};
+        v.m_dStarFlux[0][p] = 2000;
+        v.m_dStarFlux[1][p] = 1000;
+    }
+    v.OnMagCalculation();
+    const double geocentric = v.m_dJD[1];
+    host.answerMessage(kAskAll, "Frage:", platform::IDYES);
+    app.routeCommand(32828);
+    ASSERT_EQ(v.m_dJD[1], Heliocentric(geocentric));
+    v.OnMagCalculation();  // as after a change of settings
+    EXPECT_EQ(v.m_nHJD, 1);
+    EXPECT_EQ(v.m_dJD[1], Heliocentric(geocentric));
+}
+
 TEST_F(HeliocentricTimes, AllPointsConversionRefused) {
     struct Case {
         const char* name;
