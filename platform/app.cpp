@@ -34,9 +34,7 @@ Document::~Document() = default;
 
 void Document::setTitle(const std::string& title) {
     title_ = title;
-    if (app_)
-        for (const auto& frame : app_->frames())
-            if (frame->document() == this) app_->host().frameTitleChanged(*frame);
+    if (app_) app_->documentTitleChanged(*this);
 }
 
 void Document::onFileClose() { app().closeDocument(*this); }
@@ -61,6 +59,7 @@ void Document::onFileSaveAs() {
 
 Application::Application(Host& host) : host_(host) {
     addCommand(ID_FILE_NEW, [this] { onFileNew(); });
+    addCommand(ID_FILE_OPEN, [this] { onFileOpen(); });
     addCommand(ID_WINDOW_NEW, [this] { onWindowNew(); });
     addUpdate(ID_WINDOW_NEW, [this](CommandState& s) { s.enabled = active_ != nullptr; });
     addCommand(ID_APP_EXIT, [this] { onAppExit(); });
@@ -135,6 +134,11 @@ void Application::renumberTitles(Document& document) {
     for (std::size_t i = 0; i < windows.size(); ++i)
         windows[i]->setTitle(windows.size() == 1 ? document.title()
                                                  : document.title() + ":" + std::to_string(i + 1));
+}
+
+void Application::documentTitleChanged(Document& document) {
+    renumberTitles(document);
+    if (active_ && active_->document() == &document) activate(active_);
 }
 
 void Application::closeFrame(ChildFrame& frame) {
@@ -214,6 +218,17 @@ void Application::keyPress(unsigned key, unsigned modifiers, unsigned character)
 }
 
 void Application::onFileNew() { newDocument(0); }
+
+// The framework's open: a new window for the chosen file, named after it. The document stores nothing, so
+// nothing is read.
+void Application::onFileOpen() {
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Open;
+    request.filter = "Alle Dateien (*.*)|*.*||";
+    std::vector<std::string> chosen = host_.fileDialog(request);
+    if (chosen.empty()) return;
+    if (ChildFrame* frame = newDocument(0)) frame->document()->setTitle(fileNameOf(chosen.front()));
+}
 
 void Application::onWindowNew() { newWindow(); }
 

@@ -76,6 +76,8 @@ public:
     ChildFrame* activeFrame() const { return active_; }
     View* activeView() const;
     const std::vector<std::unique_ptr<ChildFrame>>& frames() const { return frames_; }
+    // Window titles follow their document's title.
+    void documentTitleChanged(Document& document);
     // The menu shown now: the active window's template menu, else the main frame's own.
     int currentMenuId() const;
 
@@ -93,6 +95,7 @@ public:
 
 private:
     void onFileNew();
+    void onFileOpen();
     void onWindowNew();
     void onAppExit();
     ChildFrame* openWindow(const DocTemplate& docTemplate, Document& document);

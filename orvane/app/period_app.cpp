@@ -8,6 +8,8 @@ CPeriodApp::CPeriodApp(platform::Host& host) : platform::Application(host) {
     resources() = OrvaneResources();
     host.setAppTitle(resources().string(platform::AFX_IDS_APP_TITLE));
     addCommand(platform::ID_APP_ABOUT, [this] { OnAppAbout(); });
+    // The framework's open serves only while no light-curve window is active; inside one the view opens files.
+    addUpdate(platform::ID_FILE_OPEN, [this](platform::CommandState& s) { s.enabled = activeFrame() == nullptr; });
 }
 
 bool CPeriodApp::initInstance() {

@@ -63,6 +63,15 @@ TEST(OrvaneStart, NewAndNewWindowEachGetTheirOwnModel) {
     EXPECT_NE(app.frames()[0]->view(), app.frames()[1]->view());
     app.closeAll();
     EXPECT_EQ(app.currentMenuId(), 128);
+
+    // Without a window, Open makes a window named after the chosen file and reads nothing.
+    EXPECT_TRUE(app.commandState(platform::ID_FILE_OPEN).enabled);
+    host.answerFileDialog({folder.write("Result_x.txt", "RESULT6.TXT")});
+    app.routeCommand(platform::ID_FILE_OPEN);
+    ASSERT_EQ(app.frames().size(), 1u);
+    EXPECT_EQ(app.frames()[0]->title(), "Result_x.txt");
+    EXPECT_EQ(static_cast<CPeriodView*>(app.activeView())->m_nPoints, 0);
+    EXPECT_FALSE(app.commandState(platform::ID_FILE_OPEN).enabled);
 }
 
 TEST(OrvaneStart, TheKeyFIsTranslatedToTheFourierCommand) {
