@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/app.h"
+#include "platform/files.h"
 #include "platform/keys.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"
 
 using namespace platform;
@@ -126,4 +128,20 @@ TEST(Application, AViewThatCannotBeMadeRefusesTheWindow) {
     } app(host);
     EXPECT_FALSE(app.initInstance());
     EXPECT_TRUE(app.frames().empty());
+}
+
+TEST(Application, SaveAsWritesAnEmptyFileAndNamesTheWindowAfterIt) {
+    testing_support::ScratchFolder folder;
+    TestHost host;
+    TraceApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    host.answerFileDialog({folder.file("kept.dat")});
+    app.routeCommand(ID_FILE_SAVE_AS);
+    EXPECT_EQ(readWholeFile(folder.file("kept.dat")), std::optional<std::string>(""));
+    EXPECT_EQ(app.activeFrame()->title(), "kept.dat");
+    EXPECT_EQ(host.mainTitle(), "Trace 1.0 - kept.dat");
+
+    host.answerFileDialog({folder.file("missing/x.dat")}).answerMessage("kann nicht geschrieben werden");
+    app.routeCommand(ID_FILE_SAVE_AS);
+    EXPECT_EQ(app.activeFrame()->title(), "kept.dat");
 }
