@@ -72,7 +72,7 @@ bool writeWholeFile(const std::string& path, std::string_view data)
     std::FILE* file = std::fopen(path.c_str(), "wbe");
     if (file == nullptr)
         return false;
-    const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    const bool written = data.empty() || std::fwrite(data.data(), 1, data.size(), file) == data.size();
     return std::fclose(file) == 0 && written;
 }
 
