@@ -7,15 +7,14 @@
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
-#include "tests/support/scratch_folder.h"
-#include "tests/support/test_host.h"
+#include "tests/support/orvane_window.h"
 
 using testing_support::ScratchFolder;
 using testing_support::TestHost;
 
 namespace {
 
-using Shown = std::vector<std::pair<std::string, std::string>>;  // text and caption of each message box
+using Shown = testing_support::Messages;
 
 const char* const kAskAll = "Sollen ALLE JD in JD-heliozentrisch umgewandelt werden";
 const char* const kNoCoordinates = "Umwandlung in JDhel nicht möglich, weil Rektaszension und Deklination fehlen";
@@ -31,13 +30,8 @@ constexpr double kDeDegrees = 20.0;
 
 double Heliocentric(double jd) { return jd + HeliocentricCorrection(jd - 2400000.0, kRaDegrees, kDeDegrees); }
 
-class HeliocentricTimes : public testing::Test {
+class HeliocentricTimes : public testing::Test, protected testing_support::OrvaneWindow {
 protected:
-    HeliocentricTimes() : app(host) {
-        host.setProgramFolder(folder.path());
-        EXPECT_TRUE(app.initInstance());
-    }
-    CPeriodView& view() { return *static_cast<CPeriodView*>(app.activeView()); }
     void SetCoordinates() {
         view().m_nRAh = 5;
         view().m_fRAmin = 30.0f;
@@ -53,15 +47,6 @@ protected:
         v.m_dJDmin = 2460100.25;
         v.m_dJDmax = 2460101.75;
     }
-    Shown ShownMessages() const {
-        Shown shown;
-        for (const auto& m : host.messages()) shown.emplace_back(m.text, m.caption);
-        return shown;
-    }
-
-    ScratchFolder folder;
-    TestHost host;
-    CPeriodApp app;
 };
 
 TEST_F(HeliocentricTimes, AllPointsConvertedOnce) {
@@ -87,7 +72,7 @@ TEST_F(HeliocentricTimes, AllPointsConvertedOnce) {
     host.answerMessage(kAlreadyHeliocentric, "Information:", platform::IDOK);
     app.routeCommand(32829);
     EXPECT_EQ(v.m_dJD[0], Heliocentric(2460100.25));
-    EXPECT_EQ(ShownMessages(), (Shown{{kAskAll, "Frage:"}, {kAskAll, "Frage:"}, {kAlreadyHeliocentric, "Information:"}}));
+    EXPECT_EQ(messages(), (Shown{{kAskAll, "Frage:"}, {kAskAll, "Frage:"}, {kAlreadyHeliocentric, "Information:"}}));
 }
 
 TEST_F(HeliocentricTimes, PointsTimedByTheirDatesStayHeliocentricWhenMagnitudesAreCalculatedAgain) {
@@ -194,7 +179,7 @@ TEST_F(HeliocentricTimes, TimedExtremaMadeHeliocentric) {
         EXPECT_EQ(v.m_dJDMaximumHel, c.heliocentricAfter);
         EXPECT_EQ(v.m_dJDMinimum, c.geocentricAfter);
         EXPECT_EQ(v.m_dJDMinimumHel, c.heliocentricAfter);
-        const Shown shown = ShownMessages();
+        const Shown shown = messages();
         const Shown expected = c.warned ? Shown{{kMaximumWarning, "Warnung"}, {kMinimumWarning, "Warnung"}} : Shown{};
         EXPECT_EQ(Shown(shown.begin() + static_cast<std::ptrdiff_t>(before), shown.end()), expected);
     }

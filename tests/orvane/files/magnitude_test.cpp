@@ -10,27 +10,21 @@
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
-#include "tests/support/scratch_folder.h"
-#include "tests/support/test_host.h"
+#include "tests/support/orvane_window.h"
 
 using testing_support::ScratchFolder;
 using testing_support::TestHost;
 
 namespace {
 
-using Shown = std::vector<std::pair<std::string, std::string>>;  // text and caption of each message box
+using Shown = testing_support::Messages;
 
 // Flux of a star of the given magnitude, as the readers store it.
 double FluxOf(double magnitude) { return std::pow(10.0, -0.4 * magnitude) * 1e13; }
 
 // A started orvane with its light-curve window holding a curve of points on consecutive nights of 2024.
-class MagnitudeCalculation : public testing::Test {
+class MagnitudeCalculation : public testing::Test, protected testing_support::OrvaneWindow {
 protected:
-    MagnitudeCalculation() : app(host) {
-        host.setProgramFolder(folder.path());
-        EXPECT_TRUE(app.initInstance());
-    }
-    CPeriodView& view() { return *static_cast<CPeriodView*>(app.activeView()); }
 
     // Points at 22:00 clock time from 1 March 2024 on, one night apart.
     void SetPoints(int points) {
@@ -49,15 +43,6 @@ protected:
     void ExpectMessages(const Shown& messages) {
         for (const auto& [text, caption] : messages) host.answerMessage(text, caption, platform::IDOK);
     }
-    Shown ShownMessages() const {
-        Shown shown;
-        for (const auto& m : host.messages()) shown.emplace_back(m.text, m.caption);
-        return shown;
-    }
-
-    ScratchFolder folder;
-    TestHost host;
-    CPeriodApp app;
 };
 
 TEST_F(MagnitudeCalculation, VariableTwiceAsBrightAsASingleComparisonStar) {
@@ -82,7 +67,7 @@ TEST_F(MagnitudeCalculation, VariableTwiceAsBrightAsASingleComparisonStar) {
     EXPECT_NEAR(v.m_dPeriod, 1.0, 1e-6);
     EXPECT_EQ(v.m_fMagMin, v.m_fMag[0]);
     EXPECT_EQ(v.m_dStarFluxSum[1], FluxOf(12));
-    EXPECT_TRUE(ShownMessages().empty());
+    EXPECT_TRUE(messages().empty());
     EXPECT_EQ(host.repaintCount(), repaints + 1);
 }
 
@@ -101,7 +86,7 @@ TEST_F(MagnitudeCalculation, EnsembleMembersAreMeasuredAgainstTheOthersAndOutsid
     EXPECT_NEAR(v.m_fStarMag[2][0], 13.0f, 1e-4f);
     EXPECT_NEAR(v.m_fStarMag[3][0], 11.0f, 1e-4f);
     EXPECT_NEAR(v.m_fStarMag[4][0], 14.0f, 1e-4f);
-    EXPECT_TRUE(ShownMessages().empty());  // an outsider brighter than the ensemble is no data error
+    EXPECT_TRUE(messages().empty());  // an outsider brighter than the ensemble is no data error
 }
 
 TEST_F(MagnitudeCalculation, LocalClockTimesTakeOffOneHourInWinterAndTwoInSummer) {
@@ -178,7 +163,7 @@ TEST_F(MagnitudeCalculation, SummerTimeOfAPointFollowsTheSetting) {
         EXPECT_EQ(v.OnSommerzeit(0), c.expected) << "setting " << c.setting;
         EXPECT_EQ(v.m_bSommerzeit, c.expected);
     }
-    EXPECT_TRUE(ShownMessages().empty());
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(MagnitudeCalculation, FixedSummerTimeSettingWarnsOncePerRun) {
@@ -190,10 +175,10 @@ TEST_F(MagnitudeCalculation, FixedSummerTimeSettingWarnsOncePerRun) {
     const Shown warning = {{"setSommerzeit != 2", "OnSommerzeit() WARNUNG"}};
     ExpectMessages(warning);
     v.OnMagCalculation();
-    EXPECT_EQ(ShownMessages(), warning);
+    EXPECT_EQ(messages(), warning);
     ExpectMessages(warning);
     v.OnMagCalculation();
-    EXPECT_EQ(ShownMessages().size(), 2u);
+    EXPECT_EQ(messages().size(), 2u);
 }
 
 TEST_F(MagnitudeCalculation, ComputeModesOneAndTwo) {
@@ -358,7 +343,7 @@ TEST_F(MagnitudeCalculation, FaultyFluxesAreReportedOnceWithTheirCount) {
     const Shown expected = {{"I<0 Z=3423\n(3 Punkte)", ""}, {"Datenfehler Z=3496\n(3 Punkte)", ""}};
     ExpectMessages(expected);
     v.OnMagCalculation();
-    EXPECT_EQ(ShownMessages(), expected);
+    EXPECT_EQ(messages(), expected);
     EXPECT_EQ(v.m_fStarMag[1][0], kMissingMagnitude);  // brighter than the whole ensemble
     EXPECT_NEAR(v.m_fStarMag[1][1], 12.0f, 1e-4f);
     // An outsider is still measured against the whole ensemble.
@@ -413,7 +398,7 @@ TEST_F(MagnitudeCalculation, TimeRangeChecks) {
         const std::size_t before = host.messages().size();
         ExpectMessages(c.messages);
         v.OnMagCalculation();
-        const Shown shown = ShownMessages();
+        const Shown shown = messages();
         EXPECT_EQ(Shown(shown.begin() + static_cast<std::ptrdiff_t>(before), shown.end()), c.messages);
         EXPECT_EQ(v.m_dJDmin, 0);
         EXPECT_EQ(v.m_dJDmax, 1);

@@ -10,6 +10,7 @@
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/orvane_window.h"
 #include "tests/support/test_host.h"
 
 using testing_support::ScratchFolder;
@@ -17,7 +18,7 @@ using testing_support::TestHost;
 
 namespace {
 
-using Messages = std::vector<std::pair<std::string, std::string>>;  // text, caption
+using testing_support::Messages;
 
 constexpr int kOpenResult = 32796;
 constexpr int kOpenResultAdd = 32806;
@@ -40,25 +41,9 @@ std::string ResultFileText(int firstNet, int hour = 21) {
 }
 
 // A started orvane with one light-curve window; every message is recorded and answered with OK.
-struct Opener {
-    explicit Opener(const std::string& commandLine = "") : app(host) {
-        host.setProgramFolder(folder.path());
-        host.allowUnscripted(true);
-        app.setCommandLine(commandLine);
-        EXPECT_TRUE(app.initInstance());
-    }
-    ~Opener() { g_strCmdLine.clear(); }
-    CPeriodView& view() { return *static_cast<CPeriodView*>(app.activeView()); }
+struct Opener : testing_support::OrvaneWindow {
+    explicit Opener(const std::string& commandLine = "") : OrvaneWindow(commandLine, true) {}
     void run(int command) { EXPECT_TRUE(app.routeCommand(command)); }
-    Messages messages() const {
-        Messages out;
-        for (const auto& m : host.messages()) out.emplace_back(m.text, m.caption);
-        return out;
-    }
-
-    ScratchFolder folder;
-    TestHost host;
-    CPeriodApp app;
 };
 
 }  // namespace

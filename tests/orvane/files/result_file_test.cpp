@@ -14,6 +14,7 @@
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/orvane_window.h"
 #include "tests/support/test_host.h"
 
 using testing_support::ScratchFolder;
@@ -21,7 +22,7 @@ using testing_support::TestHost;
 
 namespace {
 
-using Messages = std::vector<std::pair<std::string, std::string>>;  // text, caption
+using testing_support::Messages;
 
 // Result-file text as the photometry program writes it: every line begins with its line feed.
 class ResultText {
@@ -100,28 +101,14 @@ ResultText StandardMono() {
 
 // A started orvane whose window reads result files; every message is recorded and answered with OK unless
 // a test scripts another answer.
-struct Reader {
-    Reader() : app(host) {
-        host.setProgramFolder(folder.path());
-        host.allowUnscripted(true);
-        EXPECT_TRUE(app.initInstance());
-    }
-    CPeriodView& view() { return *static_cast<CPeriodView*>(app.activeView()); }
+struct Reader : testing_support::OrvaneWindow {
+    Reader() : OrvaneWindow("", true) {}
     std::string read(const std::string& content, const std::string& name = "Result_RRLYR_2024-03-15.txt") {
         const std::string path = folder.write(name, content);
         platform::copyText(view().m_szFilePath, sizeof view().m_szFilePath, path);
         view().ReadResultFile();
         return path;
     }
-    Messages messages() const {
-        Messages out;
-        for (const auto& m : host.messages()) out.emplace_back(m.text, m.caption);
-        return out;
-    }
-
-    ScratchFolder folder;
-    TestHost host;
-    CPeriodApp app;
 };
 
 void ExpectRow(const CPeriodView& v, int row, const std::vector<double>& fluxes) {
