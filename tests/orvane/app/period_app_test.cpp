@@ -3,6 +3,7 @@
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/keys.h"
+#include "tests/support/orvane_window.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"
 
@@ -35,12 +36,10 @@ TEST(OrvaneStart, OpensOneEmptyLightCurveWindowAndKeepsTheCommandLineUntrimmed) 
     EXPECT_EQ(host.mainTitle(), "Orvane 2.2 - P1");
 }
 
-TEST(OrvaneStart, CommandsWithoutHandlerAreDisabledAndTheFrameRunsItsEmptyButtons) {
-    ScratchFolder folder;
-    TestHost host;
-    host.setProgramFolder(folder.path());
-    CPeriodApp app(host);
-    ASSERT_TRUE(app.initInstance());
+// orvane started without a command line.
+class StartedOrvane : public testing::Test, protected testing_support::OrvaneWindow {};
+
+TEST_F(StartedOrvane, CommandsWithoutHandlerAreDisabledAndTheFrameRunsItsEmptyButtons) {
     for (int id : {32857, 32830, 32847, 32935, 57643, 57635, 57634, 57637})
         EXPECT_FALSE(app.commandState(id).enabled) << id;
     for (int id : {32858, 32859, 32867, 32883, 32885, 57664, 57600, 57648, 57602})
@@ -48,12 +47,7 @@ TEST(OrvaneStart, CommandsWithoutHandlerAreDisabledAndTheFrameRunsItsEmptyButton
     EXPECT_TRUE(app.routeCommand(32867));
 }
 
-TEST(OrvaneStart, NewAndNewWindowEachGetTheirOwnModel) {
-    ScratchFolder folder;
-    TestHost host;
-    host.setProgramFolder(folder.path());
-    CPeriodApp app(host);
-    ASSERT_TRUE(app.initInstance());
+TEST_F(StartedOrvane, NewAndNewWindowEachGetTheirOwnModel) {
     app.routeCommand(platform::ID_WINDOW_NEW);
     app.routeCommand(platform::ID_FILE_NEW);
     ASSERT_EQ(app.frames().size(), 3u);
@@ -83,12 +77,7 @@ TEST(OrvaneStart, TheKeyFIsTranslatedToTheFourierCommand) {
     EXPECT_EQ(resources.string(platform::AFX_IDS_IDLEMESSAGE), "Bereit");
 }
 
-TEST(OrvaneStart, AboutBoxHelpButtonsOpenTheProgramFoldersHelpFiles) {
-    ScratchFolder folder;
-    TestHost host;
-    host.setProgramFolder(folder.path());
-    CPeriodApp app(host);
-    ASSERT_TRUE(app.initInstance());
+TEST_F(StartedOrvane, AboutBoxHelpButtonsOpenTheProgramFoldersHelpFiles) {
     host.setCurrentFolder("/elsewhere");
     host.answerDialog(100, {platform::DialogStep::click(1087), platform::DialogStep::click(1088),
                             platform::DialogStep::ok()});
