@@ -47,7 +47,7 @@ bool CMainFrame::preCreateWindow(platform::Rect& rect) {
 
 int CMainFrame::onCreate() {
     setToolbar(128);
-    setStatusIndicators({"", "UF", "NUM", "RF"});
+    setStatusIndicators({"UF", "NUM", "RF"});  // beside the message pane
     return 0;
 }
 

@@ -30,7 +30,7 @@ TEST(OrvaneStart, OpensOneEmptyLightCurveWindowAndKeepsTheCommandLineUntrimmed) 
     EXPECT_EQ(app.mainFrame()->rect(), (platform::Rect{0, 0, 1600, 900}));
     EXPECT_EQ(app.currentMenuId(), 129);
     EXPECT_EQ(app.mainFrame()->toolbarId(), 128);
-    EXPECT_EQ(app.mainFrame()->statusIndicators(), (std::vector<std::string>{"", "UF", "NUM", "RF"}));
+    EXPECT_EQ(app.mainFrame()->statusIndicators(), (std::vector<std::string>{"UF", "NUM", "RF"}));
     // The file named on the command line is only kept, not read.
     EXPECT_EQ(static_cast<CPeriodView*>(app.activeView())->m_nPoints, 0);
     EXPECT_EQ(host.mainTitle(), "Orvane 2.2 - P1");
