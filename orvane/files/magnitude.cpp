@@ -298,9 +298,11 @@ bool IsSummerTime(int year, int month, int day) {
 int DayOfWeek(int year, int month, int day) {
     static constexpr int kMonthOffset[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
     if (month < 1 || month > 12) return -1;
-    if (month < 3) --year;
-    const int sum = year + year / 4 - year / 100 + year / 400 + kMonthOffset[month - 1] + day;
-    return (sum % 7 + 7) % 7;
+    // Wide arithmetic: a garbled year of a data row may lie anywhere in the int range.
+    long long y = year;
+    if (month < 3) --y;
+    const long long sum = y + y / 4 - y / 100 + y / 400 + kMonthOffset[month - 1] + day;
+    return static_cast<int>((sum % 7 + 7) % 7);
 }
 
 PhotometryRun MeasureMagnitudes(const PhotometryInput& input, const PhotometryOutput& output, double* jd) {

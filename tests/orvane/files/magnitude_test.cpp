@@ -142,6 +142,8 @@ TEST(SummerTime, DayOfWeekCountsFromSunday) {
     const Case cases[] = {
         {2024, 3, 31, 0},  {2024, 10, 27, 0}, {2024, 1, 1, 1},  {2024, 2, 29, 4}, {2000, 1, 1, 6},
         {1970, 1, 1, 4},   {2023, 12, 31, 0}, {1583, 1, 1, 6},  {2024, 0, 1, -1}, {2024, 13, 1, -1},
+        // A garbled year of a result row reaches the rule too: no overflow at the ends of the range.
+        {2147483647, 3, 31, 0}, {-2147483647 - 1, 1, 1, 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DayOfWeek(c.year, c.month, c.day), c.weekday) << c.year << '-' << c.month << '-' << c.day;
