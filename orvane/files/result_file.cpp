@@ -154,8 +154,9 @@ private:
             if (colour_ && fields == 7 && platform::scanFloat(in, t.magR[index])) ++fields;
         }
         if (fields < needed)
-            note(colour_ ? "bei color==1 weniger als 8 Werte gelesen" : "bei color==0 weniger als 5 Werte gelesen",
-                 "Warnung:");
+            noteOnce(shortLineNoted_,
+                     colour_ ? "bei color==1 weniger als 8 Werte gelesen" : "bei color==0 weniger als 5 Werte gelesen",
+                     "Warnung:");
         if (fields < 2) return;  // no index: the line names no star
         readKeys(start - 1);
     }
@@ -173,7 +174,7 @@ private:
                 t.trans[1] = tg;
             } else {
                 t.trans[0] = t.trans[1] = t.trans[2] = 0;
-                note("Tregb= Tr Tg Tb nicht korrekt", "Warnung Transformationskoeffizienten fehlen");
+                noteOnce(trbgNoted_, "Tregb= Tr Tg Tb nicht korrekt", "Warnung Transformationskoeffizienten fehlen");
             }
         }
         if (std::size_t at = raDe_.from(from); at != npos) {
@@ -189,7 +190,7 @@ private:
                 *t.raHours = 0;
                 *t.raMinutes = 0;
                 *t.decDegrees = 0;
-                note("RA_DE=  nicht korrekt", "Warnung Koordinaten fehlen oder falsch");
+                noteOnce(raDeNoted_, "RA_DE=  nicht korrekt", "Warnung Koordinaten fehlen oder falsch");
             }
         }
         if (std::size_t at = checkStar_.from(from); at != npos) {
@@ -275,8 +276,12 @@ private:
     ForwardFinder trbg_;
     ForwardFinder raDe_;
     ForwardFinder checkStar_;
+    // Every star line that finds the same fault would report it again: each message comes once per file.
     bool badStartNoted_ = false;
     bool indexNoted_ = false;
+    bool shortLineNoted_ = false;
+    bool trbgNoted_ = false;
+    bool raDeNoted_ = false;
 };
 
 }  // namespace
@@ -491,9 +496,12 @@ void CPeriodView::ReadResultFile() {
     }
 
     if (m_nRowsRead == 0) host().messageBox("MW=1 gesetzt", "Keine gültigen Messwerte gelesen, MW == 0");
+    // One message however many comparison stars it concerns: the text names none of them.
     for (int star = 1; star < m_nStars; ++star)
-        if (m_fCompMagV[star] > 33.334f || m_fCompMagV[star] < 0)
+        if (m_fCompMagV[star] > 33.334f || m_fCompMagV[star] < 0) {
             host().messageBox("Helligkeiten der Vergleichssterne problematisch  < 0 oder > 33.332", "WARNUNG:");
+            break;
+        }
     if (m_fCompMagV[1] > 33.334f || m_fCompMagV[1] < 0)
         host().messageBox("mag für ersten Vergleichsstern problematisch ", "WARNUNG:");
 

@@ -344,14 +344,14 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              EXPECT_FLOAT_EQ(v.m_fTrans[1], 0.33f);
          },
          {}},
-        {"an incomplete Trbg= is reported by every star line that finds it", [] {
+        {"an incomplete Trbg= is reported once, though every star line finds it", [] {
              ResultText text(3);
              text.standardStars("  Trbg= 0.11").mono(At(0), {20000, 40000, 16000});
              return text.lf();
          }(),
          [](CPeriodView& v) { v.m_fTrans[0] = 0.5f; },
          [](const CPeriodView& v) { EXPECT_EQ(v.m_fTrans[0], 0.0f); },
-         Messages(3, {"Tregb= Tr Tg Tb nicht korrekt", "Warnung Transformationskoeffizienten fehlen"})},
+         {{"Tregb= Tr Tg Tb nicht korrekt", "Warnung Transformationskoeffizienten fehlen"}}},
         {"an incomplete RA_DE= clears the coordinates", [] {
              ResultText text(3);
              text.star(0, "RRLYR", 33.333, 33.333, 33.333, "        RA_DE=   19 xx");
@@ -364,10 +364,11 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              EXPECT_EQ(v.m_fDEdeg, 0.0f);
          },
          {{"RA_DE=  nicht korrekt", "Warnung Koordinaten fehlen oder falsch"}}},
-        {"a short star line keeps what it gave", [] {
-             ResultText text(3);
+        {"short star lines keep what they gave and are reported once", [] {
+             ResultText text(4);
              text.star(0, "RRLYR", 33.333, 33.333, 33.333).star(1, "TYC3142-1", 11.2, 11.8, 10.9);
-             return text.line("Star 2  120 220").mono(At(0), {20000, 40000, 16000}).lf();
+             text.line("Star 2  120 220").line("Star 3  130");
+             return text.mono(At(0), {20000, 40000, 16000, 12000}).lf();
          }(),
          none, [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nStarFlagA[2], 120);
@@ -383,14 +384,15 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
          }(),
          none, [](const CPeriodView& v) { EXPECT_EQ(v.m_nPoints, 1); },
          {{"Sternnummer außerhalb 0 .. 199: die Zeile wird übersprungen", "Warnung:"}}},
-        {"a comparison star without catalogue magnitude is reported", [] {
-             ResultText text(3);
+        {"comparison stars without catalogue magnitude are reported once", [] {
+             ResultText text(4);
              text.star(0, "RRLYR", 33.333, 33.333, 33.333).star(1, "TYC3142-1", 11.2, 11.8, 10.9);
-             text.star(2, "TYC3142-2", 99.0, 99.0, 99.0);
-             return text.mono(At(0), {20000, 40000, 16000}).lf();
+             text.star(2, "TYC3142-2", 99.0, 99.0, 99.0).star(3, "TYC3142-3", -1.0, 99.0, 99.0);
+             return text.mono(At(0), {20000, 40000, 16000, 12000}).lf();
          }(),
          none, [](const CPeriodView& v) { EXPECT_EQ(v.m_nPoints, 1); },
-         {{"Helligkeiten der Vergleichssterne problematisch  < 0 oder > 33.332", "WARNUNG:"}}},
+         {{"Helligkeiten der Vergleichssterne problematisch  < 0 oder > 33.332", "WARNUNG:"},
+          {"mag Vergleichssterne unvollständig", "Warnung:"}}},
         {"header and star lines without rows", ResultText(3).standardStars().lf(),
          none, [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nPoints, 0);
