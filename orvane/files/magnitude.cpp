@@ -367,16 +367,31 @@ int IncompleteCatalogueValues(const CPeriodView& v, int stars) {
 }
 
 // The JD of every point from its date and clock time; result files with local clock times ("_LT") take off one
-// hour in winter and two in summer. Data already turned heliocentric stay heliocentric.
+// hour in winter and two in summer, other points the time difference of the settings. Each data file keeps its
+// own kind of clock time, so that a curve with files of both kinds keeps every time right. Data already turned
+// heliocentric stay heliocentric.
 void ComputePointTimes(CPeriodView& v, int points) {
-    const bool localTime = ArrayTextContains(v.m_szResultCamera, sizeof v.m_szResultCamera, "_LT");
+    const bool lastFileLocal = ArrayTextContains(v.m_szResultCamera, sizeof v.m_szResultCamera, "_LT");
+    const auto isLocal = [&](int p) {
+        const int set = v.m_nPointDataSet[p];
+        const int kind = set >= 0 && set < kMaxDataFiles ? v.m_nClockTimeKind[set] : 0;
+        return kind == 0 ? lastFileLocal : kind == 1;
+    };
+    // The local-time rule overwrites the time difference; in a curve that also holds files in universal time
+    // those take the difference the settings gave the file instead.
+    bool anyLocal = false;
+    for (int p = 0; p < points && !anyLocal; ++p) anyLocal = isLocal(p);
+    const float settingDiff = !anyLocal ? v.m_fTimeDiff : v.m_fFileTimeDiff == 99.0f ? 0.0f : v.m_fFileTimeDiff;
+
     for (int p = 0; p < points; ++p) {
         v.m_bSommerzeit = v.OnSommerzeit(p);
-        if (localTime) v.m_fTimeDiff = v.m_bSommerzeit ? 2.0f : 1.0f;
+        const bool local = isLocal(p);
+        if (local) v.m_fTimeDiff = v.m_bSommerzeit ? 2.0f : 1.0f;
+        const float timeDiff = local ? v.m_fTimeDiff : settingDiff;
         const DateTimeRecord& d = v.m_date[p];
         if (v.m_dJD[p] >= 0 && d.year > 0 && v.m_nComputeMode == 0) {
             v.m_dJD[p] = DateToJD(d.year, d.month, d.day, d.hour, d.minute, d.second);
-            if (v.m_fTimeDiff != 0) v.m_dJD[p] -= v.m_fTimeDiff / 24.0;
+            if (timeDiff != 0) v.m_dJD[p] -= timeDiff / 24.0;
             if (v.m_nHJD == 1 && v.m_dJD[p] > 0) v.m_dJD[p] = v.HeliocentricJD(v.m_dJD[p]);
         }
     }

@@ -478,7 +478,10 @@ void CPeriodView::ReadResultFile() {
     m_nHJD = 0;
     m_bThreeColours = 0;
     for (const InstrumentEntry* entry : parse.instruments) ApplyInstrument(*this, *entry);
-    if (parse.accepted) ApplyHeader(*this, parse.header);
+    if (parse.accepted) {
+        ApplyHeader(*this, parse.header);
+        m_nClockTimeKind[m_nDataSet] = std::strstr(parse.header.camera, "_LT") ? 1 : 2;
+    }
     for (const ResultNotice& notice : parse.notices) host().messageBox(notice.text, notice.caption);
 
     const int firstRow = m_nRowsRead;

@@ -249,6 +249,9 @@ public:
     // The file being read, and the texts of a result file's header.
     char m_szFilePath[400];
     char m_szResultCamera[100];
+    // Clock times of each data file read: 0 not known (the camera token of the last result file decides),
+    // 1 local time (its camera token ends in "_LT"), 2 universal time.
+    int m_nClockTimeKind[kMaxDataFiles];
     char m_szResultTelescope[100];
     int m_bRenew;  // 1 while the current file is read again
 

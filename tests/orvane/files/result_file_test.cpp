@@ -460,6 +460,31 @@ TEST(ResultFile, AFileReadWithoutResetIsAppendedAsTheNextDataSet) {
     EXPECT_EQ(reader.messages(), Messages{});
 }
 
+// Each file keeps its own kind of clock time, whichever file came last: a file in universal time added to one
+// in local summer time (or the other way round) moves no time of the other.
+TEST(ResultFile, FilesInLocalAndUniversalTimeKeepTheirOwnTimesInOneCurve) {
+    for (bool localFirst : {true, false}) {
+        SCOPED_TRACE(localFirst ? "local time first" : "universal time first");
+        Reader reader;
+        ResultText local(3, "Canon_LT");
+        local.standardStars().mono(At(60, "2024-07-15"), {20000, 40000, 16000}).mono(At(62, "2024-07-15"), {21000, 40100, 16100});
+        ResultText universal(3, "Atik_UT");
+        universal.standardStars().mono(At(60, "2024-07-16"), {20000, 40000, 16000});
+        universal.mono(At(62, "2024-07-16"), {21000, 40100, 16100});
+        reader.read((localFirst ? local : universal).lf(), "Result_a.txt");
+        reader.read((localFirst ? universal : local).lf(), "Result_b.txt");
+
+        const CPeriodView& v = reader.view();
+        ASSERT_EQ(v.m_nPoints, 4);
+        const int firstLocal = localFirst ? 0 : 2;
+        const int firstUniversal = localFirst ? 2 : 0;
+        EXPECT_NEAR(v.m_dJD[firstLocal], DateToJD(2024, 7, 15, 20, 0, 0), 1e-6);  // summer time: two hours
+        EXPECT_NEAR(v.m_dJD[firstUniversal], DateToJD(2024, 7, 16, 22, 0, 0), 1e-6);
+        EXPECT_NEAR(v.m_dJD[firstUniversal + 1], DateToJD(2024, 7, 16, 22, 2, 0), 1e-6);
+        EXPECT_EQ(reader.messages(), Messages{});
+    }
+}
+
 TEST(ResultFile, AnUnusableStarCountLeavesTheModelAsItWas) {
     const std::pair<std::string, std::pair<std::string, std::string>> cases[] = {
         {"199", {"zu viele Vergeichssterne, mehr als 199", ""}},
