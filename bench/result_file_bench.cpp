@@ -11,6 +11,7 @@
 #include "bench/bench_window.h"
 #include "orvane/files/result_file.h"
 #include "platform/text.h"
+#include "tests/support/result_arrays.h"
 
 namespace {
 
@@ -41,31 +42,8 @@ std::string generatedResultFile() {
 
 void BM_ParseResultText(benchmark::State& state) {
     const std::string text = generatedResultFile();
-    std::vector<DateTimeRecord> dates(kRows);
-    std::vector<int> dataSets(kRows);
-    std::vector<double> flux(static_cast<std::size_t>(kZeroedFluxColumns) * kRows);
-    std::vector<int> x(kMaxStars), y(kMaxStars), raHours(1);
-    std::vector<float> magV(kMaxStars), magB(kMaxStars), magR(kMaxStars), trans(7), raMinutes(1), decDegrees(1);
-    std::vector<char[kStarNameSize]> names(kMaxStars);
-    char checkStar[52];
-    ResultTarget target;
-    target.starX = x.data();
-    target.starY = y.data();
-    target.starNames = names.data();
-    target.magV = magV.data();
-    target.magB = magB.data();
-    target.magR = magR.data();
-    target.trans = trans.data();
-    target.raHours = raHours.data();
-    target.raMinutes = raMinutes.data();
-    target.decDegrees = decDegrees.data();
-    target.checkStar = checkStar;
-    target.checkStarSize = sizeof checkStar;
-    target.dates = dates.data();
-    target.dataSets = dataSets.data();
-    target.fluxV = flux.data();
-    target.starStride = kRows;
-    target.rowCapacity = kRows;
+    testing_support::ResultArrays arrays(kRows, kStars);
+    const ResultTarget target = arrays.target();
     for (auto _ : state) {
         ResultParse parse = ParseResultText(text, {}, target);
         if (parse.rowsStored != kRows) state.SkipWithError("not every row was read");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/text.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/orvane_window.h"
+#include "tests/support/result_arrays.h"
 #include "tests/support/test_host.h"
 
 using testing_support::ScratchFolder;
@@ -467,7 +469,8 @@ TEST(ResultFile, FilesInLocalAndUniversalTimeKeepTheirOwnTimesInOneCurve) {
         SCOPED_TRACE(localFirst ? "local time first" : "universal time first");
         Reader reader;
         ResultText local(3, "Canon_LT");
-        local.standardStars().mono(At(60, "2024-07-15"), {20000, 40000, 16000}).mono(At(62, "2024-07-15"), {21000, 40100, 16100});
+        local.standardStars().mono(At(60, "2024-07-15"), {20000, 40000, 16000});
+        local.mono(At(62, "2024-07-15"), {21000, 40100, 16100});
         ResultText universal(3, "Atik_UT");
         universal.standardStars().mono(At(60, "2024-07-16"), {20000, 40000, 16000});
         universal.mono(At(62, "2024-07-16"), {21000, 40100, 16100});
@@ -571,33 +574,15 @@ TEST(ResultFile, EqualTimesBehindTheFirstStepCanBeSpreadEvenly) {
 
 TEST(ResultFile, TheParserWritesIntoArraysOfAnyRowCapacity) {
     constexpr int kRows = 4;
-    constexpr int kStars = kZeroedFluxColumns;
-    std::vector<int> x(kMaxStars), y(kMaxStars), raHours(1), dataSets(kRows, -1);
-    std::vector<float> v(kMaxStars), b(kMaxStars), r(kMaxStars), trans(7), ra(1), de(1);
-    auto names = std::make_unique<char[][kStarNameSize]>(kMaxStars);
-    std::vector<DateTimeRecord> dates(kRows);
-    std::vector<double> fluxV(kStars * kRows, -1), fluxB(kStars * kRows), fluxR(kStars * kRows);
-    char checkStar[52] = {};
-    ResultTarget target;
-    target.starX = x.data();
-    target.starY = y.data();
-    target.starNames = names.get();
-    target.magV = v.data();
-    target.magB = b.data();
-    target.magR = r.data();
-    target.trans = trans.data();
-    target.raHours = raHours.data();
-    target.raMinutes = ra.data();
-    target.decDegrees = de.data();
-    target.checkStar = checkStar;
-    target.checkStarSize = sizeof checkStar;
-    target.dates = dates.data();
-    target.dataSets = dataSets.data();
-    target.fluxV = fluxV.data();
-    target.fluxB = fluxB.data();
-    target.fluxR = fluxR.data();
-    target.starStride = kRows;
-    target.rowCapacity = kRows;
+    testing_support::ResultArrays arrays(kRows, kZeroedFluxColumns);
+    std::fill(arrays.fluxV.begin(), arrays.fluxV.end(), -1);
+    std::fill(arrays.dataSets.begin(), arrays.dataSets.end(), -1);
+    const ResultTarget target = arrays.target();
+    const std::vector<double>& fluxV = arrays.fluxV;
+    const std::vector<int>& dataSets = arrays.dataSets;
+    const std::vector<DateTimeRecord>& dates = arrays.dates;
+    const auto& names = arrays.names;
+    const char* checkStar = arrays.checkStar;
 
     ResultText text(3);
     text.standardStars();
