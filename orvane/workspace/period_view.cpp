@@ -26,10 +26,12 @@ CPeriodView::CPeriodView(platform::Host& host) : platform::View(host) {
 
 CPeriodView::~CPeriodView() {
     WriteSettings();
-    if (m_fpData) {
-        std::fclose(m_fpData);
-        m_fpData = nullptr;
-    }
+    CloseDataFile();
+}
+
+void CPeriodView::CloseDataFile() {
+    if (m_fpData) std::fclose(m_fpData);
+    m_fpData = nullptr;
 }
 
 bool CPeriodView::create(platform::ChildFrame& frame) {
@@ -81,6 +83,9 @@ void CPeriodView::SetWindowDefaults() {
     m_dGcvsMax = 0;
     m_dGcvsMin = 0;
     m_dGcvsPeriod = 1.0;
+    m_dGcvsEpoch = 0;
+    m_nMachoStar = 0;
+    m_szMachoColour[0] = '\0';
     m_nResultFlag = 0;
     m_bRenew = 0;
 
@@ -288,4 +293,26 @@ void CPeriodView::RegisterCommands() {
     addCommand(32806, &CPeriodView::OnOpenResultAdd);
     addCommand(32812, &CPeriodView::OnRenew);
     addCommand(32783, &CPeriodView::OnOpenResultFile);
+    addCommand(32929, &CPeriodView::OnOpenAsas2023);
+    addCommand(32851, &CPeriodView::OnAsasToolbar);
+    addCommand(32863, &CPeriodView::OnAsasGotoCurve);
+    addCommand(32850, &CPeriodView::OnAsasBreak);
+    addCommand(32848, &CPeriodView::OnOpenCssFile);
+    addCommand(32846, &CPeriodView::OnOpenSwaspFile);
+    addCommand(32871, &CPeriodView::OnOpenKeplerFile);
+    addCommand(32875, &CPeriodView::OnKeplerWgetList);
+    addCommand(32891, &CPeriodView::OnOpenLinearFile);
+    addCommand(32849, &CPeriodView::OnOpenNsvsFile);
+    addCommand(32879, &CPeriodView::OnOpenKwsV);
+    addCommand(32880, &CPeriodView::OnOpenKwsIc);
+    addCommand(32878, &CPeriodView::OnOpenOgleFile);
+    addCommand(32889, &CPeriodView::OnOpenTarotFile);
+    addCommand(32900, &CPeriodView::OnOpenMacho);
+    addCommand(32901, &CPeriodView::OnMachoNextStar);
+    addCommand(32902, &CPeriodView::OnMachoNextVar);
+    addCommand(32903, &CPeriodView::OnSaveMachoVar);
+    addCommand(32921, &CPeriodView::OnSearchGcvsVsx);
+    addCommand(32862, &CPeriodView::OnAsasSearchGcvs);
+    addCommand(32866, &CPeriodView::OnOpenVsx);
+    addCommand(32865, &CPeriodView::OnCopySurveyCoordinates);
 }

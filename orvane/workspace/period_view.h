@@ -24,6 +24,9 @@ constexpr int kFourierTerms = 30;    // coefficients per series
 constexpr int kMaxOCEntries = 50000; // O-C entries
 constexpr int kMaxResiduals = 50000; // residuals of one search
 
+// The line layouts of the survey text files (orvane/files/survey_files.h).
+enum class SurveyTextKind;
+
 // Calendar date and clock time of one measurement as read.
 struct DateTimeRecord {
     int year;
@@ -86,6 +89,43 @@ public:
     void OnOpenResultAdd();
     void OnRenew();
     void OnOpenResultFile();
+
+    // ---- survey-archive light curves ----
+    int ReadAsasFile();
+    void OnOpenAsas2023();
+    void OnAsasToolbar();
+    void OnAsasGotoCurve();
+    void OnAsasBreak();
+    void OnOpenCssFile();
+    void OnOpenSwaspFile();
+    void ReadSwaspFile(const std::string& name, const std::string& path);
+    void OnOpenKeplerFile();
+    void OnKeplerWgetList();
+    // Reads an NSVS, OGLE, KWS, TAROT or LINEAR file; true when it replaced the curve.
+    bool ReadSurveyTextFile(SurveyTextKind kind);
+    void OnOpenLinearFile();
+    void OnOpenNsvsFile();
+    void OnOpenKwsV();
+    void OnOpenKwsIc();
+    void OnOpenOgleFile();
+    void OnOpenTarotFile();
+    void OnOpenMacho();
+    int ReadMachoStar(int star);
+    void OnMachoNextStar();
+    void OnMachoNextVar();
+    void OnSaveMachoVar();
+    std::string ReadDumpStar(const std::string& file);
+    // Closes the survey file read record by record, if one is open.
+    void CloseDataFile();
+
+    // ---- GCVS and VSX look-ups ----
+    int SearchGcvsByName(const std::string& constellation, const std::string& designation);
+    std::string SearchGcvsByCoordinates(const std::string& ra, const std::string& de, float tolerance);
+    void SearchVsx();
+    void OnSearchGcvsVsx();
+    void OnAsasSearchGcvs();
+    void OnOpenVsx();
+    void OnCopySurveyCoordinates();
 
     // ======== the light-curve model ========
 
@@ -239,10 +279,13 @@ public:
     float m_fSurveyDE;
     int m_nAsasCurve;
     std::FILE* m_fpData;
+    int m_nMachoStar;          // number of the MACHO star to read next
+    char m_szMachoColour[100]; // mean instrumental colour of the current MACHO star
     char m_szGcvsType[20];
     double m_dGcvsMax;
     double m_dGcvsMin;
     double m_dGcvsPeriod;
+    double m_dGcvsEpoch;  // epoch of the look-up by name
     int m_nLcdbNumber;
     int m_nResultFlag;
 

@@ -1,0 +1,56 @@
+#pragma once
+
+// The steps every survey command shares: choosing and reading the file, and writing a read curve into the
+// light-curve model. A read changes nothing in the model until it has points to show; then it replaces the
+// curve as one file of its own.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "orvane/files/survey_files.h"
+#include "orvane/workspace/period_view.h"
+
+enum class SurveySource { Asas, Css, Nsvs, Swasp, Kepler, Ogle, KwsV, KwsIc, Tarot, Linear, Macho };
+
+// The report-header texts a survey gives its curves.
+struct SurveyHeaderTexts {
+    const char* chipTemp;
+    const char* exposure;
+    const char* filter;
+    const char* telescope;
+    const char* camera;
+    const char* focalLength;
+    const char* chipSize;
+    const char* pixelPitch;
+    const char* binning;
+    const char* chart;
+};
+
+// The file dialog of the survey readers; none, after the message, when cancelled.
+std::optional<std::string> ChooseSurveyFile(CPeriodView& v, const char* initialName, const char* cancelText);
+// The file's text; none, after "File existiert nicht" with the caption, when it cannot be read.
+std::optional<std::string> ReadSurveyFileText(CPeriodView& v, const std::string& path, const std::string& caption);
+void ShowSurveyNotices(CPeriodView& v, const std::vector<SurveyNotice>& notices);
+
+// Source flags: the comparison strip off, every survey flag cleared, then the reader's own.
+void SetSurveySource(CPeriodView& v, SurveySource source);
+
+// How a read curve goes into the model.
+struct SurveyCurve {
+    SurveySource source = SurveySource::Asas;
+    int hjd = 0;             // time base of the curve
+    std::string starName;
+    std::string fileName;    // into m_szFilePath
+    std::string fullPath;    // into m_szFilePath2 when not empty; m_strDataFile[0] takes it or the file name
+    double jdThreshold = 1000;
+    float magStep = 0.1f;
+    bool clearComparison = true;  // clear the first comparison column of every point
+    bool keepErrors = false;      // errors and cameras per point (SuperWASP)
+    bool twoChannels = false;     // second channel in B (MACHO)
+    const SurveyHeaderTexts* texts = nullptr;
+};
+
+// Replaces the curve with the points; false, with a message, when no point has a usable time (the curve
+// stays then).
+bool StoreSurveyCurve(CPeriodView& v, const std::vector<SurveyPoint>& points, const SurveyCurve& curve);
