@@ -1,0 +1,426 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "orvane/workspace/period_view.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tests/support/orvane_window.h"
+#include "tests/support/survey_texts.h"
+
+using testing_support::Messages;
+using testing_support::MachoText;
+
+namespace {
+
+constexpr int kOpenAsas2023 = 32929;
+constexpr int kAsasBreak = 32850;
+constexpr int kOpenCss = 32848;
+constexpr int kOpenSwasp = 32846;
+constexpr int kOpenKepler = 32871;
+constexpr int kKeplerWget = 32875;
+constexpr int kOpenLinear = 32891;
+constexpr int kOpenNsvs = 32849;
+constexpr int kOpenKwsV = 32879;
+constexpr int kOpenKwsIc = 32880;
+constexpr int kOpenOgle = 32878;
+constexpr int kOpenTarot = 32889;
+constexpr int kOpenMacho = 32900;
+constexpr int kMachoNextStar = 32901;
+constexpr int kMachoNextVar = 32902;
+constexpr int kSaveMachoVar = 32903;
+constexpr int kMagCalculation = 32795;
+
+// A started orvane whose file dialogs are answered with files of its scratch folder; questions nobody
+// scripted get their safe default.
+struct Survey : testing_support::OrvaneWindow {
+    Survey() : OrvaneWindow("", true) {}
+    void run(int command) { EXPECT_TRUE(app.routeCommand(command)); }
+    std::string choose(const std::string& name, const std::string& content) {
+        const std::string path = folder.write("data/" + name, content);
+        host.answerFileDialog({path});
+        return path;
+    }
+};
+
+// The source flags, in one list: Catalina, NSVS, SuperWASP, Kepler, OGLE, KWS, TAROT, LINEAR, MACHO.
+std::vector<int> FlagsOf(const CPeriodView& v) {
+    return {v.m_bSrcCss, v.m_bSrcNsvs, v.m_bSrcSwasp, v.m_bSrcKepler, v.m_bSrcOgle,
+            v.m_nSrcKws, v.m_bSrcTarot, v.m_bSrcLinear, v.m_nSrcMacho};
+}
+
+// What a loaded curve shows, to see that a failed read leaves it alone.
+struct CurveState {
+    int points;
+    double jd0, jd1;
+    float mag0;
+    int hjd, computeMode, dataSet, asasCurves, noCompStrip;
+    std::vector<int> flags;
+    std::string name, telescope, filter, surveyId1;
+    bool operator==(const CurveState&) const = default;
+};
+
+CurveState StateOf(const CPeriodView& v) {
+    return {v.m_nPoints,  v.m_dJD[0],       v.m_dJD[1],       v.m_fMag[0],        v.m_nHJD,
+            v.m_nComputeMode, v.m_nDataSet, v.m_nAsasCurves,   v.m_bNoCompStrip,  FlagsOf(v),
+            v.m_strStarName, v.m_szTelescope, v.m_szFilter,   v.m_szSurveyId1};
+}
+
+// The state after a result file: two points with calendar dates, geocentric, three stars.
+void LoadOwnCurve(CPeriodView& v) {
+    v.m_nPoints = v.m_nRowsRead = v.m_nPointsRead = 2;
+    v.m_nStars = 3;
+    for (int i = 0; i < 2; ++i) {
+        v.m_dJD[i] = 2460384.375 + i * 0.01;
+        v.m_fMag[i] = 12.0f + 0.1f * i;
+        v.m_date[i] = {2024, 3, 15, 21, 0, 0};
+    }
+    v.m_nHJD = 0;
+    v.m_nComputeMode = 0;
+    v.m_nDataSet = 1;
+    v.m_strStarName = "LYR RR";
+    platform::copyText(v.m_szTelescope, sizeof v.m_szTelescope, "Newton8");
+    platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "V");
+    platform::copyText(v.m_szSurveyId1, sizeof v.m_szSurveyId1, "own");
+}
+
+const char kCssText[] =
+    "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
+    "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+    "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n";
+const char kSwaspText[] = "HJD,camera,mag,err\n2454000.5,101,12.30,0.01\n2454001.5,102,12.40,0.02\n";
+const char kKeplerText[] =
+    "\\BJDREFI = 2454833\n\\BJDREFF = 0.0\n\\EXPOSURE = 0.5\n|TIME|\n 131.5 0.001 1000 1.0 0.1\n"
+    " 132.5 0.001 1001 100 0.1\n";
+const char kKwsText[] =
+    "123.45 -12.345 2010-05-06 21:30:00 12.345 0.012 V\n"
+    "123.45 -12.345 2010-05-06 21:40:00 11.100 0.010 Ic\n"
+    "123.45 -12.345 2010-05-06 21:50:00 12.400 0.012 V\n";
+
+std::string MachoStars(const std::vector<std::pair<int, int>>& starsAndLines) {
+    std::string text;
+    for (const auto& [star, lines] : starsAndLines)
+        for (int i = 0; i < lines; ++i) text += MachoText(1, 2, star, 49000.5 + star + 0.01 * i, -9.0, -8.5) + "\n";
+    return text;
+}
+
+}  // namespace
+
+TEST(OpenSurvey, AsasBlocksLoadInTimeOrderWithoutRepeatedFrames) {
+    Survey orvane;
+    CPeriodView& v = orvane.view();
+    const std::string path = orvane.choose("HER_AR.txt", testing_support::Asas3Text());
+    orvane.run(kOpenAsas2023);
+
+    const std::vector<std::pair<double, float>> expected = {
+        {2452621.5, 10.95f}, {2452623.5, 10.9f}, {2452624.5, 11.1f}, {2452625.5, 11.2f}, {2455620.5, 10.8f}};
+    ASSERT_EQ(v.m_nPoints, 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(v.m_dJD[i], expected[i].first) << i;
+        EXPECT_FLOAT_EQ(v.m_fMag[i], expected[i].second) << i;
+        EXPECT_EQ(v.m_fStarMag[0][i], v.m_fMag[i]) << i;
+        EXPECT_EQ(v.m_nPointDataSet[i], 0);
+    }
+    EXPECT_EQ(v.m_iJDmin, 0);
+    EXPECT_EQ(v.m_iJDmax, 4);
+    EXPECT_EQ(v.m_dPeriod, 2455620.5 - 2452621.5);
+    EXPECT_EQ(v.m_dEpoch, 2452621.5);
+    EXPECT_FLOAT_EQ(v.m_fMagMin, 10.8f);
+    EXPECT_EQ(v.m_strStarName, "HER AR");
+    EXPECT_STREQ(v.m_szSurveyId1, "08:13:49.8");
+    EXPECT_STREQ(v.m_szSurveyId2, "+01:43:24");
+    EXPECT_FLOAT_EQ(v.m_fSurveyRA, 123.4575f);
+    EXPECT_EQ(v.m_nHJD, 1);
+    EXPECT_EQ(v.m_nComputeMode, 1);
+    EXPECT_EQ(v.m_nDataSet, 1);
+    EXPECT_EQ(v.m_strDataFile[0], path);
+    EXPECT_EQ(v.m_nAsasCurves, 10);
+    EXPECT_EQ(v.m_nAsasCurve, 1);
+    EXPECT_EQ(v.m_fpData, nullptr);
+    EXPECT_STREQ(v.m_szTelescope, "ASAS");
+    EXPECT_STREQ(v.m_szBinning, "Binning: 1x1");
+    ASSERT_EQ(orvane.host.messages().size(), 1u);
+    EXPECT_EQ(orvane.host.messages()[0].caption, "ASAS");
+
+    // Without a name in the file name the coordinates name the star; without coordinates it stays unnamed.
+    orvane.choose("ARHER.txt", testing_support::Asas3Text());
+    orvane.run(kOpenAsas2023);
+    EXPECT_EQ(v.m_strStarName, platform::format("ra=%f_de=%f", 123.4575f, 1.72333f));
+    EXPECT_EQ(v.m_nAsasCurve, 2);
+    orvane.choose("ARHER.txt", "# The All Sky Automated Survey Data\n 2621.5 10.9\n");
+    orvane.run(kOpenAsas2023);
+    EXPECT_EQ(v.m_strStarName, "Sternname");
+    EXPECT_STREQ(v.m_szSurveyId1, "");
+    EXPECT_EQ(v.m_fSurveyRA, 0);
+
+    orvane.run(kAsasBreak);
+    EXPECT_EQ(v.m_nAsasCurves, 0);
+    EXPECT_EQ(v.m_nAsasCurve, 0);
+    EXPECT_EQ(v.m_bNoCompStrip, 0);
+}
+
+TEST(OpenSurvey, EveryReaderLoadsItsFileAsItsSurvey) {
+    struct Case {
+        int command;
+        const char* file;
+        std::string text;
+        int points;
+        int hjd;
+        std::vector<int> flags;
+        const char* name;
+        const char* telescope;
+        const char* filter;
+    };
+    const Case cases[] = {
+        {kOpenAsas2023, "HER_AR.txt", "# The All Sky Automated Survey Data\n 2621.5 10.9 A\n 2622.5 11.0 B\n", 2, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}, "HER AR", "ASAS",
+         "TG"},
+        {kOpenCss, "HER_AR.csv", kCssText, 2, 0, {1, 0, 0, 0, 0, 0, 0, 0, 0}, "Sternname", "Catalina1 Sky Survey", "CV"},
+        {kOpenSwasp, "CYG_V1143.csv", kSwaspText, 2, 1, {0, 0, 1, 0, 0, 0, 0, 0, 0}, "CYG V1143", "SuperWASP", "CV"},
+        {kOpenKepler, "CYG_V1143.tbl", kKeplerText, 2, 1, {0, 0, 0, 1, 0, 0, 0, 0, 0}, "V1143 CYG",
+         "Schmidt-Spiegel 95cm", ""},
+        {kOpenNsvs, "HER_AR.dat", "1234.5 12.3 0.02 0\n1235.5 12.4 0.02 0\n", 2, 0, {0, 1, 0, 0, 0, 0, 0, 0, 0},
+         "HER AR", "Northern Sky Var Survey 200/1.8", "I (wide R)"},
+        {kOpenOgle, "HER_AR.dat", "2345.5 15.1 0.01\n", 1, 1, {0, 0, 0, 0, 1, 0, 0, 0, 0}, "HER AR", "OGLE 1,3m",
+         "V or I"},
+        {kOpenKwsV, "HER_AR.dat", kKwsText, 2, 0, {0, 0, 0, 0, 0, 1, 0, 0, 0}, "HER AR", "KWS", "V"},
+        {kOpenKwsIc, "HER_AR.dat", kKwsText, 1, 0, {0, 0, 0, 0, 0, 2, 0, 0, 0}, "HER AR", "KWS", "Ic"},
+        {kOpenTarot, "HER_AR.dat", "2455000.25 13.0 0.05\n", 1, 0, {0, 0, 0, 0, 0, 0, 1, 0, 0}, "HER AR", "TAROT", ""},
+        {kOpenLinear, "HER_AR.dat", "a b c 55000.25 16.0 0.1\n", 1, 0, {0, 0, 0, 0, 0, 0, 0, 1, 0}, "HER AR",
+         "LINEAR D=1m", "no filter"},
+        {kOpenMacho, "HER_AR.dat", MachoStars({{0, 3}, {1, 2}}), 3, 1, {0, 0, 0, 0, 0, 0, 0, 0, 1}, "1-2-0", "MACHO",
+         "R"},
+    };
+    Survey orvane;
+    CPeriodView& v = orvane.view();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        LoadOwnCurve(v);
+        const std::string path = orvane.choose(c.file, c.text);
+        chmod(path.c_str(), 0444);  // survey downloads are only read
+        orvane.run(c.command);
+        EXPECT_EQ(v.m_nPoints, c.points);
+        EXPECT_EQ(v.m_nHJD, c.hjd);
+        EXPECT_EQ(FlagsOf(v), c.flags);
+        EXPECT_EQ(v.m_strStarName, c.name);
+        EXPECT_STREQ(v.m_szTelescope, c.telescope);
+        EXPECT_STREQ(v.m_szFilter, c.filter);
+        EXPECT_EQ(v.m_nComputeMode, 1);
+        EXPECT_EQ(v.m_nDataSet, 1);
+        EXPECT_EQ(v.m_bNoCompStrip, 1);
+        EXPECT_EQ(v.m_dEpoch, v.m_dJDmin);
+        EXPECT_GT(v.m_dPeriod, 0);
+    }
+    EXPECT_EQ(orvane.messages(), Messages{}) << orvane.messages()[0].first;
+}
+
+TEST(OpenSurvey, AFailedReadLeavesTheCurveAlone) {
+    struct Case {
+        int command;
+        std::string file;  // "" = the dialog is cancelled; "missing" = a file that is not there
+        std::string text;
+        std::string answerYesTo;  // a question answered with Yes
+        std::vector<std::string> messages;
+    };
+    const std::string cssNoHeader = "ID,mag\n1,14.6,0.08,230.4,-0.08,53464.25\n";
+    const std::vector<Case> cases = {
+        {kOpenAsas2023, "", "", "", {"Kann ASAS-File nicht lesen oder Datei nicht ausgewählt"}},
+        {kOpenAsas2023, "missing", "", "", {"File existiert nicht"}},
+        {kOpenAsas2023, "HER_AR.txt", "JD MAG\n2455000.1 12.5\n", "", {"JD MAG"}},
+        {kOpenAsas2023, "HER_AR.txt", "# The All Sky Automated Survey Data\n 2621.5 29.999\n", "",
+         {"Keine Messpunkte"}},
+        {kOpenCss, "", "", "", {"Kann ASAS-File nicht lesen oder Datei nicht ausgewählt"}},
+        {kOpenCss, "missing", "", "", {"File existiert nicht"}},
+        {kOpenCss, "HER_AR.csv", cssNoHeader, "keine CCS Datei", {" das ist keine CCS Datei"}},
+        {kOpenCss, "HER_AR.csv", std::string(kCssText) + "1109065026725,14.7\n", "1109065026725,14.7",
+         {"1109065026725,14.7"}},
+        {kOpenSwasp, "", "", "", {"Kann csv Datei nicht lesen oder Datei nicht ausgewählt"}},
+        {kOpenSwasp, "missing", "", "", {"File existiert nicht"}},
+        {kOpenSwasp, "HER_AR.csv", "JD,mag\n2454000.5,101,12.3,0.01\n", "", {"Das ist keine SWASP Datei"}},
+        {kOpenSwasp, "HER_AR.csv", std::string(kSwaspText) + "2454002.5,103\n", "2454002.5,103",
+         {"2454002.5,103"}},
+        {kOpenKepler, "", "", "", {"Kann Kepler-File nicht lesen oder Datei nicht ausgewählt"}},
+        {kOpenKepler, "missing", "", "", {"File existiert nicht"}},
+        {kOpenKepler, "HER_AR.tbl", " 131.5 0.001 1000 1.0 0.1\n", "", {"Die Tabelle nennt keinen Zeitbezug"}},
+        {kOpenOgle, "", "", "", {"Kann File nicht lesen oder Datei nicht ausgewählt"}},
+        {kOpenOgle, "missing", "", "", {"File existiert nicht"}},
+        {kOpenNsvs, "HER_AR.dat", "# NSVS light curve\n1234.5 12.3 0.02\n", "",
+         {"# NSVS light curve\n\n(2 fehlerhafte Zeilen übergangen)", "Keine Messpunkte"}},
+        {kOpenTarot, "HER_AR.dat", "2.5 13.0 0.05\n", "", {"Keine Messpunkte"}},  // no time above JD 1000
+        {kOpenMacho, "", "", "", {"Kann MACHO-File nicht lesen oder Datei nicht ausgewählt"}},
+        {kOpenMacho, "missing", "", "", {"File existiert nicht"}},
+        {kOpenMacho, "HER_AR.dat", "no MACHO line\n" + MachoText(1, 2, 0, 49000.5, -9.0, -8.5, 2.5) + "\n", "", {}},
+    };
+    Survey orvane;
+    CPeriodView& v = orvane.view();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.command) + " " + c.file + " " + c.text);
+        LoadOwnCurve(v);
+        const std::size_t earlier = orvane.host.messages().size();
+        const CurveState before = StateOf(v);
+        if (c.file.empty())
+            orvane.host.answerFileDialog({});
+        else if (c.file == "missing")
+            orvane.host.answerFileDialog({orvane.folder.file("data/missing.txt")});
+        else
+            orvane.choose(c.file, c.text);
+        if (!c.answerYesTo.empty()) orvane.host.answerMessage(c.answerYesTo, platform::IDYES);
+        orvane.run(c.command);
+        EXPECT_EQ(StateOf(v), before);
+        EXPECT_EQ(v.m_fpData, nullptr);
+        std::vector<std::string> shown;
+        for (std::size_t i = earlier; i < orvane.host.messages().size(); ++i)
+            shown.push_back(orvane.host.messages()[i].text);
+        ASSERT_EQ(shown.size(), c.messages.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].rfind(c.messages[i], 0), 0u) << shown[i];
+    }
+}
+
+TEST(OpenSurvey, SurveyMagnitudesStayWhenTheMagnitudesAreCalculatedAgain) {
+    Survey orvane;
+    CPeriodView& v = orvane.view();
+    LoadOwnCurve(v);  // fluxes and calendar dates of an own curve lie behind the survey points
+    for (int i = 0; i < 2; ++i)
+        for (int star = 0; star < 3; ++star) v.m_dStarFlux[star][i] = 1000.0 * (star + 1);
+    orvane.choose("CYG_V1143.csv", kSwaspText);
+    orvane.run(kOpenSwasp);
+    orvane.run(kMagCalculation);
+    EXPECT_EQ(v.m_dJD[0], 2454000.5);
+    EXPECT_EQ(v.m_dJD[1], 2454001.5);
+    EXPECT_FLOAT_EQ(v.m_fMag[0], 12.3f);
+    EXPECT_FLOAT_EQ(v.m_fMag[1], 12.4f);
+    EXPECT_FLOAT_EQ(v.m_fMagErr[1], 0.02f);
+    EXPECT_EQ(v.m_nCamera[1], 102);
+    EXPECT_DOUBLE_EQ(v.m_dStarFlux[0][0], std::pow(10.0, -0.4 * 12.3f) * 1e13);
+}
+
+TEST(OpenSurvey, TheSurveyFileIsClosedByEveryoneWhoOpensAnother) {
+    auto orvane = std::make_unique<Survey>();
+    CPeriodView* v = &orvane->view();
+    orvane->choose("stars.dat", MachoStars({{0, 3}, {1, 2}}));
+    orvane->run(kOpenMacho);
+    EXPECT_NE(v->m_fpData, nullptr);
+
+    // An ASAS read closes the MACHO file; the MACHO commands then know there is none.
+    orvane->choose("HER_AR.txt", testing_support::Asas3Text());
+    orvane->run(kOpenAsas2023);
+    EXPECT_EQ(v->m_fpData, nullptr);
+    EXPECT_EQ(v->m_nSrcMacho, 0);
+    orvane->run(kMachoNextStar);
+    EXPECT_EQ(v->m_nPoints, 5);
+    EXPECT_EQ(orvane->messages().back(), (std::pair<std::string, std::string>{"Dateiende", "MACHO Datei"}));
+
+    // A new MACHO file replaces the open one; the break closes it.
+    orvane->choose("stars.dat", MachoStars({{0, 3}, {1, 2}}));
+    orvane->run(kOpenMacho);
+    orvane->choose("stars.dat", MachoStars({{0, 4}, {1, 2}}));
+    orvane->run(kOpenMacho);
+    EXPECT_EQ(v->m_nPoints, 4);
+    orvane->run(kAsasBreak);
+    EXPECT_EQ(v->m_fpData, nullptr);
+
+    // Closing the window with a file open closes it once.
+    orvane->choose("stars.dat", MachoStars({{0, 3}, {1, 2}}));
+    orvane->run(kOpenMacho);
+    EXPECT_NE(v->m_fpData, nullptr);
+    orvane->app.closeAll();
+}
+
+TEST(OpenSurvey, MachoStepsThroughStarsWithoutLosingALine) {
+    Survey orvane;
+    CPeriodView& v = orvane.view();
+    std::string text = MachoStars({{0, 3}, {1, 2}});
+    text += MachoText(1, 2, 2, 49002.5, -9.0, -8.5, 2.5) + "\n";  // star 2: no usable measurement
+    text += MachoStars({{5, 4}});                                  // a gap in the numbers
+    orvane.choose("stars.dat", text);
+    orvane.run(kOpenMacho);
+    EXPECT_EQ(v.m_nPoints, 3);
+    EXPECT_EQ(v.m_strStarName, "1-2-0");
+    EXPECT_NEAR(v.m_fMag[0], 14.610, 0.0005);
+    EXPECT_NEAR(v.m_fMagB[0], 14.923, 0.0005);
+    EXPECT_EQ(v.m_fStarMagB[0][0], v.m_fMagB[0]);
+    EXPECT_EQ(v.m_dJD[0], 2449001.0);
+    EXPECT_EQ(v.m_bThreeColours, 1);
+    EXPECT_EQ(orvane.host.beeps().back(), (platform::ScriptHost::Beep{400, 3}));
+
+    orvane.run(kMachoNextStar);
+    EXPECT_EQ(v.m_strStarName, "1-2-1");
+    EXPECT_EQ(v.m_nPoints, 2);
+    orvane.run(kMachoNextStar);
+    EXPECT_EQ(v.m_strStarName, "1-2-5");
+    EXPECT_EQ(v.m_nPoints, 4);
+    EXPECT_EQ(v.m_dJD[0], 2449006.0);
+    EXPECT_EQ(orvane.messages(), (Messages{{"Dateiende", "MACHO Datei"}}));  // star 5 ended the file
+    EXPECT_EQ(v.m_fpData, nullptr);
+}
+
+TEST(OpenSurvey, MachoNextVariableSkipsAConstantStar) {
+    Survey orvane;
+    CPeriodView& v = orvane.view();
+    std::string text;
+    for (int star = 0; star < 3; ++star)
+        for (int i = 0; i < 60; ++i) {
+            const double r = star == 1 ? -9.0 + 2.0 * (i / 10 % 2) : -9.0;  // star 1 swings by 2 mag
+            text += MachoText(1, 2, star, 49000.5 + i, r, r + 0.5) + "\n";
+        }
+    orvane.choose("stars.dat", text);
+    orvane.run(kOpenMacho);
+    EXPECT_EQ(v.m_nPoints, 60);
+    EXPECT_FLOAT_EQ(v.m_fStarSigma[0], 0);
+    EXPECT_NE(v.m_strMethodNote.find("VarQuali = 0.000"), std::string::npos) << v.m_strMethodNote;
+    EXPECT_STREQ(v.m_szMachoColour, "0.500");
+
+    orvane.run(kMachoNextVar);
+    EXPECT_EQ(v.m_strStarName, "1-2-1");
+    EXPECT_GT(v.m_fStarSigma[0], 0.6f);
+    EXPECT_EQ(orvane.messages(), Messages{});
+    orvane.run(kMachoNextVar);
+    EXPECT_EQ(v.m_strStarName, "1-2-2");
+    EXPECT_EQ(orvane.messages(), (Messages{{"Dateiende", "MACHO Datei"}}));
+}
+
+TEST(OpenSurvey, MachoVariableGoesIntoTheListWithItsDumpValues) {
+    Survey orvane;
+    CPeriodView& v = orvane.view();
+    orvane.choose("stars.dat", MachoStars({{3, 12}}));
+    orvane.folder.write("data/DumpStar_1.txt", "11;2;3;X;Y;wrong\n1;2;3;A;B;right\n");
+    orvane.run(kOpenMacho);
+    orvane.run(kMachoNextStar);  // the file begins with star 3
+    ASSERT_EQ(v.m_strStarName, "1-2-3");
+    v.m_dPeriodCopy = 0.0005;
+    orvane.host.answerMessage("Periode ist noch nicht bestimmt", platform::IDOK);
+    orvane.host.answerMessage("1-2-3 & A & B", "print in file", platform::IDYES);
+    orvane.run(kSaveMachoVar);
+    const std::optional<std::string> list = platform::readWholeFile(orvane.folder.file("data/MACHOvarStars.txt"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(*list, platform::format("1-2-3 & A & B & %.3f & %.1f & %.3f & %.3f & 0.0  & %s\r\n", v.m_dJDmin,
+                                      v.m_dJDmax - v.m_dJDmin, v.m_fMagMin, v.m_fMagMax, v.m_szMachoColour));
+    EXPECT_EQ(orvane.host.clipboardText(), "MACHO_1-2-3.jpg");
+    EXPECT_EQ(orvane.host.beeps().back(), (platform::ScriptHost::Beep{500, 200}));
+
+    // Without a dump file the values are "Error"; No leaves the list as it is.
+    std::filesystem::remove(orvane.folder.file("data/DumpStar_1.txt"));
+    orvane.run(kSaveMachoVar);
+    EXPECT_EQ(*platform::readWholeFile(orvane.folder.file("data/MACHOvarStars.txt")), *list);
+    EXPECT_EQ(orvane.messages().back().first.rfind("1-2-3 & Error & ", 0), 0u);
+}
+
+TEST(OpenSurvey, KeplerDownloadListLosesItsFitsLines) {
+    Survey orvane;
+    orvane.choose("get.bat", "wget -O 'a.fits' 'http://x/a.fits'\nwget -O 'a.tbl' 'http://x/a.tbl'\n");
+    orvane.run(kKeplerWget);
+    EXPECT_EQ(platform::readWholeFile(orvane.folder.file("data/new_get.bat")),
+              std::optional<std::string>("wget -O  a.tbl   http://x/a.tbl \r\n"));
+    EXPECT_EQ(orvane.messages(), Messages{});
+
+    std::filesystem::create_directories(orvane.folder.file("data/new_blocked.bat"));
+    orvane.choose("blocked.bat", "wget -O 'a.tbl' 'http://x/a.tbl'\n");
+    orvane.run(kKeplerWget);
+    ASSERT_EQ(orvane.messages().size(), 1u);
+    EXPECT_EQ(orvane.messages()[0].second, orvane.folder.file("data/new_blocked.bat"));
+}
