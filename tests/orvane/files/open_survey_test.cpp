@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kOpenAsas2023 = 32929;
 constexpr int kAsasBreak = 32850;
+constexpr int kAsasGoto = 32863;
 constexpr int kOpenCss = 32848;
 constexpr int kOpenSwasp = 32846;
 constexpr int kOpenKepler = 32871;
@@ -423,4 +424,35 @@ TEST(OpenSurvey, KeplerDownloadListLosesItsFitsLines) {
     orvane.run(kKeplerWget);
     ASSERT_EQ(orvane.messages().size(), 1u);
     EXPECT_EQ(orvane.messages()[0].second, orvane.folder.file("data/new_blocked.bat"));
+}
+
+TEST(OpenSurvey, AsasGotoReadsFilesUpToTheAskedCurve) {
+    Survey orvane;
+    CPeriodView& v = orvane.view();
+    const std::string asas = "# The All Sky Automated Survey Data\n 2621.5 10.9\n 2622.5 11.0\n";
+    orvane.choose("HER_AR.txt", asas);
+    orvane.run(kOpenAsas2023);
+    ASSERT_EQ(v.m_nAsasCurve, 1);
+
+    using platform::DialogStep;
+    orvane.host.answerDialog(135, {DialogStep::run([](platform::Dialog& d) {
+                                       EXPECT_EQ(d.windowText(), "ASAS-Lichtkurve");
+                                       EXPECT_EQ(d.itemText(1080), "1");
+                                   }),
+                                   DialogStep::setText(1080, "3"), DialogStep::ok()});
+    orvane.choose("HER_AR.txt", asas);
+    orvane.choose("CYG_V1143.txt", asas);
+    orvane.run(kAsasGoto);
+    EXPECT_EQ(v.m_nAsasCurve, 3);
+    EXPECT_EQ(v.m_strStarName, "CYG V1143");
+
+    // A cancelled file dialog ends the walk; a number not above the count only warns.
+    orvane.host.answerDialog(135, {DialogStep::setText(1080, "5"), DialogStep::ok()});
+    orvane.host.answerFileDialog({});
+    orvane.run(kAsasGoto);
+    EXPECT_EQ(v.m_nAsasCurve, 3);
+    orvane.host.answerDialog(135, {DialogStep::setText(1080, "3"), DialogStep::ok()});
+    orvane.run(kAsasGoto);
+    EXPECT_EQ(orvane.messages().back(), (std::pair<std::string, std::string>{"geht nur vorwärts, Wert zu klein", "Warnung"}));
+    EXPECT_EQ(orvane.host.fileDialogs().size(), 4u);
 }
