@@ -165,8 +165,7 @@ GcvsCoordinateMatch FindGcvsByCoordinates(std::string_view catalogue, SkyPositio
         if (match.count == 0)
             match.starName = desig + " " + con;
         else
-            match.starName =
-                platform::format("%s oder %s %s found=%i", match.starName.c_str(), desig.c_str(), con.c_str(), match.count);
+            match.starName += platform::format(" oder %s %s found=%i", desig.c_str(), con.c_str(), match.count);
         ++match.count;
         std::string epoch(FieldWord(line, C::epoch));
         std::string period(FieldWord(line, C::period));
