@@ -183,3 +183,13 @@ TEST(CatalogueCommands, WebSearchAndCoordinatesOnTheClipboard) {
               std::vector<std::string>{"https://www.aavso.org/vsx/index.php?view=search.top"});
     EXPECT_FALSE(orvane.host.processes()[0].wait);
 }
+
+TEST(CatalogueCommands, HelpModeOpensTheHelpFileInstead) {
+    Catalogue orvane;
+    orvane.view().m_bHelpMode = 1;
+    orvane.run(kSearchGcvsVsx);
+    EXPECT_EQ(orvane.view().m_bHelpMode, 0);
+    ASSERT_EQ(orvane.host.processes().size(), 1u);
+    EXPECT_EQ(orvane.host.processes()[0].arguments.back(), orvane.folder.file("Help/Hilfe_GCVS_VSX.rtf"));
+    EXPECT_EQ(orvane.messages(), Messages{});  // no catalogue was opened
+}
