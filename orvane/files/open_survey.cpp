@@ -176,22 +176,21 @@ const SurveyHeaderTexts kAsasTexts{"na", "nas", "TG", "ASAS", "na", "f= mm", "na
 }  // namespace
 
 int CPeriodView::ReadAsasFile() {
-    std::string path = m_szFilePath2;
+    // The file is read to its end in one call: it is open (state 1) only inside this call.
     const int stateBefore = m_nAsasCurves;
-    if (m_nAsasCurves != 1 || !m_fpData) {
-        const std::optional<std::string> chosen =
-            ChooseSurveyFile(*this, "*.*", "Kann ASAS-File nicht lesen oder Datei nicht ausgewählt");
-        if (!chosen) return -1;
-        path = *chosen;
-        CloseDataFile();
-        m_fpData = std::fopen(path.c_str(), "rb");
-        if (!m_fpData) {
-            host().messageBox("File existiert nicht", platform::fileNameOf(path));
-            m_nAsasCurves = stateBefore == 1 ? 0 : stateBefore;
-            return -1;
-        }
-        m_nAsasCurves = 1;
+    const int stateAfterFailure = stateBefore == 1 ? 0 : stateBefore;
+    const std::optional<std::string> chosen =
+        ChooseSurveyFile(*this, "*.*", "Kann ASAS-File nicht lesen oder Datei nicht ausgewählt");
+    if (!chosen) return -1;
+    const std::string path = *chosen;
+    CloseDataFile();
+    m_fpData = std::fopen(path.c_str(), "rb");
+    if (!m_fpData) {
+        host().messageBox("File existiert nicht", platform::fileNameOf(path));
+        m_nAsasCurves = stateAfterFailure;
+        return -1;
     }
+    m_nAsasCurves = 1;
     const std::string text = ReadRestOf(m_fpData);
     CloseDataFile();
     m_nAsasCurves = 10;
@@ -200,7 +199,7 @@ int CPeriodView::ReadAsasFile() {
     AsasRead read = ParseAsasText(text, kMaxPoints);
     ShowSurveyNotices(*this, read.notices);
     if (read.layout == AsasLayout::Unknown) {
-        m_nAsasCurves = stateBefore == 1 ? 0 : stateBefore;
+        m_nAsasCurves = stateAfterFailure;
         return -1;
     }
     // Rows out of time order are put in order; rows of equal time keep their file order.
@@ -218,7 +217,7 @@ int CPeriodView::ReadAsasFile() {
     curve.jdThreshold = -HUGE_VAL;  // every point counts
     curve.texts = &kAsasTexts;
     if (!StoreSurveyCurve(*this, read.points, curve)) {
-        m_nAsasCurves = stateBefore == 1 ? 0 : stateBefore;
+        m_nAsasCurves = stateAfterFailure;
         return -1;
     }
     m_fSurveyRA = read.raFound ? read.ra : 0;

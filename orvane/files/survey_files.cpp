@@ -154,10 +154,10 @@ AsasLayout AsasLayoutOf(std::string_view firstLine) {
 
 namespace {
 
-// "#ra=  123.45  08:13:49.8": the key, the value, the text.
-void readCoordinateLine(std::string_view line, bool& found, float& value, std::string& text) {
-    std::string_view in = line;
-    if (!skipWord(in)) return;
+// "#ra=  123.45  08:13:49.8": the key, the value, the text. The value is taken from behind the key, so that
+// it may also follow the "=" without a blank.
+void readCoordinateLine(std::string_view line, std::string_view key, bool& found, float& value, std::string& text) {
+    std::string_view in = line.substr(line.find(key) + key.size());
     float read = 0;
     if (!platform::scanFloat(in, read)) return;
     found = true;
@@ -224,8 +224,8 @@ AsasRead ParseAsasText(std::string_view text, int capacity) {
     }
     std::string buffer;
     while (lines.next(line)) {
-        if (contains(line, "#ra=")) readCoordinateLine(line, out.raFound, out.ra, out.raText);
-        if (contains(line, "#dec=")) readCoordinateLine(line, out.decFound, out.de, out.deText);
+        if (contains(line, "#ra=")) readCoordinateLine(line, "#ra=", out.raFound, out.ra, out.raText);
+        if (contains(line, "#dec=")) readCoordinateLine(line, "#dec=", out.decFound, out.de, out.deText);
         if (!line.empty() && line[0] == '#') continue;
         std::string_view row = line;
         if (!contains(line, "#") && line.size() > 10) row = blanked(line, ",;", buffer);

@@ -109,11 +109,12 @@ TEST(AsasText, TheFirstLineTellsTheLayout) {
 
 TEST(AsasText, LongCoordinateWordsAreCutAndRowsBehindTheLimitAreCounted) {
     const std::string word(60, '9');
-    std::string text = "# The All Sky Automated Survey Data\n#ra= 1.5 " + word + "\n";
+    std::string text = "# The All Sky Automated Survey Data\n#ra= 1.5 " + word + "\n#dec=-2.25 -02:15:00\n";
     for (int i = 0; i < 5; ++i) text += platform::format("%d.5 12.0\n", 2600 + i);
     const AsasRead read = ParseAsasText(text, 3);
     EXPECT_EQ(read.raText, std::string(39, '9'));
-    EXPECT_FALSE(read.decFound);
+    EXPECT_FLOAT_EQ(read.de, -2.25f);  // a value right behind the "="
+    EXPECT_EQ(read.deText, "-02:15:00");
     EXPECT_EQ(read.points.size(), 3u);
     EXPECT_EQ(read.rowsLeftOver, 2);
     ASSERT_EQ(read.notices.size(), 1u);
