@@ -100,6 +100,15 @@ void TMainForm::createActions() {
     addAction(FileOpen1);
 }
 
+QAction* TMainForm::hiddenItem(QAction* command) {
+    // A hidden action is a disabled one in Qt: the hidden item is an action of its own, and the command keeps
+    // its enabled state.
+    auto* item = new QAction(command->text(), this);
+    item->setVisible(false);
+    connect(item, &QAction::triggered, command, &QAction::trigger);
+    return item;
+}
+
 void TMainForm::createMenusAndBars() {
     QMenu* captureMenu = menuBar()->addMenu("Capture");
     captureMenu->addAction(CaptureDesktop1);
@@ -109,8 +118,7 @@ void TMainForm::createMenusAndBars() {
     captureMenu->addSeparator();
     captureMenu->addAction(FileSaveAs1);
     captureMenu->addSeparator()->setVisible(false);
-    captureMenu->addAction(FileClose1);
-    FileClose1->setVisible(false);
+    captureMenu->addAction(hiddenItem(FileClose1));
     captureMenu->addSeparator();
     captureMenu->addAction(FileExit1);
 
@@ -119,10 +127,8 @@ void TMainForm::createMenusAndBars() {
     windowMenu->addAction(WindowCascade1);
     windowMenu->addAction(WindowTileHorizontal1);
     windowMenu->addAction(WindowTileVertical1);
-    windowMenu->addAction(WindowArrangeAll1);
-    windowMenu->addAction(WindowMinimizeAll1);
-    WindowArrangeAll1->setVisible(false);
-    WindowMinimizeAll1->setVisible(false);
+    windowMenu->addAction(hiddenItem(WindowArrangeAll1));
+    windowMenu->addAction(hiddenItem(WindowMinimizeAll1));
 
     QMenu* helpMenu = menuBar()->addMenu("&Help");
     helpMenu->menuAction()->setStatusTip("Help topics");

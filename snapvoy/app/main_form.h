@@ -87,6 +87,8 @@ private:
     void enableCommands();
     void createActions();
     void createMenusAndBars();
+    // A menu item that is created but not shown, for a command.
+    QAction* hiddenItem(QAction* command);
     // Steps of every capture command: the child first, then the capture into it.
     void captureInto(const QString& caption, std::optional<QImage> (TQelScreenCapture::*operation)());
     // Puts the children in a row or a column, each the same share of the area.
