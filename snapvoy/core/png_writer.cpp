@@ -26,12 +26,22 @@ void putChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uin
     putBigEndian(out, static_cast<std::uint32_t>(crc));
 }
 
-std::uint8_t paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-    if (pb <= pc) return static_cast<std::uint8_t>(b);
-    return static_cast<std::uint8_t>(c);
+// The predictor that lies closest to a + b - c, in the order a, b, c on ties; without branches, so that the
+// loop below runs on vectors.
+inline std::uint8_t paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    const int ab = pa <= pb ? a : b;
+    const int pab = pa <= pb ? pa : pb;
+    return static_cast<std::uint8_t>(pab <= pc ? ab : c);
+}
+
+std::uint64_t signedSum(const std::uint8_t* bytes, std::size_t size) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const int v = static_cast<std::int8_t>(bytes[i]);
+        sum += static_cast<std::uint64_t>(v < 0 ? -v : v);
+    }
+    return sum;
 }
 
 // The five filters of a row into their own buffers (each led by its type byte); returns the filter whose
@@ -39,25 +49,33 @@ std::uint8_t paeth(int a, int b, int c) {
 int filterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t size,
               std::array<std::vector<std::uint8_t>, 5>& out) {
     constexpr std::size_t bpp = 3;
-    std::array<std::uint64_t, 5> cost{};
-    for (int f = 0; f < 5; ++f) out[f][0] = static_cast<std::uint8_t>(f);
-    for (std::size_t i = 0; i < size; ++i) {
-        const int x = row[i];
-        const int a = i >= bpp ? row[i - bpp] : 0;
-        const int b = above[i];
-        const int c = i >= bpp ? above[i - bpp] : 0;
-        const std::uint8_t values[5] = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x - a),
-                                        static_cast<std::uint8_t>(x - b),
-                                        static_cast<std::uint8_t>(x - ((a + b) >> 1)),
-                                        static_cast<std::uint8_t>(x - paeth(a, b, c))};
-        for (int f = 0; f < 5; ++f) {
-            out[f][i + 1] = values[f];
-            cost[f] += static_cast<std::uint64_t>(std::abs(static_cast<std::int8_t>(values[f])));
+    std::uint8_t* none = out[0].data() + 1;
+    std::uint8_t* sub = out[1].data() + 1;
+    std::uint8_t* up = out[2].data() + 1;
+    std::uint8_t* average = out[3].data() + 1;
+    std::uint8_t* pa = out[4].data() + 1;
+    for (std::size_t i = 0; i < size; ++i) none[i] = row[i];
+    for (std::size_t i = 0; i < size; ++i) up[i] = static_cast<std::uint8_t>(row[i] - above[i]);
+    for (std::size_t i = 0; i < bpp && i < size; ++i) {
+        sub[i] = row[i];
+        average[i] = static_cast<std::uint8_t>(row[i] - (above[i] >> 1));
+        pa[i] = static_cast<std::uint8_t>(row[i] - above[i]);  // with a = c = 0 the predictor is b
+    }
+    for (std::size_t i = bpp; i < size; ++i) sub[i] = static_cast<std::uint8_t>(row[i] - row[i - bpp]);
+    for (std::size_t i = bpp; i < size; ++i)
+        average[i] = static_cast<std::uint8_t>(row[i] - ((row[i - bpp] + above[i]) >> 1));
+    for (std::size_t i = bpp; i < size; ++i)
+        pa[i] = static_cast<std::uint8_t>(row[i] - paeth(row[i - bpp], above[i], above[i - bpp]));
+    int best = 0;
+    std::uint64_t lowest = 0;
+    for (int f = 0; f < 5; ++f) {
+        out[f][0] = static_cast<std::uint8_t>(f);
+        const std::uint64_t cost = signedSum(out[f].data() + 1, size);
+        if (f == 0 || cost < lowest) {
+            best = f;
+            lowest = cost;
         }
     }
-    int best = 0;
-    for (int f = 1; f < 5; ++f)
-        if (cost[f] < cost[best]) best = f;
     return best;
 }
 
@@ -76,7 +94,7 @@ Encoded encodePng(const Pixels& pixels) {
     }
 
     z_stream stream{};
-    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) {
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) {
         out.error = "the compressor could not start";
         return out;
     }
