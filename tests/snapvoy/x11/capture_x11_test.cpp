@@ -172,6 +172,9 @@ TEST_F(X11Capture, RectangleDraggedInAnyDirectionIsCutFromTheFrozenScreen) {
                                   {QPoint(part.right() + 1, part.top()), QPoint(part.left(), part.bottom() + 1)}};
     for (const auto& corner : corners) {
         OnOverlay dragging("Capture Rect", [&](QWidget* overlay) {
+            // A right click does not close the rectangle overlay.
+            post(overlay, QEvent::MouseButtonPress, {3, 3}, Qt::RightButton, Qt::RightButton);
+            post(overlay, QEvent::MouseButtonRelease, {3, 3}, Qt::RightButton, Qt::NoButton);
             drag(overlay, overlay->mapFromGlobal(corner[0]), overlay->mapFromGlobal(corner[1]));
         });
         const std::optional<QImage> shot = capture.CaptureRect();
