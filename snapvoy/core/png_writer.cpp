@@ -127,7 +127,7 @@ Encoded encodePng(const Pixels& pixels) {
             stream.avail_out = static_cast<uInt>(room);
             status = deflate(&stream, flush);
             used += room - stream.avail_out;
-        } while (status == Z_OK && (stream.avail_in > 0 || stream.avail_out == 0 || (last && status != Z_STREAM_END)));
+        } while (status == Z_OK && (last || stream.avail_in > 0 || stream.avail_out == 0));
     }
     deflateEnd(&stream);
     if (status != Z_STREAM_END) {
