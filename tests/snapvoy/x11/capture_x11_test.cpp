@@ -1,6 +1,8 @@
 // The captures on a real X server (run under a virtual one): a pattern window with a native child is captured
 // in every mode and compared pixel for pixel with what the window draws.
 
+#include <xcb/xcb.h>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -214,6 +216,20 @@ TEST_F(X11Capture, ClickAndEscapeCancelAndKeepPictureAndClipboard) {
         });
         EXPECT_FALSE(capture.CaptureObject());
     }
+    EXPECT_EQ(capture.bitmap(), before);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's text");
+}
+
+TEST_F(X11Capture, WithoutAnActiveWindowItSaysSoAndKeepsPictureAndClipboard) {
+    ASSERT_TRUE(capture.CaptureActiveWindow());
+    const QImage before = capture.bitmap();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                        XCB_CURRENT_TIME);
+    capture.Auto = true;
+    host.answerMessage("no active window");
+    EXPECT_FALSE(capture.CaptureActiveWindow());
     EXPECT_EQ(capture.bitmap(), before);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's text");
 }
