@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -186,7 +187,8 @@ void TMainForm::UpdateCommandStates() {
 
 void TMainForm::captureInto(const QString& caption, std::optional<QImage> (TQelScreenCapture::*operation)()) {
     CreateChildWindow(caption);
-    TMDIChild* child = activeChild();
+    // The overlays run their own event loops: the child is watched in case it goes meanwhile.
+    const QPointer<TMDIChild> child = activeChild();
     const std::optional<QImage> picture = (FCapture->*operation)();
     if (child) child->setPicture(picture ? *picture : QImage());
     UpdateCommandStates();
