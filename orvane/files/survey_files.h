@@ -17,8 +17,6 @@ class LineCursor {
 public:
     explicit LineCursor(std::string_view text) : text_(text) {}
     bool next(std::string_view& line);
-    // What is left behind the last line handed out.
-    std::string_view rest() const { return text_.substr(pos_); }
 
 private:
     std::string_view text_;
