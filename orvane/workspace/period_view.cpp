@@ -288,4 +288,10 @@ void CPeriodView::RegisterCommands() {
     addCommand(32806, &CPeriodView::OnOpenResultAdd);
     addCommand(32812, &CPeriodView::OnRenew);
     addCommand(32783, &CPeriodView::OnOpenResultFile);
+    for (int id : {32853, 32937, 32844}) addCommand(id, &CPeriodView::OnViewLightCurve);
+    addCommand(32852, &CPeriodView::OnViewFold);
+    addCommand(32780, &CPeriodView::OnViewPartFold);
+    addCommand(32864, &CPeriodView::OnFoldToLightCurve);
+    addCommand(32805, &CPeriodView::OnNextStar);
+    addCommand(32771, &CPeriodView::OnJulianDate);
 }

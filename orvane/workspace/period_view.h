@@ -23,6 +23,7 @@ constexpr int kMaxDataFiles = 50;    // data files of one window
 constexpr int kFourierTerms = 30;    // coefficients per series
 constexpr int kMaxOCEntries = 50000; // O-C entries
 constexpr int kMaxResiduals = 50000; // residuals of one search
+constexpr int kZoomLevels = 20;      // entries of the zoom history
 
 // Calendar date and clock time of one measurement as read.
 struct DateTimeRecord {
@@ -86,6 +87,23 @@ public:
     void OnOpenResultAdd();
     void OnRenew();
     void OnOpenResultFile();
+
+    // ---- view modes and small view commands ----
+    void OnViewLightCurve();
+    void OnViewFold();
+    void OnViewPartFold();
+    void OnFoldToLightCurve();
+    void OnNextStar();
+    void OnJulianDate();
+    // Mean and sample deviation of every star column over all points, switched-off points included.
+    void ComputeStarStatistics();
+    // Mean and deviation of star columns 0 to 5 over the valid points.
+    void ComputeColumnStatistics();
+
+    // ---- cut-out and zoom history ----
+    void OnImageCutOut();
+    void ZoomToSelection();
+    void ZoomBack();
 
     // ======== the light-curve model ========
 
@@ -369,6 +387,12 @@ public:
     float m_fMagShift;
     float m_fMagScale;
     int m_nMuniwinComps;
+
+    // Zoom history: the bounds each cut-out replaced; entries 1 to 19 are used.
+    double m_dZoomJDmin[kZoomLevels];
+    double m_dZoomJDmax[kZoomLevels];
+    float m_fZoomMagMin[kZoomLevels];
+    float m_fZoomMagMax[kZoomLevels];
 
 private:
     void SetWindowDefaults();
