@@ -270,11 +270,6 @@ void CPeriodView::onInitialUpdate() {
     setScrollSizes(platform::MapMode::Text, {1900, 900}, {1900, 900}, {19, 9});
 }
 
-void CPeriodView::onDraw(platform::Canvas&) {
-    // The light-curve, phase and O-C layers are drawn by the drawing of the view; until they exist the
-    // window stays empty.
-}
-
 void CPeriodView::onKeyDown(unsigned key, unsigned, unsigned) {
     if (key == platform::VK_F1) ToggleHelpMode();
 }

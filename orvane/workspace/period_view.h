@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "orvane/workspace/drawing_kit.h"
 #include "platform/frame.h"
 #include "platform/host.h"
 #include "platform/view.h"
@@ -87,6 +88,38 @@ public:
     void OnOpenResultAdd();
     void OnRenew();
     void OnOpenResultFile();
+
+    // ---- drawing ----
+    // Paints the whole window from the model: the kit, then the layers the view flags switch on.
+    void OnDraw(platform::Canvas& dc);
+    static float JDToYear(double jd);
+    static std::string JDToDateText(double jd);
+    // Clock time of a JD (the JD day starts at noon) in the zone "GMT", "MEZ" or "MESZ".
+    static std::string JDToClockText(double jd, const std::string& zone);
+    // Plot coordinates of the light-curve layer: x of a time (m_dEpoch at the left edge, m_dPeriod the width)
+    // and y of a magnitude (m_fPlotMagTop at the top edge); none when the scale or the value is unusable.
+    std::optional<int> TimeToX(double t) const;
+    std::optional<int> MagToY(double mag) const;
+    // The plotted magnitude range of the light-curve layer into m_fPlotMagTop and m_fPlotMagBottom.
+    void ComputeLightCurveMagRange();
+
+    // Layers and their parts.
+    void DrawLightCurveLayer(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawLightCurveFrame(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawMagnitudeScale(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawTimeAxis(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawCompStarSummary(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawStarPositionMap(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawExtremumBlock(platform::Canvas& dc, const DrawingKit& kit, bool maximum);
+    void DrawExtremumMarker(platform::Canvas& dc, const DrawingKit& kit, bool maximum);
+    void DrawTimeAxisCaption(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawMeanColourIndices(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawFourierCurve(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawPhaseLayer(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawBlazhkoMagnitudePanel(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawBRLayer(platform::Canvas& dc, const DrawingKit& kit);
 
     // ---- view modes and small view commands ----
     void OnViewLightCurve();
@@ -387,6 +420,10 @@ public:
     float m_fMagShift;
     float m_fMagScale;
     int m_nMuniwinComps;
+
+    // Mean colour indices of the loaded points, recomputed by the drawing.
+    float m_fMeanBV;
+    float m_fMeanVR;
 
     // Zoom history: the bounds each cut-out replaced; entries 1 to 19 are used.
     double m_dZoomJDmin[kZoomLevels];
