@@ -289,4 +289,5 @@ void CPeriodView::RegisterCommands() {
     addCommand(32864, &CPeriodView::OnFoldToLightCurve);
     addCommand(32805, &CPeriodView::OnNextStar);
     addCommand(32771, &CPeriodView::OnJulianDate);
+    addCommand(32811, &CPeriodView::OnImageCutOut);
 }

@@ -36,13 +36,18 @@ void CPeriodView::ZoomToSelection() {
     // Indices of the interval in the points, taken as sorted by time; bounds beyond the data take the first
     // or the last point.
     if (n > 0) {
+        // The first point at or after the start, the last point at or before the end.
         const double first = std::fabs(m_dJD[0]), last = std::fabs(m_dJD[n - 1]);
-        m_iJDmin = from <= first ? 0 : n - 1;
-        m_iJDmax = to >= last ? n - 1 : 0;
+        bool startFound = from <= first, endFound = to >= last;
+        m_iJDmin = startFound ? 0 : n - 1;
+        m_iJDmax = endFound ? n - 1 : 0;
         for (int i = 0; i + 1 < n; ++i) {
             const double a = std::fabs(m_dJD[i]), b = std::fabs(m_dJD[i + 1]);
-            if (a <= from && from <= b) m_iJDmin = i + 1;
-            if (a <= to && to <= b) m_iJDmax = i;
+            if (!startFound && a <= from && from <= b) {
+                m_iJDmin = from == a ? i : i + 1;
+                startFound = true;
+            }
+            if (!endFound && a <= to && to <= b) m_iJDmax = to == b ? i + 1 : i;
         }
     } else {
         m_iJDmin = 0;
