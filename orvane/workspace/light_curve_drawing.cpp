@@ -13,6 +13,8 @@ constexpr int kPlotWidth = 800;
 constexpr int kPlotHeight = 500;
 // More grid lines than pixel rows of the box would only paint it grey.
 constexpr int kMaxGridLines = kPlotHeight;
+// No magnitude label this close to the bottom edge of the box.
+constexpr int kBottomLabelGap = 10;
 
 double fraction(double value) { return value - std::floor(value); }
 
@@ -128,6 +130,8 @@ void CPeriodView::DrawMagnitudeScale(platform::Canvas& dc, const DrawingKit& kit
                 dc.moveTo(x0 - 2, y);
                 dc.lineTo(x0 + kPlotWidth, y);
             }
+            // A label at the bottom edge would lie under the end of the first date label of the time axis.
+            if (k * p > kPlotHeight - kBottomLabelGap) continue;
             dc.textOut(x0 - 50, y0 - 8 + static_cast<int>(k * p), platform::format("%5.2f", m_fPlotMagTop + k * s));
         }
     }

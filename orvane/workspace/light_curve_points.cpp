@@ -124,11 +124,15 @@ void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& k
         const double t = m_dJD[i];
         if (!(t >= m_dJDmin && t <= m_dJDmax)) continue;
 
-        // The legend of the files present in the interval, once per file.
+        // The legend of the files present in the interval, once per file: the file's name, as the folders
+        // of a path here would leave no room for it.
         const int set = m_nPointDataSet[i];
         if (set >= 0 && set < kMaxDataFiles && !legendWritten[set]) {
             legendWritten[set] = true;
-            dc.textOut(1450, 10 + 15 * set, leadingCharacters(m_strDataFile[set], kLegendCharacters));
+            const std::string& path = m_strDataFile[set];
+            const std::size_t slash = path.find_last_of("/\\");
+            const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+            dc.textOut(1450, 10 + 15 * set, leadingCharacters(name, kLegendCharacters));
         }
 
         const float v = m_fMag[i], b = m_fMagB[i], red = m_fMagR[i];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -88,7 +89,11 @@ TEST(LightCurveDrawing, MagnitudeRangeAndGridStepFollowTheShownChannels) {
         ASSERT_GE(grid.labels.size(), 2u);
         EXPECT_EQ(grid.labels[0].first, Y0 - 8);
         EXPECT_EQ(grid.labels[1].second, c.secondLabel);
-        EXPECT_EQ(grid.labels.size(), grid.lineYs.size() + 1);  // a label at the top edge, one at each line
+        // A label at the top edge and one at each line, but none at the bottom edge, where the first date
+        // label of the time axis ends.
+        const auto labelled = std::count_if(grid.lineYs.begin(), grid.lineYs.end(), [](int y) { return y <= Y0 + 490; });
+        EXPECT_EQ(grid.labels.size(), static_cast<std::size_t>(labelled) + 1);
+        EXPECT_LT(grid.labels.back().first, Y0 + 500 - 8);
     }
 }
 

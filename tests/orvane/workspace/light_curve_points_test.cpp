@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/recording_canvas.h"
+#include "platform/text.h"
 #include "tests/support/orvane_window.h"
 
 using platform::Point;
@@ -72,9 +73,9 @@ TEST(LightCurvePoints, OneChannelPointsWithTheirStripSquaresAndTheFileLegend) {
         v.m_dJD[2] = -v.m_dJD[2];        // switched off: not drawn
         v.m_fStarMag[1][3] = 12.1f;       // 0.1 mag fainter than its mean
         v.m_dJDmax = 2459000.75;          // the last point lies on the edge of the interval: drawn
-        v.m_strDataFile[0] = std::string(45, 'a') + "-tail";
+        v.m_strDataFile[0] = "/home/obs/" + std::string(45, 'a') + "-tail";
         v.m_nPointDataSet[3] = 1;
-        v.m_strDataFile[1] = "second.txt";
+        v.m_strDataFile[1] = "C:\\Daten\\second.txt";
         const RecordingCanvas canvas = paint(v);
 
         std::vector<std::vector<Point>> points, strip;
@@ -298,4 +299,25 @@ TEST(LightCurvePoints, PaintEndsOnHostileModels) {
         for (const Record& r : canvas.records())
             for (const Point& p : r.logical) EXPECT_LE(std::abs(p.y), 2000000) << c.name;
     }
+}
+
+TEST(LightCurvePoints, TheSampleResultFileIsReadAndDrawnWithoutAQuestion) {
+    OrvaneWindow orvane;
+    CPeriodView& v = orvane.view();
+    const std::string sample = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
+    platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, sample);
+    v.m_strDataFile[0] = sample;
+    v.ReadResultFile();
+    EXPECT_TRUE(orvane.messages().empty());
+    EXPECT_EQ(v.m_nPoints, 400);
+    EXPECT_EQ(v.m_nStars, 4);
+    EXPECT_EQ(v.m_strStarName, "Cyg SynEA");
+    EXPECT_NEAR(v.m_fMagMin, 11.45, 0.05);  // out of eclipse
+    EXPECT_NEAR(v.m_fMagMax, 12.45, 0.1);   // deepest primary minimum
+    EXPECT_NEAR(v.m_dJDmax - v.m_dJDmin, 5.2, 0.1);
+
+    const RecordingCanvas canvas = paint(v);
+    EXPECT_EQ(rectanglesWith(canvas, kit.darkGreenThick).size(), 2u * 400);  // points and strip squares
+    EXPECT_NE(textEqualTo(canvas, "Result_Cyg_SynEA_2024-08-10.txt"), nullptr);
+    EXPECT_NE(textEqualTo(canvas, "Pos. Vergleichssterne"), nullptr);
 }
