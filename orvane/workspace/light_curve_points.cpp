@@ -6,15 +6,13 @@
 #include <cmath>
 #include <string>
 
+#include "orvane/files/magnitude.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
 namespace {
 
-constexpr float kMissingMagnitude = 33.3f;
 constexpr std::size_t kLegendCharacters = 40;
-
-int clampedPoints(int count) { return count < 0 ? 0 : (count > kMaxPoints ? kMaxPoints : count); }
 
 // The first characters of a text, without cutting a UTF-8 character in two.
 std::string leadingCharacters(const std::string& text, std::size_t count) {
@@ -72,7 +70,7 @@ void CPeriodView::DrawExtremumMarker(platform::Canvas& dc, const DrawingKit& kit
 
 void CPeriodView::DrawMeanColourIndices(platform::Canvas& dc, const DrawingKit&) {
     if (m_bThreeColours != 1 || (!m_bShowBV && !m_bShowVR)) return;
-    const int n = clampedPoints(m_nPoints);
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
     double sumBV = 0, sumVR = 0;
     for (int i = 0; i < n; ++i) {
         sumBV += m_fMagB[i] - m_fMag[i];
@@ -91,7 +89,7 @@ void CPeriodView::DrawMeanColourIndices(platform::Canvas& dc, const DrawingKit&)
 }
 
 void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& kit) {
-    const int n = clampedPoints(m_nPoints);
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
     const int y0 = m_nPlotTop;
     const double top = m_fPlotMagTop, bottom = m_fPlotMagBottom, r = bottom - top;
     const int s = m_nPointSize;
@@ -178,9 +176,9 @@ void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& k
             square(kit.darkGreenThick, x, yV, s);
             if (twoFiles) square(i < n / 2 ? kit.lightBlueThick : kit.lightRedThick, x, yV, s);
         } else {
-            if (m_bChannelV && v < kMissingMagnitude) square(kit.darkGreenThick, x, yV, s);
-            if (m_bChannelB && b < kMissingMagnitude) square(kit.lightBlueThick, x, MagToY(b), s);
-            if (m_bChannelR && red < kMissingMagnitude) square(kit.lightRedThick, x, MagToY(red), s);
+            if (m_bChannelV && v < kNoMagnitudeFrom) square(kit.darkGreenThick, x, yV, s);
+            if (m_bChannelB && b < kNoMagnitudeFrom) square(kit.lightBlueThick, x, MagToY(b), s);
+            if (m_bChannelR && red < kNoMagnitudeFrom) square(kit.lightRedThick, x, MagToY(red), s);
             if (m_bShowBV)
                 square(kit.lightBlueThick, x, scaled(y0 + 500, 0.6666 * r - (b - v - m_fMeanBV)), 1);
             if (m_bShowVR)

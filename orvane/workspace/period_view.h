@@ -436,6 +436,9 @@ private:
     void RegisterCommands();
 };
 
+// A count of the model held within 0 and the limit of its arrays.
+inline int ClampedCount(int count, int limit) { return count < 0 ? 0 : (count > limit ? limit : count); }
+
 // Day of the week, 0 = Sunday .. 6 = Saturday.
 int DayOfWeek(int year, int month, int day);
 

@@ -3,16 +3,12 @@
 
 #include <cmath>
 
+#include "orvane/files/magnitude.h"
 #include "orvane/workspace/period_view.h"
 
 namespace {
 
-// A magnitude of this value or more stands for a missing one.
-constexpr float kMissingMagnitude = 33.3f;
-
-bool isValidMagnitude(float magnitude) { return std::isfinite(magnitude) && magnitude < kMissingMagnitude; }
-
-int clampedCount(int count, int limit) { return count < 0 ? 0 : (count > limit ? limit : count); }
+bool isValidMagnitude(float magnitude) { return std::isfinite(magnitude) && magnitude < kNoMagnitudeFrom; }
 
 }  // namespace
 
@@ -25,7 +21,7 @@ void CPeriodView::OnViewLightCurve() {
     double jdMin = 2499999.0, jdMax = 2400000.0;
     int indexMin = m_iJDmin, indexMax = m_iJDmax;
     bool found = false;
-    const int n = clampedCount(m_nPoints, kMaxPoints);
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
     for (int i = 0; i < n; ++i) {
         const double jd = m_dJD[i];
         if (!(jd > 1000) || !std::isfinite(jd)) continue;
@@ -101,7 +97,7 @@ void CPeriodView::OnFoldToLightCurve() {
     m_dUnfoldJDmax = m_dJDmax;
     m_dJDmin = 5599999.0;
     m_dJDmax = 0;
-    const int n = clampedCount(m_nPoints, kMaxPoints);
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
     for (int i = 0; i < n; ++i) {
         // A switched-off point keeps its sign, and so stays off, in the new cycle.
         const double jd = std::fabs(m_dJD[i]);
@@ -126,8 +122,8 @@ void CPeriodView::OnNextStar() {
 void CPeriodView::OnJulianDate() { host().messageBox("JD"); }
 
 void CPeriodView::ComputeStarStatistics() {
-    const int stars = clampedCount(m_nStars, kMaxStars);
-    const int n = clampedCount(m_nPoints, kMaxPoints);
+    const int stars = ClampedCount(m_nStars, kMaxStars);
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
     for (int star = 0; star < stars; ++star) {
         const float* mags = m_fStarMag[star];
         float sum = 0;
@@ -142,7 +138,7 @@ void CPeriodView::ComputeStarStatistics() {
 
 void CPeriodView::ComputeColumnStatistics() {
     constexpr int kColumns = 6;
-    const int n = clampedCount(m_nPoints, kMaxPoints);
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
     for (int star = 0; star < kColumns; ++star) {
         const float* mags = m_fStarMag[star];
         float sum = 0;

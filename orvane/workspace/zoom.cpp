@@ -3,17 +3,16 @@
 #include <cmath>
 #include <utility>
 
+#include "orvane/files/magnitude.h"
 #include "orvane/workspace/period_view.h"
 
 namespace {
 
 constexpr int kTopLevel = kZoomLevels - 1;  // a cut-out at this level overwrites it
 
-int clampedPoints(int count) { return count < 0 ? 0 : (count > kMaxPoints ? kMaxPoints : count); }
-
 // Widens a bound pair with a magnitude below the missing-value mark.
 void widen(float value, float& low, float& high) {
-    if (!std::isfinite(value) || value >= 33.3f) return;
+    if (!std::isfinite(value) || value >= kNoMagnitudeFrom) return;
     if (value < low) low = value;
     if (value > high) high = value;
 }
@@ -31,7 +30,7 @@ void CPeriodView::ZoomToSelection() {
     // A cut-out chosen from right to left is the same interval.
     if (m_dSelJDFrom > m_dSelJDTo) std::swap(m_dSelJDFrom, m_dSelJDTo);
     const double from = m_dSelJDFrom, to = m_dSelJDTo;
-    const int n = clampedPoints(m_nPoints);
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
 
     // Indices of the interval in the points, taken as sorted by time; bounds beyond the data take the first
     // or the last point.
@@ -107,7 +106,7 @@ void CPeriodView::ZoomBack() {
         m_fMagMax = m_fZoomMagMax[level];
         m_nZoomLevel = level - 1;
 
-        const int n = clampedPoints(m_nPoints);
+        const int n = ClampedCount(m_nPoints, kMaxPoints);
         for (int i = 0; i < n; ++i) {
             const double a = std::fabs(m_dJD[i]), b = std::fabs(m_dJD[i + 1 < n ? i + 1 : i]);
             if (a <= m_dJDmin && m_dJDmin <= b) m_iJDmin = i;

@@ -193,8 +193,9 @@ TEST(LightCurveDrawing, ShortSpansGetClockTicksWithTheirLabelsAtTheTicks) {
             EXPECT_NEAR(labels[i]->logical[0].x + 100, ticks[i], 1) << i;
             const double t = platform::atofC(labels[i]->text) + 2400000;
             EXPECT_NEAR(X0 + 800 * (t - c.start) / v.m_dPeriod, ticks[i], 4) << i;
-            if (c.stepMinutes > 0 && i > 0)
+            if (c.stepMinutes > 0 && i > 0) {
                 EXPECT_NEAR(ticks[i] - ticks[i - 1], 800.0 * c.stepMinutes / c.minutes, 1) << i;
+            }
         }
     }
 }
