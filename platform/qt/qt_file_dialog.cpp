@@ -62,14 +62,20 @@ std::string withDefaultExtension(const std::string& path, const std::string& ext
     return path + "." + std::string(bare);
 }
 
+std::string initialNameFilter(const std::string& initialName) {
+    if (initialName.find_first_of("*?") == std::string::npos) return {};
+    return initialName + "|" + initialName + "||";
+}
+
 std::vector<std::string> runFileDialog(const FileDialogRequest& request, const std::string& currentFolder,
                                        QWidget* parent) {
     QFileDialog dialog(parent, QString::fromStdString(request.title));
     const std::string folder = toSlashes(request.initialFolder.empty() ? currentFolder : request.initialFolder);
     dialog.setDirectory(QString::fromStdString(folder));
-    if (!request.initialName.empty())
+    const std::string nameFilter = initialNameFilter(request.initialName);
+    if (!request.initialName.empty() && nameFilter.empty())
         dialog.selectFile(QString::fromStdString(resolveAgainst(folder, toSlashes(request.initialName))));
-    const QString filters = qtFileFilter(request.filter);
+    const QString filters = qtFileFilter(request.filter.empty() ? nameFilter : request.filter);
     if (!filters.isEmpty()) dialog.setNameFilter(filters);
 
     switch (request.kind) {

@@ -19,6 +19,10 @@ QString qtFileFilter(const std::string& filter);
 // The path with ".extension" appended when its file name has no extension; extension may start with a dot.
 std::string withDefaultExtension(const std::string& path, const std::string& extension);
 
+// An initial name with wildcards ("*.csv") as a framework filter ("*.csv|*.csv||"): the dialog then lists the
+// files it matches, as the Windows dialog did, instead of showing the pattern as a file name. "" for a plain name.
+std::string initialNameFilter(const std::string& initialName);
+
 // Shows the dialog; the chosen paths, none when cancelled. An empty initial folder means currentFolder.
 std::vector<std::string> runFileDialog(const FileDialogRequest& request, const std::string& currentFolder,
                                        QWidget* parent);

@@ -21,6 +21,13 @@ TEST(QtFileDialog, FrameworkFiltersBecomeQtFilters) {
         EXPECT_EQ(platform::qtFileFilter(framework).toStdString(), qt) << framework;
 }
 
+TEST(QtFileDialog, AWildcardInitialNameFiltersTheList) {
+    EXPECT_EQ(platform::qtFileFilter(platform::initialNameFilter("*.csv")).toStdString(), "*.csv (*.csv)");
+    EXPECT_EQ(platform::qtFileFilter(platform::initialNameFilter("*.*")).toStdString(), "*.* (*)");
+    EXPECT_EQ(platform::initialNameFilter("Result.txt"), "");
+    EXPECT_EQ(platform::initialNameFilter(""), "");
+}
+
 TEST(QtFileDialog, DefaultExtensionOnlyForNamesWithoutOne) {
     using platform::withDefaultExtension;
     EXPECT_EQ(withDefaultExtension("/data/result", "txt"), "/data/result.txt");
