@@ -28,6 +28,9 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_bSrcCss = 0;
     v.m_bSrcNsvs = 0;
     v.m_bSrcSwasp = 0;
+    // The survey flags the list above leaves out: an own curve after an OGLE, KWS, TAROT or LINEAR curve
+    // would keep that survey's credit.
+    v.m_bSrcOgle = v.m_nSrcKws = v.m_bSrcTarot = v.m_bSrcLinear = 0;
     v.m_nComputeMode = 0;
     v.m_strStatusMark = "Brelmo Result  ";
     v.m_fMagShift = 0;

@@ -456,3 +456,20 @@ TEST(OpenSurvey, AsasGotoReadsFilesUpToTheAskedCurve) {
     EXPECT_EQ(orvane.messages().back(), (std::pair<std::string, std::string>{"geht nur vorwärts, Wert zu klein", "Warnung"}));
     EXPECT_EQ(orvane.host.fileDialogs().size(), 4u);
 }
+
+TEST(OpenSurvey, AResultFileAfterASurveyCurveIsNoSurveyCurve) {
+    Survey orvane;
+    CPeriodView& v = orvane.view();
+    orvane.choose("HER_AR.dat", "2345.5 15.1 0.01\n");
+    orvane.run(kOpenOgle);
+    ASSERT_EQ(v.m_bSrcOgle, 1);
+    orvane.choose("Result_a.txt",
+                  "RESULT6.TXT    AnzahlselSterne= 2   30  -10C  V  X25  Atik_UT  Newton8 [legend]\n"
+                  "Star 0  100 200 RRLYR  33.333  33.333 33.333\nStar 1  110 210 TYC1  11.200  11.800 10.900\n"
+                  "'2024-03-15T21:00:00     20000     40000   E0  p1.fit\n");
+    orvane.run(32796);  // open result.txt
+    EXPECT_EQ(v.m_nPoints, 1);
+    EXPECT_EQ(FlagsOf(v), std::vector<int>(9, 0));
+    EXPECT_EQ(v.m_bNoCompStrip, 0);
+    EXPECT_EQ(v.m_nComputeMode, 0);
+}
