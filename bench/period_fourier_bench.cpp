@@ -69,3 +69,60 @@ void BM_FourierLeastSquares(benchmark::State& state) {
 BENCHMARK(BM_FourierLeastSquares)->Arg(10)->ArgName("order")->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The commands of a window: the least-squares fit of order 10 over 50,000 points as F runs it, one sweep of
+// the search fit, and the shift scan of 1000 trials.
+#include "bench/bench_window.h"
+
+namespace {
+
+void LoadWindow(CPeriodView& view) {
+    const Curve curve = MakeCurve();
+    view.m_nPoints = kPoints;
+    for (int i = 0; i < kPoints; ++i) {
+        view.m_dJD[i] = curve.jd[i];
+        view.m_fMag[i] = curve.mag[i];
+    }
+    view.m_iJDmin = 0;
+    view.m_iJDmax = kPoints - 1;
+    view.m_dJDmin = curve.jd.front();
+    view.m_dJDmax = curve.jd.back();
+    view.m_dFourierPeriod = 0.4137;
+    view.m_nFourierOrder = 10;
+}
+
+void BM_FourierCommandLeastSquares(benchmark::State& state) {
+    BenchWindow window;
+    LoadWindow(window.view());
+    for (auto _ : state) window.view().OnFourierApproximation();
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_FourierCommandLeastSquares)->Unit(benchmark::kMillisecond);
+
+void BM_FourierSearchSweep(benchmark::State& state) {
+    const Curve curve = MakeCurve();
+    std::vector<double> theta, y;
+    for (int i = 0; i < kPoints; ++i) {
+        theta.push_back(fourier::Theta(curve.jd[i], curve.jd.front(), 0.4137, fourier::kPiSingle));
+        y.push_back(curve.mag[i]);
+    }
+    const fourier::Basis basis(theta, 10);
+    std::vector<double> x(basis.columns(), 0.0);
+    x[0] = 12.0;
+    std::vector<double> residual(y);
+    for (double& r : residual) r -= 12.0;
+    for (auto _ : state) benchmark::DoNotOptimize(fourier::CoordinateSweep(basis, residual, x, 0.001));
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+BENCHMARK(BM_FourierSearchSweep)->Unit(benchmark::kMillisecond);
+
+void BM_FourierShiftScan(benchmark::State& state) {
+    BenchWindow window;
+    LoadWindow(window.view());
+    window.view().FitFourierLeastSquares(10);
+    for (auto _ : state) window.view().FindFourierShift();
+    state.SetItemsProcessed(state.iterations() * kPoints * 1000);
+}
+BENCHMARK(BM_FourierShiftScan)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -87,6 +87,57 @@ public:
     void OnRenew();
     void OnOpenResultFile();
 
+    // ---- view modes ----
+    void OnViewFold();
+
+    // ---- folding and period search ----
+    // The active index range, clamped to the loaded points; a reversed range (a file of earlier dates added
+    // behind later ones) means all loaded points. Empty without points.
+    struct IndexRange {
+        int first = 0;
+        int last = -1;  // inclusive
+        bool reversed = false;
+        bool empty() const { return last < first; }
+    };
+    IndexRange ActiveRange() const;
+    // Scatter of the curve folded on one trial period (lower is better); count is not used.
+    float PhaseBinScatter(const double* jd, const float* mag, int count, double epoch, double period, double jdLow,
+                          double jdHigh);
+    void OnPeriodSearch();
+    void OnFoldSettings();
+    void OnPeriodDiv2();
+    void OnPeriodDiv3();
+    void OnToolbarPeriodDiv2();
+    void OnToolbarPeriodDiv3();
+    void OnPeriodTimes2();
+    void OnPeriodTimes3();
+    void OnMirror();
+
+    // ---- Fourier series ----
+    double FourierValue(double t, int n);
+    double FourierDerivative(double t, int n);
+    double FourierSecondDerivative(double t, int n);
+    double FourierValueShifted(double t, int n, float shift);
+    int FitFourierSearch(int n);
+    int FitFourierLeastSquares(int n);
+    void FourierGradient(int n);
+    void FindFourierShift();
+    void OnFourierApproximation();
+    void OnFourierContinue();
+    void OnFourierTimeErrorReduce();
+    void OnFourierMagFit();
+    void OnFourierOrderPlus2();
+    void OnMagMinus();
+    void OnMagPlus();
+    void OnFourierOrderUp();
+    void OnFourierOrderDown();
+    void OnFourierShow();
+    void OnFourierHide();
+    void OnFourierPeriodTwiceSpan();
+    void OnFourierPeriodSpan();
+
+    void onRButtonDown(unsigned flags, platform::Point point) override;
+
     // ======== the light-curve model ========
 
     // Per-point arrays.
@@ -175,6 +226,7 @@ public:
     int m_bSearchPanel;
     int m_bColouredFold;
     int m_nPhaseCycles;
+    int m_bMirror;
     int m_bCutOutMode;
     int m_nZoomLevel;
     int m_nPointSize;
@@ -347,6 +399,8 @@ public:
     float m_fMaxDeriv1;
     float m_fMaxDeriv2;
     int m_bFitRunning;
+    double m_dFourierGradA[kFourierTerms];  // descent direction of the least-squares fit
+    double m_dFourierGradB[kFourierTerms];
 
     // O-C data.
     int m_nOCCount;
@@ -373,6 +427,13 @@ public:
 private:
     void SetWindowDefaults();
     void RegisterCommands();
+    // The Fourier fits: why they end, the checks before they change anything, their input channel.
+    enum class FitEnd { Finished, Stopped, Refused };
+    FitEnd RunFourierSearch(int n);
+    FitEnd RunFourierLeastSquares(int n);
+    bool RefuseFourierFit();
+    void CopyFourierChannel();
+    void ComputeDerivativeMaxima();
 };
 
 // Day of the week, 0 = Sunday .. 6 = Saturday.
