@@ -193,6 +193,20 @@ TEST_F(FourierCommands, ShiftScanFindsAKnownShift) {
     EXPECT_NE(view().m_dFourierA[0], level);
     app.routeCommand(32835);
     EXPECT_EQ(view().m_dFourierA[0], level);
+
+    // The level scan finds the level back to its step of 0.001.
+    view().m_dFourierA[0] = level + 0.1;
+    app.routeCommand(32836);
+    EXPECT_NEAR(view().m_dFourierA[0], level, 0.0006);
+
+    // A model far from every point gives no sum below the starting bound: shift, level and error stay.
+    view().m_dFourierA[0] = 40.0;
+    view().m_dFourierRms = 0.5;
+    app.routeCommand(32831);
+    app.routeCommand(32836);
+    EXPECT_EQ(view().m_dFourierShift, shift);
+    EXPECT_EQ(view().m_dFourierA[0], 40.0);
+    EXPECT_EQ(view().m_dFourierRms, 0.5);
 }
 
 TEST_F(FourierCommands, OrderAndPeriodCommandsStayInTheirLimits) {
