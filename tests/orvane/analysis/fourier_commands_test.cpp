@@ -209,6 +209,20 @@ TEST_F(FourierCommands, ShiftScanFindsAKnownShift) {
     EXPECT_EQ(view().m_dFourierRms, 0.5);
 }
 
+TEST_F(FourierCommands, GradientPointsUphillFromTheLeastSquaresSeries) {
+    LoadNight(100);
+    view().FitFourierLeastSquares(3);
+    const double level = view().m_dFourierA[0];
+    for (double offset : {0.05, -0.05}) {
+        view().m_dFourierA[0] = level + offset;
+        view().m_dFourierB[2] += offset;
+        view().FourierGradient(3);
+        EXPECT_GT(view().m_dFourierGradA[0] * offset, 0) << offset;
+        EXPECT_GT(view().m_dFourierGradB[2] * offset, 0) << offset;
+        view().m_dFourierB[2] -= offset;
+    }
+}
+
 TEST_F(FourierCommands, OrderAndPeriodCommandsStayInTheirLimits) {
     view().m_nFourierOrder = 19;
     app.routeCommand(32881);
