@@ -119,6 +119,11 @@ public:
     void DrawFourierCurve(platform::Canvas& dc, const DrawingKit& kit);
     void DrawPhaseLayer(platform::Canvas& dc, const DrawingKit& kit);
     void DrawBlazhkoMagnitudePanel(platform::Canvas& dc, const DrawingKit& kit);
+    // The points of the phase layer, with the phase axis stretched by cycles (1 or 2).
+    void DrawPhasePoints(platform::Canvas& dc, int cycles);
+    // The family of search-result panels beside the plot.
+    enum class SearchPanel { PhasePeriod, BlazhkoMagnitude, BRBlazhko, BRPeriod };
+    void DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, SearchPanel panel);
     void DrawBRLayer(platform::Canvas& dc, const DrawingKit& kit);
 
     // ---- view modes and small view commands ----
@@ -329,6 +334,7 @@ public:
     std::string m_strSettingsNote;
     std::string m_strOCSource;
     std::string m_strMiniMaxNote1;
+    double m_dDrawnValue;  // epoch of the middle cycle at the last paint of the phase view
     std::string m_strGcvsLine;
     char m_szMiniMaxFile[128];
     char m_szPngName[128];

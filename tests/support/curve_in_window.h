@@ -1,7 +1,7 @@
 #pragma once
 
 // Puts a light curve into a light-curve window as a reader leaves it: the points, the active range over all
-// of them, the time limits of the switched-on points, the magnitude limits, epoch at the first time and period the span.
+// of them, the time and magnitude limits of the switched-on points, epoch at the first time and period the span.
 
 #include <algorithm>
 #include <cmath>
@@ -34,10 +34,10 @@ inline void LoadCurve(CPeriodView& view, const std::vector<double>& jd, const st
         }
     view.m_fMagMin = 1e30f;
     view.m_fMagMax = -1e30f;
-    for (float m : mag)
-        if (std::isfinite(m) && m < 33.0f) {
-            view.m_fMagMin = std::min(view.m_fMagMin, m);
-            view.m_fMagMax = std::max(view.m_fMagMax, m);
+    for (int i = 0; i < n; ++i)
+        if (jd[i] > 0 && std::isfinite(mag[i]) && mag[i] < 33.0f) {
+            view.m_fMagMin = std::min(view.m_fMagMin, mag[i]);
+            view.m_fMagMax = std::max(view.m_fMagMax, mag[i]);
         }
     view.m_dEpoch = view.m_dJDmin;
     view.m_dPeriod = view.m_dJDmax - view.m_dJDmin;

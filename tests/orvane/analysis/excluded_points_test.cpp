@@ -1,10 +1,14 @@
-// Switched-off points and missing magnitudes take part in nothing: not in the period measure, not in either
-// Fourier fit.
+// Switched-off points and missing magnitudes take part in nothing: not in the phase view, not in the period
+// measure, not in either Fourier fit.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <utility>
+
+#include "platform/recording_canvas.h"
 
 #include "tests/support/curve_in_window.h"
 #include "tests/support/orvane_window.h"
@@ -15,6 +19,7 @@ namespace {
 using testing_support::LoadCurve;
 
 struct Outcome {
+    std::set<std::pair<int, int>> drawn;  // pixels of the phase view
     float measure;
     std::vector<double> leastSquares;
     std::vector<double> search;
@@ -23,6 +28,15 @@ struct Outcome {
 Outcome Evaluate(CPeriodView& view, const testing_support::SyntheticCurve& curve) {
     LoadCurve(view, curve.jd, curve.mag);
     Outcome outcome;
+    view.m_dEpoch = 2460000.5;
+    view.m_dPeriod = 0.37;
+    view.m_bPhaseView = 1;
+    view.m_bLightCurveView = 0;
+    platform::RecordingCanvas canvas;
+    view.prepareCanvas(canvas);
+    view.OnDraw(canvas);
+    for (const auto* pixel : canvas.ofKind(platform::RecordingCanvas::Kind::Pixel))
+        outcome.drawn.insert({pixel->logical[0].x, pixel->logical[0].y});
     outcome.measure = view.PhaseBinScatter(view.m_dJD, view.m_fMag, view.m_nPoints, 2460000.5, 0.37,
                                            view.m_dJDmin - 1, view.m_dJDmax + 1);
     view.m_dFourierPeriod = 0.37;
@@ -59,6 +73,7 @@ TEST(ExcludedPoints, SwitchedOffAndMissingValuesChangeNoResult) {
             spoiled.mag.insert(spoiled.mag.begin() + at, c.mag);
         }
         const Outcome outcome = Evaluate(window.view(), spoiled);
+        EXPECT_EQ(outcome.drawn, expected.drawn);
         EXPECT_EQ(outcome.measure, expected.measure);
         for (std::size_t i = 0; i < expected.leastSquares.size(); ++i) {
             EXPECT_NEAR(outcome.leastSquares[i], expected.leastSquares[i], 1e-9) << i;
