@@ -1,7 +1,6 @@
 #include "orvane/analysis/periode_dialog.h"
 
 #include <cmath>
-#include <vector>
 
 using namespace platform;
 
@@ -35,55 +34,67 @@ DialogTemplate periodeTemplate() {
     DialogTemplate t{130, "Settings for O-C and light curves", {202, 345}, "MS Sans Serif", 8, {}};
     auto& c = t.controls;
     int y = 6;
-    // A label and an edit in one row; two-line labels take a taller row.
-    auto row = [&](const char* label, int id, unsigned style = StyleNone, int height = 12) {
-        c.push_back({0, ControlKind::Static, dialogRect(10, y + 2, 96, height), label, StyleNone});
-        c.push_back({id, ControlKind::Edit, dialogRect(110, y, 82, 12), "", StyleBorder | StyleAutoHScroll | style});
-        y += height + 3;
+    auto label = [&](int x, int width, int height, const char* text) {
+        c.push_back({0, ControlKind::Static, dialogRect(x, y + 2, width, height), text, StyleNone});
     };
-    auto check = [&](const char* label, int id) {
-        c.push_back({id, ControlKind::CheckBox, dialogRect(10, y, 150, 10), label, StyleNone});
-        y += 13;
+    auto edit = [&](int id, int x, int width, unsigned style = StyleNone) {
+        c.push_back({id, ControlKind::Edit, dialogRect(x, y, width, 12), "", StyleBorder | StyleAutoHScroll | style});
     };
-    row("Star\nname", kStarName, StyleNone, 18);
+    // A label and a wide edit in one row; two-line labels take a taller row.
+    auto row = [&](const char* text, int id, unsigned style = StyleNone, bool twoLines = false) {
+        label(10, 96, twoLines ? 18 : 10, text);
+        edit(id, 110, 82, style);
+        y += twoLines ? 21 : 15;
+    };
+    auto group = [&](int top, const char* text) {
+        c.push_back({0, ControlKind::GroupBox, dialogRect(4, top, 194, y - top + 2), text, StyleNone});
+    };
+
+    row("Star\nname", kStarName, StyleNone, true);
     row("Epoch", kEpoch);
     row("Period", kPeriod);
     row("div by", kDivisor);
-    row("Schritt  bei P++", kPeriodDelta);
-    row("Schritt  bei E++", kEpochDelta);
-    check("daylight savings", kSommerzeit);
+    label(10, 58, 10, "Schritt  bei P++");
+    edit(kPeriodDelta, 68, 32);
+    label(104, 58, 10, "Schritt  bei E++");
+    edit(kEpochDelta, 162, 30);
+    y += 15;
+    c.push_back({kSommerzeit, ControlKind::CheckBox, dialogRect(10, y, 150, 10), "daylight savings", StyleNone});
+    y += 14;
 
     const int searchTop = y;
     y += 10;
-    row("Period from", kPeriodFrom);
-    row("to", kPeriodTo);
-    c.push_back({0, ControlKind::Static, dialogRect(10, y + 2, 50, 12), "Steps", StyleNone});
-    c.push_back({kPeriodStep, ControlKind::Edit, dialogRect(60, y, 60, 12), "", StyleBorder | StyleDisabled});
-    c.push_back({0, ControlKind::Static, dialogRect(126, y - 2, 66, 18), "default \n4000 steps", StyleNone});
-    y += 18;
-    c.push_back({0, ControlKind::GroupBox, dialogRect(4, searchTop, 194, y - searchTop), "Period search", StyleNone});
-    y += 4;
+    label(10, 45, 10, "Period from");
+    edit(kPeriodFrom, 58, 40);
+    label(104, 20, 10, "to");
+    edit(kPeriodTo, 128, 64);
+    y += 15;
+    label(10, 45, 10, "Steps");
+    edit(kPeriodStep, 58, 40, StyleDisabled);
+    label(104, 88, 18, "default \n4000 steps");
+    y += 20;
+    group(searchTop, "Period search");
+    y += 5;
 
     const int blazhkoTop = y;
     y += 10;
-    row("Blazhko-Amplitude (Periods)      0.1 .... 0.6", kBlazhkoAmp, StyleNone, 18);
+    row("Blazhko-Amplitude (Periods)      0.1 .... 0.6", kBlazhkoAmp, StyleNone, true);
     row("Blazhko-Period  (Days)", kBlazhkoPeriod, StyleDisabled);
     row("Blazhko-Phase (0 ... 2pi)", kBlazhkoPhase, StyleDisabled);
-    c.push_back({0, ControlKind::Static, dialogRect(10, y, 96, 18), "Blazhko-Period search\n from  ... to     (days)",
-                 StyleNone});
-    c.push_back({kBlazhkoFrom, ControlKind::Edit, dialogRect(110, y, 40, 12), "", StyleBorder | StyleAutoHScroll});
-    c.push_back({kBlazhkoTo, ControlKind::Edit, dialogRect(152, y, 40, 12), "", StyleBorder | StyleAutoHScroll});
+    label(10, 96, 18, "Blazhko-Period search\n from  ... to     (days)");
+    edit(kBlazhkoFrom, 110, 40);
+    edit(kBlazhkoTo, 152, 40);
     y += 21;
-    row("Limit für ERROR\n0...1 (keine...alle)", kErrorLimit, StyleNone, 18);
+    row("Limit für ERROR\n0...1 (keine...alle)", kErrorLimit, StyleNone, true);
     row("display Periods (y)   max 5", kOCCycles);
     row("PhasenOffset", kOCOffset);
-    check("O-C-Curve fix right", kFixRight);
-    check("O-C-Curve fix left", kFixLeft);
     row("quadrat Koeff", kQuadTerm);
-    c.push_back({0, ControlKind::GroupBox, dialogRect(4, blazhkoTop, 194, y - blazhkoTop),
-                 "O-C or  Folding   Blazhko Search", StyleNone});
-    c.push_back({IDOK, ControlKind::PushButton, dialogRect(40, 325, 50, 14), "OK", StyleDefaultButton});
-    c.push_back({IDCANCEL, ControlKind::PushButton, dialogRect(112, 325, 50, 14), "Abbrechen", StyleNone});
+    c.push_back({kFixRight, ControlKind::CheckBox, dialogRect(10, y, 90, 10), "O-C-Curve fix right", StyleNone});
+    c.push_back({kFixLeft, ControlKind::CheckBox, dialogRect(104, y, 90, 10), "O-C-Curve fix left", StyleNone});
+    y += 12;
+    group(blazhkoTop, "O-C or  Folding   Blazhko Search");
+    c.push_back({IDOK, ControlKind::PushButton, dialogRect(40, 324, 50, 14), "OK", StyleDefaultButton});
+    c.push_back({IDCANCEL, ControlKind::PushButton, dialogRect(112, 324, 50, 14), "Abbrechen", StyleNone});
     return t;
 }
 
