@@ -1,6 +1,8 @@
 #include "orvane/analysis/period_search.h"
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +20,6 @@ PhaseBinMeasure::PhaseBinMeasure(const double* jd, const float* mag, int first, 
         mag_.push_back(mag[i]);
     }
     bin_.resize(std::min<std::size_t>(offset_.size(), kChunk));
-
 }
 
 namespace {
@@ -37,6 +38,7 @@ void ComputeBinsGeneric(const double* offset, std::int32_t* bin, int n, double f
     for (int i = 0; i < n; ++i) bin[i] = BinOf(offset[i], frequency);
 }
 
+#if defined(__x86_64__)
 // Four points at a time; the truncation of a NaN gives the smallest int, which the clamp sends to bin 0.
 __attribute__((target("avx2"))) void ComputeBinsAvx2(const double* offset, std::int32_t* bin, int n,
                                                       double frequency) {
@@ -63,6 +65,9 @@ BinFunction ChooseBinFunction() {
 }
 
 const BinFunction ComputeBins = ChooseBinFunction();
+#else
+const auto ComputeBins = ComputeBinsGeneric;
+#endif
 
 }  // namespace
 
