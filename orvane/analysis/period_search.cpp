@@ -88,7 +88,10 @@ float PhaseBinMeasure::operator()(double period) {
         const int length = std::min(kChunk, n - start);
         ComputeBins(offset_.data() + start, bins, length, frequency);
         const float* mags = mag_.data() + start;
-        auto step = [&](int i, double& sum) {
+        // Within a chunk the four sums are single precision (at most 512 terms each, so the rounding stays near
+        // the precision of the returned measure); across chunks they are double.
+        float part0 = 0, part1 = 0, part2 = 0, part3 = 0;
+        auto step = [&](int i, float& sum) {
             const std::int32_t k = bins[i];
             const float difference = std::fabs(mags[i] - last[k]);
             sum += difference > 0.0f ? difference : 0.0f;  // NaN compares false
@@ -96,12 +99,16 @@ float PhaseBinMeasure::operator()(double period) {
         };
         int i = 0;
         for (; i + 4 <= length; i += 4) {
-            step(i, sum0);
-            step(i + 1, sum1);
-            step(i + 2, sum2);
-            step(i + 3, sum3);
+            step(i, part0);
+            step(i + 1, part1);
+            step(i + 2, part2);
+            step(i + 3, part3);
         }
-        for (; i < length; ++i) step(i, sum0);
+        for (; i < length; ++i) step(i, part0);
+        sum0 += part0;
+        sum1 += part1;
+        sum2 += part2;
+        sum3 += part3;
     }
     double sum = (sum0 + sum1) + (sum2 + sum3);
     // Jumps between neighbouring filled bins, from the first filled one on; empty bins are skipped.
