@@ -1,7 +1,7 @@
 // Survey files opened as a user opens them: chosen in the file dialog of a DataMining command and read into
 // the light-curve window; a MACHO file is then stepped through star by star and to the next variable. The first
 // byte picks the command, the rest is the file. Every question is answered with its default. The inputs share
-// one started orvane, started anew every few hundred inputs.
+// one started orvane, started anew every few hundred inputs; the host forgets its records after each input.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,5 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(v.m_nDataSet == 0 || v.m_nDataSet == 1);
     Require(v.m_nPoints == 0 || v.m_nComputeMode == 1);
     Require(v.m_nPoints == 0 || v.m_dJDmin <= v.m_dJDmax);
+    orvane->host.clearRecords();
     return 0;
 }
