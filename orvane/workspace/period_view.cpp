@@ -72,6 +72,7 @@ void CPeriodView::SetWindowDefaults() {
     m_strStatusMark = "----  ";
     m_strOCSource.clear();
     m_strMiniMaxNote1.clear();
+    m_strCompStars2.clear();
     m_strGcvsLine.clear();
     m_szFilePath2[0] = '\0';
     m_szSurveyId1[0] = '\0';
@@ -206,6 +207,11 @@ void CPeriodView::SetWindowDefaults() {
     m_fMinMag[0] = 0;
     m_nMaxFound = 0;
     m_nMinFound = 0;
+    m_nMaxShown = 0;
+    m_nMinShown = 0;
+    m_fFindMagFrom = 10.0f;
+    m_fFindMagTo = 12.0f;
+    m_dDrawnValue = 0;
     m_bSmoothExtrema = 0;
     m_nSmoothHalf = 24;
 
