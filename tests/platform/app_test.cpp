@@ -145,3 +145,21 @@ TEST(Application, SaveAsWritesAnEmptyFileAndNamesTheWindowAfterIt) {
     app.routeCommand(ID_FILE_SAVE_AS);
     EXPECT_EQ(app.activeFrame()->title(), "kept.dat");
 }
+
+TEST(Application, HeldRepaintsBecomeOneRequestWhenLetGo) {
+    TestHost host;
+    TraceApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    View& view = *app.activeView();
+    const int before = host.repaintCount(view);
+    view.holdRepaints(true);
+    view.invalidate();
+    view.invalidate();
+    EXPECT_EQ(host.repaintCount(view), before);
+    view.holdRepaints(false);
+    EXPECT_EQ(host.repaintCount(view), before + 1);
+    view.holdRepaints(true);
+    view.holdRepaints(false);  // nothing noted: no request
+    view.invalidate();
+    EXPECT_EQ(host.repaintCount(view), before + 2);
+}
