@@ -240,12 +240,19 @@ void RunFinder(CPeriodView& v, const FinderKind& finder) {
             mags[count] = static_cast<float>(entry.mag);
         }
     } else {
-        // Each extremum asks for several repaints; the window shows a few of them a second.
-        struct RepaintHold {
-            explicit RepaintHold(CPeriodView& view) : v(view) { v.holdRepaints(true); }
-            ~RepaintHold() { v.holdRepaints(false); }
+        // Each extremum asks for several repaints; the window shows a few of them a second. Nobody draws the
+        // derivatives of the cut-outs' fits: their scale is computed once, for the last fit.
+        struct WalkState {
+            explicit WalkState(CPeriodView& view) : v(view) {
+                v.holdRepaints(true);
+                v.DeferDerivativeMaxima(true);
+            }
+            ~WalkState() {
+                v.DeferDerivativeMaxima(false);
+                v.holdRepaints(false);
+            }
             CPeriodView& v;
-        } hold(v);
+        } walk(v);
         auto lastRepaint = std::chrono::steady_clock::now();
         for (int i = 5; i <= n - 6 && v.m_bStopSearch == 0 && count < kLastEntry; ++i) {
             if (!extrema::IsFinderCandidate(v.m_dJD, v.m_fMag, n, i, finder.kind, answer->magFrom, answer->magTo))

@@ -222,6 +222,8 @@ void CPeriodView::SetWindowDefaults() {
     m_dFourierRms = 0;
     m_dFourierShift = 0;
     m_bFitRunning = 0;
+    m_bDerivativeMaximaDeferred = 0;
+    m_bDerivativeMaximaPending = 0;
 
     // O-C data.
     m_nOCCount = 0;

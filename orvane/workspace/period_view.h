@@ -197,6 +197,9 @@ public:
     double FourierValueShifted(double t, int n, float shift);
     int FitFourierSearch(int n);
     int FitFourierLeastSquares(int n);
+    // While deferred, the fits leave the largest derivatives for later; letting go computes them once for the
+    // last fit. The finders' walk fits hundreds of cut-outs whose derivatives nobody draws.
+    void DeferDerivativeMaxima(bool defer);
     void FourierGradient(int n);
     void FindFourierShift();
     void OnFourierApproximation();
@@ -487,6 +490,8 @@ public:
     float m_fMaxDeriv1;
     float m_fMaxDeriv2;
     int m_bFitRunning;
+    int m_bDerivativeMaximaDeferred;  // see DeferDerivativeMaxima
+    int m_bDerivativeMaximaPending;
     double m_dFourierGradA[kFourierTerms];  // descent direction of the least-squares fit
     double m_dFourierGradB[kFourierTerms];
 
