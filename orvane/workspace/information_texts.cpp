@@ -170,8 +170,15 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
         dc.textOut(x, 400, format("JDFehlerMax= %5.1f Min (%5.3fd)", m_fErrMax * 1440.0, m_fErrMax));
         dc.textOut(x, 420, format("JDFehlerMin= %5.1f Min (%5.3fd)", m_fErrMin * 1440.0, m_fErrMin));
         dc.textOut(x, 440, format("magMaxD-magMinD=%3.2f", m_fPlotMagBottom - m_fPlotMagTop));
-        for (int i = 0; i < 20; ++i)
-            dc.textOut(1400, 470 + 15 * i, format("A,B[%02i] %7.6f %7.6f", i, m_dFourierA[i], m_dFourierB[i]));
+        // Beside the star-position map the coefficients go below it, in two columns of ten.
+        const bool mapShown = m_bNoCompStrip == 0 && m_nComputeMode != 1 && m_nComputeMode != 2 && m_nStarFlagA[0] != 0;
+        for (int i = 0; i < 20; ++i) {
+            const std::string row = format("A,B[%02i] %7.6f %7.6f", i, m_dFourierA[i], m_dFourierB[i]);
+            if (mapShown)
+                dc.textOut(1400 + 250 * (i / 10), 725 + 15 * (i % 10), row);
+            else
+                dc.textOut(1400, 470 + 15 * i, row);
+        }
         dc.setTextColor(platform::rgb(0, 0, 0));
     }
 
@@ -202,8 +209,9 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
     dc.textOut(x, 270, format("VarSA: %5.3f", m_fStarSigma[0]));
     dc.textOut(x, 290, format("AnzValid= %i von %i", m_nPointsRead, m_nPoints));
     dc.textOut(x, 310, format("Anz FullScale= %i", m_nResultFlag));
-    if (m_nMaxFound > 0) dc.textOut(x, 340, format("Anzahl Maxima: %i", m_nMaxFound));
-    if (m_nMinFound > 0) dc.textOut(x, 360, format("Anzahl Minima: %i", m_nMinFound));
+    // Below the status mark: rows 340 and 360 belong to the statistics of the fit that a finder leaves shown.
+    if (m_nMaxFound > 0) dc.textOut(x, 530, format("Anzahl Maxima: %i", m_nMaxFound));
+    if (m_nMinFound > 0) dc.textOut(x, 550, format("Anzahl Minima: %i", m_nMinFound));
     dc.selectFont(kit.large);
 }
 

@@ -129,7 +129,7 @@ TEST(InformationTexts, LinesThatStayAway) {
         {"undetermined time base", [](CPeriodView& v) { v.m_nHJD = -1; }, 1070, 220, nullptr},
         {"one ASAS curve", [](CPeriodView& v) { v.m_nAsasCurves = 1; v.m_nAsasCurve = 1; }, 1070, 80, "ASAS-Liku"},
         {"no channel shown", [](CPeriodView& v) { v.m_nExtremaMin = 1; v.m_bChannelV = 0; }, 120, 750, "magV="},
-        {"no finder list", [](CPeriodView&) {}, 1070, 360, "Anzahl Minima"},
+        {"no finder list", [](CPeriodView&) {}, 1070, 550, "Anzahl Minima"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +145,7 @@ TEST(InformationTexts, LinesThatStayAway) {
     w.v.m_nMinFound = 12;
     const RecordingCanvas canvas = Paint(w.v);
     EXPECT_EQ(TextAt(canvas, 1070, 80), "ASAS-Liku: 3");
-    EXPECT_EQ(TextAt(canvas, 1070, 360), "Anzahl Minima: 12");
+    EXPECT_EQ(TextAt(canvas, 1070, 550), "Anzahl Minima: 12");
     EXPECT_EQ(TextAt(canvas, 120, 770), "ASAS The All Sky Automated Survey");
     EXPECT_EQ(TextAt(canvas, 120, 810), "light curve made with orvane");
 }
@@ -180,4 +180,28 @@ TEST(InformationTexts, TitlesEquipmentAndTimeAxisCaption) {
     EXPECT_EQ(w.v.m_dJDmax, 2450001);
     EXPECT_EQ(TextsAt(canvas, 450, 630),
               std::vector<std::string>{"Zeitachse (Uhrzeit=UTC):  1995/10/ 9  -  1995/10/10"});
+}
+
+TEST(InformationTexts, TheFitsStatisticsShareNoPlaceWithTheStarMapOrTheFinderCounts) {
+    Window w;
+    w.v.m_nFourierMode = 1;
+    w.v.m_dFourierRms = 0.0042;
+    w.v.m_dFourierA[0] = 12.5;
+    w.v.m_nMinFound = 346;
+    w.v.m_nMaxFound = 12;
+    // Without the star-position map the coefficients stand in one column.
+    RecordingCanvas canvas = Paint(w.v);
+    EXPECT_EQ(TextAt(canvas, 1400, 470), "A,B[00] 12.500000 0.000000");
+    EXPECT_EQ(TextsAt(canvas, 1070, 360), std::vector<std::string>{"Mittlere Fehler= 4.200000 mmag"});
+    EXPECT_EQ(TextsAt(canvas, 1070, 340), std::vector<std::string>{"Fourier Approx.: 3 Freq."});
+    EXPECT_EQ(TextAt(canvas, 1070, 530), "Anzahl Maxima: 12");
+
+    // With it (own photometry, star positions known) they go below it.
+    w.v.m_nStarFlagA[0] = 812;
+    w.v.m_nStarFlagB[0] = 604;
+    canvas = Paint(w.v);
+    EXPECT_EQ(TextAt(canvas, 1400, 725), "A,B[00] 12.500000 0.000000");
+    EXPECT_EQ(TextAt(canvas, 1650, 860), "A,B[19] 0.000000 0.000000");
+    for (const auto* text : canvas.texts())
+        if (text->text.rfind("A,B[", 0) == 0) EXPECT_GE(text->logical[0].y, 720) << text->text;
 }
