@@ -87,9 +87,11 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
     const std::string startLine = first.year < 1801
                                       ? format("Start: %s", JDToDateText(m_dJDmin).c_str())
                                       : format("Start: %i.%i. %i", first.day, first.month, first.year);
-    if (m_bSrcSwasp == 0) dc.textOut(10, 30, startLine);
+    // ASAS and Kepler data write their own start line in the small font at the same place.
+    const bool surveyStart = m_nAsasCurves > 0 || m_bSrcKepler == 1;
+    if (m_bSrcSwasp == 0 && !surveyStart) dc.textOut(10, 30, startLine);
     dc.selectFont(kit.small);
-    if (m_nAsasCurves > 0 || m_bSrcKepler == 1) {
+    if (surveyStart) {
         dc.textOut(10, 30, format("Start: %s", JDToDateText(m_dJDmin).c_str()));
         if (m_nAsasCurves > 0) {
             dc.textOut(10, 47, format("RA= %s", Text(m_szSurveyId1).c_str()));

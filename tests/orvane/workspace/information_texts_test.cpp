@@ -148,6 +148,8 @@ TEST(InformationTexts, LinesThatStayAway) {
     EXPECT_EQ(TextAt(canvas, 1070, 550), "Anzahl Minima: 12");
     EXPECT_EQ(TextAt(canvas, 120, 770), "ASAS The All Sky Automated Survey");
     EXPECT_EQ(TextAt(canvas, 120, 810), "light curve made with orvane");
+    // One start line, the survey's own.
+    EXPECT_EQ(TextsAt(canvas, 10, 30), std::vector<std::string>{"Start: 2023/06/27"});
 }
 
 TEST(InformationTexts, TitlesEquipmentAndTimeAxisCaption) {
