@@ -367,3 +367,14 @@ TEST(ExtremumFinders, TheWalkRefusesClosingAndOtherCommandsAtItsPumps) {
     EXPECT_EQ(w.host.framesOpen(), 1);
     EXPECT_EQ(w.v.m_nMinFound, static_cast<int>(curve.minima.size()));
 }
+
+TEST(ExtremumCommands, HelpModeOpensTheHelpOfTheErrorEstimateInstead) {
+    Window w;
+    w.v.m_bHelpMode = 1;
+    w.v.m_fErrMin = 0.003f;
+    w.run(kEstimateError);
+    ASSERT_EQ(w.host.processes().size(), 1u);
+    EXPECT_EQ(w.host.processes()[0].arguments, std::vector<std::string>{w.folder.path() + "Help/Hilfe_VarMaxMin.rtf"});
+    EXPECT_EQ(w.v.m_bHelpMode, 0);
+    EXPECT_EQ(w.v.m_fErrMin, 0.003f);
+}
