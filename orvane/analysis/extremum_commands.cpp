@@ -23,57 +23,70 @@ constexpr auto kRepaintInterval = std::chrono::milliseconds(250);
 constexpr const char* kEstimateRefused =
     "Varianz des Max und Min ist nicht abschätzbar\nVorher muss Fourier-Approximation durchgeführt werden.";
 
+enum class Method { Point, RunningMean, Fourier };
+
+struct Timed {
+    Found found;
+    Method method;
+};
+
 // Times an extremum with the methods the settings choose: the extreme point (neither running mean nor
 // Fourier curve), the running mean, the Fourier curve; each later method that finds a time overrides an
 // earlier one. Every method keeps to the shown interval and to switched-on points.
-std::optional<Found> SearchExtremum(CPeriodView& v, Kind kind) {
+std::optional<Timed> SearchExtremum(CPeriodView& v, Kind kind) {
     const int n = std::clamp(v.m_nPoints, 0, kMaxPoints);
-    std::optional<Found> found;
-    if (v.m_bSmoothExtrema == 0 && v.m_nFourierMode == 0)
-        found = extrema::ExtremePoint(v.m_dJD, v.m_fMag, n, v.m_dJDmin, v.m_dJDmax, kind);
+    std::optional<Timed> timed;
+    if (v.m_bSmoothExtrema == 0 && v.m_nFourierMode == 0) {
+        if (auto point = extrema::ExtremePoint(v.m_dJD, v.m_fMag, n, v.m_dJDmin, v.m_dJDmax, kind))
+            timed = Timed{*point, Method::Point};
+    }
     if (v.m_bSmoothExtrema == 1) {
         if (auto mean = extrema::RunningMeanExtreme(v.m_dJD, v.m_fMag, n, v.m_nSmoothHalf, v.m_dJDmin, v.m_dJDmax,
                                                     kind))
-            found = mean;
+            timed = Timed{*mean, Method::RunningMean};
     }
     if (v.m_nFourierMode == 1) {
         const int order = v.m_nFourierOrder;
         const float shift = static_cast<float>(v.m_dFourierShift);
         if (auto fitted = extrema::GridExtreme([&](double t) { return v.FourierValueShifted(t, order, shift); },
                                                v.m_dJDmin, v.m_dJDmax, kind))
-            found = fitted;
+            timed = Timed{*fitted, Method::Fourier};
     }
-    return found;
+    return timed;
 }
 
-// The search of one kind as the commands run it: the time and its magnitude into the members, then the
-// heliocentric time once, and a redraw. Returns what was found, before the heliocentric step moves it.
-std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind) {
-    const std::optional<Found> found = SearchExtremum(v, kind);
-    if (found) {
+// The search of one kind as the commands run it: the time and its magnitude into the members, then (unless
+// the finders' walk asks for none) the heliocentric time once, and a redraw. Returns what was found, before the
+// heliocentric step moves it.
+std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, bool heliocentric = true) {
+    const std::optional<Timed> timed = SearchExtremum(v, kind);
+    if (timed) {
         const bool maximum = kind == Kind::Maximum;
         float* mags = maximum ? v.m_fMaxMag : v.m_fMinMag;
-        const float mag = static_cast<float>(found->mag);
-        if (v.m_nFourierMode == 1) {
+        const float mag = static_cast<float>(timed->found.mag);
+        switch (timed->method) {
+        case Method::Fourier:
             // The curve of the fitted channel: every shown channel gets it.
             if (v.m_bChannelR) mags[2] = mag;
             if (v.m_bChannelV) mags[0] = mag;
             if (v.m_bChannelB) mags[1] = mag;
-        } else if (v.m_bSmoothExtrema == 1) {
+            break;
+        case Method::RunningMean:
             if (v.m_bChannelV) mags[0] = mag;
-        } else {
-            mags[0] = mag;  // the extreme point of channel V
+            break;
+        case Method::Point: mags[0] = mag; break;  // the extreme point of channel V
         }
         if (maximum) {
-            v.m_dJDMaximum = found->time;
-            v.ComputeJDmaximumhel();
+            v.m_dJDMaximum = timed->found.time;
+            if (heliocentric) v.ComputeJDmaximumhel();
         } else {
-            v.m_dJDMinimum = found->time;
-            v.ComputeJDminimumhel();
+            v.m_dJDMinimum = timed->found.time;
+            if (heliocentric) v.ComputeJDminimumhel();
         }
     }
     v.invalidate();
-    return found;
+    if (!timed) return std::nullopt;
+    return timed->found;
 }
 
 // ---- the finders ----
@@ -199,7 +212,9 @@ std::optional<Found> FitOneExtremum(CPeriodView& v, const FinderKind& finder, co
         v.FitFourierSearch(order);
         v.invalidate();
     }
-    const std::optional<Found> found = TimeAndStore(v, finder.kind);
+    // The list keeps the times in the data's own time base; a warning per extremum about missing coordinates
+    // would only stop the walk hundreds of times.
+    const std::optional<Found> found = TimeAndStore(v, finder.kind, false);
     if (finder.finalFit) v.FitFourierLeastSquares(order);
     v.invalidate();
     v.host().pump(kFinderPumps);
