@@ -200,8 +200,9 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
     platform::copyText(m_szMiniMaxFile, sizeof m_szMiniMaxFile, jpegName);
     platform::copyText(m_szPngName, sizeof m_szPngName, pngName);
     if (std::size_t blank = reportName.find(' '); blank != std::string::npos) reportName[blank] = '!';
-    const std::string reportPath = folder + reportName;
-    if (reportPath.find(' ') != std::string::npos)
+    // Without a folder the report goes to the current folder.
+    const std::string reportPath = h.resolvePath(folder + reportName);
+    if ((folder + reportName).find(' ') != std::string::npos)
         h.messageBox("Pfad, BAV-Kürzel, Filter\n dürfen keine Leerzeichen enthalten", "Problem aufgetreten!");
 
     // 18: the picture name for the user to paste.

@@ -271,3 +271,15 @@ TEST(MiniMaxReport, ALongDesignationIsNeverCut) {
     EXPECT_EQ(std::string(r.v.m_szPngName),
               r.folder.path() + "data/And_" + std::string(300, 'v') + "_60123.500_V_ABC.png");
 }
+
+TEST(MiniMaxReport, WithoutADefaultFolderTheReportGoesToTheCurrentFolder) {
+    Report r;
+    r.v.m_nHJD = 1;
+    r.v.m_nExtremaMin = 1;
+    r.v.m_dJDMinimumHel = 2460123.5;
+    r.v.m_strDefaultDir.clear();
+    r.host.setCurrentFolder(r.folder.path() + "data/");
+    r.v.WriteBavMiniMaxReport(0);
+    EXPECT_EQ(r.reports(), std::vector<std::string>{"And_V0425_60123.500_V_ABC_N__MiniMax.txt"});
+    EXPECT_STREQ(r.v.m_szPngName, "And_V0425_60123.500_V_ABC.png");
+}
