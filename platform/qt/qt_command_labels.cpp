@@ -38,6 +38,7 @@ std::string menuTextOf(const Resources& resources, int id) {
 
 std::string buttonLabel(const Resources& resources, int id) {
     constexpr std::size_t kMaxCharacters = 6;
+    if (const auto own = resources.buttonLabels.find(id); own != resources.buttonLabels.end()) return own->second;
     const std::string text = menuTextOf(resources, id);
     std::string label;
     std::size_t characters = 0;

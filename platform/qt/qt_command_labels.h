@@ -15,7 +15,7 @@ std::string withoutMnemonics(const std::string& text);
 // "" when no menu has the command.
 std::string menuTextOf(const Resources& resources, int id);
 
-// A few letters for the button: the first word of its menu text (at most 6 characters, UTF-8 kept whole),
+// A few letters for the button: its own label from the resources, else the first word of its menu text (at most 6 characters, UTF-8 kept whole),
 // else the command number.
 std::string buttonLabel(const Resources& resources, int id);
 

@@ -27,6 +27,9 @@ TEST(QtCommandLabels, ButtonTextsComeFromMenusAndStrings) {
     EXPECT_EQ(platform::buttonLabel(r, 57601), "Öffnen") << "six characters, the umlaut whole";
     EXPECT_EQ(platform::buttonLabel(r, 32813), "Fourie");
     EXPECT_EQ(platform::buttonLabel(r, 32857), "32857") << "no menu item";
+    platform::Resources own = r;
+    own.buttonLabels[32813] = "Fourier +";
+    EXPECT_EQ(platform::buttonLabel(own, 32813), "Fourier +") << "a label of its own wins over the menu text";
 
     EXPECT_EQ(platform::buttonTooltip(r, 32813), "Fourier");
     EXPECT_EQ(platform::buttonTooltip(r, 57601), "Öffnet eine Datei");
