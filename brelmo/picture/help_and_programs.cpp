@@ -1,0 +1,61 @@
+// Help mode of the toolbar, help texts in WordPad, the screen-capture tool and the series buttons.
+
+#include "brelmo/picture/brelmo_view.h"
+#include "platform/files.h"
+
+std::string CBrelmoView::GetProgramFolder() const { return host().programFolder(); }
+
+void CBrelmoView::ToggleHelpMode() {
+    m_bHelpMode = m_bHelpMode ? 0 : 1;
+    host().beep(m_bHelpMode ? 1200 : 800, 200);
+}
+
+// WordPad of the original: a program named "wordpad" in the program folder when there is one, else the
+// desktop's viewer for the file. Waits until it ends.
+bool CBrelmoView::OpenInWordpad(const std::string& file) {
+    platform::ProcessRequest request;
+    const std::string own = GetProgramFolder() + "wordpad";
+    request.program = platform::fileExists(own) ? own : "xdg-open";
+    request.arguments = {host().resolvePath(file)};
+    request.wait = true;
+    if (host().startProcess(request).started) return true;
+    host().messageBox("wordpad failed");
+    return false;
+}
+
+// The overview starts without waiting and does not report a failed start.
+void CBrelmoView::OnHelpOverview() {
+    platform::ProcessRequest request;
+    const std::string own = GetProgramFolder() + "wordpad";
+    request.program = platform::fileExists(own) ? own : "xdg-open";
+    request.arguments = {host().resolvePath("Help/QV_Hilfe_Uebersicht.rtf")};
+    host().startProcess(request);
+}
+
+void CBrelmoView::OnScreenToJpg() {
+    std::string folder = GetProgramFolder();
+    for (std::size_t at; (at = folder.find("/./")) != std::string::npos;) folder.erase(at, 2);
+    const std::string program = folder + "snapvoy";
+    host().messageBox(program, "Sceen to jpg");
+    platform::ProcessRequest request;
+    request.program = program;
+    if (!host().startProcess(request).started) host().messageBox("snapvoy failed");
+}
+
+// The selected-star clicking and the series capture arrive with the series work; in help mode the buttons
+// already open their help texts.
+void CBrelmoView::OnClickSelStars() {
+    if (m_bHelpMode) {
+        OpenInWordpad(GetProgramFolder() + "Help/QV_Hilfe_Klick_Vergleichssterne.rtf");
+        m_bHelpMode = 0;
+    }
+}
+
+void CBrelmoView::OnStartPhotometry() {
+    if (m_bHelpMode) {
+        OpenInWordpad(GetProgramFolder() + "Help/QV_Hilfe_Klick_Settings.rtf");
+        m_bHelpMode = 0;
+    }
+}
+
+void CBrelmoView::OnContinueSeries() {}
