@@ -52,3 +52,9 @@ void CMainFrame::activateFrame() {
     setMaximized(true);
     host().mainFrameChanged();
 }
+
+// The picture window fills the main window.
+bool CChildFrame::preCreateWindow() {
+    setMaximized(true);
+    return true;
+}

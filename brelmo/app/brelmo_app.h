@@ -24,7 +24,10 @@ public:
     void activateFrame() override;
 };
 
-class CChildFrame : public platform::ChildFrame {};
+class CChildFrame : public platform::ChildFrame {
+public:
+    bool preCreateWindow() override;
+};
 
 class CBrelmoDoc : public platform::Document {};
 

@@ -74,7 +74,7 @@ platform::Resources BrelmoResources() {
         {57601, "Öffnen"},      {57603, "Speichern"},  {57635, "Ausschn."},   {57634, "Kopieren"},
         {57637, "Einfügen"},    {57607, "Drucken"},    {57664, "Info"},       {32774, "Zoom +"},
         {32772, "Zoom -"},      {32829, "Kontrast +"}, {32830, "Kontrast -"}, {32781, "Dunkler"},
-        {32780, "Heller"},      {32777, "Neu"},        {32799, "Marken ein"}, {32800, "Marken aus"},
+        {32780, "Heller"},      {32777, "Zeichnen"},        {32799, "Marken ein"}, {32800, "Marken aus"},
         {32872, "Dark/Flat"},   {32883, "Master"},     {32861, "Var+Vergl"},  {32862, "Fotometrie"},
         {32869, "Weiter"},      {32901, "Sterne -"},   {32902, "Sterne +"},   {32909, "Namen"},
     };

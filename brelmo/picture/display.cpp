@@ -91,6 +91,11 @@ void CBrelmoView::onDraw(platform::Canvas& canvas) {
     const platform::Size bitmap = m_dibDisplay.GetSize();
     m_dibDisplay.DrawStretched(canvas, 100, -100, zoom * bitmap.cx, -zoom * bitmap.cy);
 
+    // The status line in a font of about 3.5 mm, readable at every zoom.
+    platform::Font font;
+    font.face = "Sans Serif";
+    font.height = 35;
+    canvas.selectFont(font);
     canvas.textOut(0, -10,
                    platform::format("%i x %i   %i Bit/Pix   FileDate=%s  FIT: %s  %i Stars (DeltaHell=%i)   %i Darks  "
                                     "%i Flats     %s°C   %s   %sms  %s   %s Smodi=%i",
