@@ -140,6 +140,7 @@ void CBrelmoView::ResetPictureData() {
 
     m_bColourRedraw = 0;
     m_sizePicture = {0, 0};
+    m_render.kind = 0;
     m_nBitsPerPixel = 0;
 
     // Rows that no picture has reached are still zero from the allocation.

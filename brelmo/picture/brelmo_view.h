@@ -95,8 +95,13 @@ public:
     int ReadFitsFile(int a, int b, int c, int d);
 
     // ---- display ----
+    // The renderers take the display gain, offset and labels as they are now; the rows are drawn into the
+    // display bitmap when they come into view (or when the whole bitmap is needed).
     void RenderColourBitmap();
     void RenderGreyBitmap();
+    // Draws the rows first .. last-1 of the display bitmap that are not drawn yet.
+    void EnsureRendered(int first, int last);
+    void EnsureRendered() { EnsureRendered(0, kPlaneRows); }
     // Grey renderer for 8-bit pictures, colour renderer for every other kind.
     void RenderByDepth();
     void CreateDisplayBitmap(int height, int width);
@@ -272,6 +277,20 @@ private:
     void TouchRows(int rows) {
         if (rows > m_nRowsTouched) m_nRowsTouched = rows > kPlaneRows ? kPlaneRows : rows;
     }
+
+    // What the display bitmap is to show, as the last render asked, and which of its rows already do.
+    struct RenderRequest {
+        int kind;  // 0 nothing, 1 colour, 2 grey
+        float contrast;
+        int brightness;
+        bool labels;
+        bool infoMark;
+        int width;
+        int rows;
+    };
+    RenderRequest m_render;
+    std::uint8_t m_abRowRendered[kPlaneRows];
+    void RequestRender(int kind);
 
     // Row buffer of the FITS reader: two rows of the widest picture at 4 bytes a sample.
     std::uint8_t m_abFitsRows[2 * kPlaneColumns * 4];

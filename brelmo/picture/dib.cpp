@@ -214,7 +214,7 @@ std::uint8_t* CDib::Buffer(std::size_t bytes) {
     return m_buffer.data();
 }
 
-void CDib::CopyBitsIn(bool colour, int rowWidth, int rows) {
+void CDib::CopyBitsIn(bool colour, int rowWidth, int rows, int firstRow) {
     const int bitmapBytes = BitCount() / 8;
     if (bitmapBytes == 0 || rowWidth <= 0 || rows <= 0) return;
     const int bufferBytes = colour ? 3 : 1;
@@ -223,7 +223,7 @@ void CDib::CopyBitsIn(bool colour, int rowWidth, int rows) {
     rows = std::min(rows, size.cy);
     const std::size_t stride = RowStride();
     const std::uint8_t* buffer = Buffer(static_cast<std::size_t>(rowWidth) * rows * bufferBytes);
-    for (int y = 0; y < rows; ++y) {
+    for (int y = std::max(firstRow, 0); y < rows; ++y) {
         const std::uint8_t* from = buffer + static_cast<std::size_t>(y) * rowWidth * bufferBytes;
         std::uint8_t* to = m_image.data() + static_cast<std::size_t>(size.cy - 1 - y) * stride;
         if (bufferBytes == bitmapBytes) {

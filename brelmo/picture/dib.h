@@ -73,7 +73,8 @@ public:
     // pixels of each row, for min(rows, bitmap height) rows. The bitmap's own pixel size decides how many
     // bytes a bitmap pixel has. CopyBitsOut sets the part of each buffer row beyond the bitmap to 0.
     void CopyBitsOut(bool colour, int rowWidth, int rows);
-    void CopyBitsIn(bool colour, int rowWidth, int rows);
+    // Rows firstRow .. rows-1 only, when firstRow is given.
+    void CopyBitsIn(bool colour, int rowWidth, int rows, int firstRow = 0);
     // The working buffer, grown (never shrunk) to at least `bytes`, at most kBufferBytes.
     std::uint8_t* Buffer(std::size_t bytes);
     std::size_t BufferSize() const { return m_buffer.size(); }

@@ -9,45 +9,55 @@
 #include "platform/app.h"
 #include "platform/text.h"
 
-namespace {
 
-PlaneRows planesOf(const CBrelmoView& view) {
-    return {&view.m_anPix[0][0], &view.m_anPixR[0][0], &view.m_anPixG[0][0], &view.m_acOverlay[0][0],
-            kPlaneColumns};
-}
-
-}  // namespace
-
-void CBrelmoView::RenderColourBitmap() {
+void CBrelmoView::RequestRender(int kind) {
     const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
     const int rows = std::clamp(static_cast<int>(m_sizePicture.cy), 0, kPlaneRows);
-    if (width > 0 && rows > 0) {
-        std::uint8_t* buffer = m_dibDisplay.Buffer(static_cast<std::size_t>(width) * rows * 3);
-        RenderColourRows(planesOf(*this), width, rows, m_fContrast, m_nBrightness, m_bLabels == 1, buffer);
-        // Reference marks, white in rows 10..19 and black in rows 30..39 of column 3. They are drawn into the
-        // display only: the picture itself keeps its pixels there.
-        for (int y = 10; y < 40 && y < rows && width > 3; ++y) {
-            if (y >= 20 && y < 30) continue;
-            std::uint8_t* p = buffer + 3 * (static_cast<std::size_t>(y) * width + 3);
-            p[0] = p[1] = p[2] = y < 20 ? 255 : 0;
+    m_render = {kind, m_fContrast, m_nBrightness, m_bLabels == 1, m_bInfoMode != 0, width, rows};
+    std::memset(m_abRowRendered, 0, sizeof m_abRowRendered);
+    if (width > 0 && rows > 0) m_dibDisplay.Buffer(static_cast<std::size_t>(width) * rows * (kind == 1 ? 3 : 1));
+    invalidate();
+}
+
+void CBrelmoView::RenderColourBitmap() { RequestRender(1); }
+
+void CBrelmoView::RenderGreyBitmap() { RequestRender(2); }
+
+void CBrelmoView::EnsureRendered(int first, int last) {
+    const RenderRequest& r = m_render;
+    if (r.kind == 0 || r.width <= 0) return;
+    first = std::max(first, 0);
+    last = std::min(last, r.rows);
+    const bool colour = r.kind == 1;
+    std::uint8_t* buffer = m_dibDisplay.Buffer(static_cast<std::size_t>(r.width) * r.rows * (colour ? 3 : 1));
+    for (int y = first; y < last;) {
+        if (m_abRowRendered[y]) {
+            ++y;
+            continue;
         }
-        m_dibDisplay.CopyBitsIn(true, width, rows);
+        int end = y;
+        while (end < last && !m_abRowRendered[end]) m_abRowRendered[end++] = 1;
+        const PlaneRows planes{&m_anPix[y][0], &m_anPixR[y][0], &m_anPixG[y][0], &m_acOverlay[y][0], kPlaneColumns};
+        if (colour) {
+            std::uint8_t* out = buffer + static_cast<std::size_t>(y) * r.width * 3;
+            RenderColourRows(planes, r.width, end - y, r.contrast, r.brightness, r.labels, out);
+            // Reference marks, white in rows 10..19 and black in rows 30..39 of column 3. They are drawn into
+            // the display only: the picture itself keeps its pixels there.
+            for (int row = std::max(y, 10); row < std::min(end, 40) && r.width > 3; ++row) {
+                if (row >= 20 && row < 30) continue;
+                std::uint8_t* p = buffer + 3 * (static_cast<std::size_t>(row) * r.width + 3);
+                p[0] = p[1] = p[2] = row < 20 ? 255 : 0;
+            }
+        } else {
+            RenderGreyRows(planes, r.width, end - y, r.contrast, r.brightness, r.labels,
+                           buffer + static_cast<std::size_t>(y) * r.width);
+            // In info mode a mark in rows 4..19 of column 3, in the display only.
+            for (int row = std::max(y, 4); r.infoMark && row < std::min(end, 20) && r.width > 3; ++row)
+                buffer[static_cast<std::size_t>(row) * r.width + 3] = 250;
+        }
+        m_dibDisplay.CopyBitsIn(colour, r.width, end, y);
+        y = end;
     }
-    invalidate();
-}
-
-void CBrelmoView::RenderGreyBitmap() {
-    const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
-    const int rows = std::clamp(static_cast<int>(m_sizePicture.cy), 0, kPlaneRows);
-    if (width > 0 && rows > 0) {
-        std::uint8_t* buffer = m_dibDisplay.Buffer(static_cast<std::size_t>(width) * rows);
-        RenderGreyRows(planesOf(*this), width, rows, m_fContrast, m_nBrightness, m_bLabels == 1, buffer);
-        // In info mode a mark in rows 4..19 of column 3, in the display only.
-        if (m_bInfoMode)
-            for (int y = 4; y < 20 && y < rows && width > 3; ++y) buffer[static_cast<std::size_t>(y) * width + 3] = 250;
-        m_dibDisplay.CopyBitsIn(false, width, rows);
-    }
-    invalidate();
 }
 
 void CBrelmoView::RenderByDepth() {
@@ -55,18 +65,23 @@ void CBrelmoView::RenderByDepth() {
     else RenderColourBitmap();
 }
 
-void CBrelmoView::CreateDisplayBitmap(int height, int width) { m_dibDisplay.CreateDisplaySection(height, width); }
+// A new bitmap shows nothing until the next render.
+void CBrelmoView::CreateDisplayBitmap(int height, int width) {
+    m_dibDisplay.CreateDisplaySection(height, width);
+    m_render.kind = 0;
+}
 
 void CBrelmoView::ShowDisplayBuffer() {
-    const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
-    const int rows = std::clamp(static_cast<int>(m_sizePicture.cy), 0, kPlaneRows);
-    m_dibDisplay.CopyBitsIn(true, width, rows);
+    EnsureRendered();
+    m_dibDisplay.CopyBitsIn(true, m_render.width, m_render.rows);
     invalidate();
 }
 
+// The pixel's row is drawn first, so that the mark is not drawn over later.
 void CBrelmoView::MarkDisplayPixel(int x, int y) {
-    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_sizePicture.cy) return;
-    const std::size_t at = 3 * (static_cast<std::size_t>(y) * m_nWidth + x);
+    if (m_render.kind != 1 || x < 0 || y < 0 || x >= m_render.width || y >= m_render.rows) return;
+    EnsureRendered(y, y + 1);
+    const std::size_t at = 3 * (static_cast<std::size_t>(y) * m_render.width + x);
     std::uint8_t* buffer = m_dibDisplay.Buffer(at + 3);
     buffer[at] = buffer[at + 1] = buffer[at + 2] = 225;
 }
@@ -88,6 +103,14 @@ void CBrelmoView::onDraw(platform::Canvas& canvas) {
     if (platform::Document* doc = document(); doc && doc->title() != title) doc->setTitle(title);
 
     const int zoom = static_cast<int>(m_fZoom);
+    // Only the picture rows in the window are drawn into the bitmap (all of them for printing).
+    if (m_bPrinting || zoom <= 0) {
+        EnsureRendered();
+    } else {
+        const platform::Point top = canvas.toLogical(platform::Point{0, 0});
+        const platform::Point bottom = canvas.toLogical(platform::Point{0, clientSize().cy});
+        EnsureRendered((-top.y - 100) / zoom - 1, (-bottom.y - 100) / zoom + 2);
+    }
     const platform::Size bitmap = m_dibDisplay.GetSize();
     m_dibDisplay.DrawStretched(canvas, 100, -100, zoom * bitmap.cx, -zoom * bitmap.cy);
 

@@ -6,6 +6,10 @@
 
 #include "platform/text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // ---- header ----
 
 std::optional<std::string_view> FitsHeader::card(std::string_view keyword) const {
@@ -315,6 +319,68 @@ struct SampleDecoder {
 
 }  // namespace
 
+namespace {
+
+// The usual 16-bit samples with BZERO 32768: the top bit flipped; planes 1 and 2 get a third.
+inline void decodeOffsetSamples(const std::uint8_t* p, int from, int to, std::int32_t* pix, std::int32_t* red,
+                                std::int32_t* green) {
+    for (int x = from; x < to; ++x) {
+        const std::uint32_t v = ((static_cast<std::uint32_t>(p[2 * x]) << 8) | p[2 * x + 1]) ^ 0x8000u;
+        // v / 3, exact below 2^17.
+        const std::uint32_t third = (v * 43691u) >> 17;
+        pix[x] = static_cast<std::int32_t>(v);
+        red[x] = static_cast<std::int32_t>(third);
+        green[x] = static_cast<std::int32_t>(third);
+    }
+}
+
+// One file row into one plane row: plane 0 the value, planes 1 and 2 a third of it. The three planes are far
+// larger than the caches, so the usual 16-bit rows are written with streaming stores, eight samples at a time,
+// once the planes' addresses are aligned (all three planes and all rows share one alignment).
+void decodeRow(const std::uint8_t* p, int samples, const SampleDecoder& sample, std::int32_t* pix,
+               std::int32_t* red, std::int32_t* green) {
+    if (sample.offsetOnly) {
+        int x = 0;
+#if defined(__SSE2__)
+        const bool sameAlignment = (reinterpret_cast<std::uintptr_t>(pix) - reinterpret_cast<std::uintptr_t>(red)) % 16 == 0 &&
+                                   (reinterpret_cast<std::uintptr_t>(pix) - reinterpret_cast<std::uintptr_t>(green)) % 16 == 0;
+        if (sameAlignment && reinterpret_cast<std::uintptr_t>(pix) % 4 == 0) {
+            const int lead = std::min(samples, static_cast<int>((16 - reinterpret_cast<std::uintptr_t>(pix) % 16) % 16 / 4));
+            decodeOffsetSamples(p, 0, lead, pix, red, green);
+            x = lead;
+            const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+            const __m128i thirdFactor = _mm_set1_epi16(static_cast<short>(43691));
+            const __m128i zero = _mm_setzero_si128();
+            for (; x + 8 <= samples; x += 8) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * x));
+                v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));  // big-endian
+                v = _mm_xor_si128(v, flip);
+                const __m128i third = _mm_srli_epi16(_mm_mulhi_epu16(v, thirdFactor), 1);
+                const __m128i vLow = _mm_unpacklo_epi16(v, zero), vHigh = _mm_unpackhi_epi16(v, zero);
+                const __m128i tLow = _mm_unpacklo_epi16(third, zero), tHigh = _mm_unpackhi_epi16(third, zero);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(pix + x), vLow);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(pix + x + 4), vHigh);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(red + x), tLow);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(red + x + 4), tHigh);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(green + x), tLow);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(green + x + 4), tHigh);
+            }
+            _mm_sfence();
+        }
+#endif
+        decodeOffsetSamples(p, x, samples, pix, red, green);
+        return;
+    }
+    const int bytesPerSample = sample.bitpix == 16 ? 2 : 4;
+    for (int x = 0; x < samples; ++x, p += bytesPerSample) {
+        const std::int32_t v = sample(p);
+        pix[x] = v;
+        red[x] = green[x] = v / 3;
+    }
+}
+
+}  // namespace
+
 int FitsDecodedWidth(const FitsDecoding& d) {
     return std::min(roundUpEven(isColour(d.layout) ? d.naxis1 / 2 : d.naxis1), 5000);
 }
@@ -339,15 +405,7 @@ bool DecodeFitsData(std::FILE* file, const FitsDecoding& d, const FitsPlanes& pl
         for (int r = 0; r < d.naxis2; ++r) {
             if (std::fread(rowBuffer, 1, rowBytes, file) != rowBytes) return false;
             const int y = flipped ? d.naxis2 - r : r;
-            std::int32_t* pix = row(planes.pix, y);
-            std::int32_t* red = row(planes.red, y);
-            std::int32_t* green = row(planes.green, y);
-            const std::uint8_t* p = rowBuffer;
-            for (int x = 0; x < d.naxis1; ++x, p += bytesPerSample) {
-                const std::int32_t v = sample(p);
-                pix[x] = v;
-                red[x] = green[x] = v / 3;
-            }
+            decodeRow(rowBuffer, d.naxis1, sample, row(planes.pix, y), row(planes.red, y), row(planes.green, y));
             clearCells(y, d.naxis1, width);
         }
         return true;

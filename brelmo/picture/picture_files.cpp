@@ -220,7 +220,9 @@ int CBrelmoView::LoadBmp() {
         return 2;
     }
 
+    // The file's bitmap is the display now, until the next render.
     m_dibDisplay.Swap(dib);
+    m_render.kind = 0;
     m_strFileDate = fileDate;
     invalidate();
     if (m_nStackCount <= 0) m_szAddList = std::string("Brelmo: Dateiliste Addition ") + "\n\r" + m_szFileName;
@@ -334,6 +336,7 @@ void CBrelmoView::OnFileSave() {
     }
     if (m_bInfoMode && host().messageBox(m_szFileName, "Bild speichern ?", platform::Buttons::YesNo) == platform::IDNO)
         return;
+    EnsureRendered();
     if (writeBitmap(m_dibDisplay, ResolvedFileName(), host())) invalidate();
 }
 
@@ -344,6 +347,7 @@ void CBrelmoView::OnFileSaveAs() {
     const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Save, "bmp", "", "*.bmp"));
     if (paths.empty()) return;
     RenderByDepth();
+    EnsureRendered();
     if (!writeBitmap(m_dibDisplay, paths[0], host())) return;
     host().messageBox(timeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S"), paths[0]);
     setModifiedTime(paths[0], m_fileStatus.mtime);

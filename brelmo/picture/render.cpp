@@ -1,6 +1,7 @@
 #include "brelmo/picture/render.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -16,34 +17,43 @@ inline int displayLevel(std::int32_t value, float contrast, float brightness) {
 void RenderColourRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
                       std::uint8_t* out) {
     const float offset = static_cast<float>(brightness);
+    // The levels of the usual 16-bit values, worked out once; larger values are worked out per pixel.
+    constexpr std::uint32_t kTable = 65536;
+    std::vector<std::int16_t> table(kTable);
+    for (std::uint32_t v = 0; v < kTable; ++v)
+        table[v] = static_cast<std::int16_t>(displayLevel(static_cast<std::int32_t>(v), contrast, offset));
+    auto level = [&](std::int32_t value) {
+        const std::uint32_t v = static_cast<std::uint32_t>(value);
+        return v < kTable ? static_cast<int>(table[v]) : displayLevel(value, contrast, offset);
+    };
     for (int y = 0; y < rows; ++y) {
         const std::int32_t* pix = planes.pix + static_cast<std::ptrdiff_t>(y) * planes.stride;
         const std::int32_t* red = planes.red + static_cast<std::ptrdiff_t>(y) * planes.stride;
         const std::int32_t* green = planes.green + static_cast<std::ptrdiff_t>(y) * planes.stride;
-        const std::uint8_t* overlay = planes.overlay + static_cast<std::ptrdiff_t>(y) * planes.stride;
         std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x, o += 3) {
+        // Without branches, so that the loop runs at memory speed: a saturated pixel gets all bits set.
+        for (int x = 0; x < width; ++x) {
             // Wrapping arithmetic: the planes are read as unsigned numbers.
             const std::int32_t blueValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(pix[x]) -
                                                                      static_cast<std::uint32_t>(red[x]) -
                                                                      static_cast<std::uint32_t>(green[x]));
-            const int b = displayLevel(blueValue, contrast, offset);
-            const int g = displayLevel(green[x], contrast, offset);
-            const int r = displayLevel(red[x], contrast, offset);
-            if (b > 254 || g > 254 || r > 254) {
-                o[0] = o[1] = o[2] = 255;
-            } else {
-                o[0] = static_cast<std::uint8_t>(b > 0 ? b : 0);
-                o[1] = static_cast<std::uint8_t>(g > 0 ? g : 0);
-                o[2] = static_cast<std::uint8_t>(r > 0 ? r : 0);
-            }
-            if (labels) {
-                switch (overlay[x]) {
-                    case 255: o[0] = 254, o[1] = 150, o[2] = 150; break;
-                    case 254: o[0] = 150, o[1] = 255, o[2] = 150; break;
-                    case 253: o[0] = 150, o[1] = 150, o[2] = 254; break;
-                    default: break;
-                }
+            const int b = level(blueValue);
+            const int g = level(green[x]);
+            const int r = level(red[x]);
+            const int saturated = -static_cast<int>((b > 254) | (g > 254) | (r > 254));
+            o[3 * x] = static_cast<std::uint8_t>(std::max(b, 0) | saturated);
+            o[3 * x + 1] = static_cast<std::uint8_t>(std::max(g, 0) | saturated);
+            o[3 * x + 2] = static_cast<std::uint8_t>(std::max(r, 0) | saturated);
+        }
+        if (!labels) continue;
+        const std::uint8_t* overlay = planes.overlay + static_cast<std::ptrdiff_t>(y) * planes.stride;
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = o + 3 * x;
+            switch (overlay[x]) {
+                case 255: p[0] = 254, p[1] = 150, p[2] = 150; break;
+                case 254: p[0] = 150, p[1] = 255, p[2] = 150; break;
+                case 253: p[0] = 150, p[1] = 150, p[2] = 254; break;
+                default: break;
             }
         }
     }

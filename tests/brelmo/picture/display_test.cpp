@@ -131,6 +131,7 @@ TEST_F(PictureDisplay, BrightnessAndContrastCommandsChangeTheDisplayOnly) {
     v.m_fContrast = 0.1f;
     v.m_nBrightness = -636;
     app.routeCommand(32777);
+    v.EnsureRendered();
     const std::uint8_t* bits = v.m_dibDisplay.Bits();
     EXPECT_EQ(bits[0], 30);
     EXPECT_EQ(bits[v.m_dibDisplay.RowStride() * 3 + 3], 30);
@@ -172,4 +173,24 @@ TEST_F(PictureDisplay, SelectedStarLabelsAreWrittenBesideTheirStars) {
     platform::RecordingCanvas hidden;
     v.onDraw(hidden);
     EXPECT_EQ(hidden.findText("RR Lyr"), nullptr);
+}
+
+TEST_F(PictureDisplay, OnlyTheRowsInTheWindowAreRenderedUntilTheWholeBitmapIsNeeded) {
+    load(10, 3000, 20000);
+    CBrelmoView& v = view();
+    v.setClientSize({800, 600});
+    platform::RecordingCanvas canvas;
+    v.prepareCanvas(canvas);
+    v.onDraw(canvas);
+    const std::uint8_t* bits = v.m_dibDisplay.Bits();
+    const std::size_t stride = v.m_dibDisplay.RowStride();
+    auto displayed = [&](int row) { return bits[(3000 - row) * stride]; };  // bitmap rows run bottom-up
+    EXPECT_EQ(displayed(1), 30);
+    EXPECT_EQ(displayed(2900), 0) << "far below the window: not drawn yet";
+
+    // Saving needs the whole bitmap.
+    host.answerFileDialog({folder.file("all.bmp")});
+    host.answerMessage(".");
+    app.routeCommand(57604);
+    EXPECT_EQ(displayed(2900), 30);
 }
