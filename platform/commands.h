@@ -70,7 +70,7 @@ struct Resources {
     std::map<int, Toolbar> toolbars;
     std::map<int, std::vector<Accelerator>> accelerators;
     std::map<int, std::string> strings;
-    // Short texts for toolbar buttons whose menu text does not make a good label ("Zoom +").
+    // Short texts of toolbar buttons, which carry no pictures here.
     std::map<int, std::string> buttonLabels;
 
     std::string string(int id) const;

@@ -270,11 +270,6 @@ void CPeriodView::onInitialUpdate() {
     setScrollSizes(platform::MapMode::Text, {1900, 900}, {1900, 900}, {19, 9});
 }
 
-void CPeriodView::onDraw(platform::Canvas&) {
-    // The light-curve, phase and O-C layers are drawn by the drawing of the view; until they exist the
-    // window stays empty.
-}
-
 void CPeriodView::onKeyDown(unsigned key, unsigned, unsigned) {
     if (key == platform::VK_F1) ToggleHelpMode();
 }
@@ -288,4 +283,11 @@ void CPeriodView::RegisterCommands() {
     addCommand(32806, &CPeriodView::OnOpenResultAdd);
     addCommand(32812, &CPeriodView::OnRenew);
     addCommand(32783, &CPeriodView::OnOpenResultFile);
+    for (int id : {32853, 32937, 32844}) addCommand(id, &CPeriodView::OnViewLightCurve);
+    addCommand(32852, &CPeriodView::OnViewFold);
+    addCommand(32780, &CPeriodView::OnViewPartFold);
+    addCommand(32864, &CPeriodView::OnFoldToLightCurve);
+    addCommand(32805, &CPeriodView::OnNextStar);
+    addCommand(32771, &CPeriodView::OnJulianDate);
+    addCommand(32811, &CPeriodView::OnImageCutOut);
 }
