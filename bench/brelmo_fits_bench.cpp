@@ -58,7 +58,7 @@ struct Planes {
     };
     std::unique_ptr<std::int32_t, Free> planes[3];
     std::unique_ptr<std::uint8_t, Free> overlay;
-    std::vector<std::uint8_t> rowBuffer = std::vector<std::uint8_t>(2 * kWidth * 4);
+    std::vector<std::uint8_t> rowBuffer = std::vector<std::uint8_t>(kFitsRowBufferBytes);
     std::vector<std::uint8_t> display = std::vector<std::uint8_t>(static_cast<std::size_t>(kRows) * kWidth * 3);
 
     bool read() {

@@ -292,6 +292,6 @@ private:
     std::uint8_t m_abRowRendered[kPlaneRows];
     void RequestRender(int kind);
 
-    // Row buffer of the FITS reader: two rows of the widest picture at 4 bytes a sample.
-    std::uint8_t m_abFitsRows[2 * kPlaneColumns * 4];
+    // Row buffer of the FITS reader (kFitsRowBufferBytes).
+    std::uint8_t m_abFitsRows[64 * kPlaneColumns * 4];
 };

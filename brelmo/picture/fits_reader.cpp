@@ -402,11 +402,16 @@ bool DecodeFitsData(std::FILE* file, const FitsDecoding& d, const FitsPlanes& pl
     if (!isColour(d.layout)) {
         const bool flipped = d.layout == FitsLayout::Flipped;
         clearCells(flipped ? 0 : height - 1, 0, width);
-        for (int r = 0; r < d.naxis2; ++r) {
-            if (std::fread(rowBuffer, 1, rowBytes, file) != rowBytes) return false;
-            const int y = flipped ? d.naxis2 - r : r;
-            decodeRow(rowBuffer, d.naxis1, sample, row(planes.pix, y), row(planes.red, y), row(planes.green, y));
-            clearCells(y, d.naxis1, width);
+        const int rowsPerRead = std::max(1, static_cast<int>(kFitsRowBufferBytes / std::max<std::size_t>(rowBytes, 1)));
+        for (int r = 0; r < d.naxis2;) {
+            const int count = std::min(rowsPerRead, d.naxis2 - r);
+            if (std::fread(rowBuffer, 1, rowBytes * count, file) != rowBytes * count) return false;
+            for (int i = 0; i < count; ++i, ++r) {
+                const int y = flipped ? d.naxis2 - r : r;
+                decodeRow(rowBuffer + rowBytes * i, d.naxis1, sample, row(planes.pix, y), row(planes.red, y),
+                          row(planes.green, y));
+                clearCells(y, d.naxis1, width);
+            }
         }
         return true;
     }

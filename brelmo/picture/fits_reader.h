@@ -101,9 +101,12 @@ FitsLayout FitsLayoutFor(int bitpix, int cameraType);
 int FitsDecodedWidth(const FitsDecoding& decoding);
 int FitsDecodedHeight(const FitsDecoding& decoding);
 
+// Bytes of the row buffer of DecodeFitsData: 64 rows of the widest picture at four bytes a sample.
+constexpr std::size_t kFitsRowBufferBytes = 64 * 5000 * 4;
+
 // Decodes the data at the file's position: every sample becomes BZERO + BSCALE x value, limited to 0..65535.
-// Reads one row (a row pair for the colour layouts) at a time into rowBuffer, which must hold two rows of
-// the widest picture at four bytes a sample. The sizes must fit the planes (checked by the caller). False
+// Reads as many whole rows (row pairs for the colour layouts) at a time as rowBuffer holds; it must hold
+// kFitsRowBufferBytes. The sizes must fit the planes (checked by the caller). False
 // when the file ends early; the planes may then hold part of the picture.
 bool DecodeFitsData(std::FILE* file, const FitsDecoding& decoding, const FitsPlanes& planes,
                     std::uint8_t* rowBuffer);
