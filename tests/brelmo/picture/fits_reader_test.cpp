@@ -296,7 +296,8 @@ TEST_F(FitsReading, RefusedFilesLeaveThePreviousPicture) {
 }
 
 TEST_F(FitsReading, SixteenBitDecodingMatchesCfitsioPixelForPixel) {
-    constexpr int kWidth = 37, kHeight = 23;
+    // An odd width, and more rows than one read of the reader takes.
+    constexpr int kWidth = 701, kHeight = 1000;
     std::vector<double> pixels(kWidth * kHeight);
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<double>((i * 7919) % 65536);
     ASSERT_EQ(read(picture(16, kWidth, kHeight, pixels), "cross.fit"), 0);
@@ -310,7 +311,10 @@ TEST_F(FitsReading, SixteenBitDecodingMatchesCfitsioPixelForPixel) {
                             &status),
               0);
     fits_close_file(fits, &status);
-    for (int row = 0; row < kHeight; ++row)
-        for (int x = 0; x < kWidth; ++x)
+    for (int row = 0; row < kHeight; ++row) {
+        for (int x = 0; x < kWidth; ++x) {
             ASSERT_EQ(view().m_anPix[kHeight - row][x], values[row * kWidth + x]) << x << "," << row;
+            ASSERT_EQ(view().m_anPixG[kHeight - row][x], values[row * kWidth + x] / 3) << x << "," << row;
+        }
+    }
 }
