@@ -59,7 +59,7 @@ void CBrelmoView::RegisterCommands() {
 void CBrelmoView::onInitialUpdate() {
     invalidate();
     // The original set the sizes in 0.01-mm units first; only the 0.1-mm setting stays.
-    setScrollSizes(platform::MapMode::LoMetric, {11000, 12000}, {11000, 12000}, {36, 40});
+    UpdateScrollSizes();
 
     if (!ReadPathIni()) {
         m_strDefaultPath = GetProgramFolder();

@@ -93,7 +93,9 @@ platform::Point CBrelmoView::LogicalToPicture(platform::Point logical) const {
 void CBrelmoView::UpdateScrollSizes() {
     const int zoom = std::max(1, static_cast<int>(m_fZoom));
     const platform::Size total{std::max(11000, 200 + zoom * m_nWidth), std::max(12000, 200 + zoom * m_nHeight)};
-    setScrollSizes(platform::MapMode::LoMetric, total, total, {36, 40});
+    // A page as large as the whole area would make the scroll bars' thumbs meaningless: the page is left to
+    // the window (a tenth of the area).
+    setScrollSizes(platform::MapMode::LoMetric, total, {}, {36, 40});
 }
 
 void CBrelmoView::onDraw(platform::Canvas& canvas) {
