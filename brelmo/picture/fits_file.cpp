@@ -76,7 +76,7 @@ int CBrelmoView::ReadFitsFile(int a, int b, int c, int d) {
     copyText(m_szTimeKind, sizeof m_szTimeKind, time.kind);
 
     if (m_szCamera[0] == '\0') {
-        const std::string instrument = header.text_value("INSTRUME");
+        const std::string instrument = header.textValue("INSTRUME");
         copyText(m_szCamera, sizeof m_szCamera,
                  (header.has("INSTRUME") ? instrument : std::string("NoCam")) + "_" + m_szTimeKind);
     }

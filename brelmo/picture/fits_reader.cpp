@@ -31,7 +31,7 @@ std::string FitsHeader::word(std::string_view keyword) const {
     return result;
 }
 
-std::string FitsHeader::text_value(std::string_view keyword) const {
+std::string FitsHeader::textValue(std::string_view keyword) const {
     const auto c = card(keyword);
     if (!c || c->substr(8, 2) != "= ") return {};
     std::string_view value = c->substr(10);
@@ -175,7 +175,8 @@ FitsTime ReadFitsTime(const FitsHeader& h) {
             std::replace(fields.begin(), fields.end(), '.', ' ');
             std::string_view in = fields;
             int day = 0, month = 0, year = 0;
-            platform::scanInt(in, day) && platform::scanInt(in, month) && platform::scanInt(in, year);
+            // Fields that are missing stay 0.
+            (void)(platform::scanInt(in, day) && platform::scanInt(in, month) && platform::scanInt(in, year));
             date = platform::format("'%04i-%02i-%02i'", std::clamp(year, 0, 9999), std::clamp(month, 0, 99),
                                     std::clamp(day, 0, 99));
         }
@@ -204,9 +205,8 @@ std::string withoutQuotes(std::string text) {
 
 // A number's text rewritten with one decimal; a text that is no number stays as it is.
 std::string oneDecimal(const std::string& text, double divisor = 1) {
-    std::string_view in = text;
-    std::string plain = withoutQuotes(text);
-    in = plain;
+    const std::string plain = withoutQuotes(text);
+    std::string_view in = plain;
     double value = 0;
     if (!platform::scanDouble(in, value) || !std::isfinite(value)) return text;
     return platform::format("%4.1f", value / divisor);

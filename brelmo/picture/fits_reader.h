@@ -27,7 +27,7 @@ struct FitsHeader {
     // keyword is absent or has no value.
     std::string word(std::string_view keyword) const;
     // A string value without its quotes and trailing blanks, or a number's text.
-    std::string text_value(std::string_view keyword) const;
+    std::string textValue(std::string_view keyword) const;
     std::optional<double> number(std::string_view keyword) const;
     // Whether some card holds these characters anywhere.
     bool contains(std::string_view characters) const { return text.find(characters) != std::string::npos; }
