@@ -295,3 +295,35 @@ TEST_F(PictureFiles, TestPatternWithoutPictureSetsOnlyTheStarsAndPoints) {
     EXPECT_EQ(v.m_anPixG[100][100], 250);
     EXPECT_EQ(v.m_anPix[0][0], 0);
 }
+
+TEST_F(PictureFiles, DarkFlatAndListOpensReadEveryChosenFile) {
+    testing_support::FitsPicture wide = smallFits();
+    wide.width = 6;
+    wide.height = 3;
+    wide.pixels.assign(18, 9);
+    const std::string first = folder.write("list/first.fit", testing_support::fitsBytes(smallFits()));
+    const std::string second = folder.write("list/second.fit", testing_support::fitsBytes(wide));
+
+    // The list: the later files reuse the first one's display bitmap.
+    host.answerFileDialog({first, second});
+    app.routeCommand(32872);
+    CBrelmoView& v = view();
+    EXPECT_EQ(host.fileDialogs().back().kind, platform::FileDialogRequest::Kind::OpenMultiple);
+    EXPECT_EQ(host.fileDialogs().back().initialFolder, folder.path() + "dark/");
+    EXPECT_EQ(v.m_bPictureLoaded, 1);
+    EXPECT_EQ(v.m_nWidth, 6);
+    EXPECT_EQ(v.m_anPix[1][5], 9);
+    EXPECT_EQ(v.m_dibDisplay.GetSize(), (platform::Size{4, 3}));
+    EXPECT_EQ(v.m_strDefaultPath, folder.path() + "list/");
+
+    // Dark or flat files: the dark folder follows the choice, and the active area is the whole picture.
+    host.answerFileDialog({first});
+    app.routeCommand(32876);
+    EXPECT_STREQ(v.m_szDarkFolder, (folder.path() + "list/").c_str());
+    EXPECT_EQ(v.m_rcArea[1], 4);
+    EXPECT_EQ(v.m_rcArea[2], 3);
+
+    host.answerFileDialog({});
+    host.answerMessage("Dateiliste ist leer");
+    app.routeCommand(32872);
+}
