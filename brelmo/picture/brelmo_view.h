@@ -25,6 +25,9 @@ constexpr int kMaxSelStars = 1000;
 
 using Plane = std::int32_t[kPlaneRows][kPlaneColumns];
 
+// A file time (seconds since the epoch) as local time in a strftime pattern.
+std::string LocalTimeText(std::int64_t seconds, const char* pattern);
+
 // Status of the picture file: modification time and size.
 struct FileStatus {
     std::int64_t mtime;

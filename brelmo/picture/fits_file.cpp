@@ -20,15 +20,6 @@ struct FileCloser {
     ~FileCloser() { std::fclose(file); }
 };
 
-std::string localTimeText(std::int64_t seconds, const char* pattern) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    localtime_r(&t, &parts);
-    char text[64];
-    std::strftime(text, sizeof text, pattern, &parts);
-    return text;
-}
-
 // A header number as an int; nullopt when it is absent or out of the int range.
 std::optional<int> headerInt(const FitsHeader& header, std::string_view keyword) {
     const std::optional<double> value = header.number(keyword);
@@ -133,7 +124,7 @@ int CBrelmoView::ReadFitsFile(int a, int b, int c, int d) {
     }
 
     m_fileStatus = {static_cast<std::int64_t>(info.st_mtime), static_cast<std::int64_t>(info.st_size)};
-    m_strFileDate = localTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S");
+    m_strFileDate = LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S");
     const int height = FitsDecodedHeight(decoding);
     const int width = FitsDecodedWidth(decoding);
 

@@ -10,14 +10,24 @@ void CBrelmoView::ToggleHelpMode() {
     host().beep(m_bHelpMode ? 1200 : 800, 200);
 }
 
+namespace {
+
 // WordPad of the original: a program named "wordpad" in the program folder when there is one, else the
-// desktop's viewer for the file. Waits until it ends.
-bool CBrelmoView::OpenInWordpad(const std::string& file) {
+// desktop's viewer for the file.
+platform::ProcessRequest wordpadRequest(const std::string& programFolder, const std::string& file, bool wait) {
     platform::ProcessRequest request;
-    const std::string own = GetProgramFolder() + "wordpad";
+    const std::string own = programFolder + "wordpad";
     request.program = platform::fileExists(own) ? own : "xdg-open";
-    request.arguments = {host().resolvePath(file)};
-    request.wait = true;
+    request.arguments = {file};
+    request.wait = wait;
+    return request;
+}
+
+}  // namespace
+
+// Waits until WordPad ends.
+bool CBrelmoView::OpenInWordpad(const std::string& file) {
+    const platform::ProcessRequest request = wordpadRequest(GetProgramFolder(), host().resolvePath(file), true);
     if (host().startProcess(request).started) return true;
     host().messageBox("wordpad failed");
     return false;
@@ -25,11 +35,7 @@ bool CBrelmoView::OpenInWordpad(const std::string& file) {
 
 // The overview starts without waiting and does not report a failed start.
 void CBrelmoView::OnHelpOverview() {
-    platform::ProcessRequest request;
-    const std::string own = GetProgramFolder() + "wordpad";
-    request.program = platform::fileExists(own) ? own : "xdg-open";
-    request.arguments = {host().resolvePath("Help/QV_Hilfe_Uebersicht.rtf")};
-    host().startProcess(request);
+    host().startProcess(wordpadRequest(GetProgramFolder(), host().resolvePath("Help/QV_Hilfe_Uebersicht.rtf"), false));
 }
 
 void CBrelmoView::OnScreenToJpg() {

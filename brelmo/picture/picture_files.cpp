@@ -16,9 +16,7 @@
 using platform::copyText;
 using platform::FileDialogRequest;
 
-namespace {
-
-std::string timeText(std::int64_t seconds, const char* pattern) {
+std::string LocalTimeText(std::int64_t seconds, const char* pattern) {
     const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm parts{};
     localtime_r(&t, &parts);
@@ -26,6 +24,8 @@ std::string timeText(std::int64_t seconds, const char* pattern) {
     std::strftime(text, sizeof text, pattern, &parts);
     return text;
 }
+
+namespace {
 
 bool statusOf(const std::string& path, FileStatus& status) {
     struct stat info {};
@@ -162,7 +162,7 @@ void CBrelmoView::OnFileOpenJpg() {
 bool CBrelmoView::ConvertJpgToBmp() {
     const std::string jpgPath = host().resolvePath(m_szJpgPath);
     if (statusOf(jpgPath, m_fileStatus)) {
-        m_strFileDate = timeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S");
+        m_strFileDate = LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S");
         host().messageBox(m_strFileDate);
     }
     const std::optional<std::string> jpeg = platform::readWholeFile(jpgPath);
@@ -195,7 +195,7 @@ int CBrelmoView::LoadBmp() {
         return 2;
     }
     statusOf(path, m_fileStatus);
-    const std::string fileDate = timeText(m_fileStatus.mtime, "%Y-%m-%dT%H:%M:%S");
+    const std::string fileDate = LocalTimeText(m_fileStatus.mtime, "%Y-%m-%dT%H:%M:%S");
     if (m_bInfoMode) host().messageBox(fileDate);
 
     // Read beside the display first: a refused file leaves the picture on the screen and in the planes.
@@ -349,7 +349,7 @@ void CBrelmoView::OnFileSaveAs() {
     RenderByDepth();
     EnsureRendered();
     if (!writeBitmap(m_dibDisplay, paths[0], host())) return;
-    host().messageBox(timeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S"), paths[0]);
+    host().messageBox(LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S"), paths[0]);
     setModifiedTime(paths[0], m_fileStatus.mtime);
     copyText(m_szFileName, sizeof m_szFileName, paths[0]);
 }
