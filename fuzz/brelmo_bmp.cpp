@@ -1,6 +1,6 @@
 // A BMP picture opened as a user opens it: read by the picture window into its display bitmap and planes, then
 // rendered again with another brightness. Every question is answered with its default; the inputs share one
-// started brelmo, started anew every few hundred inputs.
+// started brelmo, started anew every few hundred inputs; the host forgets its records after each input.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,5 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         v.OnBrighter();
         v.EnsureRendered();
     }
+    brelmo->host.clearRecords();
     return 0;
 }

@@ -38,5 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(result == 0 || result == -3 || result == -4 || result == -5 || result == -8 || result == -12);
     Require(v.m_nWidth >= 0 && v.m_nWidth <= kPlaneColumns && v.m_nHeight >= 0 && v.m_nHeight <= kPlaneRows);
     Require(v.m_sizePicture.cx == v.m_nWidth && v.m_sizePicture.cy == v.m_nHeight);
+    brelmo->host.clearRecords();
     return 0;
 }
