@@ -1,6 +1,6 @@
 // A FITS picture opened as a user opens it: the file is read by the picture window's FITS reader into its
 // planes and rendered. Every question is answered with its default. The inputs share one started brelmo, which
-// is started anew every few hundred inputs so that the host's records stay small.
+// is started anew every few hundred inputs; the host forgets its records after each input.
 
 #include <cstddef>
 #include <cstdint>
