@@ -139,6 +139,7 @@ bool StoreSurveyCurve(CPeriodView& v, const std::vector<SurveyPoint>& points, co
     v.m_nDataSet = 1;
     v.m_strDataFile[0] = c.fullPath.empty() ? c.fileName : c.fullPath;
     v.m_nComputeMode = 1;
+    v.ClearFoundExtrema();  // the extrema found belong to the curve before
     v.m_date[0].year = 0;
     v.m_b4xBinned = 0;
 

@@ -61,7 +61,7 @@ struct CurveState {
     int points;
     double jd0, jd1;
     float mag0;
-    int hjd, computeMode, dataSet, asasCurves, noCompStrip;
+    int hjd, computeMode, dataSet, asasCurves, noCompStrip, minimaFound;
     std::vector<int> flags;
     std::string name, telescope, filter, surveyId1;
     bool operator==(const CurveState&) const = default;
@@ -69,7 +69,7 @@ struct CurveState {
 
 CurveState StateOf(const CPeriodView& v) {
     return {v.m_nPoints,  v.m_dJD[0],       v.m_dJD[1],       v.m_fMag[0],        v.m_nHJD,
-            v.m_nComputeMode, v.m_nDataSet, v.m_nAsasCurves,   v.m_bNoCompStrip,  FlagsOf(v),
+            v.m_nComputeMode, v.m_nDataSet, v.m_nAsasCurves,   v.m_bNoCompStrip,  v.m_nMinFound, FlagsOf(v),
             v.m_strStarName, v.m_szTelescope, v.m_szFilter,   v.m_szSurveyId1};
 }
 
@@ -85,6 +85,7 @@ void LoadOwnCurve(CPeriodView& v) {
     v.m_nHJD = 0;
     v.m_nComputeMode = 0;
     v.m_nDataSet = 1;
+    v.m_nMinFound = 2;  // minima timed on the curve
     v.m_strStarName = "LYR RR";
     platform::copyText(v.m_szTelescope, sizeof v.m_szTelescope, "Newton8");
     platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "V");
@@ -213,6 +214,7 @@ TEST(OpenSurvey, EveryReaderLoadsItsFileAsItsSurvey) {
         EXPECT_STREQ(v.m_szFilter, c.filter);
         EXPECT_EQ(v.m_nComputeMode, 1);
         EXPECT_EQ(v.m_nDataSet, 1);
+        EXPECT_EQ(v.m_nMinFound, 0);  // they belonged to the curve before
         EXPECT_EQ(v.m_bNoCompStrip, 1);
         EXPECT_EQ(v.m_dEpoch, v.m_dJDmin);
         EXPECT_GT(v.m_dPeriod, 0);
