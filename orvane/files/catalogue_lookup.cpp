@@ -101,10 +101,8 @@ std::optional<SkyPosition> GcvsLinePosition(std::string_view line) {
 }
 
 std::optional<SkyPosition> GcvsFieldPosition(std::string_view field) {
-    std::string_view in = field;
-    std::string_view raWord, deWord;
     double ra = 0, de = 0;
-    std::string_view probe = in;
+    std::string_view probe = field;
     if (!platform::scanDouble(probe, ra)) return std::nullopt;
     // The sign of the declination stands in its text: "-000030" is south although its number is small.
     while (!probe.empty() && (probe[0] == ' ' || probe[0] == '\t')) probe.remove_prefix(1);
