@@ -6,10 +6,6 @@
 namespace brelmo {
 namespace {
 
-// d < r on the integer square of the distance; no pixel is nearer than a radius of 0 or less.
-bool within(std::int64_t d2, int r) { return r > 0 && d2 < static_cast<std::int64_t>(r) * r; }
-// d > r; every pixel is farther than a negative radius.
-bool beyond(std::int64_t d2, int r) { return r < 0 || d2 > static_cast<std::int64_t>(r) * r; }
 // r <= d < r + 0.5: the circle that the marks draw.
 bool onCircle(std::int64_t d2, int r)
 {
@@ -21,6 +17,21 @@ bool onSide(RingSides sides, int cc, int rr, int x, int y)
 {
     return (rr < y || sides.s2) && (rr > y || sides.s1) && (cc < x || sides.s4) && (cc > x || sides.s3);
 }
+
+// Largest k >= 0 with k² < n, or -1 when there is none.
+long long largestBelow(long long n)
+{
+    if (n <= 0)
+        return -1;
+    long long k = static_cast<long long>(std::sqrt(static_cast<double>(n)));
+    while (k * k >= n)
+        --k;
+    while ((k + 1) * (k + 1) < n)
+        ++k;
+    return k;
+}
+// Largest k >= 0 with k² <= n, or -1 when there is none.
+long long largestAtMost(long long n) { return n < 0 ? -1 : largestBelow(n + 1); }
 
 struct RingLists {
     std::vector<std::uint32_t> v0, v1, v2;
@@ -54,69 +65,119 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
         lists.v1.resize(side * side);
         lists.v2.resize(side * side);
     }
-    int ringCount = 0;
+    // Each row of the square holds the aperture as one run of columns and the ring as up to three runs
+    // (left of the centre, the centre column, right of it), found from the integer squares once per row.
+    // The sums stay in locals: the list stores would otherwise make the compiler keep them in memory.
+    std::uint32_t* list0 = lists.v0.data();
+    std::uint32_t* list1 = settings.colour ? lists.v1.data() : nullptr;
+    std::uint32_t* list2 = settings.colour ? lists.v2.data() : nullptr;
+    std::int64_t sum0 = 0, sum1 = 0, sum2 = 0, back0 = 0, back1 = 0, back2 = 0;
+    std::uint32_t peak = 0;
+    int saturated = 0, nPixels = 0, ringCount = 0;
+    const long long r2R = static_cast<long long>(settings.R) * settings.R;
+    const long long r2U = static_cast<long long>(settings.U) * settings.U;
     for (int rr = y - box; rr <= y + box; ++rr) {
         const long long dy = rr - y;
-        for (int cc = x - box; cc <= x + box; ++cc) {
-            const long long dx = cc - x;
-            const std::int64_t d2 = dx * dx + dy * dy;
-            const std::uint32_t v0 = picture.p0(cc, rr);
-            if (within(d2, settings.R)) {
-                sums.sum += v0;
-                ++sums.nPixels;
-                sums.peak = std::max(sums.peak, v0);
-                if (settings.colour) {
-                    const std::uint32_t v1 = picture.p1(cc, rr);
-                    const std::uint32_t v2 = picture.p2(cc, rr);
-                    sums.sumG += v2;
-                    sums.sumR += v1;
-                    sums.saturated += (v2 > 64000u) + (v1 > 64000u) + (v0 - v1 - v2 > 64000u);
-                } else if (v0 > 63999u) {
-                    ++sums.saturated;
+        const long long dy2 = dy * dy;
+        const auto* r0 = reinterpret_cast<const std::uint32_t*>(picture.plane0 + rr * kPlaneStride);
+        const auto* r1 = settings.colour ? reinterpret_cast<const std::uint32_t*>(picture.plane1 + rr * kPlaneStride) : nullptr;
+        const auto* r2 = settings.colour ? reinterpret_cast<const std::uint32_t*>(picture.plane2 + rr * kPlaneStride) : nullptr;
+        // Aperture: |dx| <= a; ring: b < |dx| <= c (b = -1: the centre column too).
+        const long long a = settings.R > 0 ? std::min<long long>(largestBelow(r2R - dy2), box) : -1;
+        const long long b = settings.R < 0 ? -1 : largestAtMost(r2R - dy2);
+        const long long c = settings.U > 0 ? std::min<long long>(largestBelow(r2U - dy2), box) : -1;
+        if (a >= 0) {
+            const int from = static_cast<int>(x - a), to = static_cast<int>(x + a);
+            nPixels += to - from + 1;
+            if (settings.colour) {
+                for (int cc = from; cc <= to; ++cc) {
+                    const std::uint32_t v0 = r0[cc], v1 = r1[cc], v2 = r2[cc];
+                    sum0 += v0;
+                    sum1 += v1;
+                    sum2 += v2;
+                    peak = std::max(peak, v0);
+                    saturated += (v2 > 64000u) + (v1 > 64000u) + (v0 - v1 - v2 > 64000u);
                 }
-            } else if (beyond(d2, settings.R) && within(d2, settings.U) && onSide(sides, cc, rr, x, y)) {
-                sums.back += v0;
-                lists.v0[ringCount] = v0;
-                if (settings.colour) {
-                    const std::uint32_t v1 = picture.p1(cc, rr);
-                    const std::uint32_t v2 = picture.p2(cc, rr);
-                    sums.backG += v2;
-                    sums.backR += v1;
-                    lists.v1[ringCount] = v1;
-                    lists.v2[ringCount] = v2;
+            } else {
+                for (int cc = from; cc <= to; ++cc) {
+                    const std::uint32_t v0 = r0[cc];
+                    sum0 += v0;
+                    peak = std::max(peak, v0);
+                    saturated += v0 > 63999u;
+                }
+            }
+        }
+        const bool rowOn = dy < 0 ? sides.s1 : dy > 0 ? sides.s2 : (sides.s1 && sides.s2);
+        if (!rowOn || c < 0 || b >= c)
+            continue;
+        const auto addRing = [&](int from, int to) {
+            for (int cc = from; cc <= to; ++cc) {
+                const std::uint32_t v0 = r0[cc];
+                back0 += v0;
+                list0[ringCount] = v0;
+                if (list1 != nullptr) {
+                    back1 += r1[cc];
+                    back2 += r2[cc];
+                    list1[ringCount] = r1[cc];
+                    list2[ringCount] = r2[cc];
                 }
                 ++ringCount;
             }
-        }
+        };
+        const long long first = std::max<long long>(b + 1, 1);
+        if (sides.s3 && first <= c)
+            addRing(static_cast<int>(x - c), static_cast<int>(x - first));
+        if (b < 0 && sides.s3 && sides.s4)
+            addRing(x, x);
+        if (sides.s4 && first <= c)
+            addRing(static_cast<int>(x + first), static_cast<int>(x + c));
     }
+    sums.sum = sum0;
+    sums.sumR = sum1;
+    sums.sumG = sum2;
+    sums.back = back0;
+    sums.backR = back1;
+    sums.backG = back2;
+    sums.peak = peak;
+    sums.saturated = saturated;
+    sums.nPixels = nPixels;
     int kept = ringCount;
     if (settings.clipRing && ringCount > 0) {
-        double mean = 0;
+        // Mean and variance from exact integer sums; a value is kept when it lies within one (reduced)
+        // standard deviation of the mean, which for integer values is an integer range.
+        using Wide = unsigned __int128;
+        Wide squares = 0;
         for (int i = 0; i < ringCount; ++i)
-            mean += lists.v0[i];
-        mean /= ringCount;
-        double variance = 0;
-        for (int i = 0; i < ringCount; ++i)
-            variance += (lists.v0[i] - mean) * (lists.v0[i] - mean);
-        variance /= ringCount;
+            squares += static_cast<Wide>(static_cast<std::uint64_t>(list0[i]) * list0[i]);
+        const Wide n = static_cast<Wide>(ringCount);
+        const Wide total = static_cast<Wide>(back0);
+        const double mean = static_cast<double>(back0) / ringCount;
+        const double variance = static_cast<double>(n * squares - total * total) / (static_cast<double>(ringCount) * ringCount);
         if (variance >= 1.0) {
             const double sd = std::sqrt(variance - 1.0);
-            const auto dropped = [&](std::uint32_t v) { return v < mean - sd || v > mean + sd; };
+            const double low = std::ceil(mean - sd), high = std::floor(mean + sd);
+            const std::uint32_t lo = low <= 0 ? 0u : static_cast<std::uint32_t>(std::min(low, 4294967295.0));
+            const std::uint32_t hi = high < 0 ? 0u : static_cast<std::uint32_t>(std::min(high, 4294967295.0));
+            std::int64_t keep0 = 0, keep1 = 0, keep2 = 0;
             int stay = 0;
-            for (int i = 0; i < ringCount; ++i)
-                stay += dropped(lists.v0[i]) ? 0 : 1;
-            // A ring of two equally frequent values would lose every value: it stays unclipped.
-            if (stay > 0) {
-                sums.back = sums.backR = sums.backG = 0;
+            if (high >= 0) {
                 for (int i = 0; i < ringCount; ++i) {
-                    if (dropped(lists.v0[i]))
+                    const std::uint32_t v = list0[i];
+                    if (v < lo || v > hi)
                         continue;
-                    sums.back += lists.v0[i];
-                    if (settings.colour) {
-                        sums.backG += lists.v2[i];
-                        sums.backR += lists.v1[i];
+                    ++stay;
+                    keep0 += v;
+                    if (list1 != nullptr) {
+                        keep1 += list1[i];
+                        keep2 += list2[i];
                     }
                 }
+            }
+            // A ring of two equally frequent values would lose every value: it stays unclipped.
+            if (stay > 0) {
+                sums.back = keep0;
+                sums.backR = keep1;
+                sums.backG = keep2;
                 kept = stay;
             }
         }
@@ -175,18 +236,19 @@ void apertureSumsAtOffsets(const Picture& picture, int x, int y, int range, int 
         for (int c = 0; c < cols; ++c)
             row[c + 1] = row[c] + picture.p0(x - reach + c, py);
     }
+    // For one row offset of the aperture, the contributions to all column offsets are adjacent differences
+    // of one row of running sums: a loop the compiler can vectorise.
     for (int dy = -range; dy <= range; ++dy) {
-        for (int dx = -range; dx <= range; ++dx) {
-            std::int64_t sum = 0;
-            for (int b = -box; b <= box; ++b) {
-                const int w = halfWidth[b + box];
-                if (w < 0)
-                    continue;
-                const std::int64_t* row = &prefix[static_cast<std::size_t>(dy + b + reach) * (cols + 1)];
-                const int centre = dx + reach;
-                sum += row[centre + w + 1] - row[centre - w];
-            }
-            out[static_cast<std::size_t>(dy + range) * n + dx + range] = sum;
+        std::int64_t* acc = &out[static_cast<std::size_t>(dy + range) * n];
+        for (int b = -box; b <= box; ++b) {
+            const int w = halfWidth[b + box];
+            if (w < 0)
+                continue;
+            const std::int64_t* row = &prefix[static_cast<std::size_t>(dy + b + reach) * (cols + 1)];
+            const std::int64_t* hi = row + (reach - range) + w + 1;
+            const std::int64_t* lo = row + (reach - range) - w;
+            for (int k = 0; k < n; ++k)
+                acc[k] += hi[k] - lo[k];
         }
     }
 }

@@ -125,6 +125,28 @@ Detections detectStars(const Picture& picture, const DetectSettings& settings, c
     return result;
 }
 
+namespace {
+// Asks the memory for the square around the next star while this one is measured: the stars lie far apart
+// in planes of 20 KB rows, and waiting for each row in turn would cost more than the sums themselves.
+void prefetchSquare(const Picture& picture, int x, int y, int half, bool colour)
+{
+    const int x0 = std::clamp(x - half, 0, std::max(picture.width - 1, 0));
+    const int x1 = std::clamp(x + half, 0, std::max(picture.width - 1, 0));
+    const int y0 = std::clamp(y - half, 0, std::max(picture.height - 1, 0));
+    const int y1 = std::clamp(y + half, 0, std::max(picture.height - 1, 0));
+    for (int r = y0; r <= y1; ++r) {
+        for (int c = x0; c <= x1 + 15; c += 16) {
+            const int cc = std::min(c, x1);
+            __builtin_prefetch(picture.plane0 + r * kPlaneStride + cc);
+            if (colour) {
+                __builtin_prefetch(picture.plane1 + r * kPlaneStride + cc);
+                __builtin_prefetch(picture.plane2 + r * kPlaneStride + cc);
+            }
+        }
+    }
+}
+}  // namespace
+
 int measureStarFluxes(const Picture& picture, const ApertureSettings& aperture, bool greenNet, std::int32_t* xs,
                       std::int32_t* ys, std::int32_t* fluxes, int count, const Overlay* overlay, Refusal* firstRefusal)
 {
@@ -134,7 +156,17 @@ int measureStarFluxes(const Picture& picture, const ApertureSettings& aperture, 
             *firstRefusal = Refusal{x, y, edge};
         ++refused;
     };
-    for (int i = 0; i < count; ++i) {
+    // Stars are measured row band by row band: neighbours in the order then share the pages of their rows.
+    // Each star's result depends on its own square only, so the order changes nothing else.
+    std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        order[static_cast<std::size_t>(i)] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return ys[a] != ys[b] ? ys[a] < ys[b] : a < b; });
+    const int reach = std::max({2 * aperture.R, aperture.U, 0}) + 1;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const int i = order[k];
+        if (k + 1 < order.size())
+            prefetchSquare(picture, xs[order[k + 1]], ys[order[k + 1]], reach, aperture.colour);
         fluxes[i] = 0;
         const TrackResult tracked = trackStar(picture, aperture, xs[i], ys[i], aperture.R);
         if (tracked.status != 0) {

@@ -2,14 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <random>
+
+#include <sys/mman.h>
 
 namespace testing_support {
 
+// Zeroed planes of their own mapping, with huge pages asked for as the view's planes get them.
+StarPicture::PlaneBuffer::PlaneBuffer(std::size_t count) : cells(nullptr), bytes(count * sizeof(std::int32_t))
+{
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        throw std::bad_alloc();
+    madvise(block, bytes, MADV_HUGEPAGE);
+    cells = static_cast<std::int32_t*>(block);
+}
+
+StarPicture::PlaneBuffer::~PlaneBuffer() { munmap(cells, bytes); }
+
 StarPicture::StarPicture(int width, int height)
     : width_(width), height_(height), value_(static_cast<std::size_t>(width) * height, 0.0),
-      plane0_(static_cast<std::size_t>(height) * brelmo::kPlaneStride, 0), plane1_(plane0_.size(), 0),
-      plane2_(plane0_.size(), 0)
+      plane0_(static_cast<std::size_t>(height) * brelmo::kPlaneStride),
+      plane1_(static_cast<std::size_t>(height) * brelmo::kPlaneStride),
+      plane2_(static_cast<std::size_t>(height) * brelmo::kPlaneStride)
 {
 }
 

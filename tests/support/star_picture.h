@@ -51,7 +51,17 @@ private:
     int width_, height_;
     double skyLevel_ = 0, slopeX_ = 0, slopeY_ = 0;
     std::vector<double> value_;  // width x height, before rounding
-    std::vector<std::int32_t> plane0_, plane1_, plane2_;
+    struct PlaneBuffer {
+        explicit PlaneBuffer(std::size_t count);
+        ~PlaneBuffer();
+        PlaneBuffer(const PlaneBuffer&) = delete;
+        PlaneBuffer& operator=(const PlaneBuffer&) = delete;
+        std::int32_t* data() const { return cells; }
+        std::int32_t& operator[](std::size_t i) const { return cells[i]; }
+        std::int32_t* cells;
+        std::size_t bytes;
+    };
+    PlaneBuffer plane0_, plane1_, plane2_;
     std::vector<SyntheticStar> stars_;
 };
 
