@@ -90,6 +90,7 @@ void BM_MeasureStars(benchmark::State& state)
     a.R = 8;
     a.U = 16;
     a.colour = true;
+    a.red = false;  // as the search measures: the green net
     a.clipRing = true;
     a.naxis1 = pic->naxis1();
     a.naxis2 = pic->naxis2();

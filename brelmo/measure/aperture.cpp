@@ -61,6 +61,7 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
     thread_local RingLists lists;
     const std::size_t side = box >= 0 ? 2 * static_cast<std::size_t>(box) + 1 : 0;
     lists.v0.resize(side * side);
+    const bool red = settings.colour && settings.red;
     if (settings.colour) {
         lists.v1.resize(side * side);
         lists.v2.resize(side * side);
@@ -69,7 +70,7 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
     // (left of the centre, the centre column, right of it), found from the integer squares once per row.
     // The sums stay in locals: the list stores would otherwise make the compiler keep them in memory.
     std::uint32_t* list0 = lists.v0.data();
-    std::uint32_t* list1 = settings.colour ? lists.v1.data() : nullptr;
+    std::uint32_t* list1 = red ? lists.v1.data() : nullptr;
     std::uint32_t* list2 = settings.colour ? lists.v2.data() : nullptr;
     std::int64_t sum0 = 0, sum1 = 0, sum2 = 0, back0 = 0, back1 = 0, back2 = 0;
     std::uint32_t peak = 0;
@@ -80,7 +81,7 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
         const long long dy = rr - y;
         const long long dy2 = dy * dy;
         const auto* r0 = reinterpret_cast<const std::uint32_t*>(picture.plane0 + rr * kPlaneStride);
-        const auto* r1 = settings.colour ? reinterpret_cast<const std::uint32_t*>(picture.plane1 + rr * kPlaneStride) : nullptr;
+        const auto* r1 = red ? reinterpret_cast<const std::uint32_t*>(picture.plane1 + rr * kPlaneStride) : nullptr;
         const auto* r2 = settings.colour ? reinterpret_cast<const std::uint32_t*>(picture.plane2 + rr * kPlaneStride) : nullptr;
         // Aperture: |dx| <= a; ring: b < |dx| <= c (b = -1: the centre column too).
         const long long a = settings.R > 0 ? std::min<long long>(largestBelow(r2R - dy2), box) : -1;
@@ -91,7 +92,7 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
             nPixels += to - from + 1;
             if (settings.colour) {
                 for (int cc = from; cc <= to; ++cc) {
-                    const std::uint32_t v0 = r0[cc], v1 = r1[cc], v2 = r2[cc];
+                    const std::uint32_t v0 = r0[cc], v1 = r1 != nullptr ? r1[cc] : 0u, v2 = r2[cc];
                     sum0 += v0;
                     sum1 += v1;
                     sum2 += v2;
@@ -115,11 +116,13 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
                 const std::uint32_t v0 = r0[cc];
                 back0 += v0;
                 list0[ringCount] = v0;
+                if (list2 != nullptr) {
+                    back2 += r2[cc];
+                    list2[ringCount] = r2[cc];
+                }
                 if (list1 != nullptr) {
                     back1 += r1[cc];
-                    back2 += r2[cc];
                     list1[ringCount] = r1[cc];
-                    list2[ringCount] = r2[cc];
                 }
                 ++ringCount;
             }
@@ -167,10 +170,10 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
                         continue;
                     ++stay;
                     keep0 += v;
-                    if (list1 != nullptr) {
-                        keep1 += list1[i];
+                    if (list2 != nullptr)
                         keep2 += list2[i];
-                    }
+                    if (list1 != nullptr)
+                        keep1 += list1[i];
                 }
             }
             // A ring of two equally frequent values would lose every value: it stays unclipped.

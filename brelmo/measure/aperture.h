@@ -16,6 +16,8 @@ struct ApertureSettings {
     int R = 0;               // aperture: d < R
     int U = 0;               // ring: R < d < U
     bool colour = false;     // sum planes 1 and 2 as well
+    bool red = true;         // with colour: plane 1 too (without it the red sums stay 0 and the saturation
+                             // count is not meaningful; the search needs only the green net)
     bool clipRing = false;   // drop ring values farther than one standard deviation from the mean
     int naxis1 = 0;          // far-edge test (header width and height)
     int naxis2 = 0;

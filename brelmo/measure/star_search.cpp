@@ -50,41 +50,61 @@ Detections detectStars(const Picture& picture, const DetectSettings& settings, c
     const ScanRect rect = searchScanRect(picture, settings.area, r, settings.apertureRadius);
     std::vector<FoundStar>& found = result.stars;
     const auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(picture.plane0 + y * kPlaneStride); };
-    for (int y = rect.y0; y < rect.y1; ++y) {
-        const std::uint32_t* up = row(y - 1);
-        const std::uint32_t* mid = row(y);
-        const std::uint32_t* down = row(y + 1);
-        const std::uint32_t* north0 = row(y - r);
-        const std::uint32_t* north1 = row(y - r - 1);
-        const std::uint32_t* south0 = row(y + r);
-        const std::uint32_t* south1 = row(y + r + 1);
-        for (int x = rect.x0; x < rect.x1; ++x) {
-            const std::uint64_t block = static_cast<std::uint64_t>(up[x - 1]) + up[x] + up[x + 1] + mid[x - 1] + mid[x]
-                + mid[x + 1] + down[x - 1] + down[x] + down[x + 1];
-            const std::int64_t b = static_cast<std::int64_t>(block / 9);
-            const std::int64_t c = 2 * b - T;
-            const std::int64_t E = static_cast<std::int64_t>(mid[x + r]) + mid[x + r + 1];
-            if (E >= c)
-                continue;
-            const std::int64_t W = static_cast<std::int64_t>(mid[x - r]) + mid[x - r - 1];
-            const std::int64_t S = static_cast<std::int64_t>(south0[x]) + south1[x];
-            const std::int64_t N = static_cast<std::int64_t>(north0[x]) + north1[x];
-            if (W >= c || S >= c || N >= c || (E + W + S + N) / 4 >= c)
-                continue;
-            const std::uint32_t p = mid[x];
-            if (!(mid[x - 1] < p && p >= mid[x + 1] && up[x] < p && p >= down[x]))
-                continue;
-            if (static_cast<int>(found.size()) >= kMaxDetections)
-                continue;
-            FoundStar star;
-            star.x = x;
-            star.y = y;
-            star.level = b;
-            star.ringMean = (E + W + S + N) / 8;
-            star.flags = flags != nullptr ? flags[found.size()] : 0;
-            found.push_back(star);
+    // The picture is scanned in strips of 1024 columns, so that the seven rows each pixel reads stay in the
+    // nearest cache whatever the picture's width; the detections are put back into raster order afterwards.
+    // A strip keeps at most 9,999 of its own: one beyond that cannot be among the first 9,999 of the picture.
+    constexpr int kStrip = 1024;
+    for (int sx = rect.x0; sx < rect.x1; sx += kStrip) {
+        const int sx1 = std::min(rect.x1, sx + kStrip);
+        int inStrip = 0;
+        for (int y = rect.y0; y < rect.y1 && inStrip < kMaxDetections; ++y) {
+            const std::uint32_t* up = row(y - 1);
+            const std::uint32_t* mid = row(y);
+            const std::uint32_t* down = row(y + 1);
+            const std::uint32_t* north0 = row(y - r);
+            const std::uint32_t* north1 = row(y - r - 1);
+            const std::uint32_t* south0 = row(y + r);
+            const std::uint32_t* south1 = row(y + r + 1);
+            // The row that the next line of the scan reads first, asked for ahead of time.
+            if (y + r + 2 < picture.height)
+                for (int x = sx; x < sx1; x += 16)
+                    __builtin_prefetch(row(y + r + 2) + x, 0, 2);
+            for (int x = sx; x < sx1; ++x) {
+                const std::uint64_t block = static_cast<std::uint64_t>(up[x - 1]) + up[x] + up[x + 1] + mid[x - 1]
+                    + mid[x] + mid[x + 1] + down[x - 1] + down[x] + down[x + 1];
+                const std::int64_t b = static_cast<std::int64_t>(block / 9);
+                const std::int64_t c = 2 * b - T;
+                const std::int64_t E = static_cast<std::int64_t>(mid[x + r]) + mid[x + r + 1];
+                if (E >= c)
+                    continue;
+                const std::int64_t W = static_cast<std::int64_t>(mid[x - r]) + mid[x - r - 1];
+                const std::int64_t S = static_cast<std::int64_t>(south0[x]) + south1[x];
+                const std::int64_t N = static_cast<std::int64_t>(north0[x]) + north1[x];
+                if (W >= c || S >= c || N >= c || (E + W + S + N) / 4 >= c)
+                    continue;
+                const std::uint32_t p = mid[x];
+                if (!(mid[x - 1] < p && p >= mid[x + 1] && up[x] < p && p >= down[x]))
+                    continue;
+                if (inStrip >= kMaxDetections)
+                    break;
+                FoundStar star;
+                star.x = x;
+                star.y = y;
+                star.level = b;
+                star.ringMean = (E + W + S + N) / 8;
+                found.push_back(star);
+                ++inStrip;
+            }
         }
     }
+    if (rect.x1 - rect.x0 > kStrip) {
+        std::sort(found.begin(), found.end(),
+                  [](const FoundStar& a, const FoundStar& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    }
+    if (static_cast<int>(found.size()) > kMaxDetections)
+        found.resize(kMaxDetections);
+    for (std::size_t i = 0; i < found.size(); ++i)
+        found[i].flags = flags != nullptr ? flags[i] : 0;
     result.overflow = static_cast<int>(found.size()) >= kMaxDetections;
 
     // Close pairs, compared with their neighbours in detection (raster) order only.
@@ -128,7 +148,7 @@ Detections detectStars(const Picture& picture, const DetectSettings& settings, c
 namespace {
 // Asks the memory for the square around the next star while this one is measured: the stars lie far apart
 // in planes of 20 KB rows, and waiting for each row in turn would cost more than the sums themselves.
-void prefetchSquare(const Picture& picture, int x, int y, int half, bool colour)
+void prefetchSquare(const Picture& picture, int x, int y, int half, bool green, bool red)
 {
     const int x0 = std::clamp(x - half, 0, std::max(picture.width - 1, 0));
     const int x1 = std::clamp(x + half, 0, std::max(picture.width - 1, 0));
@@ -137,11 +157,11 @@ void prefetchSquare(const Picture& picture, int x, int y, int half, bool colour)
     for (int r = y0; r <= y1; ++r) {
         for (int c = x0; c <= x1 + 15; c += 16) {
             const int cc = std::min(c, x1);
-            __builtin_prefetch(picture.plane0 + r * kPlaneStride + cc);
-            if (colour) {
-                __builtin_prefetch(picture.plane1 + r * kPlaneStride + cc);
-                __builtin_prefetch(picture.plane2 + r * kPlaneStride + cc);
-            }
+            __builtin_prefetch(picture.plane0 + r * kPlaneStride + cc, 0, 2);
+            if (red)
+                __builtin_prefetch(picture.plane1 + r * kPlaneStride + cc, 0, 2);
+            if (green)
+                __builtin_prefetch(picture.plane2 + r * kPlaneStride + cc, 0, 2);
         }
     }
 }
@@ -163,10 +183,15 @@ int measureStarFluxes(const Picture& picture, const ApertureSettings& aperture, 
         order[static_cast<std::size_t>(i)] = i;
     std::sort(order.begin(), order.end(), [&](int a, int b) { return ys[a] != ys[b] ? ys[a] < ys[b] : a < b; });
     const int reach = std::max({2 * aperture.R, aperture.U, 0}) + 1;
+    // Squares are asked for a few stars ahead, so that they arrive while the stars before them are summed.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t k = 0; k < std::min(kAhead, order.size()); ++k)
+        prefetchSquare(picture, xs[order[k]], ys[order[k]], reach, aperture.colour, aperture.colour && aperture.red);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const int i = order[k];
-        if (k + 1 < order.size())
-            prefetchSquare(picture, xs[order[k + 1]], ys[order[k + 1]], reach, aperture.colour);
+        if (k + kAhead < order.size())
+            prefetchSquare(picture, xs[order[k + kAhead]], ys[order[k + kAhead]], reach, aperture.colour,
+                           aperture.colour && aperture.red);
         fluxes[i] = 0;
         const TrackResult tracked = trackStar(picture, aperture, xs[i], ys[i], aperture.R);
         if (tracked.status != 0) {
@@ -218,7 +243,9 @@ SearchOutcome searchStars(const Picture& picture, const SearchSettings& settings
     ApertureSettings aperture;
     aperture.R = settings.apertureRadius;
     aperture.U = settings.environmentRadius;
-    aperture.colour = true;
+    // The flux is the green-plane net (or the plane-0 net): the red plane is not needed.
+    aperture.colour = settings.greenNet;
+    aperture.red = false;
     aperture.clipRing = true;
     aperture.naxis1 = settings.naxis1;
     aperture.naxis2 = settings.naxis2;
