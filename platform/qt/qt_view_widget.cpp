@@ -11,6 +11,7 @@
 #include "platform/app.h"
 #include "platform/keys.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_host.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/view.h"
 
@@ -134,6 +135,7 @@ void QtViewWidget::mousePressEvent(QMouseEvent* event) {
     const unsigned flags = mouseFlags(event->buttons(), event->modifiers());
     if (event->button() == Qt::LeftButton) view_->onLButtonDown(flags, clientPoint(*event));
     else if (event->button() == Qt::RightButton) view_->onRButtonDown(flags, clientPoint(*event));
+    if (view_) viewport()->setCursor(qtCursor(view_->cursor()));
 }
 
 void QtViewWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -154,6 +156,8 @@ void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void QtViewWidget::mouseMoveEvent(QMouseEvent* event) {
     if (!view_) return;
     view_->onMouseMove(mouseFlags(event->buttons(), event->modifiers()), clientPoint(*event));
+    // The view's own cursor; the wait cursor of a running command overrides it application-wide.
+    viewport()->setCursor(qtCursor(view_->cursor()));
 }
 
 void QtViewWidget::keyPressEvent(QKeyEvent* event) {
