@@ -381,3 +381,35 @@ TEST(RingMaxCorrection, MovesToTheBrightestDisc)
     ringMaxCorrection(pic.picture(), StarColumns{xs, ys, flux, flags, 1}, 0, StarMap{});
     EXPECT_EQ(xs[0], 103);
 }
+
+TEST(StarSearch, KeepsTheFirstDetectionsInRasterOrderWhenTheListFills)
+{
+    // Single bright pixels every 3 pixels over a picture wider than a scan strip: more than 9,999 detections.
+    StarPicture pic(2300, 121);
+    pic.sky(100);
+    for (int y = 3; y < 120; y += 3)
+        for (int x = 3; x < 2300; x += 3)
+            pic.hotPixel(x, y, 5000);
+    pic.render();
+    DetectSettings d;
+    d.deltaHell = 50;
+    d.minStarDistance = 1;
+    d.apertureRadius = 1;
+    d.area = Area{-50, 2350, 170, -50};
+    const Detections found = detectStars(pic.picture(), d, nullptr);
+    EXPECT_TRUE(found.overflow);
+    ASSERT_EQ(found.stars.size(), static_cast<std::size_t>(kMaxDetections));
+    // Every bright pixel inside the scan, row by row, up to the 9,999th.
+    const ScanRect rect = searchScanRect(pic.picture(), d.area, 1, 1);
+    std::size_t k = 0;
+    for (int y = rect.y0; y < rect.y1 && k < found.stars.size(); ++y) {
+        for (int x = rect.x0; x < rect.x1 && k < found.stars.size(); ++x) {
+            if (x % 3 != 0 || y % 3 != 0)
+                continue;
+            ASSERT_EQ(found.stars[k].x, x) << k;
+            ASSERT_EQ(found.stars[k].y, y) << k;
+            ++k;
+        }
+    }
+    EXPECT_EQ(k, found.stars.size());
+}
