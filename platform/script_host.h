@@ -90,6 +90,9 @@ public:
     int framesOpen() const { return framesOpen_; }
     bool timerRunning(const TimerTarget& target, int id) const;
     bool quitRequested() const { return quit_; }
+    // Forgets the messages, beeps, processes, dialogs, titles, status texts and cursors recorded so far, so that
+    // a long run of commands keeps its memory flat.
+    void clearRecords();
 
     // ---- checking ----
     // Reports every scripted answer that was not used.
@@ -109,7 +112,6 @@ public:
     Size screenSize() const override { return screen_; }
     bool isKeyDown(unsigned virtualKey) const override;
     ProcessOutcome startProcess(const ProcessRequest& request) override;
-    int pump(int maxMessages) override;
     void startTimer(TimerTarget& target, int id, int milliseconds) override;
     void stopTimer(TimerTarget& target, int id) override;
     void stopAllTimers(TimerTarget& target) override;
@@ -129,6 +131,7 @@ protected:
     int showMessage(const MessageRequest& request) override;
     std::vector<std::string> showFileDialog(const FileDialogRequest& request) override;
     int showModal(Dialog& dialog) override;
+    int pumpMessages(int maxMessages) override;
 
 private:
     struct MessageAnswer {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "orvane/workspace/drawing_kit.h"
 #include "platform/frame.h"
 #include "platform/host.h"
 #include "platform/view.h"
@@ -23,6 +24,7 @@ constexpr int kMaxDataFiles = 50;    // data files of one window
 constexpr int kFourierTerms = 30;    // coefficients per series
 constexpr int kMaxOCEntries = 50000; // O-C entries
 constexpr int kMaxResiduals = 50000; // residuals of one search
+constexpr int kZoomLevels = 20;      // entries of the zoom history
 
 // Calendar date and clock time of one measurement as read.
 struct DateTimeRecord {
@@ -86,6 +88,108 @@ public:
     void OnOpenResultAdd();
     void OnRenew();
     void OnOpenResultFile();
+
+    // ---- drawing ----
+    // Paints the whole window from the model: the kit, then the layers the view flags switch on.
+    void OnDraw(platform::Canvas& dc);
+    static float JDToYear(double jd);
+    static std::string JDToDateText(double jd);
+    // Clock time of a JD (the JD day starts at noon) in the zone "GMT", "MEZ" or "MESZ".
+    static std::string JDToClockText(double jd, const std::string& zone);
+    // Plot coordinates of the light-curve layer: x of a time (m_dEpoch at the left edge, m_dPeriod the width)
+    // and y of a magnitude (m_fPlotMagTop at the top edge); none when the scale or the value is unusable.
+    std::optional<int> TimeToX(double t) const;
+    std::optional<int> MagToY(double mag) const;
+    // The plotted magnitude range of the light-curve layer into m_fPlotMagTop and m_fPlotMagBottom.
+    void ComputeLightCurveMagRange();
+
+    // Layers and their parts.
+    void DrawLightCurveLayer(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawLightCurveFrame(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawMagnitudeScale(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawTimeAxis(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawCompStarSummary(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawStarPositionMap(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawExtremumBlock(platform::Canvas& dc, const DrawingKit& kit, bool maximum);
+    void DrawExtremumMarker(platform::Canvas& dc, const DrawingKit& kit, bool maximum);
+    void DrawTimeAxisCaption(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawMeanColourIndices(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawFourierCurve(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawPhaseLayer(platform::Canvas& dc, const DrawingKit& kit);
+    void DrawBlazhkoMagnitudePanel(platform::Canvas& dc, const DrawingKit& kit);
+    // The points of the phase layer, with the phase axis stretched by cycles (1 or 2).
+    void DrawPhasePoints(platform::Canvas& dc, int cycles);
+    // The family of search-result panels beside the plot.
+    enum class SearchPanel { PhasePeriod, BlazhkoMagnitude, BRBlazhko, BRPeriod };
+    void DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, SearchPanel panel);
+    void DrawBRLayer(platform::Canvas& dc, const DrawingKit& kit);
+
+    // ---- view modes and small view commands ----
+    void OnViewLightCurve();
+    void OnViewFold();
+    void OnViewPartFold();
+    void OnFoldToLightCurve();
+    void OnNextStar();
+    void OnJulianDate();
+    // Mean and sample deviation of every star column over all points, switched-off points included.
+    void ComputeStarStatistics();
+    // Mean and deviation of star columns 0 to 5 over the valid points.
+    void ComputeColumnStatistics();
+
+    // ---- cut-out and zoom history ----
+    void OnImageCutOut();
+    void ZoomToSelection();
+    void ZoomBack();
+
+    // ---- folding and period search ----
+    // The active index range, clamped to the loaded points; a reversed range (a file of earlier dates added
+    // behind later ones) means all loaded points. Empty without points.
+    struct IndexRange {
+        int first = 0;
+        int last = -1;  // inclusive
+        bool reversed = false;
+        bool empty() const { return last < first; }
+    };
+    IndexRange ActiveRange() const;
+    // Scatter of the curve folded on one trial period (lower is better); count is not used.
+    float PhaseBinScatter(const double* jd, const float* mag, int count, double epoch, double period, double jdLow,
+                          double jdHigh);
+    void OnPeriodSearch();
+    void OnFoldSettings();
+    void OnPeriodDiv2();
+    void OnPeriodDiv3();
+    void OnToolbarPeriodDiv2();
+    void OnToolbarPeriodDiv3();
+    void OnPeriodTimes2();
+    void OnPeriodTimes3();
+    void OnMirror();
+
+    // ---- Fourier series ----
+    double FourierValue(double t, int n);
+    double FourierDerivative(double t, int n);
+    double FourierSecondDerivative(double t, int n);
+    double FourierValueShifted(double t, int n, float shift);
+    int FitFourierSearch(int n);
+    int FitFourierLeastSquares(int n);
+    void FourierGradient(int n);
+    void FindFourierShift();
+    void OnFourierApproximation();
+    void OnFourierContinue();
+    void OnFourierTimeErrorReduce();
+    void OnFourierMagFit();
+    void OnFourierOrderPlus2();
+    void OnMagMinus();
+    void OnMagPlus();
+    void OnFourierOrderUp();
+    void OnFourierOrderDown();
+    void OnFourierShow();
+    void OnFourierHide();
+    void OnFourierPeriodTwiceSpan();
+    void OnFourierPeriodSpan();
+
+    void onRButtonDown(unsigned flags, platform::Point point) override;
 
     // ======== the light-curve model ========
 
@@ -175,6 +279,7 @@ public:
     int m_bSearchPanel;
     int m_bColouredFold;
     int m_nPhaseCycles;
+    int m_bMirror;
     int m_bCutOutMode;
     int m_nZoomLevel;
     int m_nPointSize;
@@ -229,6 +334,7 @@ public:
     std::string m_strSettingsNote;
     std::string m_strOCSource;
     std::string m_strMiniMaxNote1;
+    double m_dDrawnValue;  // epoch of the middle cycle at the last paint of the phase view
     std::string m_strGcvsLine;
     char m_szMiniMaxFile[128];
     char m_szPngName[128];
@@ -347,6 +453,8 @@ public:
     float m_fMaxDeriv1;
     float m_fMaxDeriv2;
     int m_bFitRunning;
+    double m_dFourierGradA[kFourierTerms];  // descent direction of the least-squares fit
+    double m_dFourierGradB[kFourierTerms];
 
     // O-C data.
     int m_nOCCount;
@@ -370,10 +478,30 @@ public:
     float m_fMagScale;
     int m_nMuniwinComps;
 
+    // Mean colour indices of the loaded points, recomputed by the drawing.
+    float m_fMeanBV;
+    float m_fMeanVR;
+
+    // Zoom history: the bounds each cut-out replaced; entries 1 to 19 are used.
+    double m_dZoomJDmin[kZoomLevels];
+    double m_dZoomJDmax[kZoomLevels];
+    float m_fZoomMagMin[kZoomLevels];
+    float m_fZoomMagMax[kZoomLevels];
+
 private:
     void SetWindowDefaults();
     void RegisterCommands();
+    // The Fourier fits: why they end, the checks before they change anything, their input channel.
+    enum class FitEnd { Finished, Stopped, Refused };
+    FitEnd RunFourierSearch(int n);
+    FitEnd RunFourierLeastSquares(int n);
+    bool RefuseFourierFit();
+    void CopyFourierChannel();
+    void ComputeDerivativeMaxima();
 };
+
+// A count of the model held within 0 and the limit of its arrays.
+inline int ClampedCount(int count, int limit) { return count < 0 ? 0 : (count > limit ? limit : count); }
 
 // Day of the week, 0 = Sunday .. 6 = Saturday.
 int DayOfWeek(int year, int month, int day);

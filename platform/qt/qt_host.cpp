@@ -154,7 +154,8 @@ void QtHost::quit() {
 
 QWidget* QtHost::dialogParent() const {
     if (!runningDialogs_.empty()) return runningDialogs_.back();
-    return mainWindow_;
+    if (mainWindow_) return mainWindow_;
+    return dialogOwner_;
 }
 
 int QtHost::showMessage(const MessageRequest& request) {
@@ -268,7 +269,7 @@ ProcessOutcome QtHost::startProcess(const ProcessRequest& request) {
 }
 
 // Each round lets through what is waiting now, without blocking; rounds stop when nothing was waiting.
-int QtHost::pump(int maxMessages) {
+int QtHost::pumpMessages(int maxMessages) {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (!dispatcher) return 0;
     int rounds = 0;

@@ -31,6 +31,9 @@ public:
     // The window that shows the frames, menus and bars; null detaches it (the window does so when it goes).
     void setMainWindow(QtMainWindow* window);
     QtMainWindow* mainWindow() const { return mainWindow_; }
+    // The window that owns dialogs while there is no main window of the framework (a program whose main
+    // window is its own widget).
+    void setDialogOwner(QWidget* owner) { dialogOwner_ = owner; }
 
     // Runs the event loop until the program quits; returns its exit code. When quit was asked for before,
     // returns 0 at once.
@@ -50,7 +53,7 @@ public:
     bool setClipboardImage(const PixelView& pixels) override;
     Size screenSize() const override;
     ProcessOutcome startProcess(const ProcessRequest& request) override;
-    int pump(int maxMessages) override;
+    int pumpMessages(int maxMessages) override;
     void startTimer(TimerTarget& target, int id, int milliseconds) override;
     void stopTimer(TimerTarget& target, int id) override;
     void stopAllTimers(TimerTarget& target) override;
@@ -76,6 +79,7 @@ private:
     void closeEndedDialogs();
 
     QtMainWindow* mainWindow_ = nullptr;
+    QWidget* dialogOwner_ = nullptr;
     std::unique_ptr<Timers> timers_;
     std::vector<QtDialog*> runningDialogs_;
     std::string mainTitle_;

@@ -112,14 +112,28 @@ void QtViewWidget::scrollContentsBy(int, int) {
 
 void QtViewWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), Qt::white);
-    if (!view_) return;
+    if (!view_) {
+        painter.fillRect(viewport()->rect(), Qt::white);
+        return;
+    }
     // The view may have set new scroll sizes without asking for a repaint; the bars follow after the paint.
     if (!hasApplied_ || currentState() != applied_)
         QMetaObject::invokeMethod(this, &QtViewWidget::syncScrollBars, Qt::QueuedConnection);
-    QtCanvas canvas(painter);
-    view_->prepareCanvas(canvas);
-    view_->onDraw(canvas);
+    // The view paints a picture of the client area, in which its canvas can set pixels directly.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QSize size = viewport()->size() * ratio;
+    if (buffer_.size() != size) {
+        buffer_ = QImage(size, QImage::Format_RGB32);
+        buffer_.setDevicePixelRatio(ratio);
+    }
+    buffer_.fill(Qt::white);
+    {
+        QPainter picture(&buffer_);
+        QtCanvas canvas(picture);
+        view_->prepareCanvas(canvas);
+        view_->onDraw(canvas);
+    }
+    painter.drawImage(0, 0, buffer_);
 }
 
 void QtViewWidget::resizeEvent(QResizeEvent* event) {
@@ -133,16 +147,20 @@ void QtViewWidget::resizeEvent(QResizeEvent* event) {
 void QtViewWidget::mousePressEvent(QMouseEvent* event) {
     if (!view_) return;
     const unsigned flags = mouseFlags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton) view_->onLButtonDown(flags, clientPoint(*event));
-    else if (event->button() == Qt::RightButton) view_->onRButtonDown(flags, clientPoint(*event));
+    if (event->button() == Qt::LeftButton)
+        view_->app().mouseInput(*view_, MouseInput::LButtonDown, flags, clientPoint(*event));
+    else if (event->button() == Qt::RightButton)
+        view_->app().mouseInput(*view_, MouseInput::RButtonDown, flags, clientPoint(*event));
     if (view_) viewport()->setCursor(qtCursor(view_->cursor()));
 }
 
 void QtViewWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (!view_) return;
     const unsigned flags = mouseFlags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton) view_->onLButtonUp(flags, clientPoint(*event));
-    else if (event->button() == Qt::RightButton) view_->onRButtonUp(flags, clientPoint(*event));
+    if (event->button() == Qt::LeftButton)
+        view_->app().mouseInput(*view_, MouseInput::LButtonUp, flags, clientPoint(*event));
+    else if (event->button() == Qt::RightButton)
+        view_->app().mouseInput(*view_, MouseInput::RButtonUp, flags, clientPoint(*event));
 }
 
 // Qt sends press, release, double-click, release, as Windows does for a window that takes double-clicks;
@@ -150,14 +168,16 @@ void QtViewWidget::mouseReleaseEvent(QMouseEvent* event) {
 void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!view_) return;
     if (event->button() == Qt::LeftButton)
-        view_->onLButtonDblClk(mouseFlags(event->buttons(), event->modifiers()), clientPoint(*event));
+        view_->app().mouseInput(*view_, MouseInput::LButtonDblClk, mouseFlags(event->buttons(), event->modifiers()),
+                                clientPoint(*event));
 }
 
 void QtViewWidget::mouseMoveEvent(QMouseEvent* event) {
     if (!view_) return;
-    view_->onMouseMove(mouseFlags(event->buttons(), event->modifiers()), clientPoint(*event));
+    view_->app().mouseInput(*view_, MouseInput::Move, mouseFlags(event->buttons(), event->modifiers()),
+                            clientPoint(*event));
     // The view's own cursor; the wait cursor of a running command overrides it application-wide.
-    viewport()->setCursor(qtCursor(view_->cursor()));
+    if (view_) viewport()->setCursor(qtCursor(view_->cursor()));
 }
 
 void QtViewWidget::keyPressEvent(QKeyEvent* event) {
