@@ -99,9 +99,10 @@ void CBrelmoView::MeasureStarRegion(int k)
     for (int d = 0; d < 4; ++d)
         region.extent[d] = m_anStarExtent[d][k];
     brelmo::measureStarRegion(PictureRef(), m_anStarX[k], m_anStarY[k], seeds, seedCount, region);
+    // The view keeps the grid row by row, as the info text and the star dialog show it.
     for (int c = 0; c < brelmo::kRegionBox; ++c)
         for (int r = 0; r < brelmo::kRegionBox; ++r)
-            m_anRingLabels[c][r] = region.labels[c][r];
+            m_anRingLabels[r][c] = region.labels[c][r];
     if (region.measured) {
         m_anStarPeak[k] = region.peak;
         m_anEdgeMax[k] = region.edgeMax;

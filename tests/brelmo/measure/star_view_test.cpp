@@ -399,6 +399,27 @@ TEST_F(StarWindow, MarksStopBeforeTheCountAndShowStarPositionRefusesNegativeNumb
     EXPECT_EQ(v.m_acOverlay[50 + 10][50 - 10], 253) << "after Cancel found star 0 is marked";
 }
 
+TEST_F(StarWindow, BorderlineRunStartsFromFreshExtentsAndFindsComponents)
+{
+    StarPicture pic(200, 201);
+    pic.sky(1000).star(100, 100, 60000, 1.5).star(104, 100, 20000, 1.5).render();
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_bStarsSearched = 1;
+    v.m_nStars = 2;
+    v.m_anStarX[1] = 100, v.m_anStarY[1] = 100;
+    v.m_anStarX[2] = 104, v.m_anStarY[2] = 100;
+    for (int d = 0; d < 4; ++d)
+        v.m_anStarExtent[d][1] = 30;  // left by an earlier picture under the same number
+    v.m_anStarPeak[1] = 1 << 30;
+    v.MeasureBorderline();
+    EXPECT_LE(v.m_anStarExtent[0][1], 20);
+    EXPECT_EQ(v.m_anStarPeak[1], static_cast<std::int32_t>(pic.at(100, 100)));
+    EXPECT_EQ(v.m_anComponent[0][1], 2);
+    EXPECT_EQ(v.m_abStarFlags[1] & 0x0C, 0x04);
+    EXPECT_EQ(v.m_abStarFlags[2] & 0x0C, 0x08);
+}
+
 TEST_F(StarWindow, AssignRefStarsLeavesFarSelectedStarsUnassigned)
 {
     CBrelmoView& v = view();
