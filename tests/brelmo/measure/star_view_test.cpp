@@ -131,6 +131,26 @@ TEST_F(StarWindow, AreaByKeyAndTwoClicksThenTheSearchFindsMarksAndMeasures)
     EXPECT_GT(v.m_anStarRadius[1], 4);
 }
 
+TEST_F(StarWindow, EightBitPicturesAreMeasuredInTheirOwnPlane)
+{
+    // An 8-bit BMP fills plane 0 only; planes 1 and 2 still hold an earlier picture.
+    StarPicture pic(300, 201);
+    pic.sky(20).star(150, 100, 4000, 1.3).star(80, 60, 3000, 1.3).render();
+    load(pic, 8);
+    CBrelmoView& v = view();
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x)
+            v.m_anPixR[y][x] = v.m_anPixG[y][x] = (x * 7 + y * 13) % 60000;
+    v.m_nWantedStars = 2;
+    v.m_nDeltaHell = 10;
+    v.m_nApertureRadius = 5;
+    v.m_nEnvironmentRadius = 12;
+    command(32779);
+    ASSERT_EQ(v.m_nStars, 2);
+    EXPECT_NEAR(v.m_anStarFlux[0], 4000, 80);
+    EXPECT_NEAR(v.m_anStarFlux[1], 3000, 60);
+}
+
 TEST_F(StarWindow, MoreAndFewerStarsKeepTheirLimits)
 {
     StarPicture pic(400, 301);
