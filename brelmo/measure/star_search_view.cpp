@@ -129,6 +129,8 @@ void CBrelmoView::SterneSuchen2()
     settings.greenNet = m_nBitsPerPixel != 8;
     const brelmo::Overlay overlay = OverlayRef();
     const brelmo::SearchOutcome out = brelmo::searchStars(PictureRef(), settings, m_abStarFlags, kStars, &overlay);
+    // The search is done; its messages are answered with the normal cursor.
+    host().setCursor(platform::CursorShape::Arrow);
     if (out.overflow)
         host().messageBox("mehr als 9998 Sterne gefunden", "Warnung SterneSuchen2");
     for (int level = 0; level < out.levels; ++level)
@@ -172,7 +174,6 @@ void CBrelmoView::SterneSuchen2()
     invalidate();
     m_bStarsSearched = 1;
     m_nSearchState = 1;
-    host().setCursor(platform::CursorShape::Arrow);
     for (int level = 0; level < out.levels; ++level)
         host().beep(900, 50);
 }
