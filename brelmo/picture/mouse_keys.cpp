@@ -113,7 +113,10 @@ void CBrelmoView::OnLButtonDown(Point client)
                     lupe.m_anPatch[0][i] = m_anPix[py][px];
                     lupe.m_anPatch[1][i] = m_anPixR[py][px];
                     lupe.m_anPatch[2][i] = m_anPixG[py][px];
-                    lupe.m_anPatch[3][i] = m_anPix[py][px] - m_anPixR[py][px] - m_anPixG[py][px];
+                    // Blue in unsigned arithmetic, as the display reads the planes: no overflow on 32-bit pictures.
+                    lupe.m_anPatch[3][i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_anPix[py][px])
+                                                                     - static_cast<std::uint32_t>(m_anPixR[py][px])
+                                                                     - static_cast<std::uint32_t>(m_anPixG[py][px]));
                     lupe.m_acMarks[r][c] = m_acStarMap[py][px];
                 }
             }
