@@ -359,7 +359,7 @@ int massCentre(const Picture& picture, const StarColumns& stars, const std::int3
     for (int i = 1; i < stars.count; ++i) {
         const int rad = radius[i];
         const int x = stars.x[i], y = stars.y[i];
-        if (rad <= 0 || rad > 20 || x < 10 || y < 10 || x + 10 >= picture.width || y + 10 >= picture.height)
+        if (rad <= 0 || rad > 20 || x < 10 || y < 10 || x >= picture.width - 10 || y >= picture.height - 10)
             continue;
         const long long threshold2 = static_cast<long long>(ringSum[rad][i]) + level[i];
         if (threshold2 < 0)
@@ -391,7 +391,7 @@ int massCentre(const Picture& picture, const StarColumns& stars, const std::int3
 
 void ringMaxCorrection(const Picture& picture, const StarColumns& stars, int R, const StarMap& map)
 {
-    if (R <= 0)
+    if (R <= 0 || R > kPlaneStride)  // no disc that large fits a picture
         return;
     const int reach = 2 * R - 1;  // offset R plus the disc's R - 1
     std::vector<std::int64_t> sums;
@@ -400,7 +400,7 @@ void ringMaxCorrection(const Picture& picture, const StarColumns& stars, int R, 
         const int x = stars.x[i], y = stars.y[i];
         if (!(x > 35 && y > 35 && x < picture.width - 25 && y < picture.height - 25))
             continue;
-        if (x - reach < 0 || y - reach < 0 || x + reach >= picture.width || y + reach >= picture.height)
+        if (x < reach || y < reach || x >= picture.width - reach || y >= picture.height - reach)
             continue;
         apertureSumsAtOffsets(picture, x, y, R, R, R - 1, sums);
         std::int64_t best = 0;

@@ -243,7 +243,8 @@ void CBrelmoView::OnRButtonDown(Point client)
         return;
     for (int i = 0; i < std::min(m_nStars, kStars); ++i) {
         const int sx = m_anStarX[i], sy = m_anStarY[i];
-        if (std::abs(sx - x) > 5 || std::abs(sy - y) > 5 || m_abStarFlags[i] >= 0x80)
+        if (std::llabs(static_cast<long long>(sx) - x) > 5 || std::llabs(static_cast<long long>(sy) - y) > 5
+            || m_abStarFlags[i] >= 0x80)
             continue;
         Stern stern;
         const int link = m_anSelId[i];

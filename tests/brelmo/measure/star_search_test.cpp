@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -380,6 +381,13 @@ TEST(RingMaxCorrection, MovesToTheBrightestDisc)
     EXPECT_EQ(xs[1], 100) << "only found stars move";
     ringMaxCorrection(pic.picture(), StarColumns{xs, ys, flux, flags, 1}, 0, StarMap{});
     EXPECT_EQ(xs[0], 103);
+    // Radii and positions from settings and files may be anything.
+    std::int32_t farX[] = {INT_MAX, INT_MIN}, farY[] = {INT_MIN, INT_MAX}, farFlux[] = {0, 0};
+    ringMaxCorrection(pic.picture(), StarColumns{farX, farY, farFlux, flags, 2}, 7, StarMap{});
+    ringMaxCorrection(pic.picture(), StarColumns{xs, ys, flux, flags, 1}, INT_MAX, StarMap{});
+    static std::int32_t ringSum[kRings][kMaxStars];
+    std::int32_t radius[] = {5, 5}, level[] = {0, 0};
+    EXPECT_EQ(massCentre(pic.picture(), StarColumns{farX, farY, farFlux, flags, 2}, radius, ringSum, level, StarMap{}), 0);
 }
 
 TEST(StarSearch, KeepsTheFirstDetectionsInRasterOrderWhenTheListFills)
