@@ -150,10 +150,11 @@ namespace {
 // in planes of 20 KB rows, and waiting for each row in turn would cost more than the sums themselves.
 void prefetchSquare(const Picture& picture, int x, int y, int half, bool green, bool red)
 {
-    const int x0 = std::clamp(x - half, 0, std::max(picture.width - 1, 0));
-    const int x1 = std::clamp(x + half, 0, std::max(picture.width - 1, 0));
-    const int y0 = std::clamp(y - half, 0, std::max(picture.height - 1, 0));
-    const int y1 = std::clamp(y + half, 0, std::max(picture.height - 1, 0));
+    const long long lastX = std::max(picture.width - 1, 0), lastY = std::max(picture.height - 1, 0);
+    const int x0 = static_cast<int>(std::clamp(static_cast<long long>(x) - half, 0LL, lastX));
+    const int x1 = static_cast<int>(std::clamp(static_cast<long long>(x) + half, 0LL, lastX));
+    const int y0 = static_cast<int>(std::clamp(static_cast<long long>(y) - half, 0LL, lastY));
+    const int y1 = static_cast<int>(std::clamp(static_cast<long long>(y) + half, 0LL, lastY));
     for (int r = y0; r <= y1; ++r) {
         for (int c = x0; c <= x1 + 15; c += 16) {
             const int cc = std::min(c, x1);
@@ -182,7 +183,8 @@ int measureStarFluxes(const Picture& picture, const ApertureSettings& aperture, 
     for (int i = 0; i < count; ++i)
         order[static_cast<std::size_t>(i)] = i;
     std::sort(order.begin(), order.end(), [&](int a, int b) { return ys[a] != ys[b] ? ys[a] < ys[b] : a < b; });
-    const int reach = std::max({2 * aperture.R, aperture.U, 0}) + 1;
+    const int reach = static_cast<int>(
+        std::clamp(std::max(2LL * aperture.R, static_cast<long long>(aperture.U)) + 1, 1LL, static_cast<long long>(kPlaneStride)));
     // Squares are asked for a few stars ahead, so that they arrive while the stars before them are summed.
     constexpr std::size_t kAhead = 4;
     for (std::size_t k = 0; k < std::min(kAhead, order.size()); ++k)

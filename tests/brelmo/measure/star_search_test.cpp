@@ -251,6 +251,12 @@ TEST(StarSearch, RefusedStarsKeepTheirPlaceWithoutFlux)
     EXPECT_EQ(flux[1], 0);
     EXPECT_EQ(first.edge, EdgeRefusal::FarEdge);
     EXPECT_EQ(first.y, 190);
+    // Positions and radii far outside are refused, not overrun.
+    std::int32_t farX[] = {INT_MIN, INT_MAX}, farY[] = {INT_MAX, INT_MIN};
+    ApertureSettings huge = a;
+    huge.R = INT_MAX;
+    huge.U = INT_MAX;
+    EXPECT_EQ(measureStarFluxes(pic.picture(), huge, true, farX, farY, flux, 2, nullptr, nullptr), 2);
     // Without ring pixels the flux is 0, not a division by zero.
     a.U = a.R;
     xs[0] = 100;
