@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "brelmo/measure/star_tables.h"
 #include "brelmo/picture/dib.h"
 #include "platform/frame.h"
 #include "platform/host.h"
@@ -21,7 +22,6 @@
 constexpr int kPlaneColumns = 5000;
 constexpr int kPlaneRows = 3501;
 constexpr int kMaxPictureRows = kPlaneRows - 1;
-constexpr int kMaxSelStars = 1000;
 
 using Plane = std::int32_t[kPlaneRows][kPlaneColumns];
 
@@ -34,25 +34,15 @@ struct FileStatus {
     std::int64_t size;
 };
 
-// One selected star (variable, check or comparison star).
-struct SelStarRecord {
-    std::int32_t x;
-    std::int32_t y;
-    std::int32_t bAssigned;
-    float fPeak;
-    float fSum, fSumR, fSumG;
-    float fBack, fBackR, fBackG;
-    float fBackScaled, fBackScaledR, fBackScaledG;
-    float fNet, fNetR, fNetG, fNetB;
-    float fMag1, fMag2, fMag3;
-    float fColourIndex;
-    char szName[40];
-    std::int32_t nPixels;
-    std::int32_t nBackPixels;
-    std::int32_t nProblems;
+// One picture of a series: its shift against the master picture and the master stars found in it.
+struct PictureRecord {
+    std::int32_t ShiftX;
+    std::int32_t ShiftY;
+    float ShiftPeak;
+    std::int32_t FoundStars;
 };
 
-class CBrelmoView : public platform::View {
+class CBrelmoView : public platform::View, public StarTables {
 public:
     // The whole object is allocated zero-filled in one piece; the nothrow form yields null when the memory
     // is not there, and the window is then refused.
@@ -71,10 +61,82 @@ public:
 
     // ---- picture model ----
     void ResetPictureData();
-    // Placeholders of later work: they do nothing until their own issues arrive.
     void ResetStarTables();
+    // Placeholders of later work: they do nothing until their own issues arrive.
     void DarkFlatCorrection();
+
+    // ---- mouse and keyboard ----
+    void onChar(unsigned character, unsigned repeat, unsigned flags) override;
+    void onLButtonDown(unsigned flags, platform::Point point) override;
+    void onRButtonDown(unsigned flags, platform::Point point) override;
+    void onMouseMove(unsigned flags, platform::Point point) override;
+    void OnKeyDown(unsigned key);
+    void OnChar(unsigned character);
+    void OnLButtonDown(platform::Point client);
+    void OnRButtonDown(platform::Point client);
+    void OnMouseMove();
+    // The picture pixel under a client point.
+    platform::Point ClickToPicture(platform::Point client) const;
+    // Placeholders of later work.
+    void AddPicture();
+    void ShowScatter(int type);
+    void OnCalculatePosition();
+
+    // ---- angles ----
+    static constexpr double m_dPi = 3.141592653;
+    int RadToDegrees(double x) const;
+    int RadToArcMin(double x) const;
+    float RadToArcSec(double x) const;
+
+    // ---- star search ----
+    void OnStarsSearch();
+    void OnMoreStars();
+    void OnFewerStars();
+    void OnSearchAndMeasure();
+    void OnRingMaxCorrection();
+    void SterneSuchen2();
+    void MeasureStars(int count);
+    void RemoveCloseStars();
+    void MassCentre();
+    void RingMaxCorrection(int R);
+    void MarkFoundStar(int k);
+    void MarkMasterStar(int k);
+    void MarkSelectedStar(int k);
+    void OnShowStarPosition();
+    void PsfFilter();
+    void OnPsfFilter();
     void StandardProcessing();
+    // Image processing steps of the standard processing; placeholders until their own work arrives.
+    void RemoveHotPixels(int above);
+    void OnSmooth();
+    void NormaliseBrightness(float factor);
+
+    // ---- one star and the brightness methods ----
+    int MeasureStar(int x, int y, int kind, int box, int s1, int s2, int s3, int s4);
+    int TrackStar(int x, int y, int box);
+    void MeasureStarRegion(int k);
+    void OnMeasureMagnitude();
+    int HellBerechnenLochblende(int mark, int maxStars);
+    void MeasureRingMethod();
+    void MeasureBorderline();
+    void FindComponents(int k);
+    void MatchMasterStars();
+    void AssignRefStars(int mode);
+    // Placeholder until the picture matching arrives: no star found.
+    int FindStarAt(int x, int y, int box);
+
+    // ---- marks and star lists ----
+    void KennungSterne(int clear, int gap, int length, int last);
+    void KennzeichnungSterne(int clear, int last);
+    void ClearOverlay();
+    void OnStarListRing();
+    void OnSaveSummary();
+    // Renders where the star Parts render: grey for 8-bit pictures, colour otherwise.
+    void RenderForMarks();
+    brelmo::Picture PictureRef() const;
+    brelmo::Overlay OverlayRef();
+    brelmo::StarMap StarMapRef();
+
 
     // ---- settings files ----
     void ReadIniFile(const std::string& path);
@@ -245,17 +307,9 @@ public:
     std::int32_t m_bInvertRaw;
     double m_fCatalogTolerance;  // radians
 
-    // Star counts, the master picture and the selected stars, as far as the picture window uses them.
-    std::int32_t m_nStars;
-    std::int32_t m_nMasterStars;
-    std::int32_t m_nPicture;  // -1 while no master picture is defined
-    double m_dPixelScale;
-    std::int32_t m_nP1Star;
-    std::int32_t m_nP2Star;
+    // The star tables, the master list and the selected stars are the StarTables part of the view.
     std::int32_t m_nSmodi;
     std::int32_t m_nU;
-    std::int32_t m_nSelStars;
-    SelStarRecord m_aSelStars[kMaxSelStars];
 
     // Series state set when the window opens.
     float m_fSeriesSaved;
@@ -268,8 +322,29 @@ public:
     std::int32_t m_nRSettings;
     std::int32_t m_nUSettings;
 
+    // Series members the star work touches.
+    std::int32_t m_nR;
+    std::int32_t m_nNoConfirm;
+    std::int32_t m_bStopOnInput;
+    std::int32_t m_nSelStarsClicked;
+    platform::Point m_ptShift;
+    platform::Point m_ptAlign;
+    PictureRecord m_aPictures[kMaxPictures];
+
+    // Mouse and keyboard state of the picture view.
+    std::int32_t m_bCursorCorner1;
+    std::int32_t m_bCursorCorner2;
+    std::int32_t m_bCursorNormal;
+    platform::Point m_ptProfileA;
+    platform::Point m_ptProfileB;
+    std::int32_t m_nDistanceMode;
+    std::int32_t m_bDistancePointA;
+    platform::Point m_ptDistanceA;
+    platform::Point m_ptDistanceB;
+
 private:
     void RegisterCommands();
+    void RegisterStarCommands();
     void UpdatePictureCommand(platform::CommandState& state) const;
     // The file a stored name stands for: bare names lie in the current folder.
     std::string ResolvedFileName() const;
