@@ -83,6 +83,13 @@ bool PictureSequence::OpenList(const std::string& listPath) {
     return true;
 }
 
+bool PictureSequence::DropFirstIf(const std::string& loadedPath) {
+    std::string path;
+    if (!hasPending_ || ReadListLine(pending_, path) != ListLineKind::Path || path != loadedPath) return false;
+    hasPending_ = false;
+    return true;
+}
+
 bool PictureSequence::ResumeAfter(const std::string& lastPath) {
     std::string line;
     if (hasPending_) {

@@ -55,6 +55,8 @@ public:
     // cannot be opened (nothing else changes then).
     bool OpenList(const std::string& listPath);
     bool ListOpen() const { return list_ != nullptr; }
+    // The first picture line of a new list names the picture already loaded: it is not loaded again.
+    bool DropFirstIf(const std::string& loadedPath);
     // Reads on behind the line that holds `lastPath` (a stopped series resumes there); false at the end.
     bool ResumeAfter(const std::string& lastPath);
     void CloseList();

@@ -107,6 +107,7 @@ TEST(SeriesLoadStep, ListSeriesEndsAtEndeRefusesBlanksAndSkipsOtherKinds) {
         if (c.caption != nullptr) host.answerMessage("", c.caption, platform::IDOK);
         PictureSequence list;
         ASSERT_TRUE(list.OpenList(scratch.write("ListFile.txt", c.list)));
+        EXPECT_FALSE(list.DropFirstIf("/p/other.fit"));
         LoadState state;
         const Loads run = LoadAll(host, list, state, {"/p/ende_1.fit", "/p/a.fit", "/p/b.fit", "/p/b.FIT", "/p/a.png"});
         EXPECT_EQ(run.loaded, c.loaded);
@@ -132,6 +133,13 @@ TEST(SeriesLoadStep, StoppedListResumesBehindTheLastPicture) {
     PictureSequence again;
     ASSERT_TRUE(again.OpenList(path));
     EXPECT_FALSE(again.ResumeAfter("/p/zzz.fit"));
+
+    // A new list series starts on the loaded first picture and goes on with the second line.
+    PictureSequence fresh;
+    ASSERT_TRUE(fresh.OpenList(path));
+    EXPECT_TRUE(fresh.DropFirstIf("/p/a.fit"));
+    LoadState next;
+    EXPECT_EQ(LoadAll(host, fresh, next, {"/p/b.fit"}).loaded, std::vector<std::string>{"/p/b.fit"});
 }
 
 TEST(SeriesLoadStep, PictureKinds) {
