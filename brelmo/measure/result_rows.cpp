@@ -1,6 +1,8 @@
 #include "brelmo/measure/result_rows.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "brelmo/measure/series_files.h"
@@ -46,29 +48,31 @@ std::int64_t RowErrorNumber(const std::vector<RowStar>& stars) {
     return error;
 }
 
-std::string ComposeResultRow(std::string_view dateText, const std::vector<RowStar>& stars, bool colour,
-                             double peakOfFirst, std::string_view picturePath) {
-    std::string row = platform::format("\n%.*s ", static_cast<int>(dateText.size()), dateText.data());
-    const long long error = RowErrorNumber(stars);
-    auto put = [&row](const char* fmt, double value) {
-        row += platform::format(fmt, static_cast<long long>(TruncatedNet(value)));
+void ComposeResultRow(std::string& row, std::string_view dateText, const std::vector<RowStar>& stars, bool colour,
+                      double peakOfFirst, std::string_view picturePath) {
+    char number[48];
+    const auto put = [&](const char* fmt, long long value) {
+        const int n = std::snprintf(number, sizeof number, fmt, value);
+        row.append(number, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof number) - 1)));
     };
+    row.clear();
+    row += '\n';
+    row += dateText;
+    row += ' ';
+    const long long error = RowErrorNumber(stars);
     if (!colour) {
-        for (const RowStar& star : stars) put("%9lld ", star.net);
+        for (const RowStar& star : stars) put("%9lld ", TruncatedNet(star.net));
+        put(" E%lld  ", error);
         // A line end inside the path would split the row.
-        std::string path(picturePath);
-        for (char& c : path)
-            if (c == '\n' || c == '\r') c = '_';
-        row += platform::format(" E%lld  %s", error, path.c_str());
-        return row;
+        for (char c : picturePath) row += c == '\n' || c == '\r' ? '_' : c;
+        return;
     }
-    for (const RowStar& star : stars) put("%8lld ", star.green);
-    row += platform::format(" E%lld ", error);
-    for (const RowStar& star : stars) put("%8lld ", star.blue);
+    for (const RowStar& star : stars) put("%8lld ", TruncatedNet(star.green));
+    put(" E%lld ", error);
+    for (const RowStar& star : stars) put("%8lld ", TruncatedNet(star.blue));
     row += "  ";
-    for (const RowStar& star : stars) put("%8lld ", star.red);
-    put("          %8lld ", peakOfFirst);
-    return row;
+    for (const RowStar& star : stars) put("%8lld ", TruncatedNet(star.red));
+    put("          %8lld ", TruncatedNet(peakOfFirst));
 }
 
 std::string ComposeResultHeader(const ResultBlock& block, bool appendedToText) {

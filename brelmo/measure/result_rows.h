@@ -44,10 +44,11 @@ struct RowStar {
 // below 100.
 std::int64_t RowErrorNumber(const std::vector<RowStar>& stars);
 
-// One row: the date text, then the nets of the stars (mono: nets, error number and picture path; colour:
-// green nets, error number, blue nets, red nets and the peak of star 0).
-std::string ComposeResultRow(std::string_view dateText, const std::vector<RowStar>& stars, bool colour,
-                             double peakOfFirst, std::string_view picturePath);
+// One row into `row` (its old text goes; its room is kept, so a series composes its rows without
+// allocating): the date text, then the nets of the stars (mono: nets, error number and picture path;
+// colour: green nets, error number, blue nets, red nets and the peak of star 0).
+void ComposeResultRow(std::string& row, std::string_view dateText, const std::vector<RowStar>& stars, bool colour,
+                      double peakOfFirst, std::string_view picturePath);
 
 struct ResultStar {
     int x = 0;

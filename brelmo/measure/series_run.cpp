@@ -16,17 +16,27 @@ bool ResultWriter::Open(const std::string& path, bool newFile) {
     return true;
 }
 
-bool ResultWriter::Put(const std::string& text) {
+// Writes the text with CR LF line ends and flushes it, so that what was written is on disk.
+bool ResultWriter::Put(std::string_view text) {
     if (file_ == nullptr) return false;
-    const std::string out = platform::toCrLf(text);
-    const bool ok = std::fwrite(out.data(), 1, out.size(), file_) == out.size() && std::fflush(file_) == 0;
-    if (ok && !out.empty()) hasText_ = true;
+    const bool any = !text.empty();
+    bool ok = true;
+    while (ok && !text.empty()) {
+        const std::size_t lf = text.find('\n');
+        const std::size_t run = lf == std::string_view::npos ? text.size() : lf;
+        const bool crBefore = run > 0 && text[run - 1] == '\r';
+        ok = std::fwrite(text.data(), 1, run, file_) == run;
+        if (ok && lf != std::string_view::npos) ok = std::fputs(crBefore ? "\n" : "\r\n", file_) >= 0;
+        text.remove_prefix(lf == std::string_view::npos ? run : run + 1);
+    }
+    ok = std::fflush(file_) == 0 && ok;
+    hasText_ = hasText_ || (ok && any);
     return ok;
 }
 
 bool ResultWriter::WriteBlock(const ResultBlock& block) { return Put(ComposeResultHeader(block, hasText_)); }
 
-bool ResultWriter::WriteRow(const std::string& row) {
+bool ResultWriter::WriteRow(std::string_view row) {
     if (!Put(row)) return false;
     ++rows_;
     return true;

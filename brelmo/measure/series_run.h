@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "brelmo/measure/result_rows.h"
 #include "platform/host.h"
@@ -26,12 +27,12 @@ public:
     bool IsOpen() const { return file_ != nullptr; }
     // Header and star lines; behind text already in the file the block begins on a line of its own.
     bool WriteBlock(const ResultBlock& block);
-    bool WriteRow(const std::string& row);
+    bool WriteRow(std::string_view row);
     bool Close();
     int rows() const { return rows_; }
 
 private:
-    bool Put(const std::string& text);
+    bool Put(std::string_view text);
     std::FILE* file_ = nullptr;
     bool hasText_ = false;
     int rows_ = 0;

@@ -15,9 +15,15 @@
 namespace {
 
 using brelmo::ComposeResultHeader;
-using brelmo::ComposeResultRow;
 using brelmo::ResultBlock;
 using brelmo::RowStar;
+
+std::string Row(std::string_view date, const std::vector<RowStar>& stars, bool colour, double peak,
+                std::string_view path) {
+    std::string row = "left from the last row";
+    brelmo::ComposeResultRow(row, date, stars, colour, peak, path);
+    return row;
+}
 
 ResultBlock MonoBlock() {
     ResultBlock block;
@@ -39,13 +45,13 @@ ResultBlock MonoBlock() {
 
 std::string MonoFileText() {
     std::string text = ComposeResultHeader(MonoBlock(), false);
-    text += ComposeResultRow("'2024-03-05T20:00:00'", {{12345.6, 0, 0, 0, 0}, {20000.9, 0, 0, 0, 0}, {30000.2, 0, 0, 0, 0}},
+    text += Row("'2024-03-05T20:00:00'", {{12345.6, 0, 0, 0, 0}, {20000.9, 0, 0, 0, 0}, {30000.2, 0, 0, 0, 0}},
                              false, 0, "/data/V1234Cyg_001.fit");
     // Second picture: the check star hit the box edge, the last star was saturated and faint.
-    text += ComposeResultRow("'2024-03-05T20:05:00'", {{12001, 0, 0, 0, 0}, {19999.99, 0, 0, 0, 1}, {50.5, 0, 0, 0, 1000}},
+    text += Row("'2024-03-05T20:05:00'", {{12001, 0, 0, 0, 0}, {19999.99, 0, 0, 0, 1}, {50.5, 0, 0, 0, 1000}},
                              false, 0, "/data/V1234Cyg_002.fit");
     // Third picture: the variable's position was refused, its net is 0.
-    text += ComposeResultRow("'2024-03-05T20:10:00'", {{0, 0, 0, 0, 1000}, {20000, 0, 0, 0, 0}, {30000, 0, 0, 0, 0}},
+    text += Row("'2024-03-05T20:10:00'", {{0, 0, 0, 0, 1000}, {20000, 0, 0, 0, 0}, {30000, 0, 0, 0, 0}},
                              false, 0, "/data/V1234Cyg_003.fit");
     return platform::toCrLf(text);
 }
@@ -112,7 +118,7 @@ TEST(ResultFileWriter, ColourRowsOfAQhy8PictureMatchTheLayoutAndReadAsThreeChann
     block.stars = {{10, 20, "RRLyr", {7.1f, 7.5f, 6.9f}}, {30, 40, "C1", {8.0f, 8.4f, 7.7f}}};
     block.checkStar = "";
     std::string text = ComposeResultHeader(block, false);
-    text += ComposeResultRow("'2024-06-01T22:10:30.5'",
+    text += Row("'2024-06-01T22:10:30.5'",
                              {{9000, 4000, 3000, 2000, 0}, {5000.5, 2500.9, 1500.1, 999.7, 0}}, true, 41234.8,
                              "/p/RRLyr_001.fit");
     text = platform::toCrLf(text);
@@ -140,7 +146,7 @@ TEST(ResultFileWriter, ABlockAppendedToAFileIsTheOnlyOneRead) {
     ResultBlock second = MonoBlock();
     second.stars[0].x = 515;
     std::string more = ComposeResultHeader(second, true);
-    more += ComposeResultRow("'2024-03-06T21:00:00'", {{500, 0, 0, 0, 0}, {600, 0, 0, 0, 0}, {700, 0, 0, 0, 0}},
+    more += Row("'2024-03-06T21:00:00'", {{500, 0, 0, 0, 0}, {600, 0, 0, 0, 0}, {700, 0, 0, 0, 0}},
                              false, 0, "/data/V1234Cyg_001.fit");
     text += platform::toCrLf(more);
     EXPECT_NE(text.find("V1234Cyg_003.fit\r\nRESULT6.TXT"), std::string::npos);
@@ -179,7 +185,7 @@ TEST(ResultFileWriter, NetsErrorNumbersAndTruncation) {
 
     // 10000 for each star below 100 after truncation, plus the problem counters.
     EXPECT_EQ(brelmo::RowErrorNumber({{100.0, 0, 0, 0, 0}, {99.9, 0, 0, 0, 1}, {5e3, 0, 0, 0, 1000}}), 11001);
-    const std::string big = ComposeResultRow("'2024-01-01T00:00:00'", {{3e9, 0, 0, 0, 0}}, false, 0, "a\nb.fit");
+    const std::string big = Row("'2024-01-01T00:00:00'", {{3e9, 0, 0, 0, 0}}, false, 0, "a\nb.fit");
     EXPECT_EQ(big, "\n'2024-01-01T00:00:00' 3000000000  E0  a_b.fit");
 }
 

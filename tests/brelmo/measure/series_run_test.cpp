@@ -160,7 +160,9 @@ TEST(SeriesResultWriter, RowsAreOnDiskAsWrittenAndBlocksAppendOnTheirOwnLine) {
         ResultWriter writer;
         ASSERT_TRUE(writer.Open(path, true));
         ASSERT_TRUE(writer.WriteBlock(block));
-        ASSERT_TRUE(writer.WriteRow(ComposeResultRow("'2024-03-05T20:00:00'", {{500, 0, 0, 0, 0}}, false, 0, "a")));
+        std::string row;
+        ComposeResultRow(row, "'2024-03-05T20:00:00'", {{500, 0, 0, 0, 0}}, false, 0, "a");
+        ASSERT_TRUE(writer.WriteRow(row));
         // Flushed: a reader sees the row while the series still runs.
         EXPECT_NE(platform::readWholeFile(path)->find("\r\n'2024-03-05T20:00:00'       500  E0  a"), std::string::npos);
         EXPECT_EQ(writer.rows(), 1);
