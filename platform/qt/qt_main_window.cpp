@@ -332,9 +332,13 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Closing the main window ends the program: every child window closes (its view is destroyed), then the
-// event loop ends.
+// event loop ends. A window busy with a long command refuses and stops it first; the program stays.
 void QtMainWindow::closeEvent(QCloseEvent* event) {
     app_.exitInstance();
+    if (!app_.frames().empty()) {
+        event->ignore();
+        return;
+    }
     host_.quit();
     event->accept();
 }
