@@ -144,7 +144,6 @@ void Application::documentTitleChanged(Document& document) {
 void Application::closeFrame(ChildFrame& frame) {
     auto it = std::find_if(frames_.begin(), frames_.end(), [&](const auto& f) { return f.get() == &frame; });
     if (it == frames_.end()) return;
-    if (frame.view() && !frame.view()->queryClose()) return;
     Document* document = frame.document();
     std::unique_ptr<ChildFrame> closing = std::move(*it);
     frames_.erase(it);
@@ -170,9 +169,7 @@ void Application::closeDocument(Document& document) {
 }
 
 void Application::closeAll() {
-    std::vector<ChildFrame*> open;
-    for (const auto& frame : frames_) open.push_back(frame.get());
-    for (auto it = open.rbegin(); it != open.rend(); ++it) closeFrame(**it);
+    while (!frames_.empty()) closeFrame(*frames_.back());
 }
 
 void Application::activate(ChildFrame* frame) {
@@ -204,15 +201,9 @@ std::vector<CommandTarget*> Application::commandChain() const {
     return chain;
 }
 
-bool Application::routeCommand(int id) {
-    if (View* view = activeView(); view && view->busy()) return true;  // taken, not run
-    return platform::routeCommand(commandChain(), id);
-}
+bool Application::routeCommand(int id) { return platform::routeCommand(commandChain(), id); }
 
-CommandState Application::commandState(int id) {
-    if (View* view = activeView(); view && view->busy()) return CommandState{false, false};
-    return platform::commandState(commandChain(), id);
-}
+CommandState Application::commandState(int id) { return platform::commandState(commandChain(), id); }
 
 void Application::keyPress(unsigned key, unsigned modifiers, unsigned character) {
     if (auto command = resources_.accelerator(acceleratorTable_, key, modifiers)) {

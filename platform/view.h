@@ -39,12 +39,6 @@ public:
     virtual void onMouseMove(unsigned flags, Point point);
     void onTimer(int id) override;
 
-    // A view running a long command that lets input through: commands routed to its window are dropped
-    // while busy() holds, and a close it refuses in queryClose() is left to the view, which closes itself
-    // when the command ends.
-    virtual bool busy() const { return false; }
-    virtual bool queryClose() { return true; }
-
     // Asks for a repaint.
     void invalidate();
     Host& host() const;

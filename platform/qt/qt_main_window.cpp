@@ -332,13 +332,9 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Closing the main window ends the program: every child window closes (its view is destroyed), then the
-// event loop ends. A window busy with a long command refuses and stops it first; the program stays.
+// event loop ends.
 void QtMainWindow::closeEvent(QCloseEvent* event) {
     app_.exitInstance();
-    if (!app_.frames().empty()) {
-        event->ignore();
-        return;
-    }
     host_.quit();
     event->accept();
 }

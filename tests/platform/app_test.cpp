@@ -21,10 +21,7 @@ public:
         addCommand(103, [] { trace.push_back("view 103"); });
     }
     ~TraceView() override { trace.push_back("view destroyed"); }
-    bool busy() const override { return busyNow; }
-    bool queryClose() override { return !busyNow; }
     void onDraw(Canvas&) override {}
-    bool busyNow = false;
     void onKeyDown(unsigned key, unsigned, unsigned) override { trace.push_back("down " + std::to_string(key)); }
     void onChar(unsigned ch, unsigned, unsigned) override { trace.push_back("char " + std::string(1, char(ch))); }
 };
@@ -147,24 +144,4 @@ TEST(Application, SaveAsWritesAnEmptyFileAndNamesTheWindowAfterIt) {
     host.answerFileDialog({folder.file("missing/x.dat")}).answerMessage("kann nicht geschrieben werden");
     app.routeCommand(ID_FILE_SAVE_AS);
     EXPECT_EQ(app.activeFrame()->title(), "kept.dat");
-}
-
-TEST(Application, ABusyViewDropsCommandsAndRefusesToClose) {
-    TestHost host;
-    TraceApp app(host);
-    ASSERT_TRUE(app.initInstance());
-    auto& view = static_cast<TraceView&>(*app.activeView());
-    view.busyNow = true;
-    trace.clear();
-    EXPECT_TRUE(app.routeCommand(100));
-    EXPECT_TRUE(app.routeCommand(102));
-    EXPECT_FALSE(app.commandState(102).enabled);
-    app.closeAll();
-    EXPECT_EQ(app.frames().size(), 1u);
-    EXPECT_TRUE(trace.empty());
-
-    view.busyNow = false;
-    app.closeAll();
-    EXPECT_TRUE(app.frames().empty());
-    EXPECT_EQ(trace, std::vector<std::string>{"view destroyed"});
 }
