@@ -29,6 +29,7 @@ public:
     }
     CPeriodView& view() { return *static_cast<CPeriodView*>(app_.activeView()); }
     const std::string& folder() const { return folder_; }
+    platform::ScriptHost& host() { return host_; }
 
 private:
     platform::ScriptHost host_;

@@ -210,3 +210,21 @@ TEST(Application, AViewThatStopsOnInputTakesKeysAndTheLeftButtonWhileItsCommandP
     EXPECT_EQ(during, (std::vector<std::string>{"down 70", "char f", "left", "close refused"}));
     EXPECT_EQ(app.frames().size(), 1u);
 }
+
+TEST(Application, HeldRepaintsBecomeOneRequestWhenLetGo) {
+    TestHost host;
+    TraceApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    View& view = *app.activeView();
+    const int before = host.repaintCount(view);
+    view.holdRepaints(true);
+    view.invalidate();
+    view.invalidate();
+    EXPECT_EQ(host.repaintCount(view), before);
+    view.holdRepaints(false);
+    EXPECT_EQ(host.repaintCount(view), before + 1);
+    view.holdRepaints(true);
+    view.holdRepaints(false);  // nothing noted: no request
+    view.invalidate();
+    EXPECT_EQ(host.repaintCount(view), before + 2);
+}
