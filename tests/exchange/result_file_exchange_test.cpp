@@ -1,5 +1,5 @@
-// The result file as the capture composes it: compared byte for byte with the layout that the light-curve
-// program reads, then read back through that program's own parser.
+// The result file as the series capture composes it: compared byte for byte with the layout that the
+// light-curve program reads, then read back through its own parser.
 
 #include <gtest/gtest.h>
 
