@@ -10,6 +10,7 @@
 #include "brelmo/measure/result_rows.h"
 #include "brelmo/measure/series_dialogs.h"
 #include "brelmo/measure/series_files.h"
+#include "brelmo/measure/series_star_lists.h"
 #include "brelmo/measure/series_run.h"
 #include "brelmo/measure/aperture.h"
 #include "brelmo/measure/star_marks.h"
@@ -478,4 +479,45 @@ void CBrelmoView::CaptureLightCurve() {
         brelmo::StartCurveProgram(host(), GetProgramFolder(), m_szResultFile))
         m_bCurveProgramStarted = 1;
     invalidate();
+}
+
+// The star list files: mode 0 the master list before the first picture (the found stars also become the
+// master list), mode 1 the list of an accepted picture.
+void CBrelmoView::WriteStarListFile(int mode) {
+    const int selected = std::clamp(m_nSelStars, 0, kMaxSelStars);
+    const int found = std::clamp(m_nStars, 0, brelmo::kMaxStars);
+    std::vector<brelmo::ListedSelStar> sel(static_cast<std::size_t>(selected));
+    for (int i = 0; i < selected; ++i) {
+        const SelStarRecord& star = m_aSelStars[i];
+        brelmo::ListedSelStar& s = sel[static_cast<std::size_t>(i)];
+        s.x = mode == 0 ? m_anSelX[i] : star.x;
+        s.y = mode == 0 ? m_anSelY[i] : star.y;
+        s.net = star.fNet;
+        s.match = m_anSelStarMatch[i];
+        s.name = star.szName;
+        s.mag[0] = star.fMag1;
+        s.mag[1] = star.fMag2;
+        s.mag[2] = star.fMag3;
+    }
+    std::vector<brelmo::ListedFoundStar> stars(static_cast<std::size_t>(found));
+    for (int j = 0; j < found; ++j) {
+        brelmo::ListedFoundStar& f = stars[static_cast<std::size_t>(j)];
+        f.x = m_anStarX[j];
+        f.y = m_anStarY[j];
+        f.brightness = m_anStarFlux[j];
+        f.selId = m_anSelId[j];
+        for (int k = 0; k < 4; ++k) f.distance[k] = m_afStarDistance[k][j];
+        if (mode == 0) {
+            m_anMasterX[j] = m_anStarX[j];
+            m_anMasterY[j] = m_anStarY[j];
+            m_anMasterFlux[j] = m_anStarFlux[j];
+        }
+    }
+    if (mode == 0) m_nMasterStars = found;
+    const std::string picture = host().resolvePath(m_szFileName);
+    const std::string path = brelmo::exportFileName(picture, mode == 0 ? "_master.txt" : ".txt");
+    const std::string text =
+        mode == 0 ? brelmo::ComposeMasterStarList(sel, stars) : brelmo::ComposeStarList(sel, stars);
+    if (!platform::writeWholeFile(path, platform::toCrLf(text)))
+        host().messageBox(mode == 0 ? "Kann *_master.txt Datei nicht öffnen" : "Kann *.dat Datei nicht öffnen");
 }

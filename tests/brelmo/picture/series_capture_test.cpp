@@ -1,0 +1,84 @@
+// The series capture through its commands, as a user drives it: a generated night of FITS pictures, the
+// settings file naming the stars, the capture to its end, the result file and the start of orvane. With
+// SERIES_ROUNDTRIP_DIR set, the night lies there and the argument orvane got is kept for orvane's side of the
+// round trip (tests/exchange).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tests/support/brelmo_window.h"
+#include "tests/support/series_field.h"
+
+namespace {
+
+using platform::DialogStep;
+using platform::IDOK;
+using platform::IDYES;
+using testing_support::kSeriesPictures;
+
+constexpr int kOpenFit = 32856;
+constexpr int kCapture = 32878;
+
+class SeriesCapture : public testing_support::StartedBrelmo {
+protected:
+    // The pictures V1234Cyg_001 .. and the settings file in a folder of their own.
+    std::string WriteSeries(int count, const std::string& night) {
+        std::filesystem::create_directories(night);
+        std::mt19937 random(7);
+        for (int k = 0; k < count; ++k)
+            platform::writeWholeFile(night + platform::format("V1234Cyg_%03d.fit", k + 1),
+                                     testing_support::SeriesPicture(k, random));
+        platform::writeWholeFile(night + "settings_V1234Cyg.txt", testing_support::kSeriesSettings);
+        return night;
+    }
+    void Open(const std::string& path) {
+        host.answerFileDialog({path});
+        ASSERT_TRUE(app.routeCommand(kOpenFit));
+    }
+    // Rows of a result file, and the rows among them without an error mark.
+    static std::pair<int, int> Rows(const std::string& path) {
+        int rows = 0, clean = 0;
+        if (const auto text = platform::readWholeFile(path)) {
+            for (std::string_view line : platform::splitLines(*text)) {
+                rows += !line.empty() && line.front() == '\'';
+                clean += line.find(" E0  ") != std::string_view::npos;
+            }
+        }
+        return {rows, clean};
+    }
+};
+
+TEST_F(SeriesCapture, ThirtyPicturesGiveThirtyCleanRowsAndStartOrvane) {
+    const char* handOff = std::getenv("SERIES_ROUNDTRIP_DIR");
+    const std::string night = handOff ? std::string(handOff) + "/" : folder.path() + "night/";
+    std::filesystem::remove_all(night);
+    WriteSeries(kSeriesPictures, night);
+    platform::writeWholeFile(folder.file("orvane"), "");  // the program folder holds orvane
+    Open(night + "V1234Cyg_001.fit");
+
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});  // AUTO RUN, USE
+    // Counting runs into _031 and beyond: the reader reports each missing file, the fifth miss asks.
+    for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCapture));
+    host.verifyDone();
+
+    const std::string result = night + "Result_V1234Cyg_2024-03-05.txt";
+    EXPECT_EQ(Rows(result), std::make_pair(kSeriesPictures, kSeriesPictures));
+    ASSERT_EQ(host.processes().size(), 1u);
+    const platform::ProcessRequest& start = host.processes()[0];
+    EXPECT_EQ(start.program, folder.file("orvane"));
+    ASSERT_EQ(start.arguments, std::vector<std::string>{" " + result + " "});
+    EXPECT_FALSE(start.wait);
+    if (handOff) platform::writeWholeFile(night + "argument.txt", start.arguments[0]);
+}
+
+}  // namespace
