@@ -359,7 +359,8 @@ void CBrelmoView::CaptureLightCurve() {
         } else {
             attempt = 1;
             repeat = false;
-            if (dialog.m_bAutoRun) m_nNoConfirm = 1;
+            // Space asked for the dialog: the automatic run does not skip it.
+            if (dialog.m_bAutoRun && m_nNoConfirm != -2) m_nNoConfirm = 1;
             if (m_nSmodi > m_nS) m_nSmodi = m_nS;
         }
 

@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/text.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/series_field.h"
@@ -22,6 +25,7 @@ using platform::DialogStep;
 using platform::IDOK;
 using platform::IDYES;
 using testing_support::kSeriesPictures;
+using platform::IDNO;
 
 constexpr int kOpenFit = 32856;
 constexpr int kCapture = 32878;
@@ -41,6 +45,18 @@ protected:
     void Open(const std::string& path) {
         host.answerFileDialog({path});
         ASSERT_TRUE(app.routeCommand(kOpenFit));
+    }
+    int OrvaneStarts() const {
+        int n = 0;
+        for (const auto& p : host.processes()) n += p.program.find("orvane") != std::string::npos;
+        return n;
+    }
+    // Counts the blocks (header lines) of a result file.
+    static int Blocks(const std::string& path) {
+        int n = 0;
+        if (const auto text = platform::readWholeFile(path))
+            for (std::string_view line : platform::splitLines(*text)) n += line.rfind("RESULT6.TXT", 0) == 0;
+        return n;
     }
     // Rows of a result file, and the rows among them without an error mark.
     static std::pair<int, int> Rows(const std::string& path) {
@@ -79,6 +95,82 @@ TEST_F(SeriesCapture, ThirtyPicturesGiveThirtyCleanRowsAndStartOrvane) {
     ASSERT_EQ(start.arguments, std::vector<std::string>{" " + result + " "});
     EXPECT_FALSE(start.wait);
     if (handOff) platform::writeWholeFile(night + "argument.txt", start.arguments[0]);
+}
+
+// Each stop or failure ends the series with a closed result file of the pictures done.
+TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
+    using Setup = std::function<void(const std::string& night)>;
+    const auto autoRun = [this] {
+        host.answerDialog(151, {DialogStep::ok()});
+        host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    };
+    struct Case {
+        const char* name;
+        Setup setup;
+        int rows;
+    };
+    const Case cases[] = {
+        {"Space at a pump",
+         [&](const std::string&) {
+             autoRun();
+             host.atPump(host.pumpCount() + 4, [this] { app.keyPress(platform::VK_SPACE, 0, ' '); });
+             host.answerDialog(153, {DialogStep::run([](platform::Dialog& d) {
+                                           EXPECT_NE(d.itemText(1125).find("Abbruch durch Benutzer, Taste SPACE"),
+                                                     std::string::npos);
+                                       }),
+                                       DialogStep::click(1120)});
+         },
+         4},
+        {"a click",
+         [&](const std::string&) {
+             autoRun();
+             host.atPump(host.pumpCount() + 4, [this] { app.mouseInput(view(), platform::MouseInput::LButtonDown, 0, {300, -300}); });
+         },
+         4},
+        {"a truncated picture",
+         [&](const std::string& night) {
+             testing_support::FitsPicture cut;
+             cut.width = cut.height = 100;
+             cut.cutBytes = 5000;
+             platform::writeWholeFile(night + "V1234Cyg_005.fit", testing_support::fitsBytes(cut));
+             autoRun();
+             host.allowUnscripted(true);  // the reader's message, the misses behind the last picture
+         },
+         9},
+        {"a gap of two numbers",
+         [&](const std::string& night) {
+             std::filesystem::remove(night + "V1234Cyg_004.fit");
+             std::filesystem::remove(night + "V1234Cyg_005.fit");
+             autoRun();
+             host.allowUnscripted(true);
+         },
+         8},
+        {"the window closed",
+         [&](const std::string&) {
+             autoRun();
+             host.atPump(host.pumpCount() + 4, [this] { app.closeFrame(*app.activeFrame()); });
+         },
+         4},
+    };
+    platform::writeWholeFile(folder.file("orvane"), "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string night = folder.path() + "night/";
+        std::filesystem::remove_all(night);
+        WriteSeries(10, night);
+        Open(night + "V1234Cyg_001.fit");
+        c.setup(night);
+        ASSERT_TRUE(app.routeCommand(kCapture));
+        EXPECT_EQ(Rows(night + "Result_V1234Cyg_2024-03-05.txt"), std::make_pair(c.rows, c.rows));
+        EXPECT_EQ(view().m_bCaptureRunning, 0);
+        EXPECT_EQ(view().m_bStopSeries, 0);  // a counted series never waits to resume
+        host.allowUnscripted(false);
+        host.verifyDone();
+    }
+    // The window whose close stopped the series is still there, and closes now.
+    ASSERT_EQ(app.frames().size(), 1u);
+    app.closeFrame(*app.activeFrame());
+    EXPECT_TRUE(app.frames().empty());
 }
 
 }  // namespace
