@@ -208,7 +208,8 @@ void CBrelmoView::CaptureLightCurve() {
     }
 
     brelmo::ResultWriter result;
-    if (!result.Open(m_szResultFile, m_bNewResultFile != 0)) {
+    // Continue mode writes no header, so it never empties the file.
+    if (!result.Open(m_szResultFile, m_bNewResultFile != 0 && !m_bContinue)) {
         host().messageBox(m_szResultFile, "Kann File nicht öffnen:");
         m_pListFile.CloseList();
         m_bStopSeries = 0;

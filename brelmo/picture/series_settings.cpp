@@ -228,8 +228,8 @@ int CBrelmoView::ReadSeriesSettings() {
     dialog.m_bUsePos = m_bUsePos;
     dialog.m_bSavePos = m_bSavePos;
     dialog.m_bVarInCentre = m_bVarInCentre;
-    dialog.m_bNewResultFile = m_bContinue ? 0 : 1;
     dialog.m_bContinue = m_bContinue || resumedList ? 1 : 0;
+    dialog.m_bNewResultFile = dialog.m_bContinue ? 0 : 1;
     dialog.m_bListMode = m_bListMode;
     dialog.m_bSubfolders = m_bListSubfolders;
     dialog.m_strSearch = brelmo::ListSearchPreset(m_szFileTitle);

@@ -42,6 +42,19 @@ protected:
         platform::writeWholeFile(night + "settings_V1234Cyg.txt", testing_support::kSeriesSettings);
         return night;
     }
+    // Pictures of a night that are not numbered, written a minute apart.
+    std::string WriteListSeries(const std::vector<std::string>& names, const std::string& night) {
+        std::filesystem::create_directories(night);
+        std::mt19937 random(11);
+        const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const std::string path = night + names[k];
+            platform::writeWholeFile(path, testing_support::SeriesPicture(static_cast<int>(k), random));
+            std::filesystem::last_write_time(path, start + std::chrono::minutes(k));
+        }
+        platform::writeWholeFile(night + "settings_V1234Cyg.txt", testing_support::kSeriesSettings);
+        return night;
+    }
     void Open(const std::string& path) {
         host.answerFileDialog({path});
         ASSERT_TRUE(app.routeCommand(kOpenFit));
@@ -95,6 +108,82 @@ TEST_F(SeriesCapture, ThirtyPicturesGiveThirtyCleanRowsAndStartOrvane) {
     ASSERT_EQ(start.arguments, std::vector<std::string>{" " + result + " "});
     EXPECT_FALSE(start.wait);
     if (handOff) platform::writeWholeFile(night + "argument.txt", start.arguments[0]);
+}
+
+// A list series: the list built from the file times, "ende" inside a name read as a name, a break that keeps
+// the list open, and the capture that resumes behind the last picture into the same block.
+TEST_F(SeriesCapture, ListSeriesBreaksAndResumes) {
+    platform::writeWholeFile(folder.file("orvane"), "");
+    const std::string night = WriteListSeries({"Vende_a.fit", "Vende_b.fit", "Vende_c.fit", "Vende_d.fit"},
+                                              folder.path() + "list/");
+    Open(night + "Vende_a.fit");
+
+    host.answerMessage("nummeriert", "FindFile notwendig", IDOK);
+    host.answerDialog(151, {DialogStep::setText(1137, "Vende"), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1120)});  // a: USE
+    host.answerDialog(153, {DialogStep::click(1177)});  // b: ListingSeries BREAK
+    host.answerMessage("Anzahl Bilder = 2", "Serie wird unterbrochen", IDOK);
+    ASSERT_TRUE(app.routeCommand(kCapture));
+    host.verifyDone();
+    const std::string result = night + "Result_V1234Cyg_2024-03-05.txt";
+    EXPECT_EQ(Rows(result).first, 1);
+    EXPECT_EQ(view().m_bStopSeries, 1);
+    EXPECT_EQ(OrvaneStarts(), 0);
+    ASSERT_EQ(host.processes().size(), 1u);  // the list shown for editing, waited for
+    EXPECT_TRUE(host.processes()[0].wait);
+    EXPECT_STREQ(view().m_szFileName, (night + "Vende_b.fit").c_str());
+
+    // Resumed: continue preset, the picture of the break measured again, then the rest of the list.
+    host.answerDialog(151, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.isChecked(1147), 1); }),
+                            DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("Anzahl Bilder = 3", "Serie Beendet", IDOK);
+    ASSERT_TRUE(app.routeCommand(kCapture));
+    host.verifyDone();
+    EXPECT_EQ(Rows(result), std::make_pair(4, 4));
+    EXPECT_EQ(Blocks(result), 1);
+    EXPECT_EQ(view().m_bStopSeries, 0);
+    EXPECT_EQ(OrvaneStarts(), 1);
+}
+
+// orvane starts once per window: not again at a second capture, not in continue mode.
+TEST_F(SeriesCapture, OrvaneStartsOncePerWindow) {
+    platform::writeWholeFile(folder.file("orvane"), "");
+    const std::string night = folder.path() + "night/";
+    WriteSeries(6, night);
+    const std::string result = night + "Result_V1234Cyg_2024-03-05.txt";
+    Open(night + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.atPump(3, [this] { app.mouseInput(view(), platform::MouseInput::LButtonDown, 0, {300, -300}); });
+    ASSERT_TRUE(app.routeCommand(kCapture));
+    EXPECT_EQ(Rows(result).first, 3);
+    EXPECT_EQ(OrvaneStarts(), 1);
+
+    // Captured again from the picture where it stopped: a new file of the rest, no second start.
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCapture));
+    host.verifyDone();
+    EXPECT_EQ(Rows(result).first, 4);
+    EXPECT_EQ(Blocks(result), 1);
+    EXPECT_EQ(OrvaneStarts(), 1);
+
+    // Continue mode appends rows and does not start orvane, even in a window that has not started it.
+    view().m_bCurveProgramStarted = 0;
+    Open(night + "V1234Cyg_005.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.isChecked(1145), 0); }),
+                            DialogStep::click(1139), DialogStep::click(1120)});
+    for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(32879));
+    host.verifyDone();
+    EXPECT_EQ(Rows(result).first, 6);
+    EXPECT_EQ(Blocks(result), 1);
+    EXPECT_EQ(OrvaneStarts(), 0 + 1);
 }
 
 // Each stop or failure ends the series with a closed result file of the pictures done.
