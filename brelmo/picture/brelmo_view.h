@@ -320,6 +320,8 @@ public:
     // The series' row text, kept so that rows are composed without allocating.
     std::string m_strRow;
     std::vector<brelmo::RowStar> m_vRowStars;
+    double m_adSavedNets[kMaxSelStars];  // the nets CountPoorMeasurements compares
+    double m_adCurrentNets[kMaxSelStars];
 
 private:
     void RegisterCommands();

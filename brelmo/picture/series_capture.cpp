@@ -147,12 +147,11 @@ void CBrelmoView::OnCaptureLightCurveContinue() {
 
 int CBrelmoView::CountPoorMeasurements(int n) {
     n = std::clamp(n, 0, kMaxSelStars);
-    std::vector<double> saved(n), current(n);
     for (int i = 0; i < n; ++i) {
-        saved[i] = m_aSelStarsSaved[i].fNet;
-        current[i] = m_aSelStars[i].fNet;
+        m_adSavedNets[i] = m_aSelStarsSaved[i].fNet;
+        m_adCurrentNets[i] = m_aSelStars[i].fNet;
     }
-    return n == 0 ? 0 : brelmo::CountPoor(saved.data(), current.data(), n);
+    return brelmo::CountPoor(m_adSavedNets, m_adCurrentNets, n);
 }
 
 void CBrelmoView::CaptureLightCurve() {
