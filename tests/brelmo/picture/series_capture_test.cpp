@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/text.h"
+#include "brelmo/measure/series_files.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/series_field.h"
 
@@ -184,6 +185,59 @@ TEST_F(SeriesCapture, OrvaneStartsOncePerWindow) {
     EXPECT_EQ(Rows(result).first, 6);
     EXPECT_EQ(Blocks(result), 1);
     EXPECT_EQ(OrvaneStarts(), 0 + 1);
+}
+
+// SAVEPOS writes the clicked positions into the settings file; a check that fails leaves the file as it was.
+TEST_F(SeriesCapture, ClickedStarsAreSavedOnlyWhenTheyPassTheChecks) {
+    platform::writeWholeFile(folder.file("orvane"), "");
+    const std::string night = folder.path() + "night/";
+    WriteSeries(1, night);
+    const std::string settings = night + "settings_V1234Cyg.txt";
+    const auto click = [this](std::vector<std::pair<int, int>> stars) {
+        CBrelmoView& v = view();
+        v.m_nSelStarsClicked = static_cast<int>(stars.size());
+        for (std::size_t i = 0; i < stars.size(); ++i) {
+            v.m_anSelMasterX[i] = stars[i].first;
+            v.m_anSelMasterY[i] = stars[i].second;
+        }
+    };
+
+    // A clicked star too near the edge: the star lines are shown, nothing is written, no capture.
+    Open(night + "V1234Cyg_001.fit");
+    click({{61, 50}, {5, 45}});
+    host.answerDialog(151, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.isChecked(1132), 1); }),
+                            DialogStep::ok()});
+    host.answerMessage("Star  1     5   45", "Kein Stern selektiert oder Fehler in Koordinaten:", IDOK);
+    ASSERT_TRUE(app.routeCommand(kCapture));
+    host.verifyDone();
+    EXPECT_EQ(*platform::readWholeFile(settings), testing_support::kSeriesSettings);
+
+    // SAVE POS ticked by hand with no star clicked.
+    click({});
+    view().m_anSelMasterX[0] = 0;
+    host.answerDialog(151, {DialogStep::click(1132), DialogStep::ok()});
+    host.answerMessage("SAVEPOS ist falsch, es sind keine Sterne angeklickt", "Abbruch:", IDOK);
+    ASSERT_TRUE(app.routeCommand(kCapture));
+    host.verifyDone();
+    EXPECT_EQ(*platform::readWholeFile(settings), testing_support::kSeriesSettings);
+
+    // Two stars clicked: they are saved with the names read, the file reads back with their positions.
+    click({{61, 51}, {131, 44}});
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1124)});  // Series BREAK after the first picture
+    ASSERT_TRUE(app.routeCommand(kCapture));
+    host.verifyDone();
+    brelmo::SeriesSettings read;
+    std::vector<brelmo::SeriesNotice> notices;
+    brelmo::ParseSeriesSettings(*platform::readWholeFile(settings), read, notices);
+    EXPECT_TRUE(read.savePos);
+    EXPECT_EQ(read.starLines, 2);
+    EXPECT_EQ(read.stars[0].x, 61);
+    EXPECT_EQ(read.stars[1].y, 44);
+    EXPECT_STREQ(read.stars[1].name, "Check1");
+    EXPECT_STREQ(read.checkStar, "112");
+    EXPECT_EQ(read.R, 5);
+    EXPECT_FALSE(std::filesystem::exists(settings + ".part"));
 }
 
 // Each stop or failure ends the series with a closed result file of the pictures done.
