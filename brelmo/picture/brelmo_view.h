@@ -301,8 +301,7 @@ public:
     char m_szResultFile[400];
     char m_szLastFileName[650];
     std::int32_t m_bCurveProgramStarted;
-    std::int32_t m_bCaptureRunning;   // the capture loop runs: commands of this window are refused
-    std::int32_t m_bCloseAfterCapture;
+    std::int32_t m_bCaptureRunning;   // the capture loop runs: "Call Settings" keeps the selected stars
     float m_afStarDistance[4][brelmo::kMaxStars];  // found stars to the first four selected stars
     // Input that stops a running capture (a key or a left click in the view).
     std::int32_t m_bStopOnInput;

@@ -118,10 +118,9 @@ void CBrelmoView::ComputeStarDistances() {
                                                      : 0.0f;
 }
 
+// Closing the window while the capture runs stops the series; the window stays until it is closed again.
 void CBrelmoView::onCloseRefused() {
-    if (!m_bCaptureRunning) return;
-    m_bStopOnInput = 0;
-    m_bCloseAfterCapture = 1;
+    if (m_bCaptureRunning) m_bStopOnInput = 0;
 }
 
 void CBrelmoView::onChar(unsigned character, unsigned, unsigned) {
@@ -174,7 +173,7 @@ void CBrelmoView::CaptureLightCurve() {
     if (ReadSeriesSettings() == -1) return;
     const int stars = std::min(m_nSelStars, kMaxSelStars);
     if (stars < 1) {
-        host().messageBox("", "Kein Stern selektiert oder Fehler in Koordinaten:");
+        host().messageBox("Anzahl selektierter Sterne = 0", "Kein Stern selektiert oder Fehler in Koordinaten:");
         return;
     }
     ClearOverlay();
