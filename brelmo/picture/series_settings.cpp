@@ -210,7 +210,7 @@ int CBrelmoView::ReadSeriesSettings() {
     }
 
     // The dialog.
-    if (std::string(m_aSelStars[0].szName).find("Stern") != std::string::npos)
+    if (!running && std::string(m_aSelStars[0].szName).find("Stern") != std::string::npos)
         copyText(m_aSelStars[0].szName, sizeof m_aSelStars[0].szName, newFileStem);
     Bildserie dialog;
     dialog.m_nR = m_nR;
