@@ -69,6 +69,9 @@ public:
     void prepareCanvas(Canvas& canvas) const;
     // A client pixel as a logical point of the view's mapping.
     Point toLogical(Point client) const;
+    // The cursor over the view, applied by the host whenever the mouse moves over it.
+    void setCursor(CursorShape shape) { cursor_ = shape; }
+    CursorShape cursor() const { return cursor_; }
     // The client area, as the host reports it.
     void setClientSize(Size size) { client_ = size; }
     Size clientSize() const { return client_; }
@@ -84,6 +87,7 @@ private:
     Size client_{800, 600};
     bool repaintsHeld_ = false;
     bool repaintNoted_ = false;
+    CursorShape cursor_ = CursorShape::Arrow;
 };
 
 }  // namespace platform

@@ -78,6 +78,7 @@ bool PictureSequence::OpenList(const std::string& listPath) {
     if (file == nullptr) return false;
     CloseList();
     list_ = file;
+    last_.clear();
     std::string line;
     ReadLine(line);  // the header line
     // The empty line behind the header; the first picture line is kept for Next.
@@ -101,6 +102,7 @@ bool PictureSequence::DropFirstIf(const std::string& loadedPath) {
 }
 
 bool PictureSequence::ResumeAfter(const std::string& lastPath) {
+    if (!lastPath.empty() && lastPath == last_) return true;
     std::string line;
     if (hasPending_) {
         hasPending_ = false;
@@ -133,7 +135,10 @@ PictureSequence::Step PictureSequence::Next(std::string& path) {
     }
     std::string word;
     switch (ReadListLine(line, word)) {
-        case ListLineKind::Path: path = word; return Step::Path;
+        case ListLineKind::Path:
+            path = word;
+            last_ = word;
+            return Step::Path;
         case ListLineKind::Blank: path = line; return Step::Refused;
         case ListLineKind::End:
         case ListLineKind::Empty: return Step::End;

@@ -58,7 +58,8 @@ public:
     bool ListOpen() const { return list_ != nullptr; }
     // The first picture line of a new list names the picture already loaded: it is not loaded again.
     bool DropFirstIf(const std::string& loadedPath);
-    // Reads on behind the line that holds `lastPath` (a stopped series resumes there); false at the end.
+    // Reads on behind the line that holds `lastPath` (a stopped series resumes there), unless that was the
+    // last path read; false at the end.
     bool ResumeAfter(const std::string& lastPath);
     void CloseList();
 
@@ -70,6 +71,7 @@ private:
     bool ReadLine(std::string& line);
     std::FILE* list_ = nullptr;
     std::string pending_;  // the first picture line, read by OpenList
+    std::string last_;     // the path Next gave last
     bool hasPending_ = false;
 };
 

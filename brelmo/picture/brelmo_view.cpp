@@ -54,6 +54,9 @@ void CBrelmoView::RegisterCommands() {
     addCommand(32861, &CBrelmoView::OnClickSelStars);
     addCommand(32862, &CBrelmoView::OnStartPhotometry);
     addCommand(32869, &CBrelmoView::OnContinueSeries);
+    addCommand(32878, &CBrelmoView::OnCaptureLightCurve);
+    addCommand(32879, &CBrelmoView::OnCaptureLightCurveContinue);
+    addCommand(32877, &CBrelmoView::ResetSelectedStars);
 }
 
 void CBrelmoView::onInitialUpdate() {
@@ -168,6 +171,11 @@ void CBrelmoView::StandardProcessing() {}
 
 void CBrelmoView::onKeyDown(unsigned key, unsigned, unsigned) {
     if (key == platform::VK_F1) ToggleHelpMode();
+    // A key stops a running series capture and does nothing else.
+    if (m_bStopOnInput == 1) {
+        m_bStopOnInput = 0;
+        m_bStopSeries = 1;
+    }
 }
 
 std::string CBrelmoView::ResolvedFileName() const { return host().resolvePath(m_szFileName); }

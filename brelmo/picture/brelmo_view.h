@@ -10,7 +10,12 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "brelmo/measure/aperture.h"
+#include "brelmo/measure/result_rows.h"
+#include "brelmo/measure/series_run.h"
+#include "brelmo/measure/star_tables.h"
 #include "brelmo/picture/dib.h"
 #include "platform/frame.h"
 #include "platform/host.h"
@@ -21,7 +26,6 @@
 constexpr int kPlaneColumns = 5000;
 constexpr int kPlaneRows = 3501;
 constexpr int kMaxPictureRows = kPlaneRows - 1;
-constexpr int kMaxSelStars = 1000;
 
 using Plane = std::int32_t[kPlaneRows][kPlaneColumns];
 
@@ -34,25 +38,7 @@ struct FileStatus {
     std::int64_t size;
 };
 
-// One selected star (variable, check or comparison star).
-struct SelStarRecord {
-    std::int32_t x;
-    std::int32_t y;
-    std::int32_t bAssigned;
-    float fPeak;
-    float fSum, fSumR, fSumG;
-    float fBack, fBackR, fBackG;
-    float fBackScaled, fBackScaledR, fBackScaledG;
-    float fNet, fNetR, fNetG, fNetB;
-    float fMag1, fMag2, fMag3;
-    float fColourIndex;
-    char szName[40];
-    std::int32_t nPixels;
-    std::int32_t nBackPixels;
-    std::int32_t nProblems;
-};
-
-class CBrelmoView : public platform::View {
+class CBrelmoView : public platform::View, public StarTables {
 public:
     // The whole object is allocated zero-filled in one piece; the nothrow form yields null when the memory
     // is not there, and the window is then refused.
@@ -246,16 +232,8 @@ public:
     double m_fCatalogTolerance;  // radians
 
     // Star counts, the master picture and the selected stars, as far as the picture window uses them.
-    std::int32_t m_nStars;
-    std::int32_t m_nMasterStars;
-    std::int32_t m_nPicture;  // -1 while no master picture is defined
-    double m_dPixelScale;
-    std::int32_t m_nP1Star;
-    std::int32_t m_nP2Star;
     std::int32_t m_nSmodi;
     std::int32_t m_nU;
-    std::int32_t m_nSelStars;
-    SelStarRecord m_aSelStars[kMaxSelStars];
 
     // Series state set when the window opens.
     float m_fSeriesSaved;
@@ -267,6 +245,82 @@ public:
     std::int32_t m_nColourIndexMode;
     std::int32_t m_nRSettings;
     std::int32_t m_nUSettings;
+
+    // ---- picture series (brelmo/picture/series_settings.cpp, series_capture.cpp) ----
+    int ReadSeriesSettings();
+    int BuildListFile(const std::string& path, const std::string& search, int sortMode);
+    void OnCaptureLightCurve();          // 32878
+    void OnCaptureLightCurveContinue();  // 32879
+    void CaptureLightCurve();
+    void ResetSelectedStars();           // 32877
+    int CountPoorMeasurements(int n);
+    void WriteStarListFile(int mode);
+    // Later work, doing the least until its issue: the positions stay, the result is 0.
+    int wideSearch(int stars, int searchWidth);
+    int Triangulation();
+    // Hot-pixel removal of the image processing (menu 32874); does nothing until that work arrives.
+    void OnProcessHotPix500();
+    void ClearOverlay();
+    void onChar(unsigned character, unsigned repeat, unsigned flags) override;
+
+    // Per-picture records of a series (0 = master picture).
+    struct PictureRecord {
+        std::int32_t ShiftX;
+        std::int32_t ShiftY;
+        float ShiftPeak;
+        std::int32_t FoundStars;
+    };
+    PictureRecord m_aPictures[kMaxPictures];
+    // Series settings.
+    std::int32_t m_nR;
+    std::int32_t m_nS;
+    std::int32_t m_nRpos;
+    std::int32_t m_nAlignDist;
+    std::int32_t m_anSides[4];  // N, S, O, W
+    std::int32_t m_bSeriesInfoMode;
+    std::int32_t m_bSeriesDetail;
+    std::int32_t m_bWideSearch;
+    std::int32_t m_bUsePos;
+    std::int32_t m_bSavePos;
+    std::int32_t m_bVarInCentre;
+    char m_szCheckStar[100];
+    std::int32_t m_nRaHours;
+    float m_fRaMinutes;
+    float m_fDecDegrees;
+    std::int32_t m_nStarLines;
+    std::string m_strColourLine;  // the settings file's "Farbindex" line, written back on save
+    std::int32_t m_bNewResultFile;
+    std::int32_t m_bListMode;
+    std::int32_t m_bListSubfolders;
+    std::int32_t m_bWriteStarList;
+    char m_szSettingsFile[400];
+    std::string m_strListFile;
+    brelmo::PictureSequence m_pListFile;  // the list file while a list series runs or waits to resume
+    // Capture state.
+    std::int32_t m_nSeriesPicture;
+    char m_szResultFile[400];
+    char m_szLastFileName[650];
+    std::int32_t m_bCurveProgramStarted;
+    std::int32_t m_bCaptureRunning;   // the capture loop runs: "Call Settings" keeps the selected stars
+    float m_afStarDistance[4][brelmo::kMaxStars];  // found stars to the first four selected stars
+    // Input that stops a running capture (a key or a left click in the view).
+    std::int32_t m_bStopOnInput;
+    std::int32_t m_nNoConfirm;
+    std::int32_t m_nSelStarsClicked;
+    bool takesStopInput() const override { return m_bStopOnInput == 1; }
+    void onCloseRefused() override;
+    void onLButtonDown(unsigned flags, platform::Point point) override;
+    // The re-centring and the measurement of one selected star of the series on the current planes.
+    int SeriesTrackStar(int x, int y, int box);
+    brelmo::ApertureSettings SeriesAperture() const;
+    void RefuseStarPosition(int x, int y, brelmo::EdgeRefusal edge);
+    int SeriesMeasureStar(int x, int y, int kind, int box);
+    void ComputeStarDistances();
+    // The series' row text, kept so that rows are composed without allocating.
+    std::string m_strRow;
+    std::vector<brelmo::RowStar> m_vRowStars;
+    double m_adSavedNets[kMaxSelStars];  // the nets CountPoorMeasurements compares
+    double m_adCurrentNets[kMaxSelStars];
 
 private:
     void RegisterCommands();

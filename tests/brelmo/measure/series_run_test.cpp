@@ -134,6 +134,16 @@ TEST(SeriesLoadStep, StoppedListResumesBehindTheLastPicture) {
     ASSERT_TRUE(again.OpenList(path));
     EXPECT_FALSE(again.ResumeAfter("/p/zzz.fit"));
 
+    // Stopped right after a picture was read: the list goes on with the next line.
+    PictureSequence stopped;
+    ASSERT_TRUE(stopped.OpenList(path));
+    std::string read;
+    ASSERT_EQ(stopped.Next(read), PictureSequence::Step::Path);
+    ASSERT_EQ(stopped.Next(read), PictureSequence::Step::Path);
+    EXPECT_TRUE(stopped.ResumeAfter("/p/b.fit"));
+    ASSERT_EQ(stopped.Next(read), PictureSequence::Step::Path);
+    EXPECT_EQ(read, "/p/c.fit");
+
     // A new list series starts on the loaded first picture and goes on with the second line.
     PictureSequence fresh;
     ASSERT_TRUE(fresh.OpenList(path));
