@@ -177,7 +177,7 @@ void QtViewWidget::mouseMoveEvent(QMouseEvent* event) {
     view_->app().mouseInput(*view_, MouseInput::Move, mouseFlags(event->buttons(), event->modifiers()),
                             clientPoint(*event));
     // The view's own cursor; the wait cursor of a running command overrides it application-wide.
-    viewport()->setCursor(qtCursor(view_->cursor()));
+    if (view_) viewport()->setCursor(qtCursor(view_->cursor()));
 }
 
 void QtViewWidget::keyPressEvent(QKeyEvent* event) {

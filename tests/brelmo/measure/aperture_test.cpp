@@ -272,3 +272,33 @@ TEST(Lochblende, PixelCountsAndEdges)
     const LochblendeResult noAnnulus = lochblendeFlux(pic.picture(), 100, 100, 5, 5);
     EXPECT_TRUE(noAnnulus.emptyAnnulus);
 }
+
+TEST(Lochblende, MatchesTheBruteForceSums)
+{
+    StarPicture pic(300, 200);
+    pic.sky(800, 0.3, 0.1).noise(15, 5).star(150.4, 99.7, 90000, 1.8).render();
+    struct Case {
+        int R, U, x, y;
+    };
+    const Case cases[] = {{3, 8, 150, 100}, {1, 2, 150, 100}, {8, 16, 151, 99}, {0, 5, 150, 100}, {12, 31, 150, 100},
+                          {5, 12, 40, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "R=" << c.R << " U=" << c.U);
+        long long a = 0, b = 0, n = 0, m = 0;
+        for (int dy = -c.U; dy <= c.U; ++dy) {
+            for (int dx = -c.U; dx <= c.U; ++dx) {
+                const int d2 = dx * dx + dy * dy;
+                const long long v = pic.at(c.x + dx, c.y + dy);
+                if (d2 <= c.R * c.R) {
+                    a += v;
+                    ++n;
+                } else if (d2 <= c.U * c.U) {
+                    b += v;
+                    ++m;
+                }
+            }
+        }
+        const float want = static_cast<float>(a) - static_cast<float>(n) * static_cast<float>(b) / static_cast<float>(m);
+        EXPECT_EQ(lochblendeFlux(pic.picture(), c.x, c.y, c.R, c.U).flux, static_cast<int>(want));
+    }
+}
