@@ -231,7 +231,7 @@ public:
     std::int32_t m_bInvertRaw;
     double m_fCatalogTolerance;  // radians
 
-    // Star counts, the master picture and the selected stars, as far as the picture window uses them.
+    // Working search width and ring radius of a series.
     std::int32_t m_nSmodi;
     std::int32_t m_nU;
 

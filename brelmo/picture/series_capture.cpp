@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "brelmo/measure/aperture.h"
 #include "brelmo/measure/result_rows.h"
 #include "brelmo/measure/series_dialogs.h"
 #include "brelmo/measure/series_files.h"
-#include "brelmo/measure/series_star_lists.h"
 #include "brelmo/measure/series_run.h"
-#include "brelmo/measure/aperture.h"
+#include "brelmo/measure/series_star_lists.h"
 #include "brelmo/measure/star_marks.h"
-#include "platform/keys.h"
 #include "brelmo/picture/brelmo_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -25,10 +24,6 @@ namespace {
 
 constexpr const char kPathProblemText[] = "Problem mit Pathname, wahrscheinlich undefiniert";
 constexpr int kMostSeriesPictures = 999;
-
-}  // namespace
-
-namespace {
 
 // The picture's date text without surrounding blanks.
 std::string_view TrimmedDate(const char* date) {
