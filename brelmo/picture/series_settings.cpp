@@ -150,9 +150,10 @@ int CBrelmoView::ReadSeriesSettings() {
             m_nU = m_nUSettings;
             m_nUSettings = 0;
         }
-        m_nS = s.S;
-        m_nRpos = s.Rpos;
-        m_nAlignDist = s.alignDist;
+        // Keys the file lacks keep their values; values never set (a new window) take those of a new file.
+        m_nS = s.S >= 2 ? s.S : 3 * m_nR;
+        m_nRpos = s.Rpos > 0 ? s.Rpos : m_nR / 2;
+        m_nAlignDist = s.alignDist > 0 ? s.alignDist : m_nR;
         for (int i = 0; i < 4; ++i) m_anSides[i] = s.sides[i];
         m_nRaHours = s.raHours;
         m_fRaMinutes = s.raMinutes;

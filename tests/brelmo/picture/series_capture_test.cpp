@@ -240,6 +240,47 @@ TEST_F(SeriesCapture, ClickedStarsAreSavedOnlyWhenTheyPassTheChecks) {
     EXPECT_FALSE(std::filesystem::exists(settings + ".part"));
 }
 
+// Refusals before the series, and the per-picture dialog's settings call and radius step in the middle of it.
+TEST_F(SeriesCapture, RefusalsAndChangesInTheMiddleOfASeries) {
+    platform::writeWholeFile(folder.file("orvane"), "");
+    // No picture loaded.
+    host.answerMessage("Problem mit Pathname, wahrscheinlich undefiniert", "Abbruch:", IDOK);
+    ASSERT_TRUE(app.routeCommand(kCapture));
+    host.verifyDone();
+
+    // A settings file without Star lines and no star clicked: nothing to measure.
+    const std::string night = folder.path() + "night/";
+    WriteSeries(3, night);
+    const std::string settings = night + "settings_V1234Cyg.txt";
+    platform::writeWholeFile(settings, "SETTINGS\r\nR= 5\r\nU= 10\r\n");
+    Open(night + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerMessage("", "Kein Stern selektiert oder Fehler in Koordinaten:", IDOK);
+    ASSERT_TRUE(app.routeCommand(kCapture));
+    host.verifyDone();
+    EXPECT_FALSE(std::filesystem::exists(night + "Result_V1234Cyg_2024-03-05.txt"));
+
+    // "Call Settings" and R+ on the first picture: the settings are read again (R set to 9 there), the stars
+    // stay, R grows by one and the picture is measured again.
+    platform::writeWholeFile(settings, testing_support::kSeriesSettings);
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1142), DialogStep::click(1199)});
+    host.answerDialog(151, {DialogStep::setText(1126, "9"), DialogStep::ok()});  // the settings call
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCapture));
+    host.verifyDone();
+    EXPECT_EQ(view().m_nSelStars, 4);
+    EXPECT_EQ(view().m_nR, 10);
+    EXPECT_EQ(view().m_nRSettings, 10);
+    // R 10 with U 10 leaves no ring: every star's nets are 0 and its row is marked, nothing is divided by 0.
+    const std::string result = night + "Result_V1234Cyg_2024-03-05.txt";
+    EXPECT_EQ(Rows(result), std::make_pair(3, 0));
+    EXPECT_NE(platform::readWholeFile(result)->find("         0         0         0         0  E44000  "),
+              std::string::npos);
+}
+
 // Each stop or failure ends the series with a closed result file of the pictures done.
 TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
     using Setup = std::function<void(const std::string& night)>;
