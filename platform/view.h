@@ -85,9 +85,9 @@ private:
     Size line_;
     Point scroll_;
     Size client_{800, 600};
+    CursorShape cursor_ = CursorShape::Arrow;
     bool repaintsHeld_ = false;
     bool repaintNoted_ = false;
-    CursorShape cursor_ = CursorShape::Arrow;
 };
 
 }  // namespace platform

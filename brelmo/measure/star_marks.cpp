@@ -2,8 +2,18 @@
 
 namespace brelmo {
 
+namespace {
+// Positions and radii come from files and settings as well: far-off values are not drawn at all, so that the
+// coordinate arithmetic below stays within int.
+constexpr int kFar = 1000000;
+bool drawable(int x, int y) { return x > -kFar && x < kFar && y > -kFar && y < kFar; }
+bool drawable(int x, int y, int a, int b) { return drawable(x, y) && a > -kFar && a < kFar && b > -kFar && b < kFar; }
+}  // namespace
+
 void markStarCross(const Overlay& overlay, int x, int y, std::uint8_t code)
 {
+    if (!drawable(x, y))
+        return;
     for (int i = 7; i <= 24; ++i) {
         for (int sy : {-i, i}) {
             overlay.set(x - i, y + sy, code);
@@ -16,6 +26,8 @@ void markStarCross(const Overlay& overlay, int x, int y, std::uint8_t code)
 
 void markMasterCross(const Overlay& overlay, int x, int y)
 {
+    if (!drawable(x, y))
+        return;
     for (int i = 3; i <= 14; ++i) {
         for (int sy : {-i, i}) {
             overlay.set(x - i, y + sy, kMark253);
@@ -28,6 +40,8 @@ void markMasterCross(const Overlay& overlay, int x, int y)
 
 void markGapCross(const Overlay& overlay, int x, int y, int gap, int length)
 {
+    if (!drawable(x, y, gap, length))
+        return;
     for (int c = x - length; c <= x - gap - 1; ++c) {
         overlay.set(c, y, kMark253);
         overlay.set(c, y - 1, kMark253);
@@ -62,6 +76,8 @@ void ticks(const Overlay& overlay, int x, int y, int d, std::uint8_t code)
 
 void markRadiusTicks(const Overlay& overlay, int x, int y, int R, int U, std::uint8_t flags)
 {
+    if (!drawable(x, y, R, U))
+        return;
     std::uint8_t code = kMark255;
     if ((flags & kFlagCalibration) != 0)
         code = kMark254;
@@ -79,6 +95,8 @@ void markRadiusTicks(const Overlay& overlay, int x, int y, int R, int U, std::ui
 
 void markAreaFrame(const Overlay& overlay, const Area& area)
 {
+    if (!drawable(area.left, area.top, area.right, area.bottom))
+        return;
     for (int c = area.left; c < area.right; ++c) {
         overlay.set(c, area.bottom, kMark255);
         overlay.set(c, area.top, kMark255);
@@ -91,6 +109,8 @@ void markAreaFrame(const Overlay& overlay, const Area& area)
 
 void markAreaFrameDouble(const Overlay& overlay, const Area& area)
 {
+    if (!drawable(area.left, area.top, area.right, area.bottom))
+        return;
     for (int r = area.top; r < area.bottom; ++r) {
         for (int c : {area.left - 1, area.left, area.right, area.right + 1})
             overlay.set(c, r, kMark255);
@@ -103,6 +123,8 @@ void markAreaFrameDouble(const Overlay& overlay, const Area& area)
 
 void markAreaCorner(const Overlay& overlay, int x, int y)
 {
+    if (!drawable(x, y))
+        return;
     for (int i = 0; i < 30; ++i) {
         overlay.set(x + i, y, kMark255);
         overlay.set(x, y + i, kMark255);
@@ -111,6 +133,8 @@ void markAreaCorner(const Overlay& overlay, int x, int y)
 
 void markClickedStar(const Overlay& overlay, int x, int y)
 {
+    if (!drawable(x, y))
+        return;
     for (int k = -3; k <= 3; ++k) {
         for (int d : {10, 11, -10, -11}) {
             overlay.set(x + d, y + k, kMark255);

@@ -13,7 +13,7 @@ void measureStarRegion(const Picture& picture, int x, int y, const RegionSeed* s
             cell = 0;
     grid[20][20] = 3;
     for (int i = 0; i < seedCount; ++i) {
-        const int cx = seeds[i].x - x + 20, cy = seeds[i].y - y + 20;
+        const long long cx = static_cast<long long>(seeds[i].x) - x + 20, cy = static_cast<long long>(seeds[i].y) - y + 20;
         if (cx >= 0 && cx < kRegionBox && cy >= 0 && cy < kRegionBox)
             grid[cx][cy] = 3;
     }
@@ -133,18 +133,19 @@ void measureStarRegion(const Picture& picture, int x, int y, const RegionSeed* s
 int findComponents(const Picture& picture, const ComponentColumns& stars, int k, bool& tooMany)
 {
     int seen = 0;
-    const int xk = stars.x[k], yk = stars.y[k];
+    const long long xk = stars.x[k], yk = stars.y[k];
     for (int j = 1; j <= stars.count && j < kMaxStars; ++j) {
         if (j == k)
             continue;
-        const int xj = stars.x[j], yj = stars.y[j];
-        if (!(xk - stars.extent[0][k] < xj && xj < xk + stars.extent[1][k] && yk - stars.extent[3][k] < yj
-              && yj < yk + stars.extent[2][k]))
+        const long long xj = stars.x[j], yj = stars.y[j];
+        if (!(xk - static_cast<long long>(stars.extent[0][k]) < xj && xj < xk + static_cast<long long>(stars.extent[1][k])
+              && yk - static_cast<long long>(stars.extent[3][k]) < yj && yj < yk + static_cast<long long>(stars.extent[2][k])))
             continue;
         ++seen;
         if ((stars.flags[k] & kFlagIsComponent) != 0)
             continue;
-        if (!picture.contains(xj, yj) || !picture.contains(xk, yk) || picture.p0(xj, yj) >= picture.p0(xk, yk))
+        if (!picture.contains(stars.x[j], stars.y[j]) || !picture.contains(stars.x[k], stars.y[k])
+            || picture.p0(stars.x[j], stars.y[j]) >= picture.p0(stars.x[k], stars.y[k]))
             continue;
         stars.flags[k] = static_cast<std::uint8_t>((stars.flags[k] & ~(kFlagHasComponents | kFlagIsComponent))
                                                    | kFlagHasComponents);

@@ -150,10 +150,11 @@ namespace {
 // in planes of 20 KB rows, and waiting for each row in turn would cost more than the sums themselves.
 void prefetchSquare(const Picture& picture, int x, int y, int half, bool green, bool red)
 {
-    const int x0 = std::clamp(x - half, 0, std::max(picture.width - 1, 0));
-    const int x1 = std::clamp(x + half, 0, std::max(picture.width - 1, 0));
-    const int y0 = std::clamp(y - half, 0, std::max(picture.height - 1, 0));
-    const int y1 = std::clamp(y + half, 0, std::max(picture.height - 1, 0));
+    const long long lastX = std::max(picture.width - 1, 0), lastY = std::max(picture.height - 1, 0);
+    const int x0 = static_cast<int>(std::clamp(static_cast<long long>(x) - half, 0LL, lastX));
+    const int x1 = static_cast<int>(std::clamp(static_cast<long long>(x) + half, 0LL, lastX));
+    const int y0 = static_cast<int>(std::clamp(static_cast<long long>(y) - half, 0LL, lastY));
+    const int y1 = static_cast<int>(std::clamp(static_cast<long long>(y) + half, 0LL, lastY));
     for (int r = y0; r <= y1; ++r) {
         for (int c = x0; c <= x1 + 15; c += 16) {
             const int cc = std::min(c, x1);
@@ -182,7 +183,8 @@ int measureStarFluxes(const Picture& picture, const ApertureSettings& aperture, 
     for (int i = 0; i < count; ++i)
         order[static_cast<std::size_t>(i)] = i;
     std::sort(order.begin(), order.end(), [&](int a, int b) { return ys[a] != ys[b] ? ys[a] < ys[b] : a < b; });
-    const int reach = std::max({2 * aperture.R, aperture.U, 0}) + 1;
+    const int reach = static_cast<int>(
+        std::clamp(std::max(2LL * aperture.R, static_cast<long long>(aperture.U)) + 1, 1LL, static_cast<long long>(kPlaneStride)));
     // Squares are asked for a few stars ahead, so that they arrive while the stars before them are summed.
     constexpr std::size_t kAhead = 4;
     for (std::size_t k = 0; k < std::min(kAhead, order.size()); ++k)
@@ -359,7 +361,7 @@ int massCentre(const Picture& picture, const StarColumns& stars, const std::int3
     for (int i = 1; i < stars.count; ++i) {
         const int rad = radius[i];
         const int x = stars.x[i], y = stars.y[i];
-        if (rad <= 0 || rad > 20 || x < 10 || y < 10 || x + 10 >= picture.width || y + 10 >= picture.height)
+        if (rad <= 0 || rad > 20 || x < 10 || y < 10 || x >= picture.width - 10 || y >= picture.height - 10)
             continue;
         const long long threshold2 = static_cast<long long>(ringSum[rad][i]) + level[i];
         if (threshold2 < 0)
@@ -391,7 +393,7 @@ int massCentre(const Picture& picture, const StarColumns& stars, const std::int3
 
 void ringMaxCorrection(const Picture& picture, const StarColumns& stars, int R, const StarMap& map)
 {
-    if (R <= 0)
+    if (R <= 0 || R > kPlaneStride)  // no disc that large fits a picture
         return;
     const int reach = 2 * R - 1;  // offset R plus the disc's R - 1
     std::vector<std::int64_t> sums;
@@ -400,7 +402,7 @@ void ringMaxCorrection(const Picture& picture, const StarColumns& stars, int R, 
         const int x = stars.x[i], y = stars.y[i];
         if (!(x > 35 && y > 35 && x < picture.width - 25 && y < picture.height - 25))
             continue;
-        if (x - reach < 0 || y - reach < 0 || x + reach >= picture.width || y + reach >= picture.height)
+        if (x < reach || y < reach || x >= picture.width - reach || y >= picture.height - reach)
             continue;
         apertureSumsAtOffsets(picture, x, y, R, R, R - 1, sums);
         std::int64_t best = 0;

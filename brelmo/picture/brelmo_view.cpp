@@ -54,6 +54,7 @@ void CBrelmoView::RegisterCommands() {
     addCommand(32861, &CBrelmoView::OnClickSelStars);
     addCommand(32862, &CBrelmoView::OnStartPhotometry);
     addCommand(32869, &CBrelmoView::OnContinueSeries);
+    RegisterStarCommands();
     addCommand(32878, &CBrelmoView::OnCaptureLightCurve);
     addCommand(32879, &CBrelmoView::OnCaptureLightCurveContinue);
     addCommand(32877, &CBrelmoView::ResetSelectedStars);
@@ -160,22 +161,9 @@ void CBrelmoView::ResetPictureData() {
     UpdateScrollSizes();
 }
 
-// The star tables arrive with the star measurement; until then there is nothing to reset.
-void CBrelmoView::ResetStarTables() {}
-
 // Dark and flat frames arrive with their own work; until then pictures are shown as read.
 void CBrelmoView::DarkFlatCorrection() {}
 
-// The standard processing arrives with the image processing; until then it does nothing.
-void CBrelmoView::StandardProcessing() {}
-
-void CBrelmoView::onKeyDown(unsigned key, unsigned, unsigned) {
-    if (key == platform::VK_F1) ToggleHelpMode();
-    // A key stops a running series capture and does nothing else.
-    if (m_bStopOnInput == 1) {
-        m_bStopOnInput = 0;
-        m_bStopSeries = 1;
-    }
-}
+void CBrelmoView::onKeyDown(unsigned key, unsigned, unsigned) { OnKeyDown(key); }
 
 std::string CBrelmoView::ResolvedFileName() const { return host().resolvePath(m_szFileName); }

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "brelmo/measure/aperture.h"
 #include "brelmo/measure/result_rows.h"
 #include "brelmo/measure/series_run.h"
 #include "brelmo/measure/star_tables.h"
@@ -38,6 +37,14 @@ struct FileStatus {
     std::int64_t size;
 };
 
+// One picture of a series: its shift against the master picture and the master stars found in it.
+struct PictureRecord {
+    std::int32_t ShiftX;
+    std::int32_t ShiftY;
+    float ShiftPeak;
+    std::int32_t FoundStars;
+};
+
 class CBrelmoView : public platform::View, public StarTables {
 public:
     // The whole object is allocated zero-filled in one piece; the nothrow form yields null when the memory
@@ -57,10 +64,82 @@ public:
 
     // ---- picture model ----
     void ResetPictureData();
-    // Placeholders of later work: they do nothing until their own issues arrive.
     void ResetStarTables();
+    // Placeholders of later work: they do nothing until their own issues arrive.
     void DarkFlatCorrection();
+
+    // ---- mouse and keyboard ----
+    void onChar(unsigned character, unsigned repeat, unsigned flags) override;
+    void onLButtonDown(unsigned flags, platform::Point point) override;
+    void onRButtonDown(unsigned flags, platform::Point point) override;
+    void onMouseMove(unsigned flags, platform::Point point) override;
+    void OnKeyDown(unsigned key);
+    void OnChar(unsigned character);
+    void OnLButtonDown(platform::Point client);
+    void OnRButtonDown(platform::Point client);
+    void OnMouseMove();
+    // The picture pixel under a client point.
+    platform::Point ClickToPicture(platform::Point client) const;
+    // Placeholders of later work.
+    void AddPicture();
+    void ShowScatter(int type);
+    void OnCalculatePosition();
+
+    // ---- angles ----
+    static constexpr double m_dPi = 3.141592653;
+    int RadToDegrees(double x) const;
+    int RadToArcMin(double x) const;
+    float RadToArcSec(double x) const;
+
+    // ---- star search ----
+    void OnStarsSearch();
+    void OnMoreStars();
+    void OnFewerStars();
+    void OnSearchAndMeasure();
+    void OnRingMaxCorrection();
+    void SterneSuchen2();
+    void MeasureStars(int count);
+    void RemoveCloseStars();
+    void MassCentre();
+    void RingMaxCorrection(int R);
+    void MarkFoundStar(int k);
+    void MarkMasterStar(int k);
+    void MarkSelectedStar(int k);
+    void OnShowStarPosition();
+    void PsfFilter();
+    void OnPsfFilter();
     void StandardProcessing();
+    // Image processing steps of the standard processing; placeholders until their own work arrives.
+    void RemoveHotPixels(int above);
+    void OnSmooth();
+    void NormaliseBrightness(float factor);
+
+    // ---- one star and the brightness methods ----
+    int MeasureStar(int x, int y, int kind, int box, int s1, int s2, int s3, int s4);
+    int TrackStar(int x, int y, int box);
+    void MeasureStarRegion(int k);
+    void OnMeasureMagnitude();
+    int HellBerechnenLochblende(int mark, int maxStars);
+    void MeasureRingMethod();
+    void MeasureBorderline();
+    void FindComponents(int k);
+    void MatchMasterStars();
+    void AssignRefStars(int mode);
+    // Placeholder until the picture matching arrives: no star found.
+    int FindStarAt(int x, int y, int box);
+
+    // ---- marks and star lists ----
+    void KennungSterne(int clear, int gap, int length, int last);
+    void KennzeichnungSterne(int clear, int last);
+    void ClearOverlay();
+    void OnStarListRing();
+    void OnSaveSummary();
+    // Renders where the star Parts render: grey for 8-bit pictures, colour otherwise.
+    void RenderForMarks();
+    brelmo::Picture PictureRef() const;
+    brelmo::Overlay OverlayRef();
+    brelmo::StarMap StarMapRef();
+
 
     // ---- settings files ----
     void ReadIniFile(const std::string& path);
@@ -231,7 +310,7 @@ public:
     std::int32_t m_bInvertRaw;
     double m_fCatalogTolerance;  // radians
 
-    // Working search width and ring radius of a series.
+    // The star tables, the master list and the selected stars are the StarTables part of the view.
     std::int32_t m_nSmodi;
     std::int32_t m_nU;
 
@@ -245,6 +324,26 @@ public:
     std::int32_t m_nColourIndexMode;
     std::int32_t m_nRSettings;
     std::int32_t m_nUSettings;
+
+    // Series members the star work touches.
+    std::int32_t m_nR;
+    std::int32_t m_nNoConfirm;
+    std::int32_t m_bStopOnInput;
+    std::int32_t m_nSelStarsClicked;
+    platform::Point m_ptShift;
+    platform::Point m_ptAlign;
+    PictureRecord m_aPictures[kMaxPictures];
+
+    // Mouse and keyboard state of the picture view.
+    std::int32_t m_bCursorCorner1;
+    std::int32_t m_bCursorCorner2;
+    std::int32_t m_bCursorNormal;
+    platform::Point m_ptProfileA;
+    platform::Point m_ptProfileB;
+    std::int32_t m_nDistanceMode;
+    std::int32_t m_bDistancePointA;
+    platform::Point m_ptDistanceA;
+    platform::Point m_ptDistanceB;
 
     // ---- picture series (brelmo/picture/series_settings.cpp, series_capture.cpp) ----
     int ReadSeriesSettings();
@@ -260,19 +359,13 @@ public:
     int Triangulation();
     // Hot-pixel removal of the image processing (menu 32874); does nothing until that work arrives.
     void OnProcessHotPix500();
-    void ClearOverlay();
-    void onChar(unsigned character, unsigned repeat, unsigned flags) override;
+    // Distances of the found stars to the first four selected stars, for the master star list.
+    void ComputeStarDistances();
+    // While the capture runs, any key and a left click stop it; a refused close stops it too.
+    bool takesStopInput() const override { return m_bStopOnInput == 1; }
+    void onCloseRefused() override;
 
-    // Per-picture records of a series (0 = master picture).
-    struct PictureRecord {
-        std::int32_t ShiftX;
-        std::int32_t ShiftY;
-        float ShiftPeak;
-        std::int32_t FoundStars;
-    };
-    PictureRecord m_aPictures[kMaxPictures];
     // Series settings.
-    std::int32_t m_nR;
     std::int32_t m_nS;
     std::int32_t m_nRpos;
     std::int32_t m_nAlignDist;
@@ -301,21 +394,8 @@ public:
     char m_szResultFile[400];
     char m_szLastFileName[650];
     std::int32_t m_bCurveProgramStarted;
-    std::int32_t m_bCaptureRunning;   // the capture loop runs: "Call Settings" keeps the selected stars
+    std::int32_t m_bCaptureRunning;  // the capture loop runs: "Call Settings" keeps the selected stars
     float m_afStarDistance[4][brelmo::kMaxStars];  // found stars to the first four selected stars
-    // Input that stops a running capture (a key or a left click in the view).
-    std::int32_t m_bStopOnInput;
-    std::int32_t m_nNoConfirm;
-    std::int32_t m_nSelStarsClicked;
-    bool takesStopInput() const override { return m_bStopOnInput == 1; }
-    void onCloseRefused() override;
-    void onLButtonDown(unsigned flags, platform::Point point) override;
-    // The re-centring and the measurement of one selected star of the series on the current planes.
-    int SeriesTrackStar(int x, int y, int box);
-    brelmo::ApertureSettings SeriesAperture() const;
-    void RefuseStarPosition(int x, int y, brelmo::EdgeRefusal edge);
-    int SeriesMeasureStar(int x, int y, int kind, int box);
-    void ComputeStarDistances();
     // The series' row text, kept so that rows are composed without allocating.
     std::string m_strRow;
     std::vector<brelmo::RowStar> m_vRowStars;
@@ -324,6 +404,7 @@ public:
 
 private:
     void RegisterCommands();
+    void RegisterStarCommands();
     void UpdatePictureCommand(platform::CommandState& state) const;
     // The file a stored name stands for: bare names lie in the current folder.
     std::string ResolvedFileName() const;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "brelmo/measure/aperture.h"
 #include "brelmo/measure/result_rows.h"
 #include "brelmo/measure/series_dialogs.h"
 #include "brelmo/measure/series_files.h"
@@ -33,75 +32,7 @@ std::string_view TrimmedDate(const char* date) {
     return text;
 }
 
-brelmo::Picture PlanesOf(const CBrelmoView& v) {
-    return {&v.m_anPix[0][0], &v.m_anPixR[0][0], &v.m_anPixG[0][0], v.m_nWidth, v.m_nHeight};
-}
-
 }  // namespace
-
-void CBrelmoView::ClearOverlay() {
-    brelmo::clearOverlay(brelmo::Overlay{&m_acOverlay[0][0], m_nNaxis1, m_nNaxis2});
-}
-
-brelmo::ApertureSettings CBrelmoView::SeriesAperture() const {
-    brelmo::ApertureSettings settings;
-    settings.R = m_nR;
-    settings.U = m_nU;
-    settings.colour = m_bColour != 0;
-    settings.clipRing = m_nMeasureFlag != 0;
-    settings.naxis1 = m_nNaxis1;
-    settings.naxis2 = m_nNaxis2;
-    return settings;
-}
-
-// A position too near an edge: the measurement's question (its answer is not used), and the series asks again.
-void CBrelmoView::RefuseStarPosition(int x, int y, brelmo::EdgeRefusal edge) {
-    host().messageBox(platform::format("x=%i y=%i\nYES = nächstes Bild\nNO  = weiter", x, y),
-                      edge == brelmo::EdgeRefusal::FarEdge ? "Sternposition zu nahe am Max-Rand"
-                                                           : "Sternposition zu nahe am 0-Rand",
-                      platform::Buttons::YesNo);
-    m_nNoConfirm = 0;
-}
-
-int CBrelmoView::SeriesTrackStar(int x, int y, int box) {
-    const brelmo::TrackResult result = brelmo::trackStar(PlanesOf(*this), SeriesAperture(), x, y, box);
-    m_measure.x = result.x;
-    m_measure.y = result.y;
-    if (result.status < 0) {
-        RefuseStarPosition(x, y, result.edge);
-        return result.status;
-    }
-    if (result.onBorder) ++m_measure.nProblems;
-    return 0;
-}
-
-int CBrelmoView::SeriesMeasureStar(int x, int y, int kind, int box) {
-    brelmo::ApertureSums sums;
-    brelmo::RingSides sides;
-    sides.s1 = m_anSides[0] != 0;
-    sides.s2 = m_anSides[1] != 0;
-    sides.s3 = m_anSides[2] != 0;
-    sides.s4 = m_anSides[3] != 0;
-    const brelmo::Overlay overlay{&m_acOverlay[0][0], m_nNaxis1, m_nNaxis2};
-    m_measure.x = x;
-    m_measure.y = y;
-    const brelmo::EdgeRefusal edge =
-        brelmo::measureAperture(PlanesOf(*this), SeriesAperture(), x, y, box, sides, sums, &overlay, kind);
-    if (edge != brelmo::EdgeRefusal::None) {
-        RefuseStarPosition(x, y, edge);
-        return -1;
-    }
-    m_measure.fSum = static_cast<float>(sums.sum);
-    m_measure.fSumR = static_cast<float>(sums.sumR);
-    m_measure.fSumG = static_cast<float>(sums.sumG);
-    m_measure.fBack = static_cast<float>(sums.back);
-    m_measure.fBackR = static_cast<float>(sums.backR);
-    m_measure.fBackG = static_cast<float>(sums.backG);
-    m_measure.fPeak = static_cast<float>(sums.peak);
-    m_measure.nPixels = sums.nPixels;
-    m_measure.nBackPixels = sums.nBackPixels;
-    return sums.saturated;
-}
 
 // Distances of the found stars to the first four selected stars, for the master star list.
 void CBrelmoView::ComputeStarDistances() {
@@ -116,20 +47,6 @@ void CBrelmoView::ComputeStarDistances() {
 // Closing the window while the capture runs stops the series; the window stays until it is closed again.
 void CBrelmoView::onCloseRefused() {
     if (m_bCaptureRunning) m_bStopOnInput = 0;
-}
-
-void CBrelmoView::onChar(unsigned character, unsigned, unsigned) {
-    if (character == ' ') {
-        m_nNoConfirm = -2;
-        host().beep(200, 20);
-    }
-}
-
-void CBrelmoView::onLButtonDown(unsigned, platform::Point) {
-    if (m_bStopOnInput == 1) {
-        m_bStopOnInput = 0;
-        m_bStopSeries = 1;
-    }
 }
 
 void CBrelmoView::OnCaptureLightCurve() { CaptureLightCurve(); }
@@ -239,7 +156,7 @@ void CBrelmoView::CaptureLightCurve() {
     // Re-centre the clicked stars on the first picture and take their positions.
     if (m_nSelStarsClicked > 0) {
         for (int i = 0; i < stars; ++i) {
-            if (SeriesTrackStar(m_anSelX[i], m_anSelY[i], m_nAlignDist) >= 0) {
+            if (TrackStar(m_anSelX[i], m_anSelY[i], m_nAlignDist) >= 0) {
                 m_anSelX[i] = m_measure.x;
                 m_anSelY[i] = m_measure.y;
             }
@@ -250,6 +167,7 @@ void CBrelmoView::CaptureLightCurve() {
         m_aSelStars[i].y = m_anSelY[i];
     }
     ClearSavedSelStars(stars);
+    AssignRefStars(0);
     ComputeStarDistances();
     if (m_bWriteStarList) WriteStarListFile(0);
 
@@ -274,7 +192,7 @@ void CBrelmoView::CaptureLightCurve() {
             SelStarRecord& star = m_aSelStars[i];
             star.nProblems = 0;
             m_measure.nProblems = 0;
-            if (SeriesTrackStar(star.x, star.y, m_nAlignDist) >= 0) {
+            if (TrackStar(star.x, star.y, m_nAlignDist) >= 0) {
                 star.x = m_measure.x;
                 star.y = m_measure.y;
                 star.fSum = star.fBack = 0;
@@ -282,7 +200,8 @@ void CBrelmoView::CaptureLightCurve() {
             } else {
                 host().messageBox("Alignment Fehler", "Info");
             }
-            const int measured = SeriesMeasureStar(star.x, star.y, i == 0 ? 3 : 2, m_nU);
+            const int measured = MeasureStar(star.x, star.y, i == 0 ? 3 : 2, m_nU, m_anSides[0], m_anSides[1], m_anSides[2],
+                                             m_anSides[3]);
             if (measured < 0) {
                 // A refused position gives no sums: the star's nets are 0 and the row is marked.
                 host().messageBox("Fehler bei Sternsuche", "ABBRUCH");

@@ -360,6 +360,7 @@ int CBrelmoView::ReadSeriesSettings() {
             }
             if (m_nSelStars >= m_nSeriesCount) break;
         }
+        AssignRefStars(0);
     }
 
     if (m_bSavePos && !running) {

@@ -34,9 +34,9 @@ TEST_F(StartedBrelmo, OpensOnePictureWindowWithMenusToolbarAndNoPicture) {
     EXPECT_EQ(v.m_strDefaultPath, folder.path());
 
     // Picture commands are there; the ones of later work are not, and the frame's master button does nothing.
-    for (int id : {32856, 32876, 32872, 32771, 32805, 32807, 57603, 57604, 32857, 32834, 32774, 32909})
+    for (int id : {32856, 32876, 32872, 32771, 32805, 32807, 57603, 57604, 32857, 32834, 32774, 32909, 32901, 32902})
         EXPECT_TRUE(app.commandState(id).enabled) << id;
-    for (int id : {57635, 57634, 57637, 32901, 32902}) EXPECT_FALSE(app.commandState(id).enabled) << id;
+    for (int id : {57635, 57634, 57637}) EXPECT_FALSE(app.commandState(id).enabled) << id;
     app.closeAll();
     EXPECT_TRUE(app.commandState(32883).enabled);
 }

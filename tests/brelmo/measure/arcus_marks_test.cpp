@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -106,6 +107,17 @@ TEST(StarMarks, ShapesAndClipping)
     EXPECT_EQ(ov.at(12, 2), kMark255);
     EXPECT_EQ(ov.at(99, 60), kMark255) << "the frame's right edge, inside the picture";
     EXPECT_EQ(ov.at(0, 10), kMark255) << "the frame's top edge from the picture's first column";
+    // Positions and radii from files may be anything: far-off ones draw nothing (the sanitizers watch).
+    clearOverlay(ov);
+    markStarCross(ov, INT_MAX, INT_MIN, kMark254);
+    markMasterCross(ov, INT_MIN, 5);
+    markGapCross(ov, 50, 50, INT_MIN, INT_MAX);
+    markRadiusTicks(ov, 50, 50, INT_MAX, INT_MIN, 0);
+    markAreaFrameDouble(ov, Area{INT_MIN, INT_MAX, INT_MAX, INT_MIN});
+    markClickedStar(ov, INT_MAX, 0);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(ov.at(x, y), 0) << x << "," << y;
 }
 
 TEST(ExportNames, CutTheFileNameNotTheFolder)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -250,6 +251,12 @@ TEST(StarSearch, RefusedStarsKeepTheirPlaceWithoutFlux)
     EXPECT_EQ(flux[1], 0);
     EXPECT_EQ(first.edge, EdgeRefusal::FarEdge);
     EXPECT_EQ(first.y, 190);
+    // Positions and radii far outside are refused, not overrun.
+    std::int32_t farX[] = {INT_MIN, INT_MAX}, farY[] = {INT_MAX, INT_MIN};
+    ApertureSettings huge = a;
+    huge.R = INT_MAX;
+    huge.U = INT_MAX;
+    EXPECT_EQ(measureStarFluxes(pic.picture(), huge, true, farX, farY, flux, 2, nullptr, nullptr), 2);
     // Without ring pixels the flux is 0, not a division by zero.
     a.U = a.R;
     xs[0] = 100;
@@ -380,6 +387,13 @@ TEST(RingMaxCorrection, MovesToTheBrightestDisc)
     EXPECT_EQ(xs[1], 100) << "only found stars move";
     ringMaxCorrection(pic.picture(), StarColumns{xs, ys, flux, flags, 1}, 0, StarMap{});
     EXPECT_EQ(xs[0], 103);
+    // Radii and positions from settings and files may be anything.
+    std::int32_t farX[] = {INT_MAX, INT_MIN}, farY[] = {INT_MIN, INT_MAX}, farFlux[] = {0, 0};
+    ringMaxCorrection(pic.picture(), StarColumns{farX, farY, farFlux, flags, 2}, 7, StarMap{});
+    ringMaxCorrection(pic.picture(), StarColumns{xs, ys, flux, flags, 1}, INT_MAX, StarMap{});
+    static std::int32_t ringSum[kRings][kMaxStars];
+    std::int32_t radius[] = {5, 5}, level[] = {0, 0};
+    EXPECT_EQ(massCentre(pic.picture(), StarColumns{farX, farY, farFlux, flags, 2}, radius, ringSum, level, StarMap{}), 0);
 }
 
 TEST(StarSearch, KeepsTheFirstDetectionsInRasterOrderWhenTheListFills)
