@@ -189,9 +189,9 @@ PeransoParse ParsePeranso(std::string_view raw, int room, ReaderDialogue& dialog
         if (!dataSeen && StartsWith(tok(1), "(JD)")) out.hjd = 0;
         if (!dataSeen && StartsWith(tok(1), "(HJD)")) out.hjd = 1;
 
-        double jd = 0;
-        float variable = 0;
-        if (ParseFiniteDouble(tok(0), jd) && jd > 2400000 && jd < 2600000 && ParseFiniteFloat(tok(1), variable)) {
+        double jd = 0, variable = 0;
+        if (ParseFiniteDouble(tok(0), jd) && jd > 2400000 && jd < 2600000 && ParseFiniteDouble(tok(1), variable) &&
+            std::fabs(variable) < 1000) {
             dataSeen = true;
             if (static_cast<int>(out.points.size()) >= room) {
                 ++out.rowsLeft;
@@ -199,13 +199,13 @@ PeransoParse ParsePeranso(std::string_view raw, int room, ReaderDialogue& dialog
             }
             ImportedPoint point;
             point.jd = jd;
-            point.star[0][0] = variable;
+            point.star[0][0] = static_cast<float>(variable);
             point.flux[0] = FluxOfMagnitude(variable);
             // Comparison stars up to the first token the row lacks; the others keep flux 0.
             for (int k = 1; k < kImportStars; ++k) {
-                float m = 0;
-                if (!ParseFiniteFloat(tok(k + 2), m)) break;
-                point.star[0][k] = m;
+                double m = 0;
+                if (!ParseFiniteDouble(tok(k + 2), m) || std::fabs(m) >= 1000) break;
+                point.star[0][k] = static_cast<float>(m);
                 point.flux[k] = FluxOfMagnitude(m);
             }
             out.points.push_back(point);
