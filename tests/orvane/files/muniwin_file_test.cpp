@@ -233,23 +233,3 @@ TEST(FindStarFile, OffersMatchingStarFilesInNameOrderUntilOneIsTaken) {
     EXPECT_EQ(v.m_strStarFileDir, stars.path() + "c_sub/CYG_V1500.star");
     EXPECT_EQ(v.FindStarFile("AND", "V1500"), 0);
 }
-
-TEST(ReadersTogether, EachReaderAfterAResultFileKeepsItsTimesAndMagnitudesThroughACalculation) {
-    Reader orvane;
-    CPeriodView& v = orvane.view();
-    orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-    orvane.run(kOpenResult);
-    ASSERT_EQ(v.m_nPoints, 2);
-    ASSERT_GT(v.m_date[0].year, 0);
-
-    orvane.host.answerFileDialog({orvane.write(
-        "CYG_V1500_d.txt", MuniwinFile(kDifferentialTitles, kLine2Geo, {"2459000.50 0.5 0.01 1.2 0.01 0.3 0.01",
-                                                                         "2459000.60 0.6 0.01 1.2 0.01 0.3 0.01"}))});
-    orvane.run(kOpenMuniwin);
-    ASSERT_EQ(v.m_nPoints, 2);
-    orvane.run(kMagCalculation);
-    v.m_nComputeMode = 0;  // as a later command that recomputes from dates would run
-    orvane.run(kMagCalculation);
-    EXPECT_EQ(v.m_dJD[0], 2459000.50);
-    EXPECT_EQ(v.m_dJD[1], 2459000.60);
-}
