@@ -6,7 +6,10 @@
 #include "orvane/files/magnitude.h"
 #include "platform/text.h"
 
-double FluxOfMagnitude(double magnitude) { return std::pow(10.0, -0.4 * magnitude) * 1e13; }
+double FluxOfMagnitude(double magnitude) {
+    const double flux = std::pow(10.0, -0.4 * magnitude) * 1e13;
+    return std::isfinite(flux) ? flux : 0;  // an absurd magnitude is no measurement
+}
 
 void ReaderDialogue::tell(const std::string& text, const std::string& caption) {
     notices_.push_back({text, caption});

@@ -26,7 +26,7 @@ struct ImportedPoint {
     double flux[kImportStars] = {};  // V flux per star column; B and R fluxes are always 0
 };
 
-// The flux a magnitude stands for: 10^(-0.4 m) x 1e13.
+// The flux a magnitude stands for: 10^(-0.4 m) x 1e13; 0 where that is not a finite number.
 double FluxOfMagnitude(double magnitude);
 
 // How a parse talks to the user. Every message and question is kept in order with its answer; with an `ask`
