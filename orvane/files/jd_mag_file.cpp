@@ -18,12 +18,17 @@ constexpr int kShownVariableErrors = 5;
 constexpr int kShownComparisonErrors = 2;
 
 // Fields of a line: ";" and "," count as blanks; at most 14 fields of at most 99 characters.
-std::vector<std::string_view> LineFields(std::string& line) {
-    std::replace(line.begin(), line.end(), ';', ' ');
-    std::replace(line.begin(), line.end(), ',', ' ');
-    std::vector<std::string_view> fields = BlankTokens(line, kJDMagFields);
-    for (std::string_view& field : fields) field = field.substr(0, 99);
-    return fields;
+void LineFields(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == ';' || c == ','; };
+    std::size_t pos = 0;
+    while (fields.size() < static_cast<std::size_t>(kJDMagFields)) {
+        while (pos < line.size() && blank(line[pos])) ++pos;
+        if (pos >= line.size()) break;
+        const std::size_t start = pos;
+        while (pos < line.size() && !blank(line[pos])) ++pos;
+        fields.push_back(line.substr(start, std::min<std::size_t>(pos - start, 99)));
+    }
 }
 
 // The column dialog's numbers taken into the choice. A number outside 0 .. 12 ends the list; fewer than two
@@ -65,11 +70,12 @@ JDMagParse ParseJDMag(std::string_view text, const JDMagOptions& options, Reader
     int variableErrors = 0;
     int comparisonErrors = 0;
     double previous = options.previousJD;
+    out.points.reserve(std::min(lines.size(), static_cast<std::size_t>(std::max(options.room, 0))));
+    std::vector<std::string_view> fields;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view raw = lines[i];
         if (TrimField(raw).empty() || raw[0] == '#' || raw.find("nan") != npos) continue;
-        std::string line(raw);
-        const std::vector<std::string_view> fields = LineFields(line);
+        LineFields(raw, fields);
         const int count = static_cast<int>(fields.size());
         if ((firstCounted && count != columns.fields) || askAgain) {
             if (options.askColumns) {

@@ -7,7 +7,8 @@
 #include "platform/text.h"
 
 double FluxOfMagnitude(double magnitude) {
-    const double flux = std::pow(10.0, -0.4 * magnitude) * 1e13;
+    constexpr double kLn10 = 2.302585092994045684;
+    const double flux = std::exp(-0.4 * kLn10 * magnitude) * 1e13;
     return std::isfinite(flux) ? flux : 0;  // an absurd magnitude is no measurement
 }
 

@@ -101,7 +101,7 @@ TEST(Muniwin, InstrumentalColumnsBecomeFluxesAndTheStarCount) {
         EXPECT_EQ(rows.stars, c.stars);
         EXPECT_EQ(rows.noComparison, c.noComparison);
         EXPECT_EQ(rows.moreThanFive, c.moreThanFive);
-        EXPECT_DOUBLE_EQ(rows.points[0].flux[0], std::pow(10.0, -0.4 * 12.0) * 1e13);
+        EXPECT_NEAR(rows.points[0].flux[0], std::pow(10.0, -0.4 * 12.0) * 1e13, 1e-3);
     }
 }
 

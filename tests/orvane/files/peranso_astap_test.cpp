@@ -87,9 +87,9 @@ TEST(Peranso, RowsTakeTheirOwnFluxesOnly) {
                                                          "2400000 12.0 x 11 11", "2459000.7 nan x 11 11"}),
                                         100, dialogue);
     ASSERT_EQ(p.points.size(), 2u);
-    EXPECT_DOUBLE_EQ(p.points[0].flux[2], std::pow(10.0, -0.4 * 11.5) * 1e13);
+    EXPECT_NEAR(p.points[0].flux[2], std::pow(10.0, -0.4 * 11.5) * 1e13, 1e-3);
     EXPECT_EQ(p.points[1].flux[2], 0) << "a star the row lacks keeps no flux of the row before";
-    EXPECT_DOUBLE_EQ(p.points[1].flux[1], std::pow(10.0, -0.4 * 11.1) * 1e13);
+    EXPECT_NEAR(p.points[1].flux[1], std::pow(10.0, -0.4 * 11.1) * 1e13, 1e-3);
 
     std::vector<std::string> many(3500, "2459000.5 12.0 x 11.0");
     const PeransoParse limited = ParsePeranso(PeransoFile("", many), 3200, dialogue);
