@@ -16,6 +16,7 @@ constexpr std::size_t npos = std::string_view::npos;
 constexpr int kRoles = 7;  // JD, variable, V1 .. V5
 constexpr int kShownVariableErrors = 5;
 constexpr int kShownComparisonErrors = 2;
+constexpr double kLargestMagnitude = 1000;  // beyond it a magnitude is garbled
 
 // Fields of a line: ";" and "," count as blanks; at most 14 fields of at most 99 characters.
 void LineFields(std::string_view line, std::vector<std::string_view>& fields) {
@@ -95,11 +96,14 @@ JDMagParse ParseJDMag(std::string_view text, const JDMagOptions& options, Reader
         };
         double jd = 0, variable = 0;
         value(0, jd);
-        const bool variableRead = value(1, variable) && variable != 0;
+        const auto magnitude = [&](int role, double& out) {
+            return value(role, out) && out != 0 && std::fabs(out) < kLargestMagnitude;
+        };
+        const bool variableRead = magnitude(1, variable);
         const int comparisons = JDMagComparisonStars(columns);
         double comparison[6] = {};
         bool comparisonRead[6] = {};
-        for (int k = 1; k <= comparisons; ++k) comparisonRead[k] = value(k + 1, comparison[k]) && comparison[k] != 0;
+        for (int k = 1; k <= comparisons; ++k) comparisonRead[k] = magnitude(k + 1, comparison[k]);
 
         if (!columns.ignoreBad) {
             if (!variableRead && variableErrors++ <= kShownVariableErrors)
@@ -137,7 +141,7 @@ JDMagParse ParseJDMag(std::string_view text, const JDMagOptions& options, Reader
                 point.flux[0] = FluxOfMagnitude(variable);
                 // An unreadable comparison star gets no flux: the calculation switches its point off.
                 for (int k = 1; k <= comparisons; ++k) {
-                    point.star[0][k] = static_cast<float>(comparison[k]);
+                    point.star[0][k] = comparisonRead[k] ? static_cast<float>(comparison[k]) : 0.0f;
                     point.flux[k] = comparisonRead[k] ? FluxOfMagnitude(comparison[k]) : 0;
                 }
                 out.points.push_back(point);

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 constexpr int kMuniwinNumbers = 18;  // the JD and 17 further numbers
+constexpr double kLargestValue = 1e7;  // above any JD or magnitude: a garbled number
 
 struct FilterWord {
     const char* word;
@@ -23,7 +24,8 @@ constexpr FilterWord kFilterWords[] = {
     {" TB", "TB"},      {" CV", "CV"},
 };
 
-// The numbers of a data line; false for a line a value of which is not finite or a missing measurement ("99.").
+// The numbers of a data line; false for a line a value of which is not finite, garbled (beyond any JD) or a
+// missing measurement ("99.").
 bool LineNumbers(std::string_view line, double (&values)[kMuniwinNumbers], int& count) {
     const std::vector<std::string_view> tokens = BlankTokens(line, kMuniwinNumbers);
     count = 0;
@@ -31,7 +33,7 @@ bool LineNumbers(std::string_view line, double (&values)[kMuniwinNumbers], int& 
         std::string_view in = token;
         double value = 0;
         if (!platform::scanDouble(in, value)) break;
-        if (!std::isfinite(value)) return false;
+        if (!std::isfinite(value) || std::fabs(value) >= kLargestValue) return false;
         if (count > 0 && token.substr(0, 3) == "99.") return false;
         values[count++] = value;
         if (!in.empty()) break;  // "12.3abc": the number ends the line's numbers

@@ -66,7 +66,8 @@ TEST(Muniwin, RowsSkipMissingMeasurementsButNotJDsHolding99) {
                                          {"2459099.51234 0.512 0.01 1.2 0.01 0.31 0.01",  // JD holds "99."
                                           "2459099.52 99.99999 9.99999 1.2 0.01 0.31 0.01",  // a missing V-C
                                           "2459099.53 0.520 0.01 1.2 0.01",  // no C-K1 in this line
-                                          "2459099.54 nan 0.01 1.2", "2459099.55 0.1"});
+                                          "2459099.54 nan 0.01 1.2", "2459099.55 0.1",
+                                          "2459099.56 12888888888888888888888888888888888 0.01 1.2"});
     const MuniwinRows rows = ParseMuniwinRows(text, diff, 100);
     ASSERT_EQ(rows.points.size(), 2u);
     EXPECT_EQ(rows.points[0].jd, 2459099.51234);
