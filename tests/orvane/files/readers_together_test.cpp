@@ -82,3 +82,36 @@ TEST(ReadersTogether, ReadOnlyFilesBehindAResultFileKeepTheirTimesAndMagnitudesT
         EXPECT_TRUE(std::isfinite(v.m_fMag[p]));
     }
 }
+
+TEST(ReadersTogether, AFiftyFirstDataFileIsRefusedByEveryOpener) {
+    for (int command : {32823, 32809, 32892, 32822}) {
+        SCOPED_TRACE(command);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        v.m_nDataSet = kMaxDataFiles;
+        v.m_nPoints = 20;  // JD-magnitude files then ask whether to add: the user keeps the curve
+        orvane.host.answerFileDialog({orvane.write("any.txt", "#TYPE=EXTENDED\n")});
+        if (command == 32822) orvane.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDYES);
+        orvane.run(command);
+        EXPECT_EQ(orvane.messages().back().first, "Mehr als 50 Dateien in einem Fenster: die Datei wird nicht gelesen");
+        EXPECT_EQ(v.m_nDataSet, kMaxDataFiles);
+        EXPECT_EQ(v.m_nPoints, 20);
+    }
+}
+
+TEST(ReadersTogether, AFileWithoutPointsKeepsRangesPeriodAndEpoch) {
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+    orvane.run(32796);
+    const double period = v.m_dPeriod, epoch = v.m_dEpoch, jdMin = v.m_dJDmin, jdMax = v.m_dJDmax;
+    ASSERT_GT(period, 0);
+    orvane.host.answerFileDialog({orvane.write(
+        "i.txt", "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2459000.5,12.0,0.01,I,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n")});
+    orvane.run(32809);
+    EXPECT_EQ(v.m_nDataSet, 2) << "the closing steps ran";
+    EXPECT_EQ(v.m_dPeriod, period);
+    EXPECT_EQ(v.m_dEpoch, epoch);
+    EXPECT_EQ(v.m_dJDmin, jdMin);
+    EXPECT_EQ(v.m_dJDmax, jdMax);
+}
