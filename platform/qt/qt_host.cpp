@@ -148,7 +148,8 @@ void QtHost::quit() {
 
 QWidget* QtHost::dialogParent() const {
     if (!runningDialogs_.empty()) return runningDialogs_.back();
-    return mainWindow_;
+    if (mainWindow_) return mainWindow_;
+    return dialogOwner_;
 }
 
 int QtHost::showMessage(const MessageRequest& request) {

@@ -26,6 +26,9 @@ public:
     // The window that shows the frames, menus and bars; null detaches it (the window does so when it goes).
     void setMainWindow(QtMainWindow* window);
     QtMainWindow* mainWindow() const { return mainWindow_; }
+    // The window that owns dialogs while there is no main window of the framework (a program whose main
+    // window is its own widget).
+    void setDialogOwner(QWidget* owner) { dialogOwner_ = owner; }
 
     // Runs the event loop until the program quits; returns its exit code. When quit was asked for before,
     // returns 0 at once.
@@ -71,6 +74,7 @@ private:
     void closeEndedDialogs();
 
     QtMainWindow* mainWindow_ = nullptr;
+    QWidget* dialogOwner_ = nullptr;
     std::unique_ptr<Timers> timers_;
     std::vector<QtDialog*> runningDialogs_;
     std::string mainTitle_;

@@ -1,0 +1,146 @@
+#include "snapvoy/app/capture_overlays.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+
+#include "snapvoy/app/drawn_icons.h"
+#include "snapvoy/app/x11_windows.h"
+
+namespace snapvoy {
+
+namespace {
+
+Point pointOf(const QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    return {p.x(), p.y()};
+}
+
+// The band two pixels wide along the frame line, which a repaint must cover to move or remove the frame.
+QRegion frameBand(const Rect& drag) {
+    const Rect r = NormalizeRect(drag);
+    const QRect outer(r.left - 1, r.top - 1, r.width() + 3, r.height() + 3);
+    const QRect inner = outer.adjusted(3, 3, -3, -3);
+    QRegion band(outer);
+    if (inner.isValid()) band -= QRegion(inner);
+    return band;
+}
+
+}  // namespace
+
+CaptureOverlay::CaptureOverlay(const QRect& screen, const QImage& screenShot, const QString& caption)
+    : FScreenShot(screenShot) {
+    setWindowTitle(caption);
+    setObjectName(caption);
+    // Bypassing the window manager keeps panels and docks from covering the frozen screen.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setModal(true);
+    const qreal ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    FScreenShot.setDevicePixelRatio(ratio);
+    setGeometry(qRound(screen.x() / ratio), qRound(screen.y() / ratio), qRound(screen.width() / ratio),
+                qRound(screen.height() / ratio));
+}
+
+void CaptureOverlay::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    activateWindow();
+    raise();
+    // A grab needs the window mapped: let the server catch up first.
+    QTimer::singleShot(0, this, [this] {
+        x11RoundTrip();
+        grabKeyboard();
+        grabMouse();
+    });
+}
+
+void CaptureOverlay::hideEvent(QHideEvent* event) {
+    releaseKeyboard();
+    releaseMouse();
+    QDialog::hideEvent(event);
+}
+
+void CaptureOverlay::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPoint(0, 0), FScreenShot);
+}
+
+TCaptureObjectForm::TCaptureObjectForm(const QRect& screen, const QImage& screenShot)
+    : CaptureOverlay(screen, screenShot, "Capture Object") {
+    setCursor(pointingHandCursor());
+}
+
+void TCaptureObjectForm::mouseReleaseEvent(QMouseEvent*) { accept(); }
+
+TCaptureRectForm::TCaptureRectForm(const QRect& screen, const QImage& screenShot)
+    : CaptureOverlay(screen, screenShot, "Capture Rect") {
+    setCursor(Qt::CrossCursor);
+    connect(&Timer1, &QTimer::timeout, this, &TCaptureRectForm::Timer1Timer);
+    Timer1.start(100);
+}
+
+void TCaptureRectForm::mousePressEvent(QMouseEvent* event) {
+    EraseFrame();
+    const Point p = pointOf(event);
+    FDragRect = {p.x, p.y, p.x, p.y};
+    FSelRect = FDragRect;
+    dragging_ = event->button() == Qt::LeftButton;
+}
+
+void TCaptureRectForm::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    EraseFrame();
+    const Point p = pointOf(event);
+    FDragRect.right = p.x;
+    FDragRect.bottom = p.y;
+    dragging_ = true;
+    DrawFrame();
+    FSelRect.right = p.x;
+    FSelRect.bottom = p.y;
+}
+
+void TCaptureRectForm::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const Point p = pointOf(event);
+    FDragRect.right = p.x;
+    FDragRect.bottom = p.y;
+    FSelRect = FDragRect;
+    EraseFrame();
+    dragging_ = false;
+    const std::optional<Rect> cut =
+        selectionFromDrag({FDragRect.left, FDragRect.top}, {FDragRect.right, FDragRect.bottom},
+                          {width(), height()}, FScreenShot.devicePixelRatio());
+    if (!cut) {
+        reject();  // nothing selected: a cancel, which keeps the last picture and the clipboard
+        return;
+    }
+    FSelection = FScreenShot.copy(cut->left, cut->top, cut->width(), cut->height());
+    FSelection.setDevicePixelRatio(1);
+    accept();
+}
+
+void TCaptureRectForm::Timer1Timer() {
+    FramePhase = nextFramePhase(FramePhase);
+    DrawFrame();
+}
+
+void TCaptureRectForm::EraseFrame() { update(frameBand(FDragRect)); }
+
+void TCaptureRectForm::DrawFrame() {
+    if (dragging_) update(frameBand(FDragRect));
+}
+
+void TCaptureRectForm::paintEvent(QPaintEvent* event) {
+    CaptureOverlay::paintEvent(event);
+    if (!dragging_) return;
+    QPainter painter(this);
+    const QPen red(QColor(255, 0, 0)), white(QColor(255, 255, 255));
+    for (const FramePoint& point : framePoints(FDragRect, FramePhase)) {
+        painter.setPen(point.red ? red : white);
+        painter.drawPoint(point.at.x, point.at.y);
+    }
+}
+
+}  // namespace snapvoy

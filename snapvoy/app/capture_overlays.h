@@ -1,0 +1,65 @@
+#pragma once
+
+// The two full-screen overlays of the interactive captures. Without a compositor a see-through window shows
+// garbage, so both paint a frozen screenshot of the primary screen taken when they are created. They are
+// frameless and on top, take the keyboard and the mouse, and Esc closes either without OK.
+
+#include <QDialog>
+#include <QImage>
+#include <QTimer>
+
+#include "snapvoy/core/drag_geometry.h"
+
+namespace snapvoy {
+
+class CaptureOverlay : public QDialog {
+public:
+    // screen: the primary screen's rectangle in root pixels; screenShot: its pixels.
+    CaptureOverlay(const QRect& screen, const QImage& screenShot, const QString& caption);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+    QImage FScreenShot;
+};
+
+// Picks a window: any button's release closes it with OK; the capture then takes the window under the pointer.
+class TCaptureObjectForm : public CaptureOverlay {
+public:
+    TCaptureObjectForm(const QRect& screen, const QImage& screenShot);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// Drags a rectangle on the frozen screen. The left release selects the dragged part of the screenshot and
+// closes with OK; a click or a drag of zero width or height closes without OK.
+class TCaptureRectForm : public CaptureOverlay {
+public:
+    TCaptureRectForm(const QRect& screen, const QImage& screenShot);
+
+    // The selected part of the screenshot after an OK close; null before.
+    const QImage& selection() const { return FSelection; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Timer1Timer();
+    void EraseFrame();
+    void DrawFrame();
+
+    Rect FDragRect;  // start x, start y, current end x, current end y in overlay pixels
+    Rect FSelRect;
+    QImage FSelection;
+    QTimer Timer1;
+    unsigned char FramePhase = 0x80;
+    bool dragging_ = false;
+};
+
+}  // namespace snapvoy

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "snapvoy/core/pixels.h"
+
+namespace snapvoy {
+
+// PNG of 8-bit RGB, deflated by zlib at its default level; each row takes the filter that leaves the smallest
+// sum of absolute differences.
+Encoded encodePng(const Pixels& pixels);
+
+}  // namespace snapvoy

@@ -1,0 +1,19 @@
+// snapvoy: screen captures into picture windows and onto the clipboard.
+
+#include <QApplication>
+
+#include "platform/process.h"
+#include "platform/qt/qt_host.h"
+#include "snapvoy/app/main_form.h"
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName("Snapvoy");
+    platform::QtHost host;
+    host.setAppTitle("Snapvoy");
+    host.setProgramFolder(platform::executableFolder());
+    snapvoy::TMainForm form(host);
+    host.setDialogOwner(&form);
+    form.show();
+    return QApplication::exec();
+}

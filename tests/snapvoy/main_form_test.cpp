@@ -1,0 +1,158 @@
+// The main window on the offscreen platform: its commands, menus and bar, the child windows, opening and saving,
+// and captures where the screen cannot be read.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "snapvoy/app/main_form.h"
+#include "snapvoy/app/screen_capture.h"
+#include "tests/snapvoy/test_pictures.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_host.h"
+
+using namespace snapvoy;
+
+namespace {
+
+QStringList visibleItems(QMenu* menu) {
+    QStringList items;
+    for (QAction* action : menu->actions())
+        if (action->isVisible()) items << (action->isSeparator() ? "-" : action->text());
+    return items;
+}
+
+QMenu* menuNamed(QMainWindow& window, const QString& title) {
+    for (QAction* action : window.menuBar()->actions())
+        if (action->text() == title) return action->menu();
+    return nullptr;
+}
+
+struct Form {
+    Form() : form(host) {}
+    ~Form() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    testing_support::TestHost host;
+    TMainForm form;
+};
+
+}  // namespace
+
+TEST(MainForm, MenusToolBarAndHints) {
+    Form f;
+    EXPECT_EQ(f.form.windowTitle(), "Snapvoy 2.3");
+    ASSERT_TRUE(menuNamed(f.form, "Capture") && menuNamed(f.form, "&Window") && menuNamed(f.form, "&Help"));
+    EXPECT_EQ(visibleItems(menuNamed(f.form, "Capture")),
+              QStringList({"Desktop", "Area", "Active Window", "Select Object", "-", "Save &As...", "-", "E&xit"}));
+    EXPECT_EQ(visibleItems(menuNamed(f.form, "&Window")),
+              QStringList({"&Cascade", "Tile &Horizontally", "Tile &Vertically"}));
+    EXPECT_EQ(visibleItems(menuNamed(f.form, "&Help")), QStringList({"&About..."}));
+    EXPECT_EQ(f.form.FileExit1->shortcut(), QKeySequence("Alt+F4"));
+    EXPECT_EQ(f.form.FileOpen1->shortcut(), QKeySequence("Ctrl+O"));
+
+    QToolBar* bar = f.form.findChild<QToolBar*>("ToolBar2");
+    ASSERT_TRUE(bar);
+    QStringList buttons;
+    for (QAction* action : bar->actions())
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
+            buttons << action->text();
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+            EXPECT_GE(button->minimumWidth(), 78);
+        }
+    EXPECT_EQ(buttons, QStringList({"Desktop", "Area", "Active Window", "Select Object", "Save &As..."}));
+    EXPECT_EQ(f.form.FileSaveAs1->toolTip(), "Save As");
+    EXPECT_EQ(f.form.FileSaveAs1->statusTip(), "Save current file with different name");
+}
+
+TEST(MainForm, CommandsNeedingAChildFollowTheChildWindows) {
+    Form f;
+    const std::vector<QAction*> needChild = {f.form.FileSaveAs1, f.form.FileClose1, f.form.WindowCascade1,
+                                             f.form.WindowTileHorizontal1, f.form.WindowTileVertical1};
+    auto states = [&] {
+        std::vector<bool> enabled;
+        for (QAction* action : needChild) enabled.push_back(action->isEnabled());
+        return enabled;
+    };
+    EXPECT_TRUE(f.form.FileOpen1->isEnabled());
+    EXPECT_EQ(states(), std::vector<bool>(5, false));
+    f.form.CreateChildWindow("one");
+    f.form.UpdateCommandStates();
+    EXPECT_EQ(states(), std::vector<bool>(5, true));
+    f.form.FileClose1Execute();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.form.mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(states(), std::vector<bool>(5, false));
+}
+
+TEST(MainForm, TilingPutsChildrenAboveOneAnotherOrSideBySide) {
+    Form f;
+    f.form.resize(800, 600);
+    f.form.CreateChildWindow("a");
+    f.form.CreateChildWindow("b");
+    const QList<QMdiSubWindow*> windows = f.form.mdiArea()->subWindowList();
+    const int width = f.form.mdiArea()->viewport()->width();
+    f.form.WindowTileHorizontal1Execute();
+    EXPECT_EQ(windows[0]->x(), windows[1]->x());
+    EXPECT_EQ(windows[0]->width(), width);
+    EXPECT_LE(windows[0]->geometry().bottom(), windows[1]->y());
+    f.form.WindowTileVertical1Execute();
+    EXPECT_EQ(windows[0]->y(), windows[1]->y());
+    EXPECT_LE(windows[0]->geometry().right(), windows[1]->x());
+}
+
+TEST(MainForm, WithoutAnX11ScreenACaptureSaysWhyAndKeepsTheClipboard) {
+    Form f;
+    QGuiApplication::clipboard()->setText("kept text");
+    f.host.answerMessage("need an X11 session");
+    f.form.CaptureDesktop1Execute();
+    ASSERT_EQ(f.form.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(f.form.activeChild()->windowTitle(), "Captured Desktop");
+    EXPECT_TRUE(f.form.activeChild()->picture().isNull());
+    EXPECT_TRUE(f.form.capture().bitmap().isNull());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept text");
+    // The empty picture of the failed capture is not saved.
+    f.host.answerMessage("Nothing to save");
+    f.form.FileSaveAs1Execute();
+    EXPECT_TRUE(f.host.fileDialogs().empty());
+}
+
+TEST(MainForm, OpenMakesAChildOnlyForAReadableBitmap) {
+    Form f;
+    testing_support::ScratchFolder folder;
+    const std::string good = folder.file("shot.bmp");
+    ASSERT_TRUE(snapvoy_test::cornerFixture().save(QString::fromStdString(good), "BMP"));
+    const std::string bad = folder.write("bad.bmp", "BM not really");
+    f.host.answerFileDialog({good});
+    f.host.answerFileDialog({bad});
+    f.host.answerMessage("Cannot open");
+    f.host.answerFileDialog({});
+    f.form.FileOpen1Execute();
+    f.form.FileOpen1Execute();
+    f.form.FileOpen1Execute();
+    ASSERT_EQ(f.form.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(f.form.activeChild()->windowTitle().toStdString(), good);
+    EXPECT_TRUE(snapvoy_test::samePixels(f.form.activeChild()->picture(), snapvoy_test::cornerFixture()));
+    EXPECT_EQ(f.host.fileDialogs().front().filter, "Bitmaps (*.bmp)|*.bmp||");
+    // A capture's caption is no file name: a file named like it is not loaded.
+    const std::string named = folder.file("Captured Rect");
+    ASSERT_TRUE(snapvoy_test::cornerFixture().save(QString::fromStdString(named), "BMP"));
+    f.host.setCurrentFolder(folder.path());
+    EXPECT_TRUE(f.form.CreateChildWindow("Captured Rect")->picture().isNull());
+}
+
+TEST(MainForm, SaveAsWritesTheActiveChildsPicture) {
+    Form f;
+    testing_support::ScratchFolder folder;
+    f.form.CreateChildWindow("picture")->setPicture(snapvoy_test::cornerFixture());
+    f.host.answerFileDialog({folder.file("out.png")});
+    f.form.FileSaveAs1Execute();
+    QImage back(QString::fromStdString(folder.file("out.png")), "PNG");
+    EXPECT_TRUE(snapvoy_test::samePixels(back, snapvoy_test::cornerFixture()));
+}

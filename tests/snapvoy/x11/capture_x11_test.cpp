@@ -1,0 +1,250 @@
+// The captures on a real X server (run under a virtual one): a pattern window with a native child is captured
+// in every mode and compared pixel for pixel with what the window draws.
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+#include <QWidget>
+#include <functional>
+
+#include "snapvoy/app/main_form.h"
+#include "snapvoy/app/screen_capture.h"
+#include "snapvoy/app/x11_windows.h"
+#include "tests/snapvoy/test_pictures.h"
+#include "tests/support/test_host.h"
+
+using namespace snapvoy;
+
+namespace {
+
+// Four coloured quarters; the native child is an X window of its own, filled with one colour.
+class PatternWindow : public QWidget {
+public:
+    PatternWindow() {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setGeometry(100, 120, 200, 150);
+        child = new QWidget(this);
+        child->setAttribute(Qt::WA_NativeWindow);
+        child->setAutoFillBackground(true);
+        QPalette colours = child->palette();
+        colours.setColor(QPalette::Window, QColor(255, 0, 255));
+        child->setPalette(colours);
+        child->setGeometry(120, 90, 60, 30);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(0, 0, 100, 75, QColor(200, 30, 30));
+        p.fillRect(100, 0, 100, 75, QColor(30, 200, 30));
+        p.fillRect(0, 75, 100, 75, QColor(30, 30, 200));
+        p.fillRect(100, 75, 100, 75, QColor(230, 230, 40));
+        p.fillRect(10, 10, 5, 5, Qt::white);  // asymmetric
+    }
+    QWidget* child;
+};
+
+// Lets events through until the condition holds (bounded, so that a broken server fails the test).
+bool waitFor(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(10000);
+    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return condition();
+}
+
+// Runs the action on the overlay with this caption once it is shown (a modal loop runs then).
+class OnOverlay : public QObject {
+public:
+    OnOverlay(const QString& caption, std::function<void(QWidget*)> action)
+        : caption_(caption), action_(std::move(action)) {
+        qApp->installEventFilter(this);
+    }
+    ~OnOverlay() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && object->objectName() == caption_ && !done_) {
+            done_ = true;
+            auto* overlay = static_cast<QWidget*>(object);
+            QTimer::singleShot(0, overlay, [this, overlay] { action_(overlay); });
+        }
+        return false;
+    }
+
+private:
+    QString caption_;
+    std::function<void(QWidget*)> action_;
+    bool done_ = false;
+};
+
+void post(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QCoreApplication::postEvent(target, new QMouseEvent(type, QPointF(at), QPointF(target->mapToGlobal(at)), button,
+                                                        held, Qt::NoModifier));
+}
+
+void drag(QWidget* overlay, QPoint from, QPoint to) {
+    post(overlay, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    post(overlay, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    post(overlay, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    post(overlay, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+void click(QWidget* overlay, QPoint at) {
+    post(overlay, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    post(overlay, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+class X11Capture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(onX11()) << "run on an X server";
+        window = new PatternWindow;
+        window->show();
+        ASSERT_TRUE(waitFor([] { return window->windowHandle()->isExposed(); }));
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == window; }));
+        expected = new QImage(window->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        delete expected;
+    }
+    void SetUp() override {
+        capture.Minimize = false;
+        capture.Delay = 20;
+        capture.Auto = false;
+        QGuiApplication::clipboard()->setText("the user's text");
+        // An overlay of the test before took the focus; a bare X server gives it to no window when it goes.
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == window; }));
+    }
+    // The window's part of a picture of the whole screen.
+    static QImage windowPart(const QImage& screen) { return screen.copy(window->geometry()); }
+
+    static PatternWindow* window;
+    static QImage* expected;
+    testing_support::TestHost host;
+    TQelScreenCapture capture{host};
+};
+
+PatternWindow* X11Capture::window = nullptr;
+QImage* X11Capture::expected = nullptr;
+
+TEST_F(X11Capture, DesktopIsThePrimaryScreen) {
+    const std::optional<QImage> shot = capture.CaptureDesktop();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->size(), QSize(1280, 1024));
+    EXPECT_TRUE(snapvoy_test::samePixels(windowPart(*shot), *expected));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's text") << "Auto is off";
+}
+
+TEST_F(X11Capture, ActiveWindowIsTheFocusedTopLevelWindow) {
+    const std::optional<QImage> shot = capture.CaptureActiveWindow();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(snapvoy_test::samePixels(*shot, *expected));
+}
+
+TEST_F(X11Capture, ObjectIsTheDeepestWindowUnderThePointer) {
+    struct Case {
+        QPoint at;  // in the pattern window
+        QRect part;
+    };
+    for (const Case& c : {Case{{20, 20}, QRect(0, 0, 200, 150)}, Case{{130, 100}, QRect(120, 90, 60, 30)}}) {
+        QCursor::setPos(window->mapToGlobal(c.at));
+        OnOverlay release("Capture Object", [](QWidget* overlay) {
+            post(overlay, QEvent::MouseButtonRelease, {5, 5}, Qt::RightButton, Qt::NoButton);
+        });
+        const std::optional<QImage> shot = capture.CaptureObject();
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(snapvoy_test::samePixels(*shot, expected->copy(c.part))) << c.at.x();
+    }
+}
+
+TEST_F(X11Capture, RectangleDraggedInAnyDirectionIsCutFromTheFrozenScreen) {
+    const QRect part = window->geometry().adjusted(30, 20, -50, -40);
+    const QPoint corners[4][2] = {{part.topLeft(), part.bottomRight() + QPoint(1, 1)},
+                                  {part.bottomRight() + QPoint(1, 1), part.topLeft()},
+                                  {QPoint(part.left(), part.bottom() + 1), QPoint(part.right() + 1, part.top())},
+                                  {QPoint(part.right() + 1, part.top()), QPoint(part.left(), part.bottom() + 1)}};
+    for (const auto& corner : corners) {
+        OnOverlay dragging("Capture Rect", [&](QWidget* overlay) {
+            // A right click does not close the rectangle overlay.
+            post(overlay, QEvent::MouseButtonPress, {3, 3}, Qt::RightButton, Qt::RightButton);
+            post(overlay, QEvent::MouseButtonRelease, {3, 3}, Qt::RightButton, Qt::NoButton);
+            drag(overlay, overlay->mapFromGlobal(corner[0]), overlay->mapFromGlobal(corner[1]));
+        });
+        const std::optional<QImage> shot = capture.CaptureRect();
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(snapvoy_test::samePixels(*shot, expected->copy(part.translated(-window->pos()))))
+            << "from " << corner[0].x() << "," << corner[0].y();
+    }
+}
+
+TEST_F(X11Capture, AutoPutsTheCaptureOnTheClipboard) {
+    capture.Auto = true;
+    int notified = 0;
+    capture.OnCapture = [&](TQelScreenCapture* sender) { notified += sender == &capture; };
+    const std::optional<QImage> shot = capture.CaptureActiveWindow();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(notified, 1);
+    EXPECT_TRUE(snapvoy_test::samePixels(QGuiApplication::clipboard()->image(), *shot));
+}
+
+TEST_F(X11Capture, ClickAndEscapeCancelAndKeepPictureAndClipboard) {
+    ASSERT_TRUE(capture.CaptureActiveWindow());
+    capture.Auto = true;
+    const QImage before = capture.bitmap();
+    {
+        OnOverlay clicking("Capture Rect", [](QWidget* overlay) { click(overlay, {300, 300}); });
+        EXPECT_FALSE(capture.CaptureRect());
+    }
+    {
+        OnOverlay escape("Capture Rect", [](QWidget* overlay) {
+            QCoreApplication::postEvent(overlay, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        EXPECT_FALSE(capture.CaptureRect());
+    }
+    {
+        OnOverlay escape("Capture Object", [](QWidget* overlay) {
+            QCoreApplication::postEvent(overlay, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        EXPECT_FALSE(capture.CaptureObject());
+    }
+    EXPECT_EQ(capture.bitmap(), before);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's text");
+}
+
+TEST_F(X11Capture, WithoutAnActiveWindowItSaysSoAndKeepsPictureAndClipboard) {
+    ASSERT_TRUE(capture.CaptureActiveWindow());
+    const QImage before = capture.bitmap();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT,
+                        XCB_CURRENT_TIME);
+    capture.Auto = true;
+    host.answerMessage("no active window");
+    EXPECT_FALSE(capture.CaptureActiveWindow());
+    EXPECT_EQ(capture.bitmap(), before);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's text");
+}
+
+TEST_F(X11Capture, MainWindowShowsACaptureInANewChild) {
+    testing_support::TestHost formHost;
+    TMainForm form(formHost);
+    form.capture().Minimize = false;
+    form.capture().Delay = 20;
+    form.CaptureDesktop1Execute();
+    ASSERT_TRUE(form.activeChild());
+    EXPECT_EQ(form.activeChild()->windowTitle(), "Captured Desktop");
+    EXPECT_EQ(form.activeChild()->picture().size(), QSize(1280, 1024));
+    EXPECT_TRUE(form.FileSaveAs1->isEnabled());
+    EXPECT_TRUE(snapvoy_test::samePixels(QGuiApplication::clipboard()->image(), form.activeChild()->picture()));
+}
+
+}  // namespace
