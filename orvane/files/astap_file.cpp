@@ -78,6 +78,10 @@ void CPeriodView::OnOpenAstap() {
         return;
     }
     const std::string& path = paths.front();
+    if (!platform::fileExists(path)) {
+        host().messageBox("File existiert nicht", path);  // the loaded curve keeps its names
+        return;
+    }
     platform::copyText(m_szFilePath2, sizeof m_szFilePath2, path);
     const AstapStarName star = AstapStarNameOf(path);
     m_strStarNamePart1 = star.part1;
