@@ -164,7 +164,7 @@ void SplitStarName(const std::string& name, std::string& constellation, std::str
 AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtendedOptions& options,
                                       ReaderDialogue& dialogue) {
     AavsoExtendedParse out;
-    const std::vector<std::string_view> lines = TextLines(text);
+    const std::vector<std::string_view> lines = platform::splitLines(text);
     const std::string_view first = lines.empty() ? std::string_view() : lines[0];
     if (first.find("TYPE=") == npos) {
         dialogue.tell("Das ist keine AASVSO Datei\r\nTYPE= fehlt in ersten Zeile", "ABBRUCH:");
@@ -263,7 +263,7 @@ AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtended
 AavsoDownloadParse ParseAavsoDownload(std::string_view text, const AavsoDownloadOptions& options,
                                       ReaderDialogue& dialogue) {
     AavsoDownloadParse out;
-    const std::vector<std::string_view> lines = TextLines(text);
+    const std::vector<std::string_view> lines = platform::splitLines(text);
     const std::string_view first = lines.empty() ? std::string_view() : lines[0];
     if (first.find("agnitude") == npos) {
         dialogue.tell("das ist keine AASVSO Datei\r\n'Magnitude'  fehlt in ersten Zeile", "ABBRUCH:");

@@ -15,7 +15,7 @@ constexpr int kShownFaultyLines = 3;
 
 AstapParse ParseAstap(std::string_view text) {
     AstapParse out;
-    const std::vector<std::string_view> lines = TextLines(text);
+    const std::vector<std::string_view> lines = platform::splitLines(text);
     if (!lines.empty()) out.line1 = std::string(lines[0]);
     out.heliocentric = out.line1.find("HJD") != std::string::npos;
     std::vector<std::string_view> fields;

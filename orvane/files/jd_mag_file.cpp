@@ -65,7 +65,7 @@ JDMagParse ParseJDMag(std::string_view text, const JDMagOptions& options, Reader
     JDMagParse out;
     out.columns = options.columns;
     JDMagColumns& columns = out.columns;
-    const std::vector<std::string_view> lines = TextLines(text);
+    const std::vector<std::string_view> lines = platform::splitLines(text);
     bool firstCounted = true;
     bool askAgain = false;
     int variableErrors = 0;
@@ -176,7 +176,7 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     }
 
     // Time base from the header.
-    const std::vector<std::string_view> lines = TextLines(*file);
+    const std::vector<std::string_view> lines = platform::splitLines(*file);
     const std::string header = lines.empty() ? std::string() : platform::toUtf8(lines[0]);
     m_nHJD = 0;
     if (header.find("HJD") != std::string::npos || header.find("hjd") != std::string::npos) {

@@ -37,8 +37,6 @@ ReaderDialogue::Ask HostAsk(platform::Host& host) {
     };
 }
 
-std::vector<std::string_view> TextLines(std::string_view text) { return platform::splitLines(text); }
-
 std::vector<std::string_view> BlankTokens(std::string_view line, std::size_t maxTokens) {
     std::vector<std::string_view> tokens;
     std::size_t pos = 0;

@@ -54,8 +54,6 @@ ReaderDialogue::Ask HostAsk(platform::Host& host);
 
 // ---- text helpers ----
 
-// Splits at LF (a CR before it dropped); a final line end gives no extra line.
-std::vector<std::string_view> TextLines(std::string_view text);
 // Blank-separated tokens, at most maxTokens (the rest of the line is dropped).
 std::vector<std::string_view> BlankTokens(std::string_view line, std::size_t maxTokens);
 // The field without blanks, tabs and CR at either end.

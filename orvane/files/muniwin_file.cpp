@@ -46,7 +46,7 @@ bool LineNumbers(std::string_view line, double (&values)[kMuniwinNumbers], int& 
 
 MuniwinHeader ParseMuniwinHeader(std::string_view text) {
     MuniwinHeader h;
-    const std::vector<std::string_view> lines = TextLines(text);
+    const std::vector<std::string_view> lines = platform::splitLines(text);
     if (!lines.empty()) h.line1 = std::string(lines[0]);
     if (lines.size() > 1) h.line2 = std::string(lines[1]);
     const std::string& l1 = h.line1;
@@ -73,7 +73,7 @@ MuniwinHeader ParseMuniwinHeader(std::string_view text) {
 
 MuniwinRows ParseMuniwinRows(std::string_view text, const MuniwinHeader& header, int room) {
     MuniwinRows out;
-    const std::vector<std::string_view> lines = TextLines(text);
+    const std::vector<std::string_view> lines = platform::splitLines(text);
     const bool differential = header.layout == MuniwinLayout::Differential;
     for (std::size_t i = 2; i < lines.size(); ++i) {
         double v[kMuniwinNumbers];

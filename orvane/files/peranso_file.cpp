@@ -60,7 +60,7 @@ bool VersionBelow(std::string_view version, std::string_view than) {
 PeransoParse ParsePeranso(std::string_view raw, int room, ReaderDialogue& dialogue) {
     PeransoParse out;
     const std::string text = platform::toUtf8(raw);
-    const std::vector<std::string_view> lines = TextLines(text);
+    const std::vector<std::string_view> lines = platform::splitLines(text);
     if (lines.size() > 1) out.line2 = std::string(lines[1]);
     if (out.line2.find("PHOTOMETRIC CCD") == std::string::npos) return out;
     out.isPeranso = true;
