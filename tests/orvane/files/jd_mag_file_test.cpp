@@ -168,3 +168,20 @@ TEST(JDMag, WithoutComparisonStarThePointsStayAsReadAndFinal) {
     EXPECT_FLOAT_EQ(v.m_fMag[1], 12.2f);
     EXPECT_EQ(v.m_dJD[1], 2459000.52);
 }
+
+TEST(JDMag, TenLoadedPointsAreReplacedWithoutAskingElevenAsk) {
+    for (const int loaded : {10, 11}) {
+        SCOPED_TRACE(loaded);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        v.m_nPoints = loaded;
+        v.m_nDataSet = 1;
+        orvane.host.answerFileDialog({orvane.write("a.txt", "HJD var comp\n2459000.51 12.0 11.0\n")});
+        if (loaded == 11) orvane.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDNO);
+        orvane.host.answerDialog(kValueDialog, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()});
+        orvane.run(kOpenJDMag);
+        EXPECT_EQ(v.m_nPoints, 1);
+        EXPECT_EQ(v.m_nPointDataSet[0], 0);
+        EXPECT_EQ(v.m_nDataSet, 1);
+    }
+}
