@@ -70,6 +70,8 @@ struct Resources {
     std::map<int, Toolbar> toolbars;
     std::map<int, std::vector<Accelerator>> accelerators;
     std::map<int, std::string> strings;
+    // Short texts of toolbar buttons, which carry no pictures here.
+    std::map<int, std::string> buttonLabels;
 
     std::string string(int id) const;
     // The status-bar prompt of a command: its string up to a line feed (the rest is the tooltip).

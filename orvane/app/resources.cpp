@@ -116,6 +116,55 @@ platform::Resources OrvaneResources() {
                        0,     32787, 32788, 0,     32794, 32851, 0,     32908, 32887, 32883, 32907, 32909,
                        32910, 32911, 32886, 32885, 32888};
 
+    // The buttons carry no pictures: a short label each, and a status text that is also the tooltip.
+    struct Button {
+        int id;
+        const char* label;
+        const char* status;  // none: the command's menu text or string serves
+    };
+    const Button buttons[] = {
+        {57601, "Öffnen", nullptr},
+        {57603, "Speich.", nullptr},
+        {57607, "Druck", nullptr},
+        {57664, "Info", nullptr},
+        {32805, "Vgl+1", "Nächster Vergleichsstern"},
+        {32857, "\u2013", "Ohne Funktion"},
+        {32800, "E0+", "Epoche + Schrittweite"},
+        {32801, "E0-", "Epoche - Schrittweite"},
+        {32773, "P+/10", "Periode + Schrittweite/10"},
+        {32774, "P-/10", "Periode - Schrittweite/10"},
+        {32775, "P+", "Periode + Schrittweite"},
+        {32776, "P-", "Periode - Schrittweite"},
+        {32919, "Q*1.1", "Quadratisches Glied * 1,1"},
+        {32861, "Q/1.1", "Quadratisches Glied / 1,1"},
+        {32858, "P/2", "Periode / 2"},
+        {32920, "P*2", "Periode * 2"},
+        {32859, "P/3", "Periode / 3"},
+        {32905, "P*3", nullptr},
+        {32786, "\u2013", "Ohne Funktion"},
+        {32789, "BΦ++", "Blazhko-Phase + 0,1"},
+        {32790, "BΦ--", "Blazhko-Phase - 0,1"},
+        {32784, "BΦ+", "Blazhko-Phase + 0,002"},
+        {32785, "BΦ-", "Blazhko-Phase - 0,002"},
+        {32793, "BΦ?", "Blazhko-Phase suchen"},
+        {32791, "PB+1%", "Blazhko-Periode + 1 %"},
+        {32792, "PB-1%", "Blazhko-Periode - 1 %"},
+        {32787, "PB+¼%", "Blazhko-Periode + 0,25 %"},
+        {32788, "PB-¼%", "Blazhko-Periode - 0,25 %"},
+        {32794, "BL?", "Blazhko-Periode im O-C-Diagramm suchen"},
+        {32851, "ASAS", "ASAS-Datei lesen"},
+        {32908, "PF=2T", "Fourier-Periode = 2 x Zeitspanne"},
+        {32887, "PF=T", "Fourier-Periode = Zeitspanne"},
+        {32883, "F+", "Fourier-Ordnung + 1"},
+        {32907, "F-", "Fourier-Ordnung - 1"},
+        {32909, "Mit2", "Mittelwert aus je 2 Werten"},
+        {32910, "Max", "Maximum suchen"},
+        {32911, "Min", "Minimum suchen"},
+        {32886, "F aus", "Fourier-Kurve ausblenden"},
+        {32885, "F an", "Fourier-Kurve anzeigen"},
+        {32888, "±T", "Fehler der Extremumszeit schätzen"},
+    };
+
     r.accelerators[128] = {
         {'C', ModControl, 57634},     {VK_INSERT, ModControl, 57634}, {'N', ModControl, 57600},
         {'O', ModControl, 57601},     {'P', ModControl, 57607},       {'S', ModControl, 57603},
@@ -147,5 +196,9 @@ platform::Resources OrvaneResources() {
         {32896, "HADS Report HJD mag"},
         {32905, "Periode * 3"},
     };
+    for (const Button& button : buttons) {
+        r.buttonLabels[button.id] = button.label;
+        if (button.status) r.strings.emplace(button.id, button.status);
+    }
     return r;
 }

@@ -153,7 +153,7 @@ void CPeriodView::ReadAstapFile(const std::string& path) {
     m_nDataSet = 1;
     m_nComputeMode = 1;  // final magnitudes
     ComputeImportRanges(*this, 0.1f, false);
-    ComputeStarMeans(*this, 1, 1);
+    ComputeColumnStatistics();
 
     using platform::copyText;
     for (char(*text)[100] : {&m_szChipTemp, &m_szExposure, &m_szCamera, &m_szFocalLength, &m_szChipSize,

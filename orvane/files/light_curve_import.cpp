@@ -179,26 +179,3 @@ void ComputeImportRanges(CPeriodView& v, float widen, bool colourChannels) {
     v.m_dPeriod = jdHigh - jdLow;
     v.m_dEpoch = jdLow;
 }
-
-void ComputeStarMeans(CPeriodView& v, int firstStar, int lastStar) {
-    const int points = std::min(v.m_nPoints, kMaxPoints);
-    for (int k = std::max(firstStar, 0); k <= std::min(lastStar, kMaxStars - 1); ++k) {
-        double sum = 0;
-        int used = 0;
-        for (int p = 0; p < points; ++p)
-            if (v.m_dJD[p] > 100 && std::isfinite(v.m_fStarMag[k][p])) {
-                sum += v.m_fStarMag[k][p];
-                ++used;
-            }
-        const double mean = used > 0 ? sum / used : 0;
-        double squares = 0;
-        int scattered = 0;
-        for (int p = 0; p < points; ++p)
-            if (v.m_dJD[p] > 100 && v.m_fMag[p] < 33 && std::isfinite(v.m_fStarMag[k][p])) {
-                squares += (v.m_fStarMag[k][p] - mean) * (v.m_fStarMag[k][p] - mean);
-                ++scattered;
-            }
-        v.m_fStarAvg[k] = static_cast<float>(mean);
-        v.m_fStarSigma[k] = scattered > 1 ? static_cast<float>(std::sqrt(squares / (scattered - 1))) : 0.0f;
-    }
-}

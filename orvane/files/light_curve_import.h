@@ -81,10 +81,6 @@ void StartFreshCurve(CPeriodView& v, const std::string& path);
 // each way; period = JD span, epoch = smallest JD. Without such a point ranges, period and epoch stay.
 void ComputeImportRanges(CPeriodView& v, float widen, bool colourChannels);
 
-// Mean of the V magnitudes of stars first .. last over the points with a JD above 100, and their scatter over
-// those of them whose variable is below 33 (divisor: points used - 1; 0 with fewer than two).
-void ComputeStarMeans(CPeriodView& v, int firstStar, int lastStar);
-
 // Makes the path the file to read and records it as the next data file; false, with a message, when the
 // window holds no further data file or the path does not fit.
 bool TakeDataFile(CPeriodView& v, const std::string& path);

@@ -244,7 +244,7 @@ bool CPeriodView::ReadMuniwinFiles() {
     m_strStarNamePart2 = star.part2;
     for (int k = std::max(m_nStars, 0); k <= 24; ++k) platform::copyText(m_szStarNames[k], kStarNameSize, "-");
     ComputeImportRanges(*this, 0.1f, false);
-    ComputeStarMeans(*this, 1, 5);
+    ComputeColumnStatistics();
     m_bThreeColours = 0;
     FindStarFile(m_strStarNamePart1, m_strStarNamePart2);
     invalidate();

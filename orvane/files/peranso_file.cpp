@@ -298,7 +298,7 @@ void CPeriodView::OnOpenPhoranso() {
     OnMagCalculation();
 
     ComputeImportRanges(*this, 0.1f, false);
-    ComputeStarMeans(*this, 1, 5);
+    ComputeColumnStatistics();
     for (int k = std::max(m_nStars, 0); k <= 24; ++k) platform::copyText(m_szStarNames[k], kStarNameSize, "-");
     m_bThreeColours = 0;
     invalidate();

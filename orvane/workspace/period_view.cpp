@@ -270,11 +270,6 @@ void CPeriodView::onInitialUpdate() {
     setScrollSizes(platform::MapMode::Text, {1900, 900}, {1900, 900}, {19, 9});
 }
 
-void CPeriodView::onDraw(platform::Canvas&) {
-    // The light-curve, phase and O-C layers are drawn by the drawing of the view; until they exist the
-    // window stays empty.
-}
-
 void CPeriodView::onKeyDown(unsigned key, unsigned, unsigned) {
     if (key == platform::VK_F1) ToggleHelpMode();
 }
@@ -297,4 +292,11 @@ void CPeriodView::RegisterCommands() {
     addCommand(32931, &CPeriodView::OnOpenAstap);
     addCommand(32822, &CPeriodView::OnOpenJDMag);
     addCommand(32913, &CPeriodView::OnOpenJDMagLightCurve);
+    for (int id : {32853, 32937, 32844}) addCommand(id, &CPeriodView::OnViewLightCurve);
+    addCommand(32852, &CPeriodView::OnViewFold);
+    addCommand(32780, &CPeriodView::OnViewPartFold);
+    addCommand(32864, &CPeriodView::OnFoldToLightCurve);
+    addCommand(32805, &CPeriodView::OnNextStar);
+    addCommand(32771, &CPeriodView::OnJulianDate);
+    addCommand(32811, &CPeriodView::OnImageCutOut);
 }

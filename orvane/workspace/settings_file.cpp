@@ -80,8 +80,11 @@ void CPeriodView::WriteSettings() {
     copyText(m_szInfoMode, sizeof m_szInfoMode, platform::format("%i", m_nInfoMode));
 
     int failures = 0;
+    // A value is one line of the file: a line break in it (a folder name may hold one) would start keys of
+    // its own, so only its first line is stored.
     auto write = [&](const char* section, const char* key, const std::string& value) {
-        if (!platform::writeProfileString(file, section, key, value)) ++failures;
+        if (!platform::writeProfileString(file, section, key, value.substr(0, value.find_first_of("\r\n"))))
+            ++failures;
     };
     write("Pfade", "default", folderText(m_strDefaultDir));
     write("Pfade", "starDateiPfad", folderText(starFolder));

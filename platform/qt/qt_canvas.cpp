@@ -27,9 +27,48 @@ constexpr int kDefaultCellHeight = 16;
 
 }  // namespace
 
-QtCanvas::QtCanvas(QPainter& painter) : painter_(painter) {
+QtCanvas::QtCanvas(QPainter& painter) : painter_(painter), originalPen_(painter.pen()) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    QPaintDevice* device = painter_.device();
+    if (device && device->devType() == QInternal::Image && painter_.deviceTransform().isIdentity() &&
+        !painter_.hasClipping() && painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+        painter_.opacity() == 1.0) {
+        auto* target = static_cast<QImage*>(device);
+        const QImage::Format format = target->format();
+        if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+            format == QImage::Format_ARGB32_Premultiplied)
+            directImage_ = target;
+    }
+}
+
+void QtCanvas::fill(const QRect& rect, const QColor& color) {
+    if (!directImage_) {
+        painter_.fillRect(rect, color);
+        return;
+    }
+    const QRect inside = rect & directImage_->rect();
+    if (inside.isEmpty()) return;
+    const QRgb value = color.rgb();  // opaque: the same in all three formats
+    const qsizetype stride = directImage_->bytesPerLine();
+    uchar* bits = directImage_->bits();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + inside.left(), row + inside.right() + 1, value);
+    }
+}
+
+QtCanvas::~QtCanvas() {
+    if (penApplied_) painter_.setPen(originalPen_);
+}
+
+void QtCanvas::applyPen() {
+    const int width = toDeviceSize({pen().width, 0}).cx;
+    if (penApplied_ && appliedPen_ == pen() && appliedWidth_ == width) return;
+    painter_.setPen(qtPen());
+    penApplied_ = true;
+    appliedPen_ = pen();
+    appliedWidth_ = width;
 }
 
 const QImage* QtCanvas::image() const {
@@ -38,13 +77,14 @@ const QImage* QtCanvas::image() const {
 }
 
 // A one-pixel pen leaves out the end pixel of a line (flat cap), as the Windows line does; a wider pen has
-// round ends. Dashes and dots exist only for one-pixel pens, in the Windows pattern lengths.
+// round ends, which up to three pixels cover the same pixels as square ones (a disc of radius 1.5 about a
+// pixel covers its 3 x 3 square), and square ends are drawn several times faster. Dashes and dots exist only for one-pixel pens, in the Windows pattern lengths.
 QPen QtCanvas::qtPen() const {
     const Pen& selected = pen();
     if (selected.style == Pen::Style::Null) return Qt::NoPen;
     const int width = std::max(1, toDeviceSize({selected.width, 0}).cx);
-    QPen result(qtColor(selected.color), width, Qt::SolidLine, width == 1 ? Qt::FlatCap : Qt::RoundCap,
-                Qt::RoundJoin);
+    const Qt::PenCapStyle cap = width == 1 ? Qt::FlatCap : (width <= 3 ? Qt::SquareCap : Qt::RoundCap);
+    QPen result(qtColor(selected.color), width, Qt::SolidLine, cap, Qt::RoundJoin);
     if (width == 1 && selected.style == Pen::Style::Dash) result.setDashPattern({18, 6});
     if (width == 1 && selected.style == Pen::Style::Dot) result.setDashPattern({3, 3});
     return result;
@@ -82,36 +122,59 @@ const QFont& QtCanvas::qtFont() const {
 
 void QtCanvas::deviceLine(Point from, Point to) {
     if (from == to) return;
-    painter_.save();
-    painter_.setPen(qtPen());
+    applyPen();
     painter_.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
-    painter_.restore();
 }
 
 void QtCanvas::devicePolyline(const std::vector<Point>& points) {
     QPolygon polygon;
     polygon.reserve(static_cast<qsizetype>(points.size()));
     for (const Point& p : points) polygon << QPoint(p.x, p.y);
-    painter_.save();
-    painter_.setPen(qtPen());
+    applyPen();
     painter_.drawPolyline(polygon);
-    painter_.restore();
 }
 
 // The rectangle covers left..right-1 and top..bottom-1: filled with the brush, outlined on its outermost
-// pixels. Qt strokes a QRect one pixel wider than its size, hence the outline rectangle one smaller.
+// pixels. A solid pen up to three pixels wide is laid as four bands around those pixels, as Qt would stroke it
+// (a round corner of radius 1.5 covers the whole corner square), without Qt's slow and uneven round joins;
+// wider pens are stroked by Qt, which strokes a QRect one pixel wider than its size, hence the outline
+// rectangle one smaller.
 void QtCanvas::deviceRectangle(const Rect& rect) {
     if (rect.width() <= 0 || rect.height() <= 0) return;
-    painter_.save();
-    if (brush().style != Brush::Style::Null) painter_.fillRect(qtRect(rect), qtBrush());
-    if (pen().style != Pen::Style::Null) {
-        painter_.setPen(qtPen());
-        painter_.setBrush(Qt::NoBrush);
-        if (rect.width() == 1 || rect.height() == 1)
-            painter_.fillRect(qtRect(rect), qtColor(pen().color));
-        else
-            painter_.drawRect(QRect(rect.left, rect.top, rect.width() - 1, rect.height() - 1));
+    const bool filled = brush().style != Brush::Style::Null;
+    if (pen().style == Pen::Style::Null) {
+        if (filled) fill(qtRect(rect), qtColor(brush().color));
+        return;
     }
+    const QColor penColor = qtColor(pen().color);
+    if (rect.width() == 1 || rect.height() == 1) {
+        fill(qtRect(rect), penColor);
+        return;
+    }
+    const int width = std::max(1, toDeviceSize({pen().width, 0}).cx);
+    if (width <= 3 && (width > 1 || pen().style == Pen::Style::Solid)) {
+        // The band around an outline pixel c covers c - below .. c + above; the brush fills what lies inside
+        // the bands. A small rectangle, such as a point mark, is then one block of the pen's colour.
+        const int below = width / 2, above = (width - 1) / 2;
+        const int left = rect.left, top = rect.top, right = rect.right - 1, bottom = rect.bottom - 1;
+        const int across = right - left + below + above + 1, down = bottom - top + below + above + 1;
+        const QRect inside(QPoint(left + above + 1, top + above + 1), QPoint(right - below - 1, bottom - below - 1));
+        if (!inside.isValid()) {
+            fill(QRect(left - below, top - below, across, down), penColor);
+            return;
+        }
+        if (filled) fill(inside, qtColor(brush().color));
+        fill(QRect(left - below, top - below, across, width), penColor);
+        fill(QRect(left - below, bottom - below, across, width), penColor);
+        fill(QRect(left - below, top - below, width, down), penColor);
+        fill(QRect(right - below, top - below, width, down), penColor);
+        return;
+    }
+    if (filled) fill(qtRect(rect), qtColor(brush().color));
+    painter_.save();
+    painter_.setPen(qtPen());
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(QRect(rect.left, rect.top, rect.width() - 1, rect.height() - 1));
     painter_.restore();
 }
 
@@ -139,7 +202,7 @@ void QtCanvas::deviceEllipse(const Rect& rect) {
     const int penWidth = outlined ? std::max(1, toDeviceSize({pen().width, 0}).cx) : 0;
     const QColor penColor = qtColor(pen().color), brushColor = qtColor(brush().color);
     auto fill = [&](int from, int to, int y, const QColor& color) {
-        if (from <= to) painter_.fillRect(QRect(from, y, to - from + 1, 1), color);
+        if (from <= to) this->fill(QRect(from, y, to - from + 1, 1), color);
     };
     for (int y = rect.top; y < rect.bottom; ++y) {
         const Span row = span(y, radiusX, radiusY);
@@ -164,7 +227,7 @@ void QtCanvas::deviceEllipse(const Rect& rect) {
     }
 }
 
-void QtCanvas::deviceSetPixel(Point p, Color color) { painter_.fillRect(QRect(p.x, p.y, 1, 1), qtColor(color)); }
+void QtCanvas::deviceSetPixel(Point p, Color color) { fill(QRect(p.x, p.y, 1, 1), qtColor(color)); }
 
 Color QtCanvas::deviceGetPixel(Point p) const {
     const QImage* target = image();
@@ -212,6 +275,6 @@ void QtCanvas::deviceImage(const Rect& rect, const PixelView& pixels) {
     painter_.restore();
 }
 
-void QtCanvas::deviceFill(const Rect& rect, Color color) { painter_.fillRect(qtRect(rect), qtColor(color)); }
+void QtCanvas::deviceFill(const Rect& rect, Color color) { fill(qtRect(rect), qtColor(color)); }
 
 }  // namespace platform

@@ -15,8 +15,15 @@ namespace platform {
 
 class QtCanvas : public Canvas {
 public:
-    // The painter must be active and outlive the canvas; its state is restored after every call.
+    // The painter must be active and outlive the canvas. The canvas keeps the pen of its last line on the
+    // painter between calls (setting a pen costs more than the line) and gives the painter its own pen back
+    // when it goes; everything else is restored after every call. On a 32-bit image painted without
+    // transform, clip, opacity or another composition (as the painter is when the canvas is made) fills and
+    // pixels are written straight into the image: the same pixels, without a trip through the paint engine.
     explicit QtCanvas(QPainter& painter);
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
 
 protected:
     void deviceLine(Point from, Point to) override;
@@ -33,12 +40,21 @@ protected:
 
 private:
     QPen qtPen() const;
+    // Puts the selected pen on the painter unless it is there already.
+    void applyPen();
     QBrush qtBrush() const;
     // The selected font at its device size; kept until another font or mapping asks for a new one.
     const QFont& qtFont() const;
     const QImage* image() const;
+    // A rectangle of one opaque colour, straight into the image where that is possible.
+    void fill(const QRect& rect, const QColor& color);
 
+    QImage* directImage_ = nullptr;
     QPainter& painter_;
+    QPen originalPen_;
+    bool penApplied_ = false;
+    Pen appliedPen_;
+    int appliedWidth_ = 0;
     mutable QFont cachedFont_;
     mutable Font cachedFor_;
     mutable int cachedHeight_ = 0;

@@ -37,16 +37,22 @@ std::string menuTextOf(const Resources& resources, int id) {
 }
 
 std::string buttonLabel(const Resources& resources, int id) {
+    if (const auto own = resources.buttonLabels.find(id); own != resources.buttonLabels.end() && !own->second.empty())
+        return own->second;
     constexpr std::size_t kMaxCharacters = 6;
-    const std::string text = menuTextOf(resources, id);
-    std::string label;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size() && text[i] != ' '; ++i) {
-        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (startsCharacter && ++characters > kMaxCharacters) break;
-        label += text[i];
-    }
-    return label.empty() ? std::to_string(id) : label;
+    auto firstWord = [](const std::string& text) {
+        std::string label;
+        std::size_t characters = 0;
+        for (std::size_t i = 0; i < text.size() && text[i] != ' '; ++i) {
+            const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+            if (startsCharacter && ++characters > kMaxCharacters) break;
+            label += text[i];
+        }
+        return label;
+    };
+    std::string label = firstWord(menuTextOf(resources, id));
+    if (label.empty()) label = firstWord(trim(resources.prompt(id)));
+    return label.empty() ? "\u00B7" : label;
 }
 
 std::string buttonTooltip(const Resources& resources, int id) {

@@ -15,8 +15,8 @@ std::string withoutMnemonics(const std::string& text);
 // "" when no menu has the command.
 std::string menuTextOf(const Resources& resources, int id);
 
-// A few letters for the button: the first word of its menu text (at most 6 characters, UTF-8 kept whole),
-// else the command number.
+// A few letters for the button: its own label from the resources, else the first word of its menu text or
+// else of its prompt (at most 6 characters, UTF-8 kept whole), else a dot; never the bare command number.
 std::string buttonLabel(const Resources& resources, int id);
 
 // The tooltip: the command string's part after its line feed, else its prompt, else the menu text.

@@ -111,14 +111,28 @@ void QtViewWidget::scrollContentsBy(int, int) {
 
 void QtViewWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), Qt::white);
-    if (!view_) return;
+    if (!view_) {
+        painter.fillRect(viewport()->rect(), Qt::white);
+        return;
+    }
     // The view may have set new scroll sizes without asking for a repaint; the bars follow after the paint.
     if (!hasApplied_ || currentState() != applied_)
         QMetaObject::invokeMethod(this, &QtViewWidget::syncScrollBars, Qt::QueuedConnection);
-    QtCanvas canvas(painter);
-    view_->prepareCanvas(canvas);
-    view_->onDraw(canvas);
+    // The view paints a picture of the client area, in which its canvas can set pixels directly.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QSize size = viewport()->size() * ratio;
+    if (buffer_.size() != size) {
+        buffer_ = QImage(size, QImage::Format_RGB32);
+        buffer_.setDevicePixelRatio(ratio);
+    }
+    buffer_.fill(Qt::white);
+    {
+        QPainter picture(&buffer_);
+        QtCanvas canvas(picture);
+        view_->prepareCanvas(canvas);
+        view_->onDraw(canvas);
+    }
+    painter.drawImage(0, 0, buffer_);
 }
 
 void QtViewWidget::resizeEvent(QResizeEvent* event) {

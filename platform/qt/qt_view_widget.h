@@ -4,6 +4,7 @@
 // through the view's onDraw and hands mouse and keys to the view and the application.
 
 #include <QAbstractScrollArea>
+#include <QImage>
 
 #include "platform/canvas.h"
 #include "platform/geometry.h"
@@ -49,6 +50,8 @@ private:
     ScrollState currentState() const;
 
     View* view_;
+    // The view paints into this picture of the client area, which then goes to the screen in one piece.
+    QImage buffer_;
     ScrollState applied_;
     bool hasApplied_ = false;
     bool syncing_ = false;

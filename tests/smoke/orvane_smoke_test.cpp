@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -51,6 +52,26 @@ TEST(OrvaneSmoke, MainWindowWithOneLightCurveWindowAndItsMenus) {
     ASSERT_TRUE(test && about);
     EXPECT_FALSE(test->isEnabled());
     EXPECT_TRUE(about->isEnabled());
+
+    // Every button says what it does: a short label, never the bare command number, and a tooltip.
+    const QList<QAction*> buttons = window->findChild<QToolBar*>("toolbar")->actions();
+    int labelled = 0;
+    for (QAction* button : buttons) {
+        if (button->isSeparator()) continue;
+        const QString label = button->text();
+        bool isNumber = false;
+        label.toInt(&isNumber);
+        EXPECT_FALSE(isNumber) << label.toStdString();
+        EXPECT_LE(label.size(), 7) << label.toStdString();
+        EXPECT_FALSE(button->toolTip().isEmpty()) << label.toStdString();
+        ++labelled;
+    }
+    EXPECT_EQ(labelled, 40);
+    const auto periodTwice = std::find_if(buttons.begin(), buttons.end(),
+                                          [](QAction* a) { return a->data().toInt() == 32920; });
+    ASSERT_NE(periodTwice, buttons.end());
+    EXPECT_EQ((*periodTwice)->text(), "P*2");
+    EXPECT_EQ((*periodTwice)->toolTip(), "Periode * 2");
 
     app.exitInstance();  // the window writes its settings file when it closes
     EXPECT_TRUE(std::filesystem::exists(folder.file("orvane22.ini")));

@@ -170,6 +170,76 @@ TEST(SettingsFile, ClosingAWindowWritesTheSettingsBack) {
     EXPECT_EQ(read("Pfade", "starDateiPfad"), "");
 }
 
+TEST(SettingsFile, EveryKeyComesBackInANewWindowAndTheWindowClosedLastWins) {
+    ScratchFolder folder;
+    {
+        Orvane orvane(folder.path());
+        CPeriodView& v = orvane.view();
+        v.m_strDefaultDir = "/data/curves/";
+        v.m_strStarFileDir = "/data/stars/";
+        v.m_strOCDir = "/data/oc/";
+        v.m_strGeosDir = "/data/geos/";
+        char* texts[] = {v.m_szObserverName, v.m_szObserverName2, v.m_szBavCode,  v.m_szBavCode2,
+                         v.m_szLocation,     v.m_szTelescope,     v.m_szFocalLength, v.m_szCamera,
+                         v.m_szFilter,       v.m_szChipSize,      v.m_szPixelPitch, v.m_szExposure,
+                         v.m_szISO,          v.m_szChipTemp,      v.m_szBinning,   v.m_szAperture};
+        int k = 0;
+        for (char* text : texts) platform::copyText(text, 8, platform::format("v%i", k++));
+        platform::copyText(v.m_szJDmagSpalten, sizeof v.m_szJDmagSpalten, "210");
+        v.m_nExtremaMax = 1;
+        v.m_nExtremaMin = 2;
+        v.m_nInfoMode = 0;
+    }
+    {
+        Orvane orvane(folder.path());
+        const CPeriodView& v = orvane.view();
+        EXPECT_EQ(v.m_strDefaultDir, "/data/curves/");
+        EXPECT_EQ(v.m_strStarFileDir, "/data/stars/");
+        EXPECT_EQ(v.m_strOCDir, "/data/oc/");
+        EXPECT_EQ(v.m_strGeosDir, "/data/geos/");
+        const char* texts[] = {v.m_szObserverName, v.m_szObserverName2, v.m_szBavCode,  v.m_szBavCode2,
+                               v.m_szLocation,     v.m_szTelescope,     v.m_szFocalLength, v.m_szCamera,
+                               v.m_szFilter,       v.m_szChipSize,      v.m_szPixelPitch, v.m_szExposure,
+                               v.m_szISO,          v.m_szChipTemp,      v.m_szBinning,   v.m_szAperture};
+        int k = 0;
+        for (const char* text : texts) EXPECT_EQ(std::string(text), platform::format("v%i", k++));
+        EXPECT_STREQ(v.m_szJDmagSpalten, "210");
+        EXPECT_EQ(v.m_nExtremaMax, 1);
+        EXPECT_EQ(v.m_nExtremaMin, 2);
+        EXPECT_EQ(v.m_nInfoMode, 0);
+    }
+
+    // Two windows read the same file; each writes its own values when it closes, so the last one wins.
+    for (bool firstClosesLast : {false, true}) {
+        SCOPED_TRACE(firstClosesLast);
+        Orvane orvane(folder.path());
+        platform::ChildFrame* second = orvane.app.newDocument();
+        ASSERT_NE(second, nullptr);
+        auto& first = *static_cast<CPeriodView*>(orvane.app.frames().front()->view());
+        auto& other = *static_cast<CPeriodView*>(second->view());
+        EXPECT_STREQ(other.m_szObserverName, first.m_szObserverName);  // both read the same file
+        platform::copyText(first.m_szObserverName, 100, "first");
+        platform::copyText(other.m_szObserverName, 100, "second");
+        platform::ChildFrame& closedFirst = firstClosesLast ? *second : *orvane.app.frames().front();
+        orvane.app.closeFrame(closedFirst);
+        orvane.app.closeAll();
+        EXPECT_EQ(platform::getProfileString(folder.file("orvane22.ini"), "Beobachter", "Name", "", 100),
+                  firstClosesLast ? "first" : "second");
+    }
+}
+
+TEST(SettingsFile, AValueWithALineBreakKeepsItsFirstLineAndAddsNoKey) {
+    ScratchFolder folder;
+    {
+        Orvane orvane(folder.path());
+        orvane.view().m_strOCDir = "/data/odd\n[Pfade]\ndefault=/elsewhere/";
+        orvane.view().m_strDefaultDir = "/data/curves/";
+    }
+    const std::string ini = folder.file("orvane22.ini");
+    EXPECT_EQ(platform::getProfileString(ini, "Pfade", "O_C_Pfad", "?", 600), "/data/odd");
+    EXPECT_EQ(platform::getProfileString(ini, "Pfade", "default", "?", 600), "/data/curves/");
+}
+
 TEST(SettingsFile, AFailedWriteIsReportedOnceAndTheWindowStillCloses) {
     ScratchFolder folder;
     Orvane orvane(folder.path() + "missing/");

@@ -42,6 +42,48 @@ std::string rowsOf(const QImage& image, int left, int top, int right, int bottom
     return rows;
 }
 
+TEST(QtCanvas, WidePenRectanglesAndPixelsAreTheSameStraightIntoTheImageAsThroughThePainter) {
+    auto scene = [](platform::Canvas& c) {
+        c.selectBrush({platform::Brush::Style::Solid, rgb(200, 220, 240)});
+        for (int width = 1; width <= 4; ++width) {
+            c.selectPen({platform::Pen::Style::Solid, width, rgb(10 * width, 80, 0)});
+            for (int size = 1; size <= 6; ++size) c.rectangle(4 + 12 * size, 6 * width, 4 + 12 * size + size, 6 * width + size);
+        }
+        c.selectPen({platform::Pen::Style::Dash, 1, rgb(0, 0, 200)});
+        c.rectangle(4, 40, 30, 46);
+        c.setPixel(90, 50, rgb(150, 0, 0));
+        c.setPixel(-1, 50, rgb(150, 0, 0));  // outside: nothing
+        c.fillRect({95, 40, 120, 44}, rgb(1, 2, 3));
+        c.ellipse(60, 36, 80, 52);
+    };
+    const QImage direct = paint(scene, 130, 60);
+    // A clip makes the canvas go through the paint engine.
+    QImage engine(130, 60, QImage::Format_ARGB32_Premultiplied);
+    engine.fill(Qt::white);
+    {
+        QPainter painter(&engine);
+        painter.setClipRect(engine.rect());
+        platform::QtCanvas canvas(painter);
+        scene(canvas);
+    }
+    EXPECT_EQ(rowsOf(direct, 0, 0, 130, 60), rowsOf(engine, 0, 0, 130, 60));
+    EXPECT_TRUE(direct == engine);
+
+    // A 2 by 2 rectangle in a 3-pixel pen is a 4 by 4 block, as the point marks of the light curve are.
+    const QImage mark = paint([](platform::Canvas& c) {
+        c.selectPen({platform::Pen::Style::Solid, 3, kBlack});
+        c.rectangle(9, 9, 11, 11);
+    });
+    EXPECT_EQ(rowsOf(mark, 6, 6, 14, 14), "........\n"
+                                         "........\n"
+                                         "..####..\n"
+                                         "..####..\n"
+                                         "..####..\n"
+                                         "..####..\n"
+                                         "........\n"
+                                         "........\n");
+}
+
 TEST(QtCanvas, OnePixelRectangleCoversLeftToRightMinusOne) {
     QImage image = paint([](platform::Canvas& c) {
         c.selectBrush({platform::Brush::Style::Null});

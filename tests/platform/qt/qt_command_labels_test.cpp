@@ -18,7 +18,7 @@ platform::Resources resources() {
 }
 
 TEST(QtCommandLabels, ButtonTextsComeFromMenusAndStrings) {
-    const platform::Resources r = resources();
+    platform::Resources r = resources();
     EXPECT_EQ(platform::menuTextOf(r, 57601), "Öffnen...");
     EXPECT_EQ(platform::menuTextOf(r, 32813), "Fourier Approximation   Taste 'f'") << "found in a nested popup";
     EXPECT_EQ(platform::menuTextOf(r, 32900), "R&D");
@@ -26,7 +26,13 @@ TEST(QtCommandLabels, ButtonTextsComeFromMenusAndStrings) {
 
     EXPECT_EQ(platform::buttonLabel(r, 57601), "Öffnen") << "six characters, the umlaut whole";
     EXPECT_EQ(platform::buttonLabel(r, 32813), "Fourie");
-    EXPECT_EQ(platform::buttonLabel(r, 32857), "32857") << "no menu item";
+    EXPECT_EQ(platform::buttonLabel(r, 32857), "\u00B7") << "no menu item, no prompt: never the bare number";
+    r.strings[32857] = "Periode halbieren";
+    EXPECT_EQ(platform::buttonLabel(r, 32857), "Period") << "the prompt's first word";
+    r.buttonLabels[32857] = "P/2";
+    r.buttonLabels[57601] = "Open";
+    EXPECT_EQ(platform::buttonLabel(r, 32857), "P/2");
+    EXPECT_EQ(platform::buttonLabel(r, 57601), "Open") << "an own label before the menu text";
 
     EXPECT_EQ(platform::buttonTooltip(r, 32813), "Fourier");
     EXPECT_EQ(platform::buttonTooltip(r, 57601), "Öffnet eine Datei");

@@ -1,0 +1,237 @@
+// The graphics of the light-curve layer: points of one or three channels, colour indices, the running mean,
+// the comparison-star strip with the transparency curve, the file legend, the star-position map and the
+// markers of a timed extremum.
+
+#include <bitset>
+#include <cmath>
+#include <string>
+
+#include "orvane/files/magnitude.h"
+#include "orvane/workspace/period_view.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr std::size_t kLegendCharacters = 40;
+
+// The first characters of a text, without cutting a UTF-8 character in two.
+std::string leadingCharacters(const std::string& text, std::size_t count) {
+    if (text.size() <= count) return text;
+    std::size_t end = count;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+}  // namespace
+
+void CPeriodView::DrawStarPositionMap(platform::Canvas& dc, const DrawingKit& kit) {
+    if (m_bNoCompStrip != 0 || m_nComputeMode == 1 || m_nComputeMode == 2 || m_nStarFlagA[0] == 0) return;
+    const int u = m_nStarFlagA[0] > 1000 ? 8 : 5;
+    const int x0 = m_nStarFlagA[0], y0 = m_nStarFlagB[0];
+    // The picture is taken to reach twice the variable's position.
+    dc.selectPen(kit.greyThin);
+    dc.rectangle(1300, 700, 1302 + 2 * x0 / u, 702 - 2 * y0 / u);
+    dc.selectPen(kit.lightRedThick);
+    dc.rectangle(1300 + x0 / u, 700 - y0 / u, 1302 + x0 / u, 702 - y0 / u);
+    dc.selectFont(kit.small);
+    // Only the comparison stars that were read have a position.
+    for (int star = 1; star <= 5 && star < m_nStars; ++star)
+        dc.textOut(1300 + m_nStarFlagA[star] / u, 700 - m_nStarFlagB[star] / u, platform::format("%i", star));
+    dc.textOut(1300 + x0 / u, 700 - y0 / u, "V");
+    dc.textOut(1300, 700, "Pos. Vergleichssterne");
+    dc.selectFont(kit.large);
+}
+
+void CPeriodView::DrawExtremumMarker(platform::Canvas& dc, const DrawingKit& kit, bool maximum) {
+    const double span = m_dJDmax - m_dJDmin;
+    if (!(span > 0) || !std::isfinite(span)) return;
+    const double time = maximum ? (m_nHJD == 1 ? m_dJDMaximumHel : m_dJDMaximum)
+                                : (m_nHJD == 1 ? m_dJDMinimumHel : m_dJDMinimum);
+    const std::optional<int> offset = PlotPixel((time - m_dJDmin) * 800 / span);
+    if (!offset) return;
+    const int x = m_nPlotLeft + *offset;
+    dc.selectPen(kit.blackThin);
+    dc.moveTo(x, m_nPlotTop + 10);
+    dc.lineTo(x, m_nPlotTop + 500);
+
+    // The magnitude of the last shown channel in the order R, V, B.
+    const float* mags = maximum ? m_fMaxMag : m_fMinMag;
+    int channel = -1;
+    if (m_bChannelR) channel = 2;
+    if (m_bChannelV) channel = 0;
+    if (m_bChannelB) channel = 1;
+    const double range = static_cast<double>(m_fPlotMagBottom) - m_fPlotMagTop;
+    if (channel < 0 || !(range > 0) || !std::isfinite(range)) return;
+    const std::optional<int> y = PlotPixel((mags[channel] - m_fPlotMagTop) * 500 / range);
+    if (!y) return;
+    dc.moveTo(x - 80, m_nPlotTop + *y);
+    dc.lineTo(x + 80, m_nPlotTop + *y);
+}
+
+void CPeriodView::DrawMeanColourIndices(platform::Canvas& dc, const DrawingKit&) {
+    if (m_bThreeColours != 1 || (!m_bShowBV && !m_bShowVR)) return;
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
+    double sumBV = 0, sumVR = 0;
+    for (int i = 0; i < n; ++i) {
+        sumBV += m_fMagB[i] - m_fMag[i];
+        sumVR += m_fMag[i] - m_fMagR[i];
+    }
+    m_fMeanBV = n > 0 ? static_cast<float>(sumBV / n) : 0.0f;
+    m_fMeanVR = n > 0 ? static_cast<float>(sumVR / n) : 0.0f;
+    if (m_bShowBV) {
+        dc.setTextColor(platform::rgb(0, 0, 250));
+        dc.textOut(1060, m_nPlotTop + 166, platform::format("<<  %3.2f B-V", m_fMeanBV));
+    }
+    if (m_bShowVR) {
+        dc.setTextColor(platform::rgb(255, 0, 0));
+        dc.textOut(1060, m_nPlotTop + 332, platform::format("<<  %3.2f V-R", m_fMeanVR));
+    }
+}
+
+void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& kit) {
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
+    const int y0 = m_nPlotTop;
+    const double top = m_fPlotMagTop, bottom = m_fPlotMagBottom, r = bottom - top;
+    const int s = m_nPointSize;
+    const int h = m_nSmoothHalf;
+    const bool smoothing = m_bSmoothExtrema == 1 && h > 0;
+    const bool strip = m_bNoCompStrip == 0;
+    const int star = m_iStar >= 0 && m_iStar < kMaxStars ? m_iStar : -1;
+    const bool twoFiles = m_bColouredFold == 1 && m_nDataSet == 2;
+    const double reference = m_dStarFluxSum[1];
+    const bool transparency = reference > 0 && std::isfinite(reference);
+    // Nothing can be placed without a usable magnitude range.
+    if (!(r > 0) || !std::isfinite(r)) return;
+
+    // y of a value on a scale of 500 pixels per range r below a zero line.
+    auto scaled = [&](int zero, double value) -> std::optional<int> {
+        const std::optional<int> offset = PlotPixel(value * 500 / r);
+        if (!offset) return std::nullopt;
+        return zero - *offset;
+    };
+    auto square = [&](const platform::Pen& pen, int x, std::optional<int> y, int halfHeight) {
+        if (!y) return;
+        dc.selectPen(pen);
+        dc.rectangle(x - s, *y - halfHeight, x + s, *y + halfHeight);
+    };
+
+    std::bitset<kMaxDataFiles> legendWritten;
+    bool curveStarted = false;
+    dc.setTextColor(platform::rgb(0, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        const double t = m_dJD[i];
+        if (!(t >= m_dJDmin && t <= m_dJDmax)) continue;
+
+        // The legend of the files present in the interval, once per file: the file's name, as the folders
+        // of a path here would leave no room for it.
+        const int set = m_nPointDataSet[i];
+        if (set >= 0 && set < kMaxDataFiles && !legendWritten[set]) {
+            legendWritten[set] = true;
+            const std::string& path = m_strDataFile[set];
+            const std::size_t slash = path.find_last_of("/\\");
+            const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+            dc.textOut(1450, 10 + 15 * set, leadingCharacters(name, kLegendCharacters));
+        }
+
+        const float v = m_fMag[i], b = m_fMagB[i], red = m_fMagR[i];
+        double c = star >= 0 ? m_fStarMag[star][i] - m_fStarAvg[star] : 0.0;
+
+        // Running mean over h valid points on each side, the point itself twice; it stops where both
+        // directions run out of points.
+        bool mean = false;
+        double meanTime = 0, meanV = 0;
+        if (smoothing && i >= h && i < n - h) {
+            int upper = i, lower = i, k = 0;
+            double sumT = 0, sumV = 0, sumC = 0;
+            auto add = [&](int j) {
+                sumT += m_dJD[j];
+                sumV += m_fMag[j];
+                sumC += star >= 0 ? m_fStarMag[star][j] - m_fStarAvg[star] : 0.0;
+                ++k;
+            };
+            while (k < h && (upper < n || lower > 0)) {
+                if (upper < n) {
+                    if (m_dJD[upper] > 0) add(upper);
+                    ++upper;
+                }
+                if (lower > 0) {
+                    if (m_dJD[lower] > 0) add(lower);
+                    --lower;
+                }
+            }
+            if (k > 0) {
+                mean = true;
+                meanTime = sumT / k;
+                meanV = sumV / k;
+                c = sumC / k;
+            }
+        }
+
+        const std::optional<int> xOf = TimeToX(t);
+        if (!xOf) continue;
+        const int x = *xOf;
+        const std::optional<int> yV = MagToY(v);
+
+        if (m_bThreeColours == 0) {
+            square(kit.darkGreenThick, x, yV, s);
+            if (twoFiles) square(i < n / 2 ? kit.lightBlueThick : kit.lightRedThick, x, yV, s);
+        } else {
+            if (m_bChannelV && v < kNoMagnitudeFrom) square(kit.darkGreenThick, x, yV, s);
+            if (m_bChannelB && b < kNoMagnitudeFrom) square(kit.lightBlueThick, x, MagToY(b), s);
+            if (m_bChannelR && red < kNoMagnitudeFrom) square(kit.lightRedThick, x, MagToY(red), s);
+            if (m_bShowBV)
+                square(kit.lightBlueThick, x, scaled(y0 + 500, 0.6666 * r - (b - v - m_fMeanBV)), 1);
+            if (m_bShowVR)
+                square(kit.lightRedThick, x, scaled(y0 + 500, 0.3333 * r - (v - red - m_fMeanVR)), 1);
+        }
+
+        if (m_bSrcSwasp == 1) {
+            const platform::Pen* pen = nullptr;
+            switch (m_nCamera[i]) {
+                case 148:
+                    pen = &kit.lightBlueThick;
+                    dc.selectBrush(kit.blueBrush);
+                    break;
+                case 144:
+                    pen = &kit.lightRedThick;
+                    dc.selectBrush(kit.redBrush);
+                    break;
+                case 143: pen = &kit.redThin; break;
+                case 142: pen = &kit.darkBlueThin; break;
+                case 141: pen = &kit.blackThin; break;
+                default: break;
+            }
+            if (pen) square(*pen, x, yV, 1);
+        }
+
+        if (mean) {
+            const std::optional<int> xm = TimeToX(meanTime), ym = MagToY(meanV);
+            if (xm && ym) {
+                dc.selectPen(kit.greenMedium);
+                // The curve starts at the first mean drawn, wherever the interval begins.
+                if (curveStarted) {
+                    dc.lineTo(*xm, *ym);
+                } else {
+                    dc.moveTo(*xm, *ym);
+                    curveStarted = true;
+                }
+            }
+        }
+
+        if (strip) square(kit.darkGreenThick, x, scaled(y0 + 860, c), s);
+
+        // Transparency: the flux of comparison star 1 against its reference, 100 pixels for 100 %.
+        const double flux = m_dStarFlux[1][i];
+        if (transparency && t > 1000 && flux < reference) {
+            const std::optional<int> g = PlotPixel(100 * flux / reference);
+            if (g) {
+                const int yt = y0 + 910 - *g;
+                dc.setPixel(x, yt, platform::rgb(150, 0, 0));
+                dc.setPixel(x - 1, yt, platform::rgb(150, 0, 0));
+                dc.setPixel(x, yt + 1, platform::rgb(50, 0, 0));
+                dc.setPixel(x, yt - 1, platform::rgb(50, 0, 0));
+                dc.setPixel(x + 1, yt, platform::rgb(50, 0, 0));
+            }
+        }
+    }
+}

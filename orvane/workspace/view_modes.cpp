@@ -1,0 +1,160 @@
+// The commands that switch between the light-curve, phase and O-C views, the conversion of a folded curve back
+// into a light curve, the next comparison star, and the star statistics other commands rely on.
+
+#include <cmath>
+
+#include "orvane/files/magnitude.h"
+#include "orvane/workspace/period_view.h"
+
+namespace {
+
+bool isValidMagnitude(float magnitude) { return std::isfinite(magnitude) && magnitude < kNoMagnitudeFrom; }
+
+}  // namespace
+
+void CPeriodView::OnViewLightCurve() {
+    m_bPhaseView = 0;
+    m_bBRView = 0;
+    m_bLightCurveView = 1;
+
+    // Scan of the valid points. The magnitude bounds are not reset: they only grow.
+    double jdMin = 2499999.0, jdMax = 2400000.0;
+    int indexMin = m_iJDmin, indexMax = m_iJDmax;
+    bool found = false;
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
+    for (int i = 0; i < n; ++i) {
+        const double jd = m_dJD[i];
+        if (!(jd > 1000) || !std::isfinite(jd)) continue;
+        if (isValidMagnitude(m_fMag[i])) {
+            if (m_fMag[i] < m_fMagMin) m_fMagMin = m_fMag[i];
+            if (m_fMag[i] > m_fMagMax) m_fMagMax = m_fMag[i];
+        }
+        if (jd <= jdMin) {
+            jdMin = jd;
+            indexMin = i;
+        }
+        if (jd >= jdMax) {
+            jdMax = jd;
+            indexMax = i;
+        }
+        found = true;
+    }
+    // Without a valid point the scan starts would leave an upside-down interval; the shown one stays.
+    if (found) {
+        m_dJDmin = jdMin;
+        m_dJDmax = jdMax;
+        m_iJDmin = indexMin;
+        m_iJDmax = indexMax;
+        m_dPeriod = m_dJDmax - m_dJDmin;
+        m_dEpoch = m_dJDmin;
+    }
+    m_nOCCount = 0;
+    invalidate();
+}
+
+void CPeriodView::OnViewFold() {
+    if (ShowHelpInstead("Help\\Hilfe_Faltung.rtf")) return;
+    m_bPhaseView = 1;
+    m_bLightCurveView = 0;
+    m_dUnfoldJDmin = 0;
+    m_dUnfoldJDmax = 0;
+    m_strMethodNote = "Faltung von Lichtkurven";
+    invalidate();
+}
+
+void CPeriodView::OnViewPartFold() {
+    m_bPhaseView = 1;
+    m_bLightCurveView = 0;
+    m_nRowsRead = 0;
+    m_nPoints = 0;
+    m_nPointsBeforeAdd = 0;
+    m_nDataSet = 0;
+    m_dJDmin = 246400000.0;
+    m_dJDmax = 0;
+    m_strMethodNote = "Faltung von Teil-Lichtkurven";
+    m_dUnfoldJDmin = 0;
+    m_dUnfoldJDmax = 0;
+    m_bColouredFold = 1;
+    invalidate();
+}
+
+void CPeriodView::OnFoldToLightCurve() {
+    const char* caption = "Umwandlung der Faltung in eine Lichtkurve";
+    // A fold needs a period: every time would become undefined for good.
+    if (!(m_dPeriod > 0) || !std::isfinite(m_dPeriod)) {
+        host().messageBox("Die Periode muss größer als 0 sein.\nKeine Umwandlung.", caption);
+        return;
+    }
+    if (host().messageBox("Achtung, origial-Daten gehen verloren\nkonvertieren?", caption,
+                          platform::Buttons::YesNo) != platform::IDYES)
+        return;
+
+    // The middle cycle of the data.
+    const double cycles = std::floor((m_dJDmax - m_dJDmin) / m_dPeriod);
+    const double middle = std::isfinite(cycles) ? std::trunc(std::trunc(cycles) / 2) : 0;
+
+    m_dUnfoldJDmin = m_dJDmin;
+    m_dUnfoldJDmax = m_dJDmax;
+    m_dJDmin = 5599999.0;
+    m_dJDmax = 0;
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
+    for (int i = 0; i < n; ++i) {
+        // A switched-off point keeps its sign, and so stays off, in the new cycle.
+        const double jd = std::fabs(m_dJD[i]);
+        const double q = (jd - m_dEpoch) / m_dPeriod;
+        const double folded = middle * m_dPeriod + m_dEpoch + m_dPeriod * (q - std::floor(q));
+        m_dJD[i] = m_dJD[i] < 0 ? -folded : folded;
+        if (m_dJD[i] < 0) continue;
+        if (folded < m_dJDmin) m_dJDmin = folded;
+        if (folded > m_dJDmax) m_dJDmax = folded;
+    }
+    OnViewLightCurve();
+}
+
+void CPeriodView::OnNextStar() {
+    if (m_iStar < m_nStars - 1)
+        ++m_iStar;
+    else
+        m_iStar = 1;
+    invalidate();
+}
+
+void CPeriodView::OnJulianDate() { host().messageBox("JD"); }
+
+void CPeriodView::ComputeStarStatistics() {
+    const int stars = ClampedCount(m_nStars, kMaxStars);
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
+    for (int star = 0; star < stars; ++star) {
+        const float* mags = m_fStarMag[star];
+        float sum = 0;
+        for (int i = 0; i < n; ++i) sum += mags[i];
+        const float mean = n > 0 ? sum / static_cast<float>(n) : 0.0f;
+        float squares = 0;
+        for (int i = 0; i < n; ++i) squares += (mags[i] - mean) * (mags[i] - mean);
+        m_fStarAvg[star] = mean;
+        m_fStarSigma[star] = n > 1 ? std::sqrt(squares / static_cast<float>(n - 1)) : 0.0f;
+    }
+}
+
+void CPeriodView::ComputeColumnStatistics() {
+    constexpr int kColumns = 6;
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
+    for (int star = 0; star < kColumns; ++star) {
+        const float* mags = m_fStarMag[star];
+        float sum = 0;
+        int used = 0;
+        for (int i = 0; i < n; ++i) {
+            if (m_dJD[i] > 100) {
+                sum += mags[i];
+                ++used;
+            }
+        }
+        const float mean = used > 0 ? sum / static_cast<float>(used) : 0.0f;
+        float squares = 0;
+        for (int i = 0; i < n; ++i) {
+            if (m_dJD[i] > 100 && m_fMag[i] < 33) squares += (mags[i] - mean) * (mags[i] - mean);
+        }
+        m_fStarAvg[star] = mean;
+        m_fStarSigma[star] = used > 1 ? std::sqrt(squares / static_cast<float>(used - 1)) : 0.0f;
+    }
+}

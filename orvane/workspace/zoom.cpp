@@ -1,0 +1,141 @@
+// Cut-out of a time interval of the light curve with two clicks, and the way back through the zoom history.
+
+#include <cmath>
+#include <utility>
+
+#include "orvane/files/magnitude.h"
+#include "orvane/workspace/period_view.h"
+
+namespace {
+
+constexpr int kTopLevel = kZoomLevels - 1;  // a cut-out at this level overwrites it
+
+// Widens a bound pair with a magnitude below the missing-value mark.
+void widen(float value, float& low, float& high) {
+    if (!std::isfinite(value) || value >= kNoMagnitudeFrom) return;
+    if (value < low) low = value;
+    if (value > high) high = value;
+}
+
+}  // namespace
+
+void CPeriodView::OnImageCutOut() {
+    m_dSelJDFrom = 0;
+    m_dSelJDTo = 0;
+    m_bCutOutMode = 1;
+    host().beep(350, 100);
+}
+
+void CPeriodView::ZoomToSelection() {
+    // A cut-out chosen from right to left is the same interval.
+    if (m_dSelJDFrom > m_dSelJDTo) std::swap(m_dSelJDFrom, m_dSelJDTo);
+    const double from = m_dSelJDFrom, to = m_dSelJDTo;
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
+
+    // Indices of the interval in the points, taken as sorted by time; bounds beyond the data take the first
+    // or the last point.
+    if (n > 0) {
+        // The first point at or after the start, the last point at or before the end.
+        const double first = std::fabs(m_dJD[0]), last = std::fabs(m_dJD[n - 1]);
+        bool startFound = from <= first, endFound = to >= last;
+        m_iJDmin = startFound ? 0 : n - 1;
+        m_iJDmax = endFound ? n - 1 : 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            const double a = std::fabs(m_dJD[i]), b = std::fabs(m_dJD[i + 1]);
+            if (!startFound && a <= from && from <= b) {
+                m_iJDmin = from == a ? i : i + 1;
+                startFound = true;
+            }
+            if (!endFound && a <= to && to <= b) m_iJDmax = to == b ? i + 1 : i;
+        }
+    } else {
+        m_iJDmin = 0;
+        m_iJDmax = 0;
+    }
+
+    if (m_nZoomLevel < kTopLevel) ++m_nZoomLevel;
+    if (m_nZoomLevel < 0) m_nZoomLevel = 0;
+    m_dZoomJDmin[m_nZoomLevel] = m_dJDmin;
+    m_dZoomJDmax[m_nZoomLevel] = m_dJDmax;
+    m_fZoomMagMin[m_nZoomLevel] = m_fMagMin;
+    m_fZoomMagMax[m_nZoomLevel] = m_fMagMax;
+
+    // Only the time axis narrows: the magnitude bounds are those of the whole curve.
+    m_fMagMin = m_fMagMinB = m_fMagMinR = 40;
+    m_fMagMax = m_fMagMaxB = m_fMagMaxR = -5;
+    for (int i = 0; i < n; ++i) {
+        if (!(m_dJD[i] > 100)) continue;
+        widen(m_fMag[i], m_fMagMin, m_fMagMax);
+        widen(m_fMagB[i], m_fMagMinB, m_fMagMaxB);
+        widen(m_fMagR[i], m_fMagMinR, m_fMagMaxR);
+    }
+
+    m_nPointsRead = 0;
+    for (int i = 0; i < n; ++i) {
+        if (from < m_dJD[i] && m_dJD[i] < to) ++m_nPointsRead;
+    }
+
+    m_dJDmin = from;
+    m_dJDmax = to;
+    if (m_fMagMin == m_fMagMax) {
+        m_fMagMin -= 0.01f;
+        m_fMagMax += 0.01f;
+    }
+    if (m_dJDmin == m_dJDmax) {
+        m_dJDmin -= 0.01;
+        m_dJDmax += 0.01;
+    }
+    m_dPeriod = m_dJDmax - m_dJDmin;
+    m_dEpoch = m_dJDmin;
+
+    m_dSelJDFrom = 0;
+    m_dSelJDTo = 0;
+    m_bCutOutMode = 0;
+    ComputeColumnStatistics();
+    invalidate();
+}
+
+void CPeriodView::ZoomBack() {
+    const int level = m_nZoomLevel;
+    if (level > 0 && level < kZoomLevels) {
+        m_nPointsBeforeAdd = 0;
+        m_nPointsRead = 0;
+        m_dJDmin = m_dZoomJDmin[level];
+        m_dJDmax = m_dZoomJDmax[level];
+        m_fMagMin = m_fZoomMagMin[level];
+        m_fMagMax = m_fZoomMagMax[level];
+        m_nZoomLevel = level - 1;
+
+        const int n = ClampedCount(m_nPoints, kMaxPoints);
+        for (int i = 0; i < n; ++i) {
+            const double a = std::fabs(m_dJD[i]), b = std::fabs(m_dJD[i + 1 < n ? i + 1 : i]);
+            if (a <= m_dJDmin && m_dJDmin <= b) m_iJDmin = i;
+            if (a <= m_dJDmax && m_dJDmax <= b) m_iJDmax = i;
+        }
+        m_nPointsRead = m_iJDmax - m_iJDmin + 1;
+        m_dPeriod = m_dJDmax - m_dJDmin;
+        m_dEpoch = m_dJDmin;
+
+        // The magnitudes are calculated again; that calculation takes the bounds of the whole curve, which
+        // would lose the level just restored.
+        const double jdMin = m_dJDmin, jdMax = m_dJDmax, period = m_dPeriod, epoch = m_dEpoch;
+        const float magMin = m_fMagMin, magMax = m_fMagMax;
+        const int indexMin = m_iJDmin, indexMax = m_iJDmax, pointsRead = m_nPointsRead;
+        OnMagCalculation();
+        m_dJDmin = jdMin;
+        m_dJDmax = jdMax;
+        m_dPeriod = period;
+        m_dEpoch = epoch;
+        m_fMagMin = magMin;
+        m_fMagMax = magMax;
+        m_iJDmin = indexMin;
+        m_iJDmax = indexMax;
+        m_nPointsRead = pointsRead;
+        ComputeColumnStatistics();
+        invalidate();
+    }
+    if (m_nZoomLevel <= 0) {
+        m_bCutOutMode = 0;
+        m_bCursorLine = 0;
+    }
+}

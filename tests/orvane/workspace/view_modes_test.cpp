@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/support/orvane_window.h"
+
+using testing_support::OrvaneWindow;
+
+namespace {
+
+// Points at the given times with magnitudes 10 + i/10.
+void loadPoints(CPeriodView& v, std::initializer_list<double> times) {
+    int i = 0;
+    for (double t : times) {
+        v.m_dJD[i] = t;
+        v.m_fMag[i] = 10.0f + static_cast<float>(i) / 10;
+        ++i;
+    }
+    v.m_nPoints = i;
+}
+
+}  // namespace
+
+TEST(ViewModes, LightCurveViewScansTheValidPointsAndKeepsWiderMagnitudeBounds) {
+    OrvaneWindow orvane;
+    CPeriodView& v = orvane.view();
+    loadPoints(v, {2459000.6, -2459000.1, 2459000.3, 2459001.2});
+    v.m_fMag[2] = 99.9f;  // missing
+    v.m_fMag[3] = INFINITY;
+    v.m_fMagMin = 9.5f;   // wider than the data: stays
+    v.m_fMagMax = 9.8f;  // narrower: grows
+    v.m_bPhaseView = 1;
+    v.m_bBRView = 1;
+    v.m_nOCCount = 12;
+    orvane.app.routeCommand(32853);
+    EXPECT_EQ(v.m_bLightCurveView, 1);
+    EXPECT_EQ(v.m_bPhaseView, 0);
+    EXPECT_EQ(v.m_bBRView, 0);
+    EXPECT_EQ(v.m_dJDmin, 2459000.3);
+    EXPECT_EQ(v.m_iJDmin, 2);
+    EXPECT_EQ(v.m_dJDmax, 2459001.2);
+    EXPECT_EQ(v.m_iJDmax, 3);
+    EXPECT_DOUBLE_EQ(v.m_dPeriod, 2459001.2 - 2459000.3);
+    EXPECT_EQ(v.m_dEpoch, 2459000.3);
+    EXPECT_EQ(v.m_fMagMin, 9.5f);
+    EXPECT_EQ(v.m_fMagMax, 10.0f);  // point 0 only: the others are off, missing or not finite
+    EXPECT_EQ(v.m_nOCCount, 0);
+
+    // Without any valid point the shown interval stays as it was.
+    for (int i = 0; i < v.m_nPoints; ++i) v.m_dJD[i] = -std::fabs(v.m_dJD[i]);
+    orvane.app.routeCommand(32937);
+    EXPECT_EQ(v.m_dJDmin, 2459000.3);
+    EXPECT_EQ(v.m_dJDmax, 2459001.2);
+}
+
+TEST(ViewModes, FoldCommandsSetThePhaseViewAndHelpModeOpensTheTopicInstead) {
+    OrvaneWindow orvane;
+    CPeriodView& v = orvane.view();
+    v.m_nPoints = 30;
+    v.m_nDataSet = 3;
+    v.m_dUnfoldJDmax = 2459001;
+    orvane.app.routeCommand(32852);
+    EXPECT_EQ(v.m_bPhaseView, 1);
+    EXPECT_EQ(v.m_bLightCurveView, 0);
+    EXPECT_EQ(v.m_dUnfoldJDmax, 0);
+    EXPECT_EQ(v.m_strMethodNote, "Faltung von Lichtkurven");
+    EXPECT_EQ(v.m_nPoints, 30);
+
+    orvane.app.routeCommand(32780);
+    EXPECT_EQ(v.m_nPoints, 0);
+    EXPECT_EQ(v.m_nDataSet, 0);
+    EXPECT_EQ(v.m_bColouredFold, 1);
+    EXPECT_EQ(v.m_dJDmin, 246400000.0);
+    EXPECT_EQ(v.m_strMethodNote, "Faltung von Teil-Lichtkurven");
+
+    // In help mode the fold command opens its help file and leaves the view as it is.
+    orvane.app.routeCommand(32853);
+    v.m_bHelpMode = 1;
+    orvane.app.routeCommand(32852);
+    EXPECT_EQ(v.m_bLightCurveView, 1);
+    EXPECT_EQ(v.m_bHelpMode, 0);
+    ASSERT_EQ(orvane.host.processes().size(), 1u);
+    EXPECT_EQ(orvane.host.processes()[0].arguments[0], orvane.folder.path() + "Help/Hilfe_Faltung.rtf");
+}
+
+TEST(ViewModes, FoldToLightCurveMovesEveryPointIntoTheMiddleCycleAndKeepsSwitchedOffPointsOff) {
+    OrvaneWindow orvane;
+    CPeriodView& v = orvane.view();
+    loadPoints(v, {2459000.25, 2459001.5, -2459003.75, 2459010.0});
+    v.m_dEpoch = 2459000.0;
+    v.m_dPeriod = 2.0;
+    v.m_dJDmin = 2459000.25;
+    v.m_dJDmax = 2459010.0;  // 4 whole cycles: the middle one is cycle 2
+    orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDYES);
+    orvane.app.routeCommand(32864);
+    EXPECT_DOUBLE_EQ(v.m_dJD[0], 2459004.25);
+    EXPECT_DOUBLE_EQ(v.m_dJD[1], 2459005.5);
+    EXPECT_DOUBLE_EQ(v.m_dJD[2], -2459005.75);  // still switched off
+    EXPECT_DOUBLE_EQ(v.m_dJD[3], 2459004.0);
+    EXPECT_EQ(v.m_dUnfoldJDmin, 2459000.25);
+    EXPECT_EQ(v.m_dUnfoldJDmax, 2459010.0);
+    EXPECT_DOUBLE_EQ(v.m_dJDmin, 2459004.0);
+    EXPECT_DOUBLE_EQ(v.m_dJDmax, 2459005.5);
+    EXPECT_EQ(v.m_bLightCurveView, 1);
+
+    // No: nothing changes.
+    orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDNO);
+    orvane.app.routeCommand(32864);
+    EXPECT_DOUBLE_EQ(v.m_dJD[1], 2459005.5);
+
+    // A period that is not positive is refused before anything is asked or changed.
+    for (double period : {0.0, -1.0, std::nan("")}) {
+        v.m_dPeriod = period;
+        orvane.host.answerMessage("Periode muss größer als 0", "Umwandlung der Faltung", platform::IDOK);
+        orvane.app.routeCommand(32864);
+        EXPECT_DOUBLE_EQ(v.m_dJD[1], 2459005.5);
+    }
+}
+
+TEST(ViewModes, NextStarCyclesThroughTheComparisonStarsAndJulianDateShowsJD) {
+    OrvaneWindow orvane;
+    CPeriodView& v = orvane.view();
+    struct Case {
+        int stars;
+        std::vector<int> sequence;
+    };
+    const Case cases[] = {{3, {2, 1, 2}}, {2, {1, 1}}, {1, {1, 1}}, {0, {1}}, {5, {2, 3, 4, 1}}};
+    for (const Case& c : cases) {
+        v.m_nStars = c.stars;
+        v.m_iStar = 1;
+        std::vector<int> seen;
+        for (std::size_t i = 0; i < c.sequence.size(); ++i) {
+            orvane.app.routeCommand(32805);
+            seen.push_back(v.m_iStar);
+        }
+        EXPECT_EQ(seen, c.sequence) << c.stars << " star columns";
+    }
+    orvane.host.answerMessage("JD");
+    orvane.app.routeCommand(32771);
+    EXPECT_EQ(orvane.messages().back().first, "JD");
+}
+
+TEST(StarStatistics, MeansAndDeviationsOverThePointsWithGuardedCounts) {
+    OrvaneWindow orvane;
+    CPeriodView& v = orvane.view();
+    v.m_nStars = 2;
+    const double times[] = {2459000.1, 2459000.2, -2459000.3, 2459000.4};
+    const float star0[] = {10.0f, 10.2f, 10.4f, 10.6f};
+    const float star1[] = {12.0f, 12.0f, 12.0f, 12.0f};
+    for (int i = 0; i < 4; ++i) {
+        v.m_dJD[i] = times[i];
+        v.m_fMag[i] = star0[i];
+        v.m_fStarMag[0][i] = star0[i];
+        v.m_fStarMag[1][i] = star1[i];
+    }
+    v.m_nPoints = 4;
+
+    v.ComputeStarStatistics();  // all points, the switched-off one too
+    EXPECT_NEAR(v.m_fStarAvg[0], 10.3f, 1e-5);
+    EXPECT_NEAR(v.m_fStarSigma[0], std::sqrt(0.2f / 3), 1e-5);
+    EXPECT_EQ(v.m_fStarSigma[1], 0.0f);
+
+    v.m_fMag[3] = 99.9f;  // a missing variable magnitude leaves the point out of the deviation only
+    v.ComputeColumnStatistics();
+    EXPECT_NEAR(v.m_fStarAvg[0], (10.0f + 10.2f + 10.6f) / 3, 1e-5);
+    const float mean = v.m_fStarAvg[0];
+    const float squares = (10.0f - mean) * (10.0f - mean) + (10.2f - mean) * (10.2f - mean);
+    EXPECT_NEAR(v.m_fStarSigma[0], std::sqrt(squares / 2), 1e-5);  // divisor: points of the mean - 1
+
+    // One point or none: finite values, never a division by 0.
+    for (int points : {1, 0}) {
+        v.m_nPoints = points;
+        v.ComputeStarStatistics();
+        v.ComputeColumnStatistics();
+        for (int star = 0; star < 6; ++star) {
+            EXPECT_TRUE(std::isfinite(v.m_fStarAvg[star])) << points;
+            EXPECT_EQ(v.m_fStarSigma[star], 0.0f) << points;
+        }
+    }
+}

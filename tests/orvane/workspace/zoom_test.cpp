@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/orvane_window.h"
+
+using testing_support::OrvaneWindow;
+
+namespace {
+
+// 100 points, one every 0.01 day from JD 2459000, whose magnitudes the calculation takes from the fluxes of
+// the variable and one comparison star.
+void loadCurve(CPeriodView& v) {
+    v.m_nComputeMode = 2;
+    v.m_nStars = 2;
+    v.m_fCompMagV[1] = 12.0f;
+    for (int i = 0; i < 100; ++i) {
+        v.m_dJD[i] = 2459000.0 + 0.01 * i;
+        v.m_dStarFlux[0][i] = 1000.0 * (1 + 0.3 * (i % 7));
+        v.m_dStarFlux[1][i] = 2000.0;
+    }
+    v.m_nPoints = v.m_nRowsRead = 100;
+    v.OnMagCalculation();
+}
+
+void cutOut(CPeriodView& v, double first, double second) {
+    v.OnImageCutOut();
+    v.m_dSelJDFrom = first;
+    v.m_dSelJDTo = second;
+    v.ZoomToSelection();
+}
+
+}  // namespace
+
+TEST(Zoom, CutOutNarrowsTheTimeAxisOnlyInEitherClickOrder) {
+    for (bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft);
+        OrvaneWindow orvane(std::string(), true);
+        CPeriodView& v = orvane.view();
+        loadCurve(v);
+        const float magMin = v.m_fMagMin, magMax = v.m_fMagMax;
+        orvane.app.routeCommand(32811);
+        EXPECT_EQ(v.m_bCutOutMode, 1);
+        EXPECT_EQ(orvane.host.beeps().back().frequency, 350u);
+        if (rightToLeft)
+            cutOut(v, 2459000.405, 2459000.205);
+        else
+            cutOut(v, 2459000.205, 2459000.405);
+        EXPECT_EQ(v.m_dJDmin, 2459000.205);
+        EXPECT_EQ(v.m_dJDmax, 2459000.405);
+        EXPECT_NEAR(v.m_dPeriod, 0.2, 1e-9);
+        EXPECT_EQ(v.m_dEpoch, 2459000.205);
+        EXPECT_EQ(v.m_iJDmin, 21);
+        EXPECT_EQ(v.m_iJDmax, 40);
+        EXPECT_EQ(v.m_nPointsRead, 20);
+        EXPECT_EQ(v.m_fMagMin, magMin);  // the magnitude bounds stay those of the whole curve
+        EXPECT_EQ(v.m_fMagMax, magMax);
+        EXPECT_EQ(v.m_nZoomLevel, 1);
+        EXPECT_EQ(v.m_bCutOutMode, 0);
+        EXPECT_EQ(v.m_dSelJDFrom, 0);
+    }
+}
+
+TEST(Zoom, CutOutsAtTheEdgesOfTheDataAndOfZeroWidth) {
+    struct Case {
+        const char* name;
+        double from, to;
+        int first, last;
+        double width;
+    };
+    const Case cases[] = {
+        {"between the first two points", 2459000.005, 2459000.035, 1, 3, 0.03},
+        {"before the first point", 2458999.5, 2459000.025, 0, 2, 0.525},
+        {"beyond the last point", 2459000.955, 2459002.0, 96, 99, 1.045},
+        {"beyond all data", 2459005.0, 2459006.0, 99, 99, 1.0},
+        {"both clicks on one time", 2459000.5, 2459000.5, 50, 50, 0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow orvane(std::string(), true);
+        CPeriodView& v = orvane.view();
+        loadCurve(v);
+        cutOut(v, c.from, c.to);
+        EXPECT_EQ(v.m_iJDmin, c.first);
+        EXPECT_EQ(v.m_iJDmax, c.last);
+        EXPECT_NEAR(v.m_dJDmax - v.m_dJDmin, c.width, 1e-9);
+    }
+}
+
+TEST(Zoom, TwentyLevelsAndOneMoreThenBackThroughTheHistory) {
+    OrvaneWindow orvane(std::string(), true);
+    CPeriodView& v = orvane.view();
+    loadCurve(v);
+    std::vector<std::pair<double, double>> shown = {{v.m_dJDmin, v.m_dJDmax}};
+    for (int k = 1; k <= 21; ++k) {
+        cutOut(v, 2459000.0 + 0.01 * k, 2459000.99 - 0.01 * k);
+        shown.emplace_back(v.m_dJDmin, v.m_dJDmax);
+    }
+    EXPECT_EQ(v.m_nZoomLevel, 19);
+
+    // Back: the 20th and 21st cut-outs overwrote level 19, so the first Esc shows the bounds before the 21st,
+    // the next one those before the 18th, and so on down to the whole curve.
+    v.ZoomBack();
+    EXPECT_EQ(v.m_nZoomLevel, 18);
+    EXPECT_EQ(v.m_dJDmin, shown[20].first);
+    EXPECT_EQ(v.m_dJDmax, shown[20].second);
+    for (int level = 18; level >= 1; --level) {
+        v.ZoomBack();
+        EXPECT_EQ(v.m_nZoomLevel, level - 1);
+        EXPECT_EQ(v.m_dJDmin, shown[level - 1].first) << level;
+        EXPECT_EQ(v.m_dJDmax, shown[level - 1].second) << level;
+        EXPECT_DOUBLE_EQ(v.m_dPeriod, v.m_dJDmax - v.m_dJDmin);
+        EXPECT_EQ(v.m_dEpoch, v.m_dJDmin);
+        EXPECT_EQ(v.m_nPointsRead, v.m_iJDmax - v.m_iJDmin + 1);
+    }
+    EXPECT_EQ(v.m_dJDmin, shown[0].first);
+    EXPECT_EQ(v.m_dJDmax, shown[0].second);
+    EXPECT_EQ(v.m_iJDmin, 0);
+    EXPECT_EQ(v.m_iJDmax, 99);
+
+    // Esc at level 0 changes no bound; it only ends a pending cut-out and removes its line.
+    v.OnImageCutOut();
+    v.m_bCursorLine = 1;
+    v.ZoomBack();
+    EXPECT_EQ(v.m_nZoomLevel, 0);
+    EXPECT_EQ(v.m_bCutOutMode, 0);
+    EXPECT_EQ(v.m_bCursorLine, 0);
+    EXPECT_EQ(v.m_dJDmin, shown[0].first);
+}
