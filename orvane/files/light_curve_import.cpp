@@ -160,7 +160,7 @@ void ComputeImportRanges(CPeriodView& v, float widen, bool colourChannels) {
     float* lows[3] = {&v.m_fMagMin, &v.m_fMagMinB, &v.m_fMagMinR};
     float* highs[3] = {&v.m_fMagMax, &v.m_fMagMaxB, &v.m_fMagMaxR};
     for (int c = 0; c < (colourChannels ? 3 : 1); ++c) {
-        if (low[c] > high[c]) continue;  // the channel holds no magnitude
+        // A channel without magnitudes gets the empty range (33.3 down to -10), not an earlier curve's.
         if (low[c] == high[c]) {
             low[c] -= widen;
             high[c] += widen;

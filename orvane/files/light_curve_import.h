@@ -78,7 +78,8 @@ void StartFreshCurve(CPeriodView& v, const std::string& path);
 
 // V (and with colourChannels B and R) magnitude limits and JD limits with their indices over the points with
 // a JD above 100 and a finite magnitude below 33.3 (ties take the later point); equal limits widened by `widen`
-// each way; period = JD span, epoch = smallest JD. Without such a point ranges, period and epoch stay.
+// each way; a channel without magnitudes gets the empty range 33.3 down to -10. Period = JD span, epoch = smallest
+// JD. Without such a point ranges, period and epoch stay.
 void ComputeImportRanges(CPeriodView& v, float widen, bool colourChannels);
 
 // Makes the path the file to read and records it as the next data file; false, with a message, when the

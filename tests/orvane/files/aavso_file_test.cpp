@@ -363,6 +363,10 @@ TEST(AavsoDownload, TheMenuGivesAFreshCurveInTimeOrder) {
         EXPECT_EQ(v.m_dJDmin, 2459000.5);
         EXPECT_FLOAT_EQ(v.m_fMagMin, 11.9f);
         EXPECT_FLOAT_EQ(v.m_fMagMax, 12.3f);
+        EXPECT_FLOAT_EQ(v.m_fMagMinB, 12.4f);  // one B point: widened
+        EXPECT_FLOAT_EQ(v.m_fMagMaxB, 12.6f);
+        EXPECT_FLOAT_EQ(v.m_fMagMinR, 33.3f) << "no R point: the empty range, not the loaded curve's";
+        EXPECT_FLOAT_EQ(v.m_fMagMaxR, -10.0f);
         EXPECT_EQ(orvane.messagesFrom(before).size(), 2u);
 
         // The magnitudes are final: a calculation keeps them and their times.
