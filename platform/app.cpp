@@ -67,7 +67,10 @@ Application::Application(Host& host) : host_(host) {
 
 Application::~Application() { closeAll(); }
 
-void Application::exitInstance() { closeAll(); }
+void Application::exitInstance() {
+    if (host_.pumping()) return;
+    closeAll();
+}
 
 void Application::addDocTemplate(DocTemplate docTemplate) { templates_.push_back(std::move(docTemplate)); }
 
@@ -142,6 +145,8 @@ void Application::documentTitleChanged(Document& document) {
 }
 
 void Application::closeFrame(ChildFrame& frame) {
+    // The running command may still use the window's view.
+    if (host_.pumping()) return;
     auto it = std::find_if(frames_.begin(), frames_.end(), [&](const auto& f) { return f.get() == &frame; });
     if (it == frames_.end()) return;
     Document* document = frame.document();
@@ -201,11 +206,27 @@ std::vector<CommandTarget*> Application::commandChain() const {
     return chain;
 }
 
-bool Application::routeCommand(int id) { return platform::routeCommand(commandChain(), id); }
+bool Application::routeCommand(int id) {
+    if (host_.pumping()) return false;
+    return platform::routeCommand(commandChain(), id);
+}
 
-CommandState Application::commandState(int id) { return platform::commandState(commandChain(), id); }
+CommandState Application::commandState(int id) {
+    CommandState state = platform::commandState(commandChain(), id);
+    if (host_.pumping()) state.enabled = false;
+    return state;
+}
 
 void Application::keyPress(unsigned key, unsigned modifiers, unsigned character) {
+    if (host_.pumping()) {
+        // Space is the stop key of a running command; nothing else gets through.
+        if (key != VK_SPACE) return;
+        if (View* view = activeView()) {
+            view->onKeyDown(key, 1, 0);
+            if (character != 0 && activeView() == view) view->onChar(character, 1, 0);
+        }
+        return;
+    }
     if (auto command = resources_.accelerator(acceleratorTable_, key, modifiers)) {
         if (commandState(*command).enabled) routeCommand(*command);
         return;
@@ -215,6 +236,24 @@ void Application::keyPress(unsigned key, unsigned modifiers, unsigned character)
     view->onKeyDown(key, 1, 0);
     // The key-down handler may have closed the window.
     if (character != 0 && activeView() == view) view->onChar(character, 1, 0);
+}
+
+void Application::mouseInput(View& view, MouseInput input, unsigned flags, Point point) {
+    const bool pumping = host_.pumping();
+    switch (input) {
+        case MouseInput::Move: view.onMouseMove(flags, point); break;
+        case MouseInput::RButtonDown: view.onRButtonDown(flags, point); break;
+        case MouseInput::RButtonUp: view.onRButtonUp(flags, point); break;
+        case MouseInput::LButtonDown:
+            if (!pumping) view.onLButtonDown(flags, point);
+            break;
+        case MouseInput::LButtonUp:
+            if (!pumping) view.onLButtonUp(flags, point);
+            break;
+        case MouseInput::LButtonDblClk:
+            if (!pumping) view.onLButtonDblClk(flags, point);
+            break;
+    }
 }
 
 void Application::onFileNew() { newDocument(0); }

@@ -43,6 +43,9 @@ struct DocTemplate {
     std::function<std::unique_ptr<View>()> makeView;
 };
 
+// Mouse input of a view, delivered through the application.
+enum class MouseInput { LButtonDown, LButtonUp, LButtonDblClk, RButtonDown, RButtonUp, Move };
+
 class Application : public CommandTarget {
 public:
     explicit Application(Host& host);
@@ -68,7 +71,7 @@ public:
     ChildFrame* newDocument(std::size_t templateIndex = 0);
     // A further window on the active document.
     ChildFrame* newWindow();
-    // Closes one child window; its document goes with its last window.
+    // Closes one child window; its document goes with its last window. Refused while a command pumps.
     void closeFrame(ChildFrame& frame);
     void closeDocument(Document& document);
     void closeAll();
@@ -81,12 +84,18 @@ public:
     // The menu shown now: the active window's template menu, else the main frame's own.
     int currentMenuId() const;
 
-    // Commands: view, document, child frame, main frame, application.
+    // Commands: view, document, child frame, main frame, application. While a command pumps, every command
+    // is disabled and refused (routeCommand returns false).
     bool routeCommand(int id);
     CommandState commandState(int id);
 
-    // A key pressed in the active view: the accelerators first, else key-down and then the character.
+    // A key pressed in the active view: the accelerators first, else key-down and then the character. While
+    // a command pumps only Space reaches the view.
     void keyPress(unsigned key, unsigned modifiers, unsigned character);
+    // A mouse event of a view. While a command pumps only movement and the right button reach it.
+    void mouseInput(View& view, MouseInput input, unsigned flags, Point point);
+    // Whether the program may end now (not while a command pumps).
+    bool canExit() const { return !host_.pumping(); }
     void setAcceleratorTable(int tableId) { acceleratorTable_ = tableId; }
 
     // The command line as the system passed it, unparsed.

@@ -43,4 +43,11 @@ void Host::setCurrentFolder(const std::string& folder) { currentFolder_ = withTr
 
 std::string Host::resolvePath(const std::string& name) const { return resolveAgainst(currentFolder_, name); }
 
+int Host::pump(int maxMessages) {
+    ++pumpDepth_;
+    const int delivered = pumpMessages(maxMessages);
+    --pumpDepth_;
+    return delivered;
+}
+
 }  // namespace platform

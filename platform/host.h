@@ -104,8 +104,11 @@ public:
 
     virtual ProcessOutcome startProcess(const ProcessRequest& request) = 0;
 
-    // Lets up to maxMessages waiting input events through while a command runs; returns how many.
-    virtual int pump(int maxMessages) = 0;
+    // Lets up to maxMessages waiting input events through while a command runs; returns how many. While a
+    // command pumps, the application refuses other commands and the closing of windows and of the program:
+    // only paints, mouse movement, the right button and Space reach the views.
+    int pump(int maxMessages);
+    bool pumping() const { return pumpDepth_ > 0; }
 
     virtual void startTimer(TimerTarget& target, int id, int milliseconds) = 0;
     virtual void stopTimer(TimerTarget& target, int id) = 0;
@@ -136,8 +139,11 @@ protected:
     virtual int showMessage(const MessageRequest& request) = 0;
     virtual std::vector<std::string> showFileDialog(const FileDialogRequest& request) = 0;
     virtual int showModal(Dialog& dialog) = 0;
+    // Delivers up to maxMessages waiting input events; returns how many.
+    virtual int pumpMessages(int maxMessages) = 0;
 
 private:
+    int pumpDepth_ = 0;
     std::string appTitle_;
     std::string programFolder_ = "./";
     std::string currentFolder_ = "./";

@@ -207,7 +207,7 @@ ProcessOutcome ScriptHost::startProcess(const ProcessRequest& request) {
     return {true, 0};
 }
 
-int ScriptHost::pump(int maxMessages) {
+int ScriptHost::pumpMessages(int maxMessages) {
     ++pumps_;
     int delivered = 0;
     auto [first, last] = pumpActions_.equal_range(pumps_);

@@ -109,7 +109,6 @@ public:
     Size screenSize() const override { return screen_; }
     bool isKeyDown(unsigned virtualKey) const override;
     ProcessOutcome startProcess(const ProcessRequest& request) override;
-    int pump(int maxMessages) override;
     void startTimer(TimerTarget& target, int id, int milliseconds) override;
     void stopTimer(TimerTarget& target, int id) override;
     void stopAllTimers(TimerTarget& target) override;
@@ -129,6 +128,7 @@ protected:
     int showMessage(const MessageRequest& request) override;
     std::vector<std::string> showFileDialog(const FileDialogRequest& request) override;
     int showModal(Dialog& dialog) override;
+    int pumpMessages(int maxMessages) override;
 
 private:
     struct MessageAnswer {

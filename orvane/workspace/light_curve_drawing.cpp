@@ -285,10 +285,4 @@ void CPeriodView::DrawExtremumBlock(platform::Canvas& dc, const DrawingKit& kit,
 
 void CPeriodView::DrawTimeAxisCaption(platform::Canvas&, const DrawingKit&) {}
 
-void CPeriodView::DrawFourierCurve(platform::Canvas&, const DrawingKit&) {}
-
-void CPeriodView::DrawPhaseLayer(platform::Canvas&, const DrawingKit&) {}
-
-void CPeriodView::DrawBlazhkoMagnitudePanel(platform::Canvas&, const DrawingKit&) {}
-
 void CPeriodView::DrawBRLayer(platform::Canvas&, const DrawingKit&) {}

@@ -299,4 +299,31 @@ void CPeriodView::RegisterCommands() {
     addCommand(32805, &CPeriodView::OnNextStar);
     addCommand(32771, &CPeriodView::OnJulianDate);
     addCommand(32811, &CPeriodView::OnImageCutOut);
+
+    // Folding and period search.
+    addCommand(32772, &CPeriodView::OnFoldSettings);
+    addCommand(32854, &CPeriodView::OnPeriodSearch);
+    addCommand(32924, &CPeriodView::OnPeriodSearch);
+    addCommand(32855, &CPeriodView::OnPeriodDiv2);
+    addCommand(32856, &CPeriodView::OnPeriodDiv3);
+    addCommand(32858, &CPeriodView::OnToolbarPeriodDiv2);
+    addCommand(32859, &CPeriodView::OnToolbarPeriodDiv3);
+    addCommand(32920, &CPeriodView::OnPeriodTimes2);
+    addCommand(32905, &CPeriodView::OnPeriodTimes3);
+    addCommand(32870, &CPeriodView::OnMirror);
+
+    // Fourier series.
+    addCommand(32813, &CPeriodView::OnFourierApproximation);
+    addCommand(32837, &CPeriodView::OnFourierContinue);
+    addCommand(32831, &CPeriodView::OnFourierTimeErrorReduce);
+    addCommand(32836, &CPeriodView::OnFourierMagFit);
+    addCommand(32881, &CPeriodView::OnFourierOrderPlus2);
+    addCommand(32835, &CPeriodView::OnMagMinus);
+    addCommand(32834, &CPeriodView::OnMagPlus);
+    addCommand(32883, &CPeriodView::OnFourierOrderUp);
+    addCommand(32907, &CPeriodView::OnFourierOrderDown);
+    addCommand(32885, &CPeriodView::OnFourierShow);
+    addCommand(32886, &CPeriodView::OnFourierHide);
+    addCommand(32908, &CPeriodView::OnFourierPeriodTwiceSpan);
+    addCommand(32887, &CPeriodView::OnFourierPeriodSpan);
 }

@@ -138,6 +138,11 @@ public:
     void DrawFourierCurve(platform::Canvas& dc, const DrawingKit& kit);
     void DrawPhaseLayer(platform::Canvas& dc, const DrawingKit& kit);
     void DrawBlazhkoMagnitudePanel(platform::Canvas& dc, const DrawingKit& kit);
+    // The points of the phase layer, with the phase axis stretched by cycles (1 or 2).
+    void DrawPhasePoints(platform::Canvas& dc, int cycles);
+    // The family of search-result panels beside the plot.
+    enum class SearchPanel { PhasePeriod, BlazhkoMagnitude, BRBlazhko, BRPeriod };
+    void DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, SearchPanel panel);
     void DrawBRLayer(platform::Canvas& dc, const DrawingKit& kit);
 
     // ---- view modes and small view commands ----
@@ -156,6 +161,54 @@ public:
     void OnImageCutOut();
     void ZoomToSelection();
     void ZoomBack();
+
+    // ---- folding and period search ----
+    // The active index range, clamped to the loaded points; a reversed range (a file of earlier dates added
+    // behind later ones) means all loaded points. Empty without points.
+    struct IndexRange {
+        int first = 0;
+        int last = -1;  // inclusive
+        bool reversed = false;
+        bool empty() const { return last < first; }
+    };
+    IndexRange ActiveRange() const;
+    // Scatter of the curve folded on one trial period (lower is better); count is not used.
+    float PhaseBinScatter(const double* jd, const float* mag, int count, double epoch, double period, double jdLow,
+                          double jdHigh);
+    void OnPeriodSearch();
+    void OnFoldSettings();
+    void OnPeriodDiv2();
+    void OnPeriodDiv3();
+    void OnToolbarPeriodDiv2();
+    void OnToolbarPeriodDiv3();
+    void OnPeriodTimes2();
+    void OnPeriodTimes3();
+    void OnMirror();
+
+    // ---- Fourier series ----
+    double FourierValue(double t, int n);
+    double FourierDerivative(double t, int n);
+    double FourierSecondDerivative(double t, int n);
+    double FourierValueShifted(double t, int n, float shift);
+    int FitFourierSearch(int n);
+    int FitFourierLeastSquares(int n);
+    void FourierGradient(int n);
+    void FindFourierShift();
+    void OnFourierApproximation();
+    void OnFourierContinue();
+    void OnFourierTimeErrorReduce();
+    void OnFourierMagFit();
+    void OnFourierOrderPlus2();
+    void OnMagMinus();
+    void OnMagPlus();
+    void OnFourierOrderUp();
+    void OnFourierOrderDown();
+    void OnFourierShow();
+    void OnFourierHide();
+    void OnFourierPeriodTwiceSpan();
+    void OnFourierPeriodSpan();
+
+    void onRButtonDown(unsigned flags, platform::Point point) override;
 
     // ======== the light-curve model ========
 
@@ -245,6 +298,7 @@ public:
     int m_bSearchPanel;
     int m_bColouredFold;
     int m_nPhaseCycles;
+    int m_bMirror;
     int m_bCutOutMode;
     int m_nZoomLevel;
     int m_nPointSize;
@@ -305,6 +359,7 @@ public:
     std::string m_strSettingsNote;
     std::string m_strOCSource;
     std::string m_strMiniMaxNote1;
+    double m_dDrawnValue;  // epoch of the middle cycle at the last paint of the phase view
     std::string m_strGcvsLine;
     char m_szMiniMaxFile[128];
     char m_szPngName[128];
@@ -423,6 +478,8 @@ public:
     float m_fMaxDeriv1;
     float m_fMaxDeriv2;
     int m_bFitRunning;
+    double m_dFourierGradA[kFourierTerms];  // descent direction of the least-squares fit
+    double m_dFourierGradB[kFourierTerms];
 
     // O-C data.
     int m_nOCCount;
@@ -459,6 +516,13 @@ public:
 private:
     void SetWindowDefaults();
     void RegisterCommands();
+    // The Fourier fits: why they end, the checks before they change anything, their input channel.
+    enum class FitEnd { Finished, Stopped, Refused };
+    FitEnd RunFourierSearch(int n);
+    FitEnd RunFourierLeastSquares(int n);
+    bool RefuseFourierFit();
+    void CopyFourierChannel();
+    void ComputeDerivativeMaxima();
 };
 
 // A count of the model held within 0 and the limit of its arrays.

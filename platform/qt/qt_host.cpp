@@ -263,7 +263,7 @@ ProcessOutcome QtHost::startProcess(const ProcessRequest& request) {
 }
 
 // Each round lets through what is waiting now, without blocking; rounds stop when nothing was waiting.
-int QtHost::pump(int maxMessages) {
+int QtHost::pumpMessages(int maxMessages) {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (!dispatcher) return 0;
     int rounds = 0;

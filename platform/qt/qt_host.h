@@ -48,7 +48,7 @@ public:
     bool setClipboardImage(const PixelView& pixels) override;
     Size screenSize() const override;
     ProcessOutcome startProcess(const ProcessRequest& request) override;
-    int pump(int maxMessages) override;
+    int pumpMessages(int maxMessages) override;
     void startTimer(TimerTarget& target, int id, int milliseconds) override;
     void stopTimer(TimerTarget& target, int id) override;
     void stopAllTimers(TimerTarget& target) override;

@@ -334,6 +334,10 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
 // Closing the main window ends the program: every child window closes (its view is destroyed), then the
 // event loop ends.
 void QtMainWindow::closeEvent(QCloseEvent* event) {
+    if (!app_.canExit()) {
+        event->ignore();  // a running command pumps messages; it still uses its window
+        return;
+    }
     app_.exitInstance();
     host_.quit();
     event->accept();

@@ -146,15 +146,19 @@ void QtViewWidget::resizeEvent(QResizeEvent* event) {
 void QtViewWidget::mousePressEvent(QMouseEvent* event) {
     if (!view_) return;
     const unsigned flags = mouseFlags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton) view_->onLButtonDown(flags, clientPoint(*event));
-    else if (event->button() == Qt::RightButton) view_->onRButtonDown(flags, clientPoint(*event));
+    if (event->button() == Qt::LeftButton)
+        view_->app().mouseInput(*view_, MouseInput::LButtonDown, flags, clientPoint(*event));
+    else if (event->button() == Qt::RightButton)
+        view_->app().mouseInput(*view_, MouseInput::RButtonDown, flags, clientPoint(*event));
 }
 
 void QtViewWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (!view_) return;
     const unsigned flags = mouseFlags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton) view_->onLButtonUp(flags, clientPoint(*event));
-    else if (event->button() == Qt::RightButton) view_->onRButtonUp(flags, clientPoint(*event));
+    if (event->button() == Qt::LeftButton)
+        view_->app().mouseInput(*view_, MouseInput::LButtonUp, flags, clientPoint(*event));
+    else if (event->button() == Qt::RightButton)
+        view_->app().mouseInput(*view_, MouseInput::RButtonUp, flags, clientPoint(*event));
 }
 
 // Qt sends press, release, double-click, release, as Windows does for a window that takes double-clicks;
@@ -162,12 +166,14 @@ void QtViewWidget::mouseReleaseEvent(QMouseEvent* event) {
 void QtViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!view_) return;
     if (event->button() == Qt::LeftButton)
-        view_->onLButtonDblClk(mouseFlags(event->buttons(), event->modifiers()), clientPoint(*event));
+        view_->app().mouseInput(*view_, MouseInput::LButtonDblClk, mouseFlags(event->buttons(), event->modifiers()),
+                                clientPoint(*event));
 }
 
 void QtViewWidget::mouseMoveEvent(QMouseEvent* event) {
     if (!view_) return;
-    view_->onMouseMove(mouseFlags(event->buttons(), event->modifiers()), clientPoint(*event));
+    view_->app().mouseInput(*view_, MouseInput::Move, mouseFlags(event->buttons(), event->modifiers()),
+                            clientPoint(*event));
 }
 
 void QtViewWidget::keyPressEvent(QKeyEvent* event) {

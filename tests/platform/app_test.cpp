@@ -24,6 +24,10 @@ public:
     void onDraw(Canvas&) override {}
     void onKeyDown(unsigned key, unsigned, unsigned) override { trace.push_back("down " + std::to_string(key)); }
     void onChar(unsigned ch, unsigned, unsigned) override { trace.push_back("char " + std::string(1, char(ch))); }
+    void onLButtonDown(unsigned, Point) override { trace.push_back("left"); }
+    void onLButtonDblClk(unsigned, Point) override { trace.push_back("double"); }
+    void onRButtonDown(unsigned, Point) override { trace.push_back("right"); }
+    void onMouseMove(unsigned, Point) override { trace.push_back("move"); }
 };
 
 class TraceFrame : public MainFrame {
@@ -144,4 +148,41 @@ TEST(Application, SaveAsWritesAnEmptyFileAndNamesTheWindowAfterIt) {
     host.answerFileDialog({folder.file("missing/x.dat")}).answerMessage("kann nicht geschrieben werden");
     app.routeCommand(ID_FILE_SAVE_AS);
     EXPECT_EQ(app.activeFrame()->title(), "kept.dat");
+}
+
+TEST(Application, WhileACommandPumpsOnlyMovementTheRightButtonAndSpaceGetThrough) {
+    TestHost host;
+    TraceApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    View& view = *app.activeView();
+    ChildFrame& frame = *app.activeFrame();
+    std::vector<std::string> during;
+    host.atPump(1, [&] {
+        trace.clear();
+        EXPECT_FALSE(app.routeCommand(100));
+        EXPECT_FALSE(app.routeCommand(ID_FILE_NEW));  // opening another window
+        EXPECT_FALSE(app.commandState(101).enabled);
+        app.keyPress('F', ModNone, 'f');  // an accelerator
+        app.keyPress('C', ModNone, 'c');
+        app.keyPress(VK_SPACE, ModNone, ' ');
+        app.mouseInput(view, MouseInput::LButtonDown, 0, {5, 5});
+        app.mouseInput(view, MouseInput::LButtonDblClk, 0, {5, 5});
+        app.mouseInput(view, MouseInput::Move, 0, {6, 6});
+        app.mouseInput(view, MouseInput::RButtonDown, 0, {6, 6});
+        app.closeFrame(frame);
+        app.exitInstance();
+        EXPECT_FALSE(app.canExit());
+        during = trace;
+    });
+    EXPECT_EQ(host.pump(30), 1);
+    EXPECT_EQ(during, (std::vector<std::string>{"down 32", "char  ", "move", "right"}));
+    EXPECT_EQ(app.activeView(), &view);  // the window is still there
+    EXPECT_EQ(app.frames().size(), 1u);
+
+    // Once the pump is over everything works again.
+    trace.clear();
+    EXPECT_TRUE(app.routeCommand(100));
+    app.mouseInput(view, MouseInput::LButtonDown, 0, {5, 5});
+    EXPECT_EQ(trace, (std::vector<std::string>{"view 100", "left"}));
+    EXPECT_TRUE(app.canExit());
 }

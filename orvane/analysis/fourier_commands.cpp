@@ -1,0 +1,371 @@
+// The Fourier series of the light curve: its evaluation, the two fits, the shift and level scans and the
+// commands of the light-curve menu and the toolbar.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "orvane/analysis/fourier.h"
+#include "orvane/analysis/period_search.h"
+#include "orvane/workspace/period_view.h"
+
+namespace {
+
+constexpr float kMagStep = 0.002f;
+const char* const kFourierCaption = "Abbruch Fourier";
+
+// Order of a fit or an evaluation kept inside the coefficient arrays.
+int ClampOrder(int n) { return std::clamp(n, 1, fourier::kMaxOrder); }
+
+// The points of a fit: times and magnitudes of the indices first..last (inclusive) with positive time and a
+// measured magnitude.
+struct FitPoints {
+    std::vector<double> time;
+    std::vector<double> mag;
+};
+
+FitPoints CollectPoints(const double* jd, const float* mag, int first, int last) {
+    FitPoints points;
+    for (int i = first; i <= last; ++i) {
+        if (!(jd[i] > 0) || !period_search::IsMeasured(mag[i])) continue;
+        points.time.push_back(jd[i]);
+        points.mag.push_back(mag[i]);
+    }
+    return points;
+}
+
+std::vector<double> Angles(const std::vector<double>& time, double origin, double period) {
+    std::vector<double> theta(time.size());
+    for (std::size_t i = 0; i < time.size(); ++i) theta[i] = fourier::Theta(time[i], origin, period, fourier::kPiSingle);
+    return theta;
+}
+
+bool UsablePeriod(double period) { return period > 0 && std::isfinite(period); }
+
+}  // namespace
+
+// ---- evaluation ----
+
+double CPeriodView::FourierValue(double t, int n) {
+    return fourier::Value(m_dFourierA, m_dFourierB, ClampOrder(n),
+                          fourier::Theta(t, m_dJDmin, m_dFourierPeriod, fourier::kPiSingle));
+}
+
+double CPeriodView::FourierDerivative(double t, int n) {
+    return fourier::Derivative(m_dFourierA, m_dFourierB, ClampOrder(n),
+                               fourier::Theta(t, m_dJDmin, m_dFourierPeriod, fourier::kPiDouble));
+}
+
+double CPeriodView::FourierSecondDerivative(double t, int n) {
+    return fourier::SecondDerivative(m_dFourierA, m_dFourierB, ClampOrder(n),
+                                     fourier::Theta(t, m_dJDmin, m_dFourierPeriod, fourier::kPiSingle));
+}
+
+double CPeriodView::FourierValueShifted(double t, int n, float shift) {
+    const double theta = ((t - m_dJDmin) + shift) * 2.0 * fourier::kPiSingle / m_dFourierPeriod;
+    return fourier::Value(m_dFourierA, m_dFourierB, ClampOrder(n), theta);
+}
+
+// ---- the fits ----
+
+// Channel R, then B, then V into the fit's magnitudes, so that V wins over B and B over R.
+void CPeriodView::CopyFourierChannel() {
+    const int selected = (m_bChannelV ? 1 : 0) + (m_bChannelB ? 1 : 0) + (m_bChannelR ? 1 : 0);
+    if (selected != 1 && m_nInfoMode == 1) host().messageBox("Bitte nur eine Farbe Wählen!", "Abbruch FOURIER");
+    const int n = std::clamp(m_nPoints, 0, kMaxPoints);
+    if (m_bChannelR) std::copy(m_fMagR, m_fMagR + n, m_fFourierMag);
+    if (m_bChannelB) std::copy(m_fMagB, m_fMagB + n, m_fFourierMag);
+    if (m_bChannelV) std::copy(m_fMag, m_fMag + n, m_fFourierMag);
+}
+
+// The checks before a fit changes anything; true (after the message) when the fit cannot run.
+bool CPeriodView::RefuseFourierFit() {
+    const int n = std::clamp(m_nPoints, 0, kMaxPoints);
+    if (n == 0 || m_iJDmin < 0 || m_iJDmin >= n || m_iJDmax < 0 || m_iJDmax >= n) {
+        host().messageBox("Wahrscheinlich sind noch keine Messwerte gelden.", kFourierCaption);
+        return true;
+    }
+    const IndexRange range = ActiveRange();
+    if (CollectPoints(m_dJD, m_fFourierMag, range.first, range.last).time.size() < 3) {
+        host().messageBox("Zu wenige Messwerte für die Fourier-Approximation: im aktiven Bereich werden "
+                          "mindestens 3 Punkte gebraucht.",
+                          kFourierCaption);
+        return true;
+    }
+    if (!UsablePeriod(m_dFourierPeriod)) {
+        host().messageBox("Die Periode der Fourier-Reihe muss eine positive Zahl sein.", kFourierCaption);
+        return true;
+    }
+    return false;
+}
+
+// Largest first and second derivative over the point times, for the scale of the drawn derivative curves.
+void CPeriodView::ComputeDerivativeMaxima() {
+    m_fMaxDeriv1 = 1e-6f;
+    m_fMaxDeriv2 = 1e-6f;
+    const int n = std::clamp(m_nPoints, 0, kMaxPoints);
+    for (int i = 0; i < n; ++i) {
+        const float d1 = static_cast<float>(std::fabs(FourierDerivative(m_dJD[i], m_nFourierOrder)));
+        const float d2 = static_cast<float>(std::fabs(FourierSecondDerivative(m_dJD[i], m_nFourierOrder)));
+        if (d1 > m_fMaxDeriv1) m_fMaxDeriv1 = d1;
+        if (d2 > m_fMaxDeriv2) m_fMaxDeriv2 = d2;
+    }
+}
+
+CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n) {
+    n = ClampOrder(n);
+    m_bFitRunning = 1;
+    host().setCursor(platform::CursorShape::Wait);
+    m_nFourierOrder = n;
+    auto finish = [this] {
+        m_bFitRunning = 0;
+        host().setCursor(platform::CursorShape::Arrow);
+    };
+    CopyFourierChannel();
+    if (RefuseFourierFit()) {
+        finish();
+        return FitEnd::Refused;
+    }
+    const IndexRange range = ActiveRange();
+
+    // Start level: the mean of the file added last, or of the active range when that is empty.
+    if (m_dFourierA[0] == 0) {
+        float sum = 0;
+        int count = 0;
+        auto add = [&](int from, int to) {
+            for (int i = from; i <= to; ++i)
+                if (m_dJD[i] > 0 && period_search::IsMeasured(m_fMag[i])) {
+                    sum += m_fMag[i];
+                    ++count;
+                }
+        };
+        add(std::clamp(m_nPointsBeforeAdd, 0, kMaxPoints), std::clamp(m_nPoints, 0, kMaxPoints) - 1);
+        if (count == 0) add(range.first, range.last);
+        if (count > 0) m_dFourierA[0] = sum / static_cast<float>(count);
+    }
+
+    const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
+    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    std::vector<double> x = fourier::ToColumns(m_dFourierA, m_dFourierB, n);
+    std::vector<double> residual(points.mag);
+    for (int j = 0; j < basis.columns(); ++j)
+        for (int i = 0; i < basis.rows(); ++i) residual[i] -= x[j] * basis.column(j)[i];
+    const double divisor = range.last - range.first - 1;
+
+    for (int sweep = 1; sweep <= 49; ++sweep) {
+        const float step = 0.005f / static_cast<float>(sweep);
+        const double before = fourier::CoordinateSweep(basis, residual, x, step);
+        fourier::FromColumns(x, n, m_dFourierA, m_dFourierB);
+        m_dFourierRms = static_cast<float>(std::sqrt(before / divisor));
+        host().pump(30);
+        if (m_bFitRunning == 0) {
+            // Stopped by the right button: the coefficients of the last full sweep stay.
+            finish();
+            return FitEnd::Stopped;
+        }
+    }
+    ComputeDerivativeMaxima();
+    host().beep(900, 100);
+    finish();
+    return FitEnd::Finished;
+}
+
+int CPeriodView::FitFourierSearch(int n) { return RunFourierSearch(n) == FitEnd::Finished ? 1 : -1; }
+
+CPeriodView::FitEnd CPeriodView::RunFourierLeastSquares(int n) {
+    n = ClampOrder(n);
+    m_nFourierOrder = n;
+    m_bFitRunning = 1;
+    host().setCursor(platform::CursorShape::Wait);
+    auto finish = [this] {
+        m_bFitRunning = 0;
+        host().setCursor(platform::CursorShape::Arrow);
+    };
+    CopyFourierChannel();
+    if (RefuseFourierFit()) {
+        finish();
+        return FitEnd::Refused;
+    }
+    const IndexRange range = ActiveRange();
+    for (int i = 0; i <= 20; ++i) {
+        m_dFourierA[i] = 0;
+        m_dFourierB[i] = 0;
+    }
+    // The exact least-squares series at the fixed base period, with the angles of FourierValue.
+    const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
+    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    fourier::FitLeastSquares(basis, points.mag, m_dFourierA, m_dFourierB);
+    const double sum = fourier::SumSquares(basis, points.mag, fourier::ToColumns(m_dFourierA, m_dFourierB, n));
+    m_dFourierRms = static_cast<float>(std::sqrt(sum / (range.last - range.first - 1)));
+    ComputeDerivativeMaxima();
+    host().beep(800, 200);
+    finish();
+    return FitEnd::Finished;
+}
+
+int CPeriodView::FitFourierLeastSquares(int n) { return RunFourierLeastSquares(n) == FitEnd::Finished ? 1 : -1; }
+
+// Change of the RMS when each coefficient is raised by 1e-5 (not divided by the step).
+void CPeriodView::FourierGradient(int n) {
+    n = ClampOrder(n);
+    const IndexRange range = ActiveRange();
+    if (range.empty() || !UsablePeriod(m_dFourierPeriod)) return;
+    const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
+    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    const double divisor = std::max(1, range.last - range.first);
+    std::vector<double> x = fourier::ToColumns(m_dFourierA, m_dFourierB, n);
+    const double r0 = std::sqrt(fourier::SumSquares(basis, points.mag, x) / divisor);
+    std::vector<double> gradient(x.size());
+    for (std::size_t j = 0; j < x.size(); ++j) {
+        const double kept = x[j];
+        x[j] += 1e-5;
+        gradient[j] = std::sqrt(fourier::SumSquares(basis, points.mag, x) / divisor) - r0;
+        x[j] = kept;
+    }
+    fourier::FromColumns(gradient, n, m_dFourierGradA, m_dFourierGradB);
+}
+
+// ---- the scans ----
+
+namespace {
+
+// The points of the scans: every loaded point with positive time and a measured magnitude of channel V.
+FitPoints ScanPoints(const CPeriodView& view) {
+    return CollectPoints(view.m_dJD, view.m_fMag, 0, std::clamp(view.m_nPoints, 0, kMaxPoints) - 1);
+}
+
+}  // namespace
+
+void CPeriodView::FindFourierShift() {
+    const FitPoints points = ScanPoints(*this);
+    if (points.time.size() < 2 || m_nPoints < 2 || !UsablePeriod(m_dFourierPeriod)) return;
+    const int n = ClampOrder(m_nFourierOrder);
+    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    const float step = static_cast<float>(m_dFourierPeriod * 0.001);
+    float best = 1000.0f;
+    float bestShift = 0;
+    bool found = false;
+    std::vector<double> scratch;
+    for (int k = -500; k <= 499; ++k) {
+        const float shift = static_cast<float>(k) * step;
+        const double delta = shift * 2.0 * fourier::kPiSingle / m_dFourierPeriod;
+        const float sum =
+            static_cast<float>(fourier::SumSquaresTurned(basis, points.mag, m_dFourierA, m_dFourierB, delta, scratch));
+        if (sum < best) {
+            best = sum;
+            bestShift = shift;
+            found = true;
+        }
+    }
+    // Without a sum below the starting bound the shift and the mean error stay.
+    if (found) {
+        m_dFourierRms = static_cast<float>(std::sqrt(best / static_cast<float>(m_nPoints - 1)));
+        m_dFourierShift = bestShift;
+    }
+    invalidate();
+}
+
+void CPeriodView::OnFourierMagFit() {
+    const FitPoints points = ScanPoints(*this);
+    if (points.time.size() < 2 || m_nPoints < 2 || !UsablePeriod(m_dFourierPeriod)) return;
+    const int n = ClampOrder(m_nFourierOrder);
+    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    const float level = static_cast<float>(m_dFourierA[0]);
+    const float shift = static_cast<float>(m_dFourierShift);
+    const double delta = shift * 2.0 * fourier::kPiSingle / m_dFourierPeriod;
+    // Residuals of the shifted series without its level; each trial level then costs one pass.
+    double a[kFourierTerms];
+    std::copy(m_dFourierA, m_dFourierA + kFourierTerms, a);
+    a[0] = 0;
+    std::vector<double> rest;
+    fourier::SumSquaresTurned(basis, points.mag, a, m_dFourierB, delta, rest);
+    float best = 1000.0f;
+    float bestLevel = level;
+    bool found = false;
+    for (int k = -500; k <= 499; ++k) {
+        const float trial = static_cast<float>(k) * 0.001f + level;
+        double sum = 0;
+        for (double r : rest) sum += (r - trial) * (r - trial);
+        if (static_cast<float>(sum) < best) {
+            best = static_cast<float>(sum);
+            bestLevel = trial;
+            found = true;
+        }
+    }
+    if (found) {
+        m_dFourierRms = static_cast<float>(std::sqrt(best / static_cast<float>(m_nPoints - 1)));
+        m_dFourierA[0] = bestLevel;
+    }
+    invalidate();
+}
+
+// ---- commands ----
+
+void CPeriodView::OnFourierApproximation() {
+    if (RunFourierLeastSquares(m_nFourierOrder) != FitEnd::Finished) return;  // a refusal changes nothing
+    m_nFourierMode = 1;
+    m_dFourierShift = 0;
+    invalidate();
+}
+
+void CPeriodView::OnFourierContinue() {
+    if (RunFourierSearch(m_nFourierOrder) == FitEnd::Refused) return;
+    m_dFourierShift = 0;
+    invalidate();
+}
+
+void CPeriodView::OnFourierTimeErrorReduce() { FindFourierShift(); }
+
+void CPeriodView::OnFourierOrderPlus2() { m_nFourierOrder = std::min(m_nFourierOrder + 2, 20); }
+
+void CPeriodView::OnMagMinus() {
+    m_dFourierA[0] = m_dFourierA[0] - kMagStep;
+    FindFourierShift();
+    invalidate();
+}
+
+void CPeriodView::OnMagPlus() {
+    m_dFourierA[0] = m_dFourierA[0] + kMagStep;
+    FindFourierShift();
+    invalidate();
+}
+
+void CPeriodView::OnFourierOrderUp() {
+    if (m_nFourierOrder < 20) ++m_nFourierOrder;
+    m_strMethodNote.clear();
+    invalidate();
+}
+
+void CPeriodView::OnFourierOrderDown() {
+    if (m_nFourierOrder > 1) --m_nFourierOrder;
+    m_strMethodNote.clear();
+    invalidate();
+}
+
+void CPeriodView::OnFourierShow() {
+    m_nFourierMode = 1;
+    invalidate();
+}
+
+void CPeriodView::OnFourierHide() {
+    m_nFourierMode = 0;
+    invalidate();
+}
+
+// The span in single precision; a span that is not positive keeps the base period.
+void CPeriodView::OnFourierPeriodTwiceSpan() {
+    const float span = static_cast<float>(m_dJDmax - m_dJDmin);
+    if (span > 0 && std::isfinite(span)) m_dFourierPeriod = span * 2.0;
+    invalidate();
+}
+
+void CPeriodView::OnFourierPeriodSpan() {
+    const float span = static_cast<float>(m_dJDmax - m_dJDmin);
+    if (span > 0 && std::isfinite(span)) m_dFourierPeriod = span;
+    invalidate();
+}
+
+// Until the mouse commands come, the right button only stops a running fit.
+void CPeriodView::onRButtonDown(unsigned, platform::Point) {
+    if (m_bFitRunning == 1) m_bFitRunning = 0;
+}

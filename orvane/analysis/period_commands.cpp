@@ -1,0 +1,166 @@
+// Folding and period search commands of the light-curve window.
+
+#include <algorithm>
+#include <cmath>
+
+#include "orvane/analysis/period_search.h"
+#include "orvane/analysis/periode_dialog.h"
+#include "orvane/workspace/period_view.h"
+
+CPeriodView::IndexRange CPeriodView::ActiveRange() const {
+    IndexRange range;
+    const int n = std::clamp(m_nPoints, 0, kMaxPoints);
+    if (n == 0) return range;
+    range.reversed = m_iJDmin > m_iJDmax;
+    range.first = range.reversed ? 0 : std::clamp(m_iJDmin, 0, n - 1);
+    range.last = range.reversed ? n - 1 : std::clamp(m_iJDmax, 0, n - 1);
+    return range;
+}
+
+namespace {
+
+// The points of a search: the active range without its last index (a reversed range: all loaded points).
+period_search::PhaseBinMeasure SearchPoints(const CPeriodView& view, const double* jd, const float* mag,
+                                            double epoch, double jdLow, double jdHigh) {
+    const CPeriodView::IndexRange range = view.ActiveRange();
+    const int end = range.empty() ? 0 : (range.reversed ? range.last + 1 : range.last);
+    return period_search::PhaseBinMeasure(jd, mag, range.empty() ? 0 : range.first, end, jdLow, jdHigh, epoch);
+}
+
+}  // namespace
+
+float CPeriodView::PhaseBinScatter(const double* jd, const float* mag, int, double epoch, double period,
+                                   double jdLow, double jdHigh) {
+    period_search::PhaseBinMeasure measure = SearchPoints(*this, jd, mag, epoch, jdLow, jdHigh);
+    return measure(period);
+}
+
+void CPeriodView::OnPeriodSearch() {
+    if (m_bPhaseView != 1) OnViewFold();
+    m_nBlazhkoMode = 0;
+    m_bSearchPanel = 1;
+    m_bColouredFold = 1;
+    if (m_bCutOutMode == 1) host().messageBox("Ausschnitt ist aktiv", "Daten werden verändert");
+    host().setCursor(platform::CursorShape::Wait);
+
+    // A range that is too narrow, too low or not finite is replaced.
+    if (!(m_dPeriodTo - m_dPeriodFrom >= 0.0001) || m_dPeriodFrom < 0.01 || m_dPeriodTo < 0.01 ||
+        !std::isfinite(m_dPeriodFrom) || !std::isfinite(m_dPeriodTo)) {
+        host().messageBox("Perioden-Suchbereich mit < 0.001d zu klein");
+        m_dPeriodFrom = 0.001;
+        m_dPeriodTo = 100;
+    }
+
+    period_search::PhaseBinMeasure measure = SearchPoints(*this, m_dJD, m_fMag, m_dEpoch, m_dJDmin, m_dJDmax);
+    if (measure.count() < 3) {
+        host().setCursor(platform::CursorShape::Arrow);
+        m_bSearchPanel = 0;
+        host().messageBox("Zu wenige Messwerte für die Periodensuche: im Zeitbereich der Kurve werden mindestens "
+                          "3 Punkte gebraucht.");
+        invalidate();
+        return;
+    }
+    m_dPeriodStep = (m_dPeriodTo - m_dPeriodFrom) / period_search::kTrials;
+    std::fill(m_dSearchResidual, m_dSearchResidual + period_search::kTrials, 1000.0);
+    const period_search::SearchResult result =
+        period_search::SearchPeriods(measure, m_dPeriodFrom, m_dPeriodTo, m_dSearchResidual);
+
+    m_dPeriod = result.bestPeriod;
+    m_dBestPeriod = result.bestPeriod;
+    m_dFourierPeriod = result.bestPeriod;
+    m_dPeriodCopy = result.bestPeriod;
+    invalidate();
+    host().setCursor(platform::CursorShape::Arrow);
+    host().beep(1500, 100);
+    m_bSearchPanel = 0;
+}
+
+void CPeriodView::OnFoldSettings() {
+    Periode dialog;
+    dialog.m_strStarName = m_strStarName;
+    const bool catalogue = m_dCatPeriod != 1.0;
+    dialog.m_dEpoch = catalogue ? m_dCatEpoch : m_dEpoch;
+    dialog.m_dPeriod = catalogue ? m_dCatPeriod : m_dPeriod;
+    dialog.m_nSommerzeit = setSommerzeit;
+    dialog.m_dBlazhkoAmp = m_dBlazhkoAmp;
+    dialog.m_dBlazhkoPeriod = m_dBlazhkoPeriod;
+    dialog.m_dBlazhkoPhase = m_dBlazhkoPhase;
+    dialog.m_dBlazhkoTo = m_dBlazhkoTo;
+    dialog.m_dBlazhkoFrom = m_dBlazhkoFrom;
+    dialog.m_fErrorLimit = m_fErrorLimit;
+    dialog.m_dPeriodTo = m_dPeriodTo;
+    dialog.m_dPeriodStep = m_dPeriodStep;
+    dialog.m_dPeriodFrom = m_dPeriodFrom;
+    dialog.m_fPeriodDelta = m_fPeriodDelta;
+    dialog.m_fEpochDelta = m_fEpochDelta;
+    dialog.m_fOCCycles = m_fOCCycles;
+    dialog.m_fOCOffset = m_fOCOffset;
+    dialog.m_bOCFixRight = m_bOCFixRight;
+    dialog.m_bOCFixLeft = m_bOCFixLeft;
+    dialog.m_dQuadTerm = m_dQuadTerm;
+
+    host().runModal(dialog);
+
+    // Whatever closed it: after Abbrechen the fields still hold what was put in.
+    m_strStarName = dialog.m_strStarName;
+    m_dEpoch = dialog.m_dEpoch;
+    m_dPeriod = dialog.m_dPeriod;
+    setSommerzeit = dialog.m_nSommerzeit;
+    m_dBlazhkoAmp = dialog.m_dBlazhkoAmp;
+    m_dBlazhkoPeriod = dialog.m_dBlazhkoPeriod;
+    m_dBlazhkoPhase = dialog.m_dBlazhkoPhase;
+    m_dBlazhkoTo = dialog.m_dBlazhkoTo;
+    m_dBlazhkoFrom = dialog.m_dBlazhkoFrom;
+    m_fErrorLimit = dialog.m_fErrorLimit;
+    m_dPeriodTo = dialog.m_dPeriodTo;
+    m_dPeriodStep = dialog.m_dPeriodStep;
+    m_dPeriodFrom = dialog.m_dPeriodFrom;
+    m_fPeriodDelta = dialog.m_fPeriodDelta;
+    m_fEpochDelta = dialog.m_fEpochDelta;
+    m_fOCCycles = dialog.m_fOCCycles;
+    m_fOCOffset = dialog.m_fOCOffset;
+    m_bOCFixRight = dialog.m_bOCFixRight;
+    m_bOCFixLeft = dialog.m_bOCFixLeft;
+    m_dQuadTerm = dialog.m_dQuadTerm;
+
+    m_bPhaseView = 1;
+    m_bLightCurveView = 0;
+    invalidate();
+}
+
+void CPeriodView::OnPeriodDiv2() {
+    m_dPeriod = m_dPeriod / 2;
+    m_fPeriodDelta /= 2;
+    m_dPeriodCopy = m_dPeriod;
+    invalidate();
+}
+
+void CPeriodView::OnPeriodDiv3() {
+    m_dPeriod = m_dPeriod / 3;
+    m_fPeriodDelta /= 3;
+    m_dPeriodCopy = m_dPeriod;
+    invalidate();
+}
+
+void CPeriodView::OnToolbarPeriodDiv2() { OnPeriodDiv2(); }
+
+void CPeriodView::OnToolbarPeriodDiv3() { OnPeriodDiv3(); }
+
+void CPeriodView::OnPeriodTimes2() {
+    m_dPeriod = 2 * m_dPeriod;
+    m_fPeriodDelta *= 2;
+    m_dPeriodCopy = m_dPeriod;
+    invalidate();
+}
+
+void CPeriodView::OnPeriodTimes3() {
+    m_dPeriod = 3 * m_dPeriod;
+    m_fPeriodDelta *= 3;
+    m_dPeriodCopy = m_dPeriod;
+    invalidate();
+}
+
+void CPeriodView::OnMirror() {
+    m_bMirror = 1 - m_bMirror;
+    invalidate();
+}

@@ -1,0 +1,110 @@
+// The panels that show the residual curve of a search beside the plot: one drawing for the whole family and
+// a table of its four members.
+
+#include <cmath>
+#include <string>
+
+#include "orvane/workspace/period_view.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int kTop = 100;
+constexpr int kBottom = 700;
+constexpr int kWidth = 400;
+constexpr int kShown = 400;       // residual entries 0 .. 399
+constexpr double kNoResult = 100;  // marks a step without result
+
+enum class AxisRange { None, Period, Blazhko };
+enum class CurvePen { BlackThin, Selected };
+
+struct PanelMember {
+    int left;
+    int firstIndex;
+    CurvePen pen;
+    AxisRange axis;
+    bool valueLabels;  // the scale values R and R/2 and the zero beside the frame
+};
+
+PanelMember MemberOf(CPeriodView::SearchPanel panel) {
+    switch (panel) {
+        case CPeriodView::SearchPanel::PhasePeriod: return {1100, 0, CurvePen::BlackThin, AxisRange::Period, false};
+        case CPeriodView::SearchPanel::BlazhkoMagnitude: return {1100, 1, CurvePen::Selected, AxisRange::None, false};
+        case CPeriodView::SearchPanel::BRBlazhko: return {1100, 0, CurvePen::BlackThin, AxisRange::Blazhko, true};
+        case CPeriodView::SearchPanel::BRPeriod: return {1000, 0, CurvePen::Selected, AxisRange::Period, true};
+    }
+    return {1100, 0, CurvePen::BlackThin, AxisRange::None, false};
+}
+
+}  // namespace
+
+void CPeriodView::DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, SearchPanel panel) {
+    using platform::format;
+    const PanelMember member = MemberOf(panel);
+    const int left = member.left;
+    if (member.pen == CurvePen::BlackThin) dc.selectPen(kit.blackThin);
+
+    // Frame, scale and curve. Residuals that are not finite take no part; 100 marks a step without result
+    // and does not set the scale, but is drawn.
+    dc.rectangle(left, kTop, left + kWidth, kBottom);
+    double scale = 1e-7;
+    for (int i = member.firstIndex; i < kShown; ++i) {
+        const double r = m_dSearchResidual[i];
+        if (std::isfinite(r) && r > scale && r != kNoResult) scale = r;
+    }
+    dc.moveTo(left, kTop);
+    for (int i = member.firstIndex; i < kShown; ++i) {
+        const double r = m_dSearchResidual[i];
+        if (!std::isfinite(r)) continue;
+        if (const auto height = PlotPixel(r * 600 / scale)) dc.lineTo(left + i, kBottom - *height);
+    }
+    if (member.valueLabels) {
+        const int labels = left - 50;
+        dc.textOut(labels, 100, format("%5.4f", scale));
+        dc.textOut(labels, 400, format("%5.4f", scale / 2));
+        dc.textOut(labels + 20, 685, "0");
+    }
+    if (member.axis != AxisRange::None) {
+        const double from = member.axis == AxisRange::Period ? m_dPeriodFrom : m_dBlazhkoFrom;
+        const double to = member.axis == AxisRange::Period ? m_dPeriodTo : m_dBlazhkoTo;
+        dc.selectPen(kit.greyThin);
+        for (int j = 0; j <= 4; ++j) {
+            dc.moveTo(left + 100 * j, kBottom);
+            dc.lineTo(left + 100 * j, kTop);
+            dc.textOut(left + 100 * j, 705, format("%4.4f", from + j * (to - from) / 4));
+        }
+    }
+
+    switch (panel) {
+        case SearchPanel::PhasePeriod:
+            dc.textOut(1240, 728, "Periode in Tagen (linke Maustaste)");
+            dc.textOut(1100, 80, "Periodensuche    Anzeige: Länge der gefalteten Kurve");
+            dc.textOut(1100, 760, format("Beste Periode nach Suche: %.6f", m_dBestPeriod));
+            break;
+        case SearchPanel::BlazhkoMagnitude:
+            dc.textOut(1100, 710,
+                       format("Beste Blazhko-Periode mag  Suche von %4.1fd bis %4.1fd  Beste BL-Periode = %.2f",
+                              m_dBlazhkoFrom, m_dBlazhkoTo, m_dBlazhkoBest));
+            break;
+        case SearchPanel::BRBlazhko:
+            dc.textOut(1240, 728, "BlazhkoPeriode in Tagen (rechte Maustaste)");
+            dc.textOut(1100, 80, "Blazhko-Perioden-Suche    Anzeige: Mitteler Streuung der gefalteten Kurve");
+            dc.textOut(1100, 760, format("Beste Blazhko-Periode: %.6f", m_dBlazhkoBest));
+            dc.textOut(1100, 2, format("Phasen-Mod.Periode  : %2.5f", m_dBlazhkoPeriod));
+            dc.textOut(1100, 19, format("Phasen-Mod.Phase    : %2.5f", m_dBlazhkoPhase));
+            dc.textOut(1100, 36, format("Phasen-Mod.Amplitude: %2.5f", m_dBlazhkoAmp));
+            dc.textOut(1100, 53, format("minimaler Fehler: %2.5f", m_dSearchBest));
+            break;
+        case SearchPanel::BRPeriod:
+            dc.textOut(1000, 75, "Mittlere Streuung (in Perioden)");
+            dc.textOut(1140, 728, "Periode in Tagen");
+            dc.textOut(950, 805, "Ergebnisse Periodensuche:");
+            dc.textOut(1000, 830, format("beste Periode =  %5.9f", m_dBestPeriod));
+            dc.textOut(1000, 850, format("beste Epoche  =  %5.9f", m_dBestEpoch));
+            break;
+    }
+}
+
+void CPeriodView::DrawBlazhkoMagnitudePanel(platform::Canvas& dc, const DrawingKit& kit) {
+    DrawSearchPanel(dc, kit, SearchPanel::BlazhkoMagnitude);
+}

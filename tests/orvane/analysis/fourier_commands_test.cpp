@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "orvane/analysis/fourier.h"
+#include "platform/keys.h"
+#include "tests/support/curve_in_window.h"
+#include "tests/support/orvane_window.h"
+
+using testing_support::LoadCurve;
+
+namespace {
+
+constexpr double kStart = 2460000.3;
+
+class FourierCommands : public testing::Test, protected testing_support::OrvaneWindow {
+protected:
+    // One night around a minimum: n points over 0.25 d with 0.01 mag noise; P_F twice the span.
+    void LoadNight(int n = 200, unsigned seed = 3) {
+        std::mt19937_64 random(seed);
+        std::normal_distribution<double> noise(0.0, 0.01);
+        jd.clear();
+        mag.clear();
+        for (int i = 0; i < n; ++i) {
+            const double t = kStart + 0.25 * i / (n - 1);
+            const double x = (t - kStart) / 0.25 - 0.45;
+            jd.push_back(t);
+            mag.push_back(static_cast<float>(12.0 + 0.8 * x * x - 0.3 * x * x * x + noise(random)));
+        }
+        LoadCurve(view(), jd, mag);
+        view().m_dFourierPeriod = 2 * 0.25;
+        view().m_nFourierOrder = 4;
+    }
+    std::vector<double> Coefficients() const {
+        auto& v = const_cast<FourierCommands*>(this)->view();
+        std::vector<double> c(v.m_dFourierA, v.m_dFourierA + 21);
+        c.insert(c.end(), v.m_dFourierB, v.m_dFourierB + 21);
+        return c;
+    }
+    std::vector<double> jd;
+    std::vector<float> mag;
+};
+
+TEST_F(FourierCommands, LeastSquaresStoresTheExactFitItsMeanErrorAndTheDerivativeScales) {
+    LoadNight();
+    view().m_bChannelB = 1;  // V and B chosen: V is fitted, after the message in info mode
+    view().m_nInfoMode = 1;
+    host.answerMessage("Bitte nur eine Farbe Wählen!", "Abbruch FOURIER", platform::IDOK);
+    view().m_dFourierShift = 0.01;
+    app.routeCommand(32813);
+
+    std::vector<double> theta;
+    std::vector<double> y(mag.begin(), mag.end());
+    for (double t : jd) theta.push_back(fourier::Theta(t, view().m_dJDmin, 0.5, fourier::kPiSingle));
+    double a[21] = {}, b[21] = {};
+    const fourier::Basis basis(theta, 4);
+    fourier::FitLeastSquares(basis, y, a, b);
+    for (int i = 0; i <= 4; ++i) EXPECT_NEAR(view().m_dFourierA[i], a[i], 1e-9) << i;
+    const double sum = fourier::SumSquares(basis, y, fourier::ToColumns(a, b, 4));
+    EXPECT_EQ(view().m_dFourierRms, static_cast<float>(std::sqrt(sum / (200 - 2))));
+    EXPECT_NEAR(view().FourierValue(jd[50], 4), mag[50], 0.04);
+    EXPECT_GT(view().m_fMaxDeriv1, 1e-6f);
+    EXPECT_GT(view().m_fMaxDeriv2, 1e-6f);
+    EXPECT_EQ(view().m_nFourierMode, 1);
+    EXPECT_EQ(view().m_dFourierShift, 0);
+    EXPECT_EQ(view().m_bFitRunning, 0);
+    EXPECT_EQ(host.beeps().back(), (platform::ScriptHost::Beep{800, 200}));
+    EXPECT_EQ(host.cursors().back(), platform::CursorShape::Arrow);
+}
+
+TEST_F(FourierCommands, FitsRefuseUnusableInputAndChangeNothing) {
+    struct Case {
+        const char* what;
+        int points;
+        double periodF;
+        int iJDmax;  // -1: the last point
+        const char* message;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"no points", 0, 0.5, -1, "noch keine Messwerte"},
+        {"two points", 2, 0.5, -1, "mindestens 3 Punkte"},
+        {"period 0", 50, 0.0, -1, "positive Zahl"},
+        {"period NaN", 50, nan, -1, "positive Zahl"},
+        {"index beyond the points", 50, 0.5, 70, "noch keine Messwerte"},
+    };
+    for (const Case& c : cases)
+        for (int command : {32813, 32837}) {
+            SCOPED_TRACE(testing::Message() << c.what << " command " << command);
+            if (c.points > 0) {
+                LoadNight(c.points);
+            } else {
+                view().m_nPoints = 0;
+                view().m_iJDmin = view().m_iJDmax = 0;
+            }
+            view().m_dFourierPeriod = c.periodF;
+            if (c.iJDmax >= 0) view().m_iJDmax = c.iJDmax;
+            for (int i = 0; i < 21; ++i) view().m_dFourierA[i] = view().m_dFourierB[i] = 0.5 + i;
+            view().m_dFourierRms = 0.123;
+            view().m_dFourierShift = 0.02;
+            const auto before = Coefficients();
+            host.answerMessage(c.message);
+            app.routeCommand(command);
+            host.verifyDone();
+            EXPECT_EQ(Coefficients(), before);
+            EXPECT_EQ(view().m_dFourierRms, 0.123);
+            EXPECT_EQ(view().m_dFourierShift, 0.02);
+            EXPECT_EQ(view().m_bFitRunning, 0);
+            EXPECT_EQ(host.cursors().back(), platform::CursorShape::Arrow);
+        }
+}
+
+TEST_F(FourierCommands, LeastSquaresFitsAFullWindow) {
+    std::vector<double> times;
+    std::vector<float> values;
+    for (int i = 0; i < kMaxPoints; ++i) {
+        times.push_back(kStart + 0.02 * i);
+        // With the series' own pi: over 1,640 cycles the true pi would drift by a thousandth of a cycle.
+        values.push_back(static_cast<float>(12.0 + 0.3 * std::sin(2 * fourier::kPiSingle * (times.back() - kStart) / 0.61)));
+    }
+    LoadCurve(view(), times, values);
+    view().m_dFourierPeriod = 0.61;
+    EXPECT_EQ(view().FitFourierLeastSquares(10), 1);
+    EXPECT_LT(view().m_dFourierRms, 1e-5);
+    EXPECT_NEAR(std::hypot(view().m_dFourierA[1], view().m_dFourierB[1]), 0.3, 1e-5);
+}
+
+TEST_F(FourierCommands, SearchFitStartsAfterAReadAndStopsOnTheRightButton) {
+    LoadNight();
+    // Right after a result file: the last file added is empty, the level comes from the active range.
+    view().m_nPointsBeforeAdd = view().m_nPoints;
+    std::vector<double> atThirdPump;
+    host.atPump(3, [&] {
+        atThirdPump = Coefficients();
+        app.mouseInput(view(), platform::MouseInput::RButtonDown, 0, {10, 10});
+    });
+    EXPECT_EQ(view().FitFourierSearch(4), -1);
+    EXPECT_EQ(Coefficients(), atThirdPump);  // the last full sweep
+    EXPECT_TRUE(std::isfinite(view().m_dFourierA[0]));
+    EXPECT_NEAR(view().m_dFourierA[0], 12.1, 0.3);
+    EXPECT_TRUE(std::isfinite(view().m_dFourierRms));
+    EXPECT_TRUE(host.beeps().empty());
+    EXPECT_EQ(view().m_bFitRunning, 0);
+    EXPECT_EQ(host.cursors().back(), platform::CursorShape::Arrow);
+
+    // Continued to the end, the search gets near the least-squares error.
+    EXPECT_EQ(view().FitFourierSearch(4), 1);
+    EXPECT_EQ(host.beeps().back(), (platform::ScriptHost::Beep{900, 100}));
+    const double searched = view().m_dFourierRms;
+    view().FitFourierLeastSquares(4);
+    EXPECT_LE(view().m_dFourierRms, searched * 1.0001);
+    EXPECT_LT(searched, 3 * view().m_dFourierRms);
+}
+
+TEST_F(FourierCommands, WhileTheSearchFitPumpsOtherCommandsAndClosingAreRefused) {
+    LoadNight(60);
+    const double period = view().m_dPeriod;
+    platform::ChildFrame* frame = app.activeFrame();
+    host.atPump(1, [&] {
+        EXPECT_FALSE(app.routeCommand(32837));  // C: a second fit
+        EXPECT_FALSE(app.routeCommand(32854));  // a search
+        EXPECT_FALSE(app.routeCommand(platform::ID_FILE_OPEN));
+        app.keyPress('F', 0, 'f');  // the accelerator of the least-squares fit
+        app.closeFrame(*frame);
+        EXPECT_EQ(view().m_dPeriod, period);
+        EXPECT_EQ(view().m_nFourierMode, 0);  // F did not run
+        app.keyPress(platform::VK_SPACE, 0, ' ');
+        app.mouseInput(view(), platform::MouseInput::RButtonDown, 0, {1, 1});
+    });
+    EXPECT_EQ(view().FitFourierSearch(3), -1);
+    EXPECT_EQ(app.activeFrame(), frame);
+    EXPECT_TRUE(host.fileDialogs().empty());
+}
+
+TEST_F(FourierCommands, ShiftScanFindsAKnownShift) {
+    LoadNight(150);
+    view().FitFourierLeastSquares(4);
+    // Magnitudes of the series 37 steps of P_F / 1000 later.
+    const float step = static_cast<float>(view().m_dFourierPeriod * 0.001);
+    const float shift = 37 * step;
+    for (int i = 0; i < view().m_nPoints; ++i)
+        view().m_fMag[i] = static_cast<float>(view().FourierValueShifted(view().m_dJD[i], 4, shift));
+    app.routeCommand(32831);
+    EXPECT_EQ(view().m_dFourierShift, shift);
+    EXPECT_LT(view().m_dFourierRms, 1e-4);
+
+    // mag++ then mag-- give back the level exactly.
+    const double level = view().m_dFourierA[0];
+    app.routeCommand(32834);
+    EXPECT_NE(view().m_dFourierA[0], level);
+    app.routeCommand(32835);
+    EXPECT_EQ(view().m_dFourierA[0], level);
+
+    // The level scan finds the level back to its step of 0.001.
+    view().m_dFourierA[0] = level + 0.1;
+    app.routeCommand(32836);
+    EXPECT_NEAR(view().m_dFourierA[0], level, 0.0006);
+
+    // A model far from every point gives no sum below the starting bound: shift, level and error stay.
+    view().m_dFourierA[0] = 40.0;
+    view().m_dFourierRms = 0.5;
+    app.routeCommand(32831);
+    app.routeCommand(32836);
+    EXPECT_EQ(view().m_dFourierShift, shift);
+    EXPECT_EQ(view().m_dFourierA[0], 40.0);
+    EXPECT_EQ(view().m_dFourierRms, 0.5);
+}
+
+TEST_F(FourierCommands, GradientPointsUphillFromTheLeastSquaresSeries) {
+    LoadNight(100);
+    view().FitFourierLeastSquares(3);
+    const double level = view().m_dFourierA[0];
+    for (double offset : {0.05, -0.05}) {
+        view().m_dFourierA[0] = level + offset;
+        view().m_dFourierB[2] += offset;
+        view().FourierGradient(3);
+        EXPECT_GT(view().m_dFourierGradA[0] * offset, 0) << offset;
+        EXPECT_GT(view().m_dFourierGradB[2] * offset, 0) << offset;
+        view().m_dFourierB[2] -= offset;
+    }
+}
+
+TEST_F(FourierCommands, OrderAndPeriodCommandsStayInTheirLimits) {
+    view().m_nFourierOrder = 19;
+    app.routeCommand(32881);
+    EXPECT_EQ(view().m_nFourierOrder, 20);
+    view().m_strMethodNote = "Fourier";
+    app.routeCommand(32883);
+    EXPECT_EQ(view().m_nFourierOrder, 20);
+    EXPECT_EQ(view().m_strMethodNote, "");
+    view().m_nFourierOrder = 1;
+    app.routeCommand(32907);
+    EXPECT_EQ(view().m_nFourierOrder, 1);
+
+    view().m_dFourierPeriod = 0.7;
+    view().m_dJDmin = view().m_dJDmax = kStart;  // an empty window: no span
+    app.routeCommand(32908);
+    app.routeCommand(32887);
+    EXPECT_EQ(view().m_dFourierPeriod, 0.7);
+    view().m_dJDmax = kStart + 0.3;
+    app.routeCommand(32908);
+    EXPECT_EQ(view().m_dFourierPeriod, 2.0 * static_cast<float>(0.3 + kStart - kStart));
+}
+
+}  // namespace
