@@ -88,6 +88,17 @@ int ScriptHost::repaintCount(const View& view) const {
 
 bool ScriptHost::timerRunning(const TimerTarget& target, int id) const { return timers_.count({&target, id}) > 0; }
 
+void ScriptHost::clearRecords() {
+    messages_.clear();
+    beeps_.clear();
+    processes_.clear();
+    fileDialogs_.clear();
+    dialogsRun_.clear();
+    mainTitles_.clear();
+    statusTexts_.clear();
+    cursors_.clear();
+}
+
 void ScriptHost::verifyDone() {
     for (const MessageAnswer& a : messageAnswers_) fail("scripted message box never came: \"" + a.text + "\"");
     for (std::size_t i = 0; i < fileAnswers_.size(); ++i) fail("scripted file dialog never came");

@@ -90,6 +90,9 @@ public:
     int framesOpen() const { return framesOpen_; }
     bool timerRunning(const TimerTarget& target, int id) const;
     bool quitRequested() const { return quit_; }
+    // Forgets the messages, beeps, processes, dialogs, titles, status texts and cursors recorded so far, so that
+    // a long run of commands keeps its memory flat.
+    void clearRecords();
 
     // ---- checking ----
     // Reports every scripted answer that was not used.

@@ -30,6 +30,12 @@ TEST(ScriptHost, AnswersMessageBoxesInOrderAndRecordsThem) {
     EXPECT_TRUE(host.collected.empty());
     ASSERT_EQ(host.messages().size(), 2u);
     EXPECT_EQ(host.messages()[1].caption, "Frage:");
+
+    host.clearRecords();
+    host.answerMessage("dritte");
+    host.messageBox("die dritte");
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].text, "die dritte");
 }
 
 TEST(ScriptHost, SurprisesAndUnusedAnswersFail) {

@@ -1,0 +1,73 @@
+// Result files opened as a user opens them: the input is named on orvane's command line and read by the File
+// menu's "open result.txt" into the light-curve window, magnitude calculation included. When that gave points,
+// a second file is added with "open result.txt ADD", chosen in the file dialog: the bytes behind the input's
+// first form feed, or the same file again when there is none. Every question is answered with its default.
+// Like a user opening file after file, the inputs share one started orvane (a fresh window costs a tenth of a
+// second under AddressSanitizer), started anew every few hundred inputs; the host forgets its records after
+// each input, so that memory stays flat and the leak check quiet.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orvane/files/result_file.h"
+#include "orvane/workspace/period_view.h"
+#include "tests/support/orvane_window.h"
+
+namespace {
+
+constexpr int kOpenResult = 32796;     // File, "open result.txt"
+constexpr int kOpenResultAdd = 32806;  // File, "open result.txt ADD"
+constexpr int kInputsPerStart = 256;
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static std::unique_ptr<testing_support::OrvaneWindow> orvane;
+    static int inputs = 0;
+    if (inputs++ % kInputsPerStart == 0) {
+        orvane.reset();
+        orvane = std::make_unique<testing_support::OrvaneWindow>("", true);
+        Require(orvane->app.activeView() != nullptr);
+    }
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t formFeed = input.find('\f');
+    const std::string path = orvane->folder.write("Result_fuzz.txt", std::string(input.substr(0, formFeed)));
+    const std::string added = formFeed == std::string_view::npos
+                                  ? path
+                                  : orvane->folder.write("Result_added.txt", std::string(input.substr(formFeed + 1)));
+
+    g_strCmdLine = " " + path + " ";
+    Require(orvane->app.routeCommand(kOpenResult));
+    const CPeriodView& v = orvane->view();
+    Require(v.m_nPoints >= 0 && v.m_nPoints <= kMaxPoints && v.m_nRowsRead == v.m_nPoints);
+    Require(v.m_nStars >= 0 && v.m_nStars <= kMaxResultStars);
+    Require(v.m_nDataSet == 0 || v.m_nDataSet == 1);  // 0: refused
+
+    if (const int loaded = v.m_nPoints; loaded > 0) {
+        const int stars = v.m_nStars;
+        const std::vector<double> jd(v.m_dJD, v.m_dJD + loaded);
+        const std::vector<double> flux(v.m_dStarFlux[0], v.m_dStarFlux[0] + loaded);
+        orvane->host.answerFileDialog({added});
+        Require(orvane->app.routeCommand(kOpenResultAdd));
+        Require(v.m_nPoints >= loaded && v.m_nPoints <= kMaxPoints && v.m_nRowsRead == v.m_nPoints);
+        Require(v.m_nDataSet == 1 || v.m_nDataSet == 2);
+        if (v.m_nDataSet == 1) {
+            // A refused file leaves the loaded curve as it was.
+            Require(v.m_nPoints == loaded && v.m_nStars == stars);
+            Require(std::memcmp(jd.data(), v.m_dJD, loaded * sizeof(double)) == 0 &&
+                    std::memcmp(flux.data(), v.m_dStarFlux[0], loaded * sizeof(double)) == 0);
+        }
+    }
+    orvane->host.clearRecords();
+    return 0;
+}
