@@ -34,11 +34,15 @@ void Require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::unique_ptr<testing_support::OrvaneWindow> orvane;
     static int inputs = 0;
-    if (inputs++ % kInputsPerStart == 0) {
+    const auto start = [] {
         orvane.reset();
         orvane = std::make_unique<testing_support::OrvaneWindow>("", true);
         Require(orvane->app.activeView() != nullptr);
-    }
+    };
+    // The first input also closes orvane once, so that the code of closing and starting counts as reached by
+    // it, not by whichever later input happens to restart orvane: a merge then takes no input for that alone.
+    if (inputs == 0) start();
+    if (inputs++ % kInputsPerStart == 0) start();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t formFeed = input.find('\f');
     const std::string path = orvane->folder.write("Result_fuzz.txt", std::string(input.substr(0, formFeed)));

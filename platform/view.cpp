@@ -25,7 +25,19 @@ void View::onMouseMove(unsigned, Point) {}
 void View::onTimer(int) {}
 
 void View::invalidate() {
+    if (repaintsHeld_) {
+        repaintNoted_ = true;
+        return;
+    }
     if (host_) host_->invalidate(*this);
+}
+
+void View::holdRepaints(bool hold) {
+    repaintsHeld_ = hold;
+    if (!hold && repaintNoted_) {
+        repaintNoted_ = false;
+        invalidate();
+    }
 }
 
 Host& View::host() const { return host_ ? *host_ : app().host(); }

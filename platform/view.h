@@ -41,6 +41,9 @@ public:
 
     // Asks for a repaint.
     void invalidate();
+    // While repaints are held, invalidate only notes the request; letting go asks for a noted one. A long
+    // command holds them so that it repaints a few times a second instead of after every step.
+    void holdRepaints(bool hold);
     Host& host() const;
     Application& app() const;
     ChildFrame* frame() const { return frame_; }
@@ -73,6 +76,8 @@ private:
     Size line_;
     Point scroll_;
     Size client_{800, 600};
+    bool repaintsHeld_ = false;
+    bool repaintNoted_ = false;
 };
 
 }  // namespace platform

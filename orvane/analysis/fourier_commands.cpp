@@ -99,8 +99,15 @@ bool CPeriodView::RefuseFourierFit() {
     return false;
 }
 
+void CPeriodView::DeferDerivativeMaxima(bool defer) {
+    m_bDerivativeMaximaDeferred = defer ? 1 : 0;
+    if (!defer && m_bDerivativeMaximaPending) ComputeDerivativeMaxima();
+}
+
 // Largest first and second derivative over the point times, for the scale of the drawn derivative curves.
 void CPeriodView::ComputeDerivativeMaxima() {
+    m_bDerivativeMaximaPending = m_bDerivativeMaximaDeferred;
+    if (m_bDerivativeMaximaDeferred) return;
     m_fMaxDeriv1 = 1e-6f;
     m_fMaxDeriv2 = 1e-6f;
     const int n = std::clamp(m_nPoints, 0, kMaxPoints);

@@ -41,6 +41,7 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_nPoints = 0;
     v.m_nPointsBeforeAdd = 0;
     v.m_nDataSet = 0;     // data files are numbered from 0 in every fresh curve
+    v.ClearFoundExtrema();  // the extrema found belong to the curve before
     v.m_nResultFlag = 0;  // rows left out count for the loaded curve only
     v.m_dJDmin = 246400000;
     v.m_dJDmax = 0;
@@ -234,6 +235,7 @@ void CPeriodView::OnOpenJDMag() {
         m_nRowsRead = 0;
         m_nPointsBeforeAdd = 0;
         m_nDataSet = 0;
+        ClearFoundExtrema();
     }
     for (const std::string& path : paths) {
         if (!TakeDataFile(*this, path)) return;

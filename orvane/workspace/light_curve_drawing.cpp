@@ -268,21 +268,4 @@ std::string CPeriodView::JDToClockText(double jd, const std::string& zone) {
 
 // ---- layers that later work fills ----
 
-// Titles, equipment, observer, remark texts, credits, Fourier statistics and the right-hand column.
-void CPeriodView::DrawLightCurveTexts(platform::Canvas&, const DrawingKit&) {}
-
-// The comparison-star block: its texts, the star-position map, and the labels of the strip box.
-void CPeriodView::DrawCompStarSummary(platform::Canvas& dc, const DrawingKit& kit) {
-    if (m_bNoCompStrip != 0) return;
-    DrawStarPositionMap(dc, kit);
-}
-
-// A timed maximum or minimum: its texts in several time zones, then its marker on the curve.
-void CPeriodView::DrawExtremumBlock(platform::Canvas& dc, const DrawingKit& kit, bool maximum) {
-    if (maximum ? m_nExtremaMax != 1 : m_nExtremaMin <= 0) return;
-    DrawExtremumMarker(dc, kit, maximum);
-}
-
-void CPeriodView::DrawTimeAxisCaption(platform::Canvas&, const DrawingKit&) {}
-
 void CPeriodView::DrawBRLayer(platform::Canvas&, const DrawingKit&) {}

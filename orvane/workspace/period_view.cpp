@@ -72,6 +72,7 @@ void CPeriodView::SetWindowDefaults() {
     m_strStatusMark = "----  ";
     m_strOCSource.clear();
     m_strMiniMaxNote1.clear();
+    m_strCompStars2.clear();
     m_strGcvsLine.clear();
     m_szFilePath2[0] = '\0';
     m_szSurveyId1[0] = '\0';
@@ -206,6 +207,11 @@ void CPeriodView::SetWindowDefaults() {
     m_fMinMag[0] = 0;
     m_nMaxFound = 0;
     m_nMinFound = 0;
+    m_nMaxShown = 0;
+    m_nMinShown = 0;
+    m_fFindMagFrom = 10.0f;
+    m_fFindMagTo = 12.0f;
+    m_dDrawnValue = 0;
     m_bSmoothExtrema = 0;
     m_nSmoothHalf = 24;
 
@@ -216,6 +222,8 @@ void CPeriodView::SetWindowDefaults() {
     m_dFourierRms = 0;
     m_dFourierShift = 0;
     m_bFitRunning = 0;
+    m_bDerivativeMaximaDeferred = 0;
+    m_bDerivativeMaximaPending = 0;
 
     // O-C data.
     m_nOCCount = 0;
@@ -326,4 +334,16 @@ void CPeriodView::RegisterCommands() {
     addCommand(32886, &CPeriodView::OnFourierHide);
     addCommand(32908, &CPeriodView::OnFourierPeriodTwiceSpan);
     addCommand(32887, &CPeriodView::OnFourierPeriodSpan);
+
+    // Extremum timing and the MiniMax report.
+    addCommand(32799, &CPeriodView::OnSearchMaximum);
+    addCommand(32842, &CPeriodView::OnSearchMinimum);
+    addCommand(32910, &CPeriodView::OnToolbarSearchMaximum);
+    addCommand(32911, &CPeriodView::OnToolbarSearchMinimum);
+    addCommand(32888, &CPeriodView::OnEstimateExtremumError);
+    addCommand(32876, &CPeriodView::OnFindMaxima);
+    addCommand(32872, &CPeriodView::OnFindMinima);
+    addCommand(32874, &CPeriodView::OnFindSecondaryMinima);
+    addCommand(32873, &CPeriodView::OnShowNextExtremum);
+    addCommand(32826, &CPeriodView::OnBavMiniMax);
 }

@@ -24,6 +24,8 @@ constexpr int kMaxDataFiles = 50;    // data files of one window
 constexpr int kFourierTerms = 30;    // coefficients per series
 constexpr int kMaxOCEntries = 50000; // O-C entries
 constexpr int kMaxResiduals = 50000; // residuals of one search
+constexpr int kFoundSlots = 1000;    // slots of a finder list; entries 1 .. 998 are filled
+constexpr int kPathSize = 4096;      // characters of a whole path, the end mark included
 constexpr int kZoomLevels = 20;      // entries of the zoom history
 
 // Calendar date and clock time of one measurement as read.
@@ -107,6 +109,29 @@ public:
     void ReadJDMagFile(const std::string& path);
     // The light-curve settings dialog and what follows it.
     void OnSettingsLichtkurve();
+
+    // ---- extremum timing ----
+    void OnSearchMaximum();
+    void OnSearchMinimum();
+    void OnToolbarSearchMaximum();
+    void OnToolbarSearchMinimum();
+    void OnEstimateExtremumError();
+    void OnFindMaxima();
+    void OnFindMinima();
+    void OnFindSecondaryMinima();
+    void OnShowNextExtremum();
+    // Empties both finder lists; a reader that starts a fresh curve calls it.
+    void ClearFoundExtrema();
+
+    // ---- BAV MiniMax report and screen pictures ----
+    void WriteBavMiniMaxReport(int openInWordpad);
+    void OnBavMiniMax();
+    // The screen grabber under m_szPngName; with offerReport, a name not formed yet offers the report first.
+    int SaveScreenPng(int cut, bool offerReport = true);
+
+    // ---- information texts ----
+    // The three remark texts of the MiniMax report from the comparison stars and the timing method.
+    void UpdateRemarkTexts();
 
     // ---- drawing ----
     // Paints the whole window from the model: the kit, then the layers the view flags switch on.
@@ -192,6 +217,9 @@ public:
     double FourierValueShifted(double t, int n, float shift);
     int FitFourierSearch(int n);
     int FitFourierLeastSquares(int n);
+    // While deferred, the fits leave the largest derivatives for later; letting go computes them once for the
+    // last fit. The finders' walk fits hundreds of cut-outs whose derivatives nobody draws.
+    void DeferDerivativeMaxima(bool defer);
     void FourierGradient(int n);
     void FindFourierShift();
     void OnFourierApproximation();
@@ -359,10 +387,11 @@ public:
     std::string m_strSettingsNote;
     std::string m_strOCSource;
     std::string m_strMiniMaxNote1;
+    std::string m_strCompStars2;  // comparison stars 5 and up, composed with the remark texts
     double m_dDrawnValue;  // epoch of the middle cycle at the last paint of the phase view
     std::string m_strGcvsLine;
-    char m_szMiniMaxFile[128];
-    char m_szPngName[128];
+    char m_szMiniMaxFile[kPathSize];
+    char m_szPngName[kPathSize];
     char m_szFilePath2[400];
     char m_szSurveyId1[40];
     char m_szSurveyId2[40];
@@ -411,6 +440,7 @@ public:
     std::string m_strOCDir;
     std::string m_strGeosDir;
     std::string m_strProgramDir;
+    std::string m_strBavTeams;  // team codes of the BAV observer list, separated by commas
     int m_nExtremaMax;
     int m_nExtremaMin;
     char m_szExtremaMax[100];  // texts of the settings file behind the numbers
@@ -462,8 +492,16 @@ public:
     float m_fErrMin;
     float m_fMaxMag[3];
     float m_fMinMag[3];
-    int m_nMaxFound;
+    int m_nMaxFound;  // last filled entry of the finder lists
     int m_nMinFound;
+    int m_nMaxShown;  // entry shown
+    int m_nMinShown;
+    double m_dFoundMaxJD[kFoundSlots];
+    double m_dFoundMinJD[kFoundSlots];
+    float m_fFoundMaxMag[kFoundSlots];
+    float m_fFoundMinMag[kFoundSlots];
+    float m_fFindMagFrom;  // magnitude window of the finders
+    float m_fFindMagTo;
     int m_bSmoothExtrema;
     int m_nSmoothHalf;
 
@@ -478,6 +516,8 @@ public:
     float m_fMaxDeriv1;
     float m_fMaxDeriv2;
     int m_bFitRunning;
+    int m_bDerivativeMaximaDeferred;  // see DeferDerivativeMaxima
+    int m_bDerivativeMaximaPending;
     double m_dFourierGradA[kFourierTerms];  // descent direction of the least-squares fit
     double m_dFourierGradB[kFourierTerms];
 

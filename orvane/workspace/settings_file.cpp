@@ -35,6 +35,7 @@ void CPeriodView::ReadSettings() {
     m_strStarFileDir = readFolder("starDateiPfad");
     m_strOCDir = readFolder("O_C_Pfad");
     m_strGeosDir = readFolder("GEOS_Pfad");
+    m_strBavTeams = platform::getProfileString(file, "Beobachter", "BAV_Teams", "", kFolderReadBuffer);
 
     const TextKey texts[] = {
         {"Beobachter", "Name", m_szObserverName, sizeof m_szObserverName},
@@ -90,6 +91,7 @@ void CPeriodView::WriteSettings() {
     write("Pfade", "starDateiPfad", folderText(starFolder));
     write("Pfade", "O_C_Pfad", folderText(m_strOCDir));
     write("Pfade", "GEOS_Pfad", folderText(m_strGeosDir));
+    write("Beobachter", "BAV_Teams", m_strBavTeams.substr(0, kFolderReadBuffer - 1));
     const std::pair<const char*, const char*> keys[] = {
         {"Beobachter", "Name"},     {"Beobachter", "Name2"},   {"Beobachter", "BAV_Kurzel"},
         {"Beobachter", "BAV_Kurzel2"}, {"Beobachter", "Ort"},  {"Teleskop", "Teleskop"},

@@ -139,22 +139,26 @@ void CPeriodView::ComputeStarStatistics() {
 void CPeriodView::ComputeColumnStatistics() {
     constexpr int kColumns = 6;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
+    // All columns in one pass over the points; each column still sums in point order.
+    float sum[kColumns] = {};
+    int used = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!(m_dJD[i] > 100)) continue;
+        for (int star = 0; star < kColumns; ++star) sum[star] += m_fStarMag[star][i];
+        ++used;
+    }
+    float mean[kColumns];
+    for (int star = 0; star < kColumns; ++star) mean[star] = used > 0 ? sum[star] / static_cast<float>(used) : 0.0f;
+    float squares[kColumns] = {};
+    for (int i = 0; i < n; ++i) {
+        if (!(m_dJD[i] > 100 && m_fMag[i] < 33)) continue;
+        for (int star = 0; star < kColumns; ++star) {
+            const float d = m_fStarMag[star][i] - mean[star];
+            squares[star] += d * d;
+        }
+    }
     for (int star = 0; star < kColumns; ++star) {
-        const float* mags = m_fStarMag[star];
-        float sum = 0;
-        int used = 0;
-        for (int i = 0; i < n; ++i) {
-            if (m_dJD[i] > 100) {
-                sum += mags[i];
-                ++used;
-            }
-        }
-        const float mean = used > 0 ? sum / static_cast<float>(used) : 0.0f;
-        float squares = 0;
-        for (int i = 0; i < n; ++i) {
-            if (m_dJD[i] > 100 && m_fMag[i] < 33) squares += (mags[i] - mean) * (mags[i] - mean);
-        }
-        m_fStarAvg[star] = mean;
-        m_fStarSigma[star] = used > 1 ? std::sqrt(squares / static_cast<float>(used - 1)) : 0.0f;
+        m_fStarAvg[star] = mean[star];
+        m_fStarSigma[star] = used > 1 ? std::sqrt(squares[star] / static_cast<float>(used - 1)) : 0.0f;
     }
 }

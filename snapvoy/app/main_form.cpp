@@ -56,13 +56,13 @@ TMainForm::TMainForm(platform::Host& host)
 TMainForm::~TMainForm() = default;
 
 void TMainForm::createActions() {
-    struct Spec {
+    struct ActionEntry {
         QAction*& action;
         const char* caption;
         const char* hint;  // "short|long"
         void (TMainForm::*handler)();
     };
-    const Spec specs[] = {
+    const ActionEntry entries[] = {
         {CaptureDesktop1, "Desktop", "", &TMainForm::CaptureDesktop1Execute},
         {CaptureArea1, "Area", "", &TMainForm::CaptureArea1Execute},
         {CaptureActive1, "Active Window", "", &TMainForm::CaptureActive1Execute},
@@ -78,16 +78,16 @@ void TMainForm::createActions() {
         {WindowMinimizeAll1, "&Minimize All", "Minimize All", &TMainForm::WindowMinimizeAll1Execute},
         {HelpAbout1, "&About...", "", &TMainForm::HelpAbout1Execute},
     };
-    for (const Spec& spec : specs) {
-        spec.action = new QAction(spec.caption, this);
-        const QString hint = spec.hint;
+    for (const ActionEntry& entry : entries) {
+        entry.action = new QAction(entry.caption, this);
+        const QString hint = entry.hint;
         if (!hint.isEmpty()) {
             // The short part is the tool tip, the long part goes to the status bar.
             const qsizetype bar = hint.indexOf('|');
-            spec.action->setToolTip(bar < 0 ? hint : hint.left(bar));
-            spec.action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+            entry.action->setToolTip(bar < 0 ? hint : hint.left(bar));
+            entry.action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
         }
-        connect(spec.action, &QAction::triggered, this, spec.handler);
+        connect(entry.action, &QAction::triggered, this, entry.handler);
     }
     CaptureDesktop1->setIcon(desktopIcon());
     CaptureArea1->setIcon(areaIcon());

@@ -186,3 +186,21 @@ TEST(Application, WhileACommandPumpsOnlyMovementTheRightButtonAndSpaceGetThrough
     EXPECT_EQ(trace, (std::vector<std::string>{"view 100", "left"}));
     EXPECT_TRUE(app.canExit());
 }
+
+TEST(Application, HeldRepaintsBecomeOneRequestWhenLetGo) {
+    TestHost host;
+    TraceApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    View& view = *app.activeView();
+    const int before = host.repaintCount(view);
+    view.holdRepaints(true);
+    view.invalidate();
+    view.invalidate();
+    EXPECT_EQ(host.repaintCount(view), before);
+    view.holdRepaints(false);
+    EXPECT_EQ(host.repaintCount(view), before + 1);
+    view.holdRepaints(true);
+    view.holdRepaints(false);  // nothing noted: no request
+    view.invalidate();
+    EXPECT_EQ(host.repaintCount(view), before + 2);
+}

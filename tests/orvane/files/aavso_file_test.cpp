@@ -338,10 +338,12 @@ TEST(AavsoDownload, TheMenuGivesAFreshCurveInTimeOrder) {
         orvane.run(kOpenAavsoExtended);
         const std::size_t before = orvane.messages().size();
 
+        v.m_nMinFound = 3;  // minima found in the loaded curve
         const std::string path = orvane.write("ss.txt", tabs ? AsTabs(ArchiveFile()) : ArchiveFile());
         orvane.host.answerFileDialog({path});
         orvane.run(kOpenAavsoDownload);
         ASSERT_EQ(v.m_nPoints, 4);
+        EXPECT_EQ(v.m_nMinFound, 0) << "the finder lists belong to the curve before";
         const double jd[] = {2459000.5, 2459002.5, 2459003.5, 2459005.5};
         const float magV[] = {11.9f, 12.1f, kNo, 12.3f};
         const float magB[] = {kNo, kNo, 12.5f, kNo};

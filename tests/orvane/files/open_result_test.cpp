@@ -121,11 +121,14 @@ TEST(OpenResult, SeveralFilesOfOneDialogBecomeDataSetsOfAFreshCurve) {
     EXPECT_STREQ(v.m_szFilePath, c.c_str());
     EXPECT_EQ(v.m_strDefaultDir, orvane.folder.path() + "data/");
 
-    // The next fresh curve numbers its files from 0 again.
+    // The next fresh curve numbers its files from 0 again, and the extrema found on the one before are gone.
+    v.m_nMinFound = v.m_nMinShown = 3;
+    v.m_nMaxFound = v.m_nMaxShown = 2;
     orvane.host.answerFileDialog({b});
     orvane.run(kOpenResult);
     EXPECT_EQ(v.m_nPoints, 2);
     EXPECT_EQ(v.m_nDataSet, 1);
+    EXPECT_EQ(v.m_nMinFound + v.m_nMinShown + v.m_nMaxFound + v.m_nMaxShown, 0);
     EXPECT_EQ(v.m_nPointDataSet[1], 0);
     EXPECT_EQ(orvane.host.fileDialogs()[1].initialFolder, orvane.folder.path() + "data/");
     EXPECT_EQ(orvane.messages(), Messages{});

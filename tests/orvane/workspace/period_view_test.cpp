@@ -132,6 +132,9 @@ TEST(SettingsFile, ReadsEveryKeyAndCorrectsThreeValuesAtWindowCreation) {
         {"texts cut to their arrays", "[Beobachter]\r\nBAV_Kurzel=ABCDEFGHIJKL\r\nName=Hans Muster\r\n",
          [](auto& v) { EXPECT_STREQ(v.m_szBavCode, "ABCDEFGHI"); EXPECT_STREQ(v.m_szObserverName, "Hans Muster"); }},
         {"aperture kept", "[Kamera]\r\nBlende=5 px\r\n", [](auto& v) { EXPECT_STREQ(v.m_szAperture, "5 px"); }},
+        {"team codes", "[Beobachter]\r\nBAV_Teams=ABCD, EFGH\r\n",
+         [](auto& v) { EXPECT_EQ(v.m_strBavTeams, "ABCD, EFGH"); }},
+        {"no team codes", "", [](auto& v) { EXPECT_EQ(v.m_strBavTeams, ""); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,6 +154,7 @@ TEST(SettingsFile, ClosingAWindowWritesTheSettingsBack) {
         v.m_strStarFileDir = "/home/obs/stars/RR_Lyr.txt";
         v.m_strOCDir = "/home/obs/oc/";
         platform::copyText(v.m_szObserverName, sizeof v.m_szObserverName, "Hans Muster");
+        v.m_strBavTeams = "ABCD,EFGH";
     }
     auto read = [&](const char* section, const char* key) {
         return platform::getProfileString(ini, section, key, "?", 600);
@@ -160,6 +164,7 @@ TEST(SettingsFile, ClosingAWindowWritesTheSettingsBack) {
     EXPECT_EQ(read("Pfade", "starDateiPfad"), "/home/obs/stars/");
     EXPECT_EQ(read("Pfade", "O_C_Pfad"), "/home/obs/oc/");
     EXPECT_EQ(read("Beobachter", "Name"), "Hans Muster");
+    EXPECT_EQ(read("Beobachter", "BAV_Teams"), "ABCD,EFGH");
     EXPECT_EQ(read("InfoMode", "InfoMode"), "1");
     EXPECT_EQ(read("Kamera", "Blende"), "na.");
 

@@ -1,0 +1,369 @@
+// Timing of maxima and minima on the loaded curve: the searches of the menu and the toolbar, the error
+// estimate, the finders that walk through a long curve, and the way through their lists.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "orvane/analysis/extrema.h"
+#include "orvane/workspace/input_dialogs.h"
+#include "orvane/workspace/period_view.h"
+#include "platform/text.h"
+
+using extrema::Found;
+using extrema::Kind;
+
+namespace {
+
+constexpr int kLastEntry = 998;       // the lists hold entries 1 .. 998
+constexpr int kFinderPumps = 300;     // waiting messages let through after each fitted extremum
+constexpr auto kRepaintInterval = std::chrono::milliseconds(250);
+constexpr const char* kEstimateRefused =
+    "Varianz des Max und Min ist nicht abschätzbar\nVorher muss Fourier-Approximation durchgeführt werden.";
+
+enum class Method { Point, RunningMean, Fourier };
+
+struct Timed {
+    Found found;
+    Method method;
+};
+
+// Times an extremum with the methods the settings choose: the extreme point (neither running mean nor
+// Fourier curve), the running mean, the Fourier curve; each later method that finds a time overrides an
+// earlier one. Every method keeps to the shown interval and to switched-on points.
+std::optional<Timed> SearchExtremum(CPeriodView& v, Kind kind) {
+    const int n = std::clamp(v.m_nPoints, 0, kMaxPoints);
+    std::optional<Timed> timed;
+    if (v.m_bSmoothExtrema == 0 && v.m_nFourierMode == 0) {
+        if (auto point = extrema::ExtremePoint(v.m_dJD, v.m_fMag, n, v.m_dJDmin, v.m_dJDmax, kind))
+            timed = Timed{*point, Method::Point};
+    }
+    if (v.m_bSmoothExtrema == 1) {
+        if (auto mean = extrema::RunningMeanExtreme(v.m_dJD, v.m_fMag, n, v.m_nSmoothHalf, v.m_dJDmin, v.m_dJDmax,
+                                                    kind))
+            timed = Timed{*mean, Method::RunningMean};
+    }
+    if (v.m_nFourierMode == 1) {
+        const int order = v.m_nFourierOrder;
+        const float shift = static_cast<float>(v.m_dFourierShift);
+        if (auto fitted = extrema::GridExtreme([&](double t) { return v.FourierValueShifted(t, order, shift); },
+                                               v.m_dJDmin, v.m_dJDmax, kind))
+            timed = Timed{*fitted, Method::Fourier};
+    }
+    return timed;
+}
+
+// The search of one kind as the commands run it: the time and its magnitude into the members, then (unless
+// the finders' walk asks for none) the heliocentric time once, and a redraw. Returns what was found, before the
+// heliocentric step moves it.
+std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, bool heliocentric = true) {
+    const std::optional<Timed> timed = SearchExtremum(v, kind);
+    if (timed) {
+        const bool maximum = kind == Kind::Maximum;
+        float* mags = maximum ? v.m_fMaxMag : v.m_fMinMag;
+        const float mag = static_cast<float>(timed->found.mag);
+        switch (timed->method) {
+        case Method::Fourier:
+            // The curve of the fitted channel: every shown channel gets it.
+            if (v.m_bChannelR) mags[2] = mag;
+            if (v.m_bChannelV) mags[0] = mag;
+            if (v.m_bChannelB) mags[1] = mag;
+            break;
+        case Method::RunningMean:
+            if (v.m_bChannelV) mags[0] = mag;
+            break;
+        case Method::Point: mags[0] = mag; break;  // the extreme point of channel V
+        }
+        if (maximum) {
+            v.m_dJDMaximum = timed->found.time;
+            if (heliocentric) v.ComputeJDmaximumhel();
+        } else {
+            v.m_dJDMinimum = timed->found.time;
+            if (heliocentric) v.ComputeJDminimumhel();
+        }
+    }
+    v.invalidate();
+    if (!timed) return std::nullopt;
+    return timed->found;
+}
+
+// ---- the finders ----
+
+struct FinderKind {
+    Kind kind;
+    const char* title;
+    const char* prompt;
+    int extremaMax;
+    int extremaMin;
+    bool checkMagWindow;  // the magnitude window must lie within 5 .. 20
+    int lowestOrder;      // of the answer's Fourier order
+    const char* orderText;
+    bool finalFit;  // one more least-squares fit after each extremum
+};
+
+const FinderKind kMinima{Kind::Minimum,
+                         "Kelper - Suche Minima",
+                         "mag_von ... bis,\r\nmax FourierKoeff(1,3,5,...)\r\nBasisPeriode\r\n+/-Messpunkte",
+                         0,
+                         1,
+                         false,
+                         -1,
+                         "FourierKoeff  (-1 .. 20)",
+                         false};
+const FinderKind kSecondaryMinima{
+    Kind::Minimum,
+    "Kelper - Suche Neben-Minima",
+    "mag_von ... bis,\r\nmax FourierKoeff(1,3,5,..)\r\n-1 ohne Korr,  0 parabolische Korr.\r\nBasisPeriode\r\n"
+    "+/-Messpunkte",
+    0,
+    2,
+    true,
+    -1,
+    "FourierKoeff  (-1 .. 20)",
+    false};
+const FinderKind kMaxima{Kind::Maximum,
+                         "Kelper - Suche Maxima",
+                         "mag_von ... bis,\r\nmax FourierKoeff(1.3.5,...)\r\nBasisPeriode\r\n+/-Messpunkte",
+                         1,
+                         0,
+                         true,
+                         0,
+                         "FourierKoeff  (0 .. 20)",
+                         true};
+
+struct FinderAnswer {
+    float magFrom = 0;
+    float magTo = 0;
+    int order = 0;  // K
+    float basePeriod = 0;
+    int halfWidth = 0;  // H
+};
+
+// Reads and checks the answer; the messages of a refusal are shown here. Warnings let the walk go on.
+std::optional<FinderAnswer> CheckFinderAnswer(CPeriodView& v, const FinderKind& finder, std::string_view text) {
+    platform::Host& host = v.host();
+    double numbers[5];
+    for (double& number : numbers) {
+        if (!platform::scanDouble(text, number) || !std::isfinite(number)) {
+            host.messageBox("Bitte fünf Zahlen eingeben: mag_von, mag_bis, FourierKoeff, BasisPeriode, +/-Messpunkte",
+                            "FEHLER");
+            return std::nullopt;
+        }
+    }
+    const double magFrom = numbers[0], magTo = numbers[1], order = numbers[2], period = numbers[3],
+                 half = numbers[4];
+    auto refuse = [&](const char* message) {
+        host.messageBox(message, "FEHLER");
+        return std::nullopt;
+    };
+    if (finder.checkMagWindow && (magFrom < 5 || magFrom > 20 || magTo < 5 || magTo > 20)) return refuse("mag_von");
+    if (magFrom > magTo) return refuse("mag_von > mag_bis");
+    if (order < finder.lowestOrder || order > 19) return refuse(finder.orderText);
+    // Only a fitted walk needs a base period and a width; without them it could not fit anything.
+    const bool fitted = order >= 1;
+    if (fitted && !(period > 0)) return refuse("BasisPeriode  (0.1 ... 100)");
+    if (fitted && !(half >= 1)) return refuse("*/-Messpunkte  Kalkulationsbereich  (1 .. 30)");
+    if (period < 0.1 || period > 100) host.messageBox("BasisPeriode  (0.1 ... 100)", "Fraglich?");
+    if (half < 2 || half > 30) host.messageBox("*/-Messpunkte  Kalkulationsbereich  (1 .. 30)", "Fraglich");
+
+    FinderAnswer answer;
+    answer.magFrom = static_cast<float>(magFrom);
+    answer.magTo = static_cast<float>(magTo);
+    answer.order = static_cast<int>(order);
+    answer.basePeriod = static_cast<float>(period);
+    answer.halfWidth = static_cast<int>(std::clamp(half, 0.0, static_cast<double>(kMaxPoints)));
+    return answer;
+}
+
+// Fits the points first .. last and times the extremum of the fit, as the user would with a cut-out, the
+// Fourier fits and the search; the cut-out is undone afterwards. None when no time was found.
+std::optional<Found> FitOneExtremum(CPeriodView& v, const FinderKind& finder, const FinderAnswer& answer, int first,
+                                    int last) {
+    // The interval of the switched-on points of the cut-out.
+    double from = 0, to = 0;
+    for (int j = first; j <= last; ++j) {
+        if (!(v.m_dJD[j] > 0)) continue;
+        if (from == 0 || v.m_dJD[j] < from) from = v.m_dJD[j];
+        if (v.m_dJD[j] > to) to = v.m_dJD[j];
+    }
+    v.m_dSelJDFrom = from;
+    v.m_dSelJDTo = to;
+    v.m_bCutOutMode = 1;
+    v.ZoomToSelection();
+    // The fit takes exactly the points around the candidate.
+    v.m_iJDmin = first;
+    v.m_iJDmax = last;
+    v.m_dJDmin = from;
+    v.m_dJDmax = to;
+
+    v.m_nFourierMode = 1;
+    for (int j = 0; j <= 20; ++j) {
+        v.m_dFourierA[j] = 0;
+        v.m_dFourierB[j] = 0;
+    }
+    v.m_dFourierPeriod = answer.basePeriod;
+    v.m_dFourierShift = 0;
+    v.FitFourierLeastSquares(1);
+    v.invalidate();
+    int order = 1;
+    for (; order <= answer.order; order += 2) {
+        v.FitFourierSearch(order);
+        v.invalidate();
+    }
+    // The list keeps the times in the data's own time base; a warning per extremum about missing coordinates
+    // would only stop the walk hundreds of times.
+    const std::optional<Found> found = TimeAndStore(v, finder.kind, false);
+    if (finder.finalFit) v.FitFourierLeastSquares(order);
+    v.invalidate();
+    v.host().pump(kFinderPumps);
+    v.ZoomBack();
+    return found;
+}
+
+void RunFinder(CPeriodView& v, const FinderKind& finder) {
+    ASAS_Dlg dialog;
+    dialog.m_strTitle = finder.title;
+    dialog.m_strPrompt = finder.prompt;
+    dialog.m_strValue = platform::format("%3.1f     %3.1f      1   3.0  10 ", v.m_fFindMagFrom, v.m_fFindMagTo);
+    // Cancel ends the finder with nothing changed.
+    if (v.host().runModal(dialog) != platform::IDOK) return;
+    const std::optional<FinderAnswer> answer = CheckFinderAnswer(v, finder, dialog.m_strValue);
+    if (!answer) return;
+    v.m_fFindMagFrom = answer->magFrom;
+    v.m_fFindMagTo = answer->magTo;
+
+    const bool maximum = finder.kind == Kind::Maximum;
+    double* times = maximum ? v.m_dFoundMaxJD : v.m_dFoundMinJD;
+    float* mags = maximum ? v.m_fFoundMaxMag : v.m_fFoundMinMag;
+    int& found = maximum ? v.m_nMaxFound : v.m_nMinFound;
+    int& shown = maximum ? v.m_nMaxShown : v.m_nMinShown;
+    found = 0;
+    shown = 0;
+    v.m_nExtremaMax = finder.extremaMax;
+    v.m_nExtremaMin = finder.extremaMin;
+    v.m_bStopSearch = 0;
+
+    const int n = std::clamp(v.m_nPoints, 0, kMaxPoints);
+    int count = 0;
+    if (answer->order <= 0) {
+        for (const Found& entry : extrema::WalkExtrema(v.m_dJD, v.m_fMag, n, finder.kind, answer->magFrom,
+                                                       answer->magTo, answer->order, kLastEntry)) {
+            ++count;
+            times[count] = entry.time;
+            mags[count] = static_cast<float>(entry.mag);
+        }
+    } else {
+        // Each extremum asks for several repaints; the window shows a few of them a second. Nobody draws the
+        // derivatives of the cut-outs' fits: their scale is computed once, for the last fit.
+        struct WalkState {
+            explicit WalkState(CPeriodView& view) : v(view) {
+                v.holdRepaints(true);
+                v.DeferDerivativeMaxima(true);
+            }
+            ~WalkState() {
+                v.DeferDerivativeMaxima(false);
+                v.holdRepaints(false);
+            }
+            CPeriodView& v;
+        } walk(v);
+        auto lastRepaint = std::chrono::steady_clock::now();
+        for (int i = 5; i <= n - 6 && v.m_bStopSearch == 0 && count < kLastEntry; ++i) {
+            if (!extrema::IsFinderCandidate(v.m_dJD, v.m_fMag, n, i, finder.kind, answer->magFrom, answer->magTo))
+                continue;
+            const int first = std::max(0, i - answer->halfWidth);
+            const int last = std::min(n - 1, i + answer->halfWidth);
+            if (const std::optional<Found> entry = FitOneExtremum(v, finder, *answer, first, last)) {
+                ++count;
+                times[count] = entry->time;
+                mags[count] = static_cast<float>(entry->mag);
+            }
+            if (std::chrono::steady_clock::now() - lastRepaint > kRepaintInterval) {
+                v.holdRepaints(false);
+                v.holdRepaints(true);
+                lastRepaint = std::chrono::steady_clock::now();
+            }
+        }
+    }
+    found = count;
+    // The first entry is shown; an empty list shows nothing.
+    if (count > 0) {
+        shown = 1;
+        if (maximum) {
+            v.m_dJDMaximumHel = times[1];
+            v.m_fMaxMag[0] = mags[1];
+        } else {
+            v.m_dJDMinimumHel = times[1];
+            v.m_fMinMag[0] = mags[1];
+        }
+    }
+    v.invalidate();
+}
+
+}  // namespace
+
+void CPeriodView::OnSearchMaximum() { TimeAndStore(*this, Kind::Maximum); }
+
+void CPeriodView::OnSearchMinimum() { TimeAndStore(*this, Kind::Minimum); }
+
+void CPeriodView::OnToolbarSearchMaximum() { OnSearchMaximum(); }
+
+void CPeriodView::OnToolbarSearchMinimum() { OnSearchMinimum(); }
+
+void CPeriodView::OnEstimateExtremumError() {
+    if (ShowHelpInstead("Help\\Hilfe_VarMaxMin.rtf")) return;
+    host().messageBox("Diese Funktion ist noch experimentell.\nDie Lichkurve sollte nur die ansteigende und die "
+                      "fellendende Flanke\ndes Max oder Min enthalten (siehe Hilfe-Datei)",
+                      "Hinweis");
+    if (m_dFourierRms == 0) {
+        host().messageBox(kEstimateRefused, "Abbruch");
+        return;
+    }
+    const std::optional<Found> maximum = TimeAndStore(*this, Kind::Maximum);
+    const std::optional<Found> minimum = TimeAndStore(*this, Kind::Minimum);
+    std::optional<double> error;
+    if (maximum && minimum)
+        error = extrema::ExtremumTimeError(m_dFourierRms, m_dJDmax - m_dJDmin, m_iJDmax - m_iJDmin, minimum->mag,
+                                           maximum->mag);
+    // Without two extrema of distinct brightness over enough points the estimate means nothing: the old
+    // errors stay.
+    if (!error) {
+        host().messageBox(kEstimateRefused, "Abbruch");
+        return;
+    }
+    m_fErrMax = static_cast<float>(*error);
+    m_fErrMin = static_cast<float>(*error);
+    invalidate();
+}
+
+void CPeriodView::OnFindMaxima() { RunFinder(*this, kMaxima); }
+
+void CPeriodView::OnFindMinima() { RunFinder(*this, kMinima); }
+
+void CPeriodView::OnFindSecondaryMinima() { RunFinder(*this, kSecondaryMinima); }
+
+void CPeriodView::ClearFoundExtrema() {
+    m_nMinFound = 0;
+    m_nMaxFound = 0;
+    m_nMinShown = 0;
+    m_nMaxShown = 0;
+}
+
+void CPeriodView::OnShowNextExtremum() {
+    if (m_bSrcKepler != 1) return;
+    if (m_nMinFound > 0) {
+        if (m_nMinShown < m_nMinFound) ++m_nMinShown;
+        m_nMinShown = std::clamp(m_nMinShown, 1, std::min(m_nMinFound, kFoundSlots - 1));
+        m_dJDMinimumHel = m_dFoundMinJD[m_nMinShown];
+        m_fMinMag[0] = m_fFoundMinMag[m_nMinShown];
+        invalidate();
+    }
+    if (m_nMaxFound > 0) {
+        if (m_nMaxShown < m_nMaxFound) ++m_nMaxShown;
+        m_nMaxShown = std::clamp(m_nMaxShown, 1, std::min(m_nMaxFound, kFoundSlots - 1));
+        m_dJDMaximumHel = m_dFoundMaxJD[m_nMaxShown];
+        m_fMaxMag[0] = m_fFoundMaxMag[m_nMaxShown];
+        invalidate();
+    }
+}

@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "orvane/analysis/time_conversion.h"
+#include "platform/text.h"
+#include "tests/support/curve_in_window.h"
+#include "tests/support/eclipsing_curve.h"
+#include "tests/support/orvane_window.h"
+
+using platform::DialogStep;
+using testing_support::LoadCurve;
+using testing_support::OrvaneWindow;
+
+namespace {
+
+constexpr int kSearchMaximum = 32799, kSearchMinimum = 32842, kToolbarMinimum = 32911, kEstimateError = 32888;
+constexpr int kFindMaxima = 32876, kFindMinima = 32872, kFindSecondaryMinima = 32874, kShowNext = 32873;
+constexpr int kAsasDialog = 135, kAsasValue = 1080;
+constexpr double kT0 = 2460200.3456;
+const char* const kExperimental = "Diese Funktion ist noch experimentell.";
+const char* const kNotEstimable = "Varianz des Max und Min ist nicht abschätzbar";
+
+struct Curve {
+    std::vector<double> jd;
+    std::vector<float> mag;
+};
+
+// A minimum of light at kT0 (or a maximum, mirrored), sampled at times drawn uniformly in [kT0 - before,
+// kT0 + after], with Gaussian noise.
+Curve Sampled(const std::function<double(double)>& minimum, bool maximum, int points, double before, double after,
+              double noise, std::mt19937_64& random) {
+    std::uniform_real_distribution<double> uniform(kT0 - before, kT0 + after);
+    std::normal_distribution<double> gauss(0.0, noise > 0 ? noise : 1.0);
+    Curve c;
+    for (int i = 0; i < points; ++i) c.jd.push_back(uniform(random));
+    std::sort(c.jd.begin(), c.jd.end());
+    for (double t : c.jd) {
+        const double m = minimum(t) + (noise > 0 ? gauss(random) : 0.0);
+        c.mag.push_back(static_cast<float>(maximum ? 24 - m : m));
+    }
+    return c;
+}
+
+double Sine(double t) { return 12 + 0.3 * std::cos(2 * M_PI * (t - kT0) / 0.5); }
+double Eclipse(double t) { return 12 + 0.6 * std::exp(-std::pow((t - kT0) / 0.03, 2) / 2); }
+
+struct Window : OrvaneWindow {
+    CPeriodView& v = view();
+    void run(int command) { EXPECT_TRUE(app.routeCommand(command)); }
+    void load(const Curve& c) { LoadCurve(v, c.jd, c.mag); }
+    // The least-squares series of the given order over the loaded points, base period twice their span.
+    void fit(int order) {
+        v.m_dFourierPeriod = 2 * (v.m_dJDmax - v.m_dJDmin);
+        ASSERT_EQ(v.FitFourierLeastSquares(order), 1);
+        v.m_nFourierMode = 1;
+        v.m_dFourierShift = 0;
+    }
+    void answerFinder(const std::string& answer) {
+        host.answerDialog(kAsasDialog, {DialogStep::setText(kAsasValue, answer), DialogStep::ok()});
+    }
+};
+
+}  // namespace
+
+TEST(ExtremumCommands, EveryMethodStoresTimeMagnitudeAndOneHeliocentricTime) {
+    std::mt19937_64 random(5);
+    const double cadence = 0.004;
+    for (int method = 0; method < 3; ++method) {
+        SCOPED_TRACE(method);
+        Window w;
+        // Even points; a switched-off point and a point outside the zoom are fainter than the minimum.
+        Curve c;
+        for (double t = kT0 - 0.2; t <= kT0 + 0.21; t += cadence) {
+            c.jd.push_back(t);
+            c.mag.push_back(static_cast<float>(Eclipse(t)));
+        }
+        c.mag[5] = 14;
+        c.jd[5] = -c.jd[5];
+        c.mag[c.mag.size() - 5] = 14;
+        w.load(c);
+        w.v.m_dJDmax = c.jd[c.jd.size() - 8];
+        // Geocentric times of a star with coordinates.
+        w.v.m_nRAh = 5;
+        w.v.m_fRAmin = 30;
+        w.v.m_fDEdeg = 20;
+        w.v.m_bSmoothExtrema = method == 1;
+        w.v.m_nSmoothHalf = 2;
+        if (method == 2) {
+            w.fit(8);
+            w.v.m_bChannelV = 0;
+            w.v.m_bChannelR = 1;
+        }
+        w.run(kSearchMinimum);
+        const double tolerance = method == 2 ? (w.v.m_dJDmax - w.v.m_dJDmin) / 1000 : cadence / 2;
+        EXPECT_NEAR(w.v.m_dJDMinimum, kT0, tolerance + 1e-9);
+        EXPECT_EQ(w.v.m_dJDMinimumHel,
+                  w.v.m_dJDMinimum + HeliocentricCorrection(w.v.m_dJDMinimum - 2400000.0, 82.5, 20.0));
+        EXPECT_NEAR(w.v.m_fMinMag[method == 2 ? 2 : 0], 12.6, method == 0 ? 0.002 : 0.02);
+        EXPECT_EQ(w.messages(), testing_support::Messages{});
+    }
+}
+
+TEST(ExtremumCommands, HeliocentricDataKeepTheirTimeAsHeliocentric) {
+    Window w;
+    std::mt19937_64 random(1);
+    w.load(Sampled(Sine, true, 60, 0.1, 0.12, 0, random));
+    w.v.m_nHJD = 1;
+    w.run(kSearchMaximum);
+    EXPECT_NEAR(w.v.m_dJDMaximumHel, kT0, 0.01);
+    EXPECT_EQ(w.v.m_dJDMaximum, 0);
+    EXPECT_NEAR(w.v.m_fMaxMag[0], 11.7, 0.01);
+    // A curve without a usable point: the times stay.
+    w.v.m_dJDmin = w.v.m_dJDmax = 1;
+    w.run(kToolbarMinimum);
+    EXPECT_EQ(w.v.m_dJDMinimumHel, 0);
+}
+
+// The fitted time against the truth, and the error estimate against the true error over many noisy draws.
+TEST(ExtremumCommands, FittedTimesAndTheirErrorEstimates) {
+    struct Case {
+        const char* name;
+        double (*shape)(double);
+        bool maximum;
+        int points;
+        double before, after;
+        double noise;
+        int order;
+    };
+    const Case cases[] = {
+        {"sine minimum", Sine, false, 40, 0.1, 0.14, 0.005, 2},
+        {"sine maximum", Sine, true, 150, 0.13, 0.09, 0.03, 2},
+        {"eclipse minimum", Eclipse, false, 150, 0.07, 0.09, 0.005, 4},
+        {"eclipse maximum", Eclipse, true, 80, 0.09, 0.07, 0.02, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937_64 random(17);
+        Window w;
+        w.v.m_nHJD = 1;
+        auto time = [&] { return c.maximum ? w.v.m_dJDMaximumHel : w.v.m_dJDMinimumHel; };
+
+        // Without noise and with a close fit: within one step of the grid.
+        w.load(Sampled(c.shape, c.maximum, c.points, c.before, c.after, 0, random));
+        w.fit(c.order + 4);
+        ASSERT_LT(w.v.m_dFourierRms, 0.001);
+        w.run(c.maximum ? kSearchMaximum : kSearchMinimum);
+        EXPECT_LE(std::fabs(time() - kT0), (w.v.m_dJDmax - w.v.m_dJDmin) / 1000);
+
+        int withinOnce = 0, withinTwice = 0;
+        const int draws = 200;
+        for (int draw = 0; draw < draws; ++draw) {
+            w.load(Sampled(c.shape, c.maximum, c.points, c.before, c.after, c.noise, random));
+            w.fit(c.order);
+            w.host.answerMessage(kExperimental, platform::IDOK);
+            w.run(kEstimateError);
+            const double error = std::fabs(time() - kT0);
+            const double estimate = c.maximum ? w.v.m_fErrMax : w.v.m_fErrMin;
+            withinOnce += error <= estimate;
+            withinTwice += error <= 2 * estimate;
+        }
+        EXPECT_GE(withinOnce, draws / 2);
+        EXPECT_GE(withinTwice, draws * 9 / 10);
+    }
+}
+
+TEST(ExtremumCommands, AnEstimateWithoutMeaningKeepsTheOldErrors) {
+    struct Case {
+        const char* name;
+        std::vector<double> jd;
+        std::vector<float> mag;
+        bool fitted;
+    };
+    const std::vector<double> many = {kT0, kT0 + 0.01, kT0 + 0.02, kT0 + 0.03, kT0 + 0.04, kT0 + 0.05};
+    const Case cases[] = {
+        {"no fit", many, {12, 12.1f, 12.3f, 12.2f, 12.1f, 12}, false},
+        {"flat curve", many, {12, 12, 12, 12, 12, 12}, true},
+        {"two points", {kT0, kT0 + 0.01}, {12, 12.3f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.load({c.jd, c.mag});
+        w.v.m_nHJD = 1;
+        if (c.fitted) {
+            w.v.m_nFourierMode = 1;
+            w.v.m_dFourierPeriod = 1;
+            w.v.m_dFourierA[0] = 12;
+            w.v.m_dFourierA[1] = 0.1;
+            w.v.m_dFourierRms = 0.01;
+            if (std::string(c.name) == "flat curve") w.v.m_dFourierA[1] = 0;
+        }
+        w.v.m_fErrMax = 0.002f;
+        w.v.m_fErrMin = 0.003f;
+        w.host.answerMessage(kExperimental, "Hinweis", platform::IDOK);
+        w.host.answerMessage(kNotEstimable, "Abbruch", platform::IDOK);
+        w.run(kEstimateError);
+        EXPECT_EQ(w.v.m_fErrMax, 0.002f);
+        EXPECT_EQ(w.v.m_fErrMin, 0.003f);
+    }
+}
+
+// ---- the finders ----
+
+namespace {
+
+struct LongCurve : Window {
+    explicit LongCurve(const testing_support::EclipsingCurve& curve) : data(curve) {
+        LoadCurve(v, curve.jd, curve.mag);
+        // Space photometry: heliocentric times and final magnitudes.
+        v.m_nHJD = 1;
+        v.m_bSrcKepler = 1;
+        v.m_bNoCompStrip = 1;
+        v.m_nComputeMode = 1;
+    }
+    const testing_support::EclipsingCurve& data;
+};
+
+const testing_support::EclipsingCurve& KeplerCurve() {
+    static const testing_support::EclipsingCurve curve = testing_support::MakeEclipsingCurve(50000, 3.0);
+    return curve;
+}
+
+}  // namespace
+
+TEST(ExtremumFinders, EveryMinimumOfALongCurveOnceInOrder) {
+    const testing_support::EclipsingCurve& curve = KeplerCurve();
+    ASSERT_GT(curve.minima.size(), 330u);
+    ASSERT_LT(curve.minima.size(), 1000u);
+    struct Case {
+        int order;
+        double tolerance;  // in cadences; the first-order fit of a cut-out centred on a point is biased
+    };
+    for (const Case& c : {Case{-1, 0.5}, Case{0, 0.05}, Case{1, 0.3}}) {
+        SCOPED_TRACE(c.order);
+        LongCurve w(curve);
+        const double jdMin = w.v.m_dJDmin, jdMax = w.v.m_dJDmax;
+        w.answerFinder(platform::format("12.3 13.0 %i 3.0 10", c.order));
+        w.run(kFindMinima);
+        ASSERT_EQ(w.v.m_nMinFound, static_cast<int>(curve.minima.size()));
+        for (int k = 1; k <= w.v.m_nMinFound; ++k)
+            ASSERT_NEAR(w.v.m_dFoundMinJD[k], curve.minima[k - 1], c.tolerance * curve.cadence) << k;
+        // The first entry is shown; the kinds are those of a primary minimum; the view is back where it was.
+        EXPECT_EQ(w.v.m_nMinShown, 1);
+        EXPECT_EQ(w.v.m_dJDMinimumHel, w.v.m_dFoundMinJD[1]);
+        EXPECT_EQ(w.v.m_fMinMag[0], w.v.m_fFoundMinMag[1]);
+        EXPECT_NEAR(w.v.m_fFoundMinMag[1], 12.5, c.order > 0 ? 0.2 : 0.01);
+        EXPECT_EQ(w.v.m_nExtremaMax, 0);
+        EXPECT_EQ(w.v.m_nExtremaMin, 1);
+        EXPECT_EQ(w.v.m_dJDmin, jdMin);
+        EXPECT_EQ(w.v.m_dJDmax, jdMax);
+        EXPECT_EQ(w.v.m_nZoomLevel, 0);
+        EXPECT_EQ(w.messages(), testing_support::Messages{});
+    }
+}
+
+TEST(ExtremumFinders, ListsStopAt998AndDisplayNextStepsThroughThem) {
+    const testing_support::EclipsingCurve curve = testing_support::MakeEclipsingCurve(50000, 0.85);
+    ASSERT_GT(curve.minima.size(), 1100u);
+    LongCurve w(curve);
+    w.answerFinder("12.3 13.0 -1 3.0 10");
+    w.run(kFindMinima);
+    ASSERT_EQ(w.v.m_nMinFound, 998);
+    EXPECT_NEAR(w.v.m_dFoundMinJD[998], curve.minima[997], curve.cadence);
+
+    // The secondary minima and the maxima of the same curve: the maxima list holds the brightest points.
+    w.answerFinder("12.05 12.2 0 3.0 10");
+    w.run(kFindSecondaryMinima);
+    EXPECT_EQ(w.v.m_nExtremaMin, 2);
+    EXPECT_GT(w.v.m_nMinFound, 900);
+    for (int k = 1; k <= w.v.m_nMinFound; ++k) {
+        const double phase = (w.v.m_dFoundMinJD[k] - curve.minima[0]) / 0.85;
+        ASSERT_NEAR(phase - std::floor(phase), 0.5, 0.3 * curve.cadence / 0.85) << k;  // shallow: noisier
+    }
+
+    // display next: on and on, then the last entry stays.
+    const int found = w.v.m_nMinFound;
+    for (int k = 2; k <= found + 2; ++k) w.run(kShowNext);
+    EXPECT_EQ(w.v.m_nMinShown, found);
+    EXPECT_EQ(w.v.m_dJDMinimumHel, w.v.m_dFoundMinJD[found]);
+}
+
+TEST(ExtremumFinders, AnEmptyListShowsNothing) {
+    LongCurve w(KeplerCurve());
+    w.v.m_dJDMinimumHel = 2455555.5;
+    w.answerFinder("15 16 -1 3.0 10");  // no minimum that faint
+    w.run(kFindMinima);
+    EXPECT_EQ(w.v.m_nMinFound, 0);
+    EXPECT_EQ(w.v.m_nMinShown, 0);
+    EXPECT_EQ(w.v.m_dJDMinimumHel, 2455555.5);
+    w.run(kShowNext);
+    EXPECT_EQ(w.v.m_dJDMinimumHel, 2455555.5);
+}
+
+TEST(ExtremumFinders, CancelAndRefusedAnswersChangeNothing) {
+    struct Case {
+        const char* name;
+        int command;
+        const char* answer;  // none: the dialog is cancelled
+        const char* message;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"cancel", kFindMinima, nullptr, nullptr, nullptr},
+        {"four numbers", kFindMinima, "12.3 13.0 1 3.0", "fünf Zahlen", "FEHLER"},
+        {"not a number", kFindMinima, "12.3 13.0 1 nan 10", "fünf Zahlen", "FEHLER"},
+        {"window upside down", kFindMinima, "13 12 1 3 10", "mag_von > mag_bis", "FEHLER"},
+        {"order too high", kFindMinima, "12 13 20 3 10", "FourierKoeff  (-1 .. 20)", "FEHLER"},
+        {"order too high for int", kFindMinima, "12 13 1e12 3 10", "FourierKoeff  (-1 .. 20)", "FEHLER"},
+        {"maxima without correction", kFindMaxima, "11 13 -1 3 10", "FourierKoeff  (0 .. 20)", "FEHLER"},
+        {"magnitude window", kFindSecondaryMinima, "3 13 1 3 10", "mag_von", "FEHLER"},
+        {"no base period", kFindMinima, "12 13 1 0 10", "BasisPeriode", "FEHLER"},
+        {"negative width", kFindMinima, "12 13 1 3 -4", "Messpunkte", "FEHLER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LongCurve w(KeplerCurve());
+        w.v.m_nMinFound = 2;
+        w.v.m_dFoundMinJD[1] = 1;
+        w.v.m_nExtremaMin = 1;
+        w.v.m_nExtremaMax = 1;
+        w.v.m_nFourierMode = 1;
+        w.v.m_dFourierA[1] = 0.25;
+        if (c.answer)
+            w.answerFinder(c.answer);
+        else
+            w.host.answerDialog(kAsasDialog, {DialogStep::cancel()});
+        if (c.message) w.host.answerMessage(c.message, c.caption, platform::IDOK);
+        w.run(c.command);
+        EXPECT_EQ(w.v.m_nMinFound, 2);
+        EXPECT_EQ(w.v.m_dFoundMinJD[1], 1);
+        EXPECT_EQ(w.v.m_nExtremaMax, 1);
+        EXPECT_EQ(w.v.m_dFourierA[1], 0.25);
+        EXPECT_EQ(w.v.m_fFindMagFrom, 10.0f);
+        EXPECT_EQ(w.host.pumpCount(), 0);
+    }
+}
+
+TEST(ExtremumFinders, QuestionableAnswersOnlyWarn) {
+    LongCurve w(KeplerCurve());
+    w.answerFinder("12.3 13 -1 200 50");
+    w.host.answerMessage("BasisPeriode", "Fraglich?", platform::IDOK);
+    w.host.answerMessage("Messpunkte", "Fraglich", platform::IDOK);
+    w.run(kFindMinima);
+    EXPECT_GT(w.v.m_nMinFound, 300);
+    EXPECT_EQ(w.v.m_fFindMagFrom, 12.3f);
+}
+
+TEST(ExtremumFinders, TheWalkRefusesClosingAndOtherCommandsAtItsPumps) {
+    testing_support::EclipsingCurve curve = testing_support::MakeEclipsingCurve(400, 3.0);
+    LongCurve w(curve);
+    bool closeTried = false, commandRefused = false;
+    w.host.atPump(3, [&] {
+        w.app.closeFrame(*w.app.activeFrame());
+        closeTried = true;
+        commandRefused = !w.app.routeCommand(kSearchMaximum);
+    });
+    w.answerFinder("12.3 13.0 1 3.0 10");
+    w.run(kFindMinima);
+    EXPECT_TRUE(closeTried);
+    EXPECT_TRUE(commandRefused);
+    EXPECT_EQ(w.host.framesOpen(), 1);
+    EXPECT_EQ(w.v.m_nMinFound, static_cast<int>(curve.minima.size()));
+}
+
+TEST(ExtremumCommands, HelpModeOpensTheHelpOfTheErrorEstimateInstead) {
+    Window w;
+    w.v.m_bHelpMode = 1;
+    w.v.m_fErrMin = 0.003f;
+    w.run(kEstimateError);
+    ASSERT_EQ(w.host.processes().size(), 1u);
+    EXPECT_EQ(w.host.processes()[0].arguments, std::vector<std::string>{w.folder.path() + "Help/Hilfe_VarMaxMin.rtf"});
+    EXPECT_EQ(w.v.m_bHelpMode, 0);
+    EXPECT_EQ(w.v.m_fErrMin, 0.003f);
+}

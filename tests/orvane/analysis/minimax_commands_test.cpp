@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tests/support/orvane_window.h"
+
+using testing_support::OrvaneWindow;
+
+namespace {
+
+constexpr int kBavMiniMax = 32826;
+
+struct Report : OrvaneWindow {
+    CPeriodView& v = view();
+    Report() {
+        v.m_strStarName = "And V0425";
+        platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABC");
+        platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "V");
+        platform::copyText(v.m_szCamera, sizeof v.m_szCamera, "ATIK, 414");
+        platform::copyText(v.m_szTelescope, sizeof v.m_szTelescope, "C8");
+        platform::copyText(v.m_szFocalLength, sizeof v.m_szFocalLength, "2000mm");
+        v.m_nPointsRead = 321;
+        v.m_strMethodNote = "note";
+        v.m_strMiniMaxNote1 = "CompStars: x";
+        v.m_strDefaultDir = folder.path() + "data/Result_x.txt";
+        v.m_dJDmin = 2460123.3;
+        v.m_dJDmax = 2460123.6;
+        v.m_dPeriod = 0.3;
+        v.m_nExtremaMax = 0;
+        v.m_nExtremaMin = 0;
+        v.m_fErrMax = v.m_fErrMin = 0.01f;
+        folder.write("data/keep", "");
+    }
+    // The report files in the data folder.
+    std::vector<std::string> reports() const { return platform::findFiles(folder.path() + "data/", "*MiniMax.txt"); }
+};
+
+// Fields of the record lines, split at the commas.
+std::vector<std::vector<std::string>> Records(const std::string& report) {
+    std::vector<std::vector<std::string>> records;
+    for (std::string_view line : platform::splitLines(report)) {
+        if (line.rfind("#", 0) == 0) continue;
+        std::vector<std::string> fields(1);
+        for (char c : line) {
+            if (c == ',')
+                fields.emplace_back();
+            else
+                fields.back() += c;
+        }
+        records.push_back(fields);
+    }
+    return records;
+}
+
+}  // namespace
+
+TEST(MiniMaxReport, WrittenBytesNamesClipboardAndWordpad) {
+    struct Case {
+        const char* name;
+        std::function<void(CPeriodView&)> setUp;
+        std::vector<std::string> messages;  // parts of the texts of the messages expected, in order
+        const char* file;
+        const char* picture;  // without extension
+        const char* records;  // behind the two header lines
+    };
+    const Case cases[] = {
+        {"geocentric maximum",
+         [](CPeriodView& v) {
+             v.m_nExtremaMax = 1;
+             v.m_dJDMaximum = 2460123.45678;
+             v.m_dJDMaximumHel = 2460123.46012;
+             v.m_fMaxMag[0] = 11.4567f;
+         },
+         {},
+         "And_V0425_60123.460_V_ABC_X__MiniMax.txt",
+         "And_V0425_60123.460_V_ABC",
+         "And,V0425,X,60123.45678,60123.46012,0.01000,na,na,11.457,CCD,ATIK; 414,V,321,ABC,na,C8 2000mm note "
+         "CompStars: x"},
+        {"geocentric maximum whose HJD is on the next day",
+         [](CPeriodView& v) {
+             v.m_nExtremaMax = 1;
+             v.m_dJDMaximum = 2460123.99878;
+             v.m_dJDMaximumHel = 2460124.00212;
+             v.m_fMaxMag[0] = 11.4567f;
+         },
+         {},
+         "And_V0425_60124.002_V_ABC_X__MiniMax.txt",
+         "And_V0425_60124.002_V_ABC",
+         "And,V0425,X,60123.99878,na,0.01000,na,na,11.457,CCD,ATIK; 414,V,321,ABC,na,C8 2000mm note CompStars: x"},
+        {"heliocentric secondary minimum without a shown channel",
+         [](CPeriodView& v) {
+             v.m_nHJD = 1;
+             v.m_nExtremaMin = 2;
+             v.m_dJDMinimumHel = 2460123.41234;
+             v.m_fMinMag[0] = 12.1f;
+             v.m_fMinMag[2] = 11.1f;
+             v.m_bChannelV = 0;
+         },
+         {},
+         "And_V0425_60123.412_V_ABC_Ns__MiniMax.txt",
+         "And_V0425_60123.412_V_ABC",
+         "And,V0425,N,na,60123.41234,0.01000,na,s,12.100,CCD,ATIK; 414,V,321,ABC,na,C8 2000mm note CompStars: x"},
+        {"survey minimum in the phase view reports the drawn time",
+         [](CPeriodView& v) {
+             v.m_bNoCompStrip = 1;
+             v.m_bSrcKepler = 1;
+             v.m_bPhaseView = 1;
+             v.m_bLightCurveView = 0;
+             v.m_nHJD = 1;
+             v.m_dPeriod = 0.5;
+             v.m_nExtremaMin = 1;
+             v.m_dJDMinimumHel = 2455100.1;
+             v.m_dDrawnValue = 2455123.51234;
+             v.m_fMinMag[0] = 12.5f;
+         },
+         {},
+         "And_V0425_55123.512_V_ABC_N_KEPLER_MiniMax.txt",
+         "And_V0425_55123.512_V_ABC",
+         "And,V0425,N,na,55123.51234,0.01000,na,na,12.500,CCD,ATIK; 414,V,321,ABC,na,C8 2000mm noteFaltungskurve"},
+        {"a finder list",
+         [](CPeriodView& v) {
+             v.m_bNoCompStrip = 1;
+             v.m_bSrcKepler = 1;
+             v.m_nHJD = 1;
+             v.m_nExtremaMin = 1;
+             v.m_dJDMinimumHel = 2455100.1;
+             v.m_nMinFound = 2;
+             v.m_dFoundMinJD[1] = 2455100.1;
+             v.m_dFoundMinJD[2] = 2455103.2;
+             v.m_fFoundMinMag[1] = 12.5f;
+             v.m_fFoundMinMag[2] = 12.25f;
+         },
+         {},
+         "And_V0425_55100.100_V_ABC_N_KEPLER_MiniMax.txt",
+         "And_V0425_55100.100_V_ABC",
+         "And,V0425,N,na,55100.10000,0.01000,na,na,12.500,CCD,ATIK; 414,V,321,ABC,na,C8 2000mm note CompStars: "
+         "x\r\nAnd,V0425,N,na,55103.20000,0.01000,na,na,12.250,CCD,ATIK; 414,V,321,ABC,na,C8 2000mm note "
+         "CompStars: x"},
+        {"both kinds, an eight-letter code and a team",
+         [](CPeriodView& v) {
+             v.m_nHJD = 1;
+             v.m_nExtremaMax = 1;
+             v.m_nExtremaMin = 1;
+             v.m_dJDMaximumHel = 2460123.35;
+             v.m_dJDMinimumHel = 2460123.55;
+             v.m_fMaxMag[0] = 11.5f;
+             v.m_fMinMag[0] = 12.5f;
+             platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABCDEFGH");
+             platform::copyText(v.m_szBavCode2, sizeof v.m_szBavCode2, "XY");
+             v.m_strBavTeams = "TEAM, BAVT";
+         },
+         {"BAV Kürzel möglicherweise falsch,", "ABCDEFGXY", "ABCDEFGXY"},
+         "And_V0425_60123.550_V_ABCDEFGXY_XN__MiniMax.txt",
+         "And_V0425_60123.550_V_ABCDEFGXY",
+         "And,V0425,X,na,60123.35000,0.01000,na,na,11.500,CCD,ATIK; 414,V,321,ABCDEFGXY,na,C8 2000mm note "
+         "CompStars: x\r\nAnd,V0425,N,na,60123.55000,0.01000,na,na,12.500,CCD,ATIK; 414,V,321,ABCDEFGXY,na,C8 "
+         "2000mm note CompStars: x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report r;
+        c.setUp(r.v);
+        for (const std::string& m : c.messages) r.host.answerMessage(m, platform::IDOK);
+        ASSERT_TRUE(r.app.routeCommand(kBavMiniMax));
+        const std::string folder = r.folder.path() + "data/";
+        const std::string path = folder + c.file;
+        const auto written = platform::readWholeFile(path);
+        ASSERT_TRUE(written) << platform::format("%zu files", r.reports().size());
+        EXPECT_EQ(*written, std::string("#TYPE= BAVMiniMax\r\n#DELIM=,\r\n") + c.records);
+        for (const auto& fields : Records(*written)) {
+            EXPECT_EQ(fields.size(), 16u);
+            EXPECT_TRUE(fields[4] == "na" || platform::atofC(fields[4]) > 10000) << fields[4];
+        }
+        // The picture names beside it, the JPEG name on the clipboard, the report in WordPad.
+        const std::string picture = c.picture;
+        EXPECT_STREQ(r.v.m_szMiniMaxFile, (folder + picture + ".jpg").c_str());
+        EXPECT_STREQ(r.v.m_szPngName, (folder + picture + ".png").c_str());
+        EXPECT_EQ(r.host.clipboardText(), folder + picture + ".jpg");
+        ASSERT_EQ(r.host.processes().size(), 1u);
+        EXPECT_EQ(r.host.processes()[0].arguments, std::vector<std::string>{path});
+        EXPECT_TRUE(r.host.processes()[0].wait);
+        EXPECT_EQ(r.host.beeps().back(), (platform::ScriptHost::Beep{800, 100}));
+    }
+}
+
+TEST(MiniMaxReport, StopsWriteNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(CPeriodView&)> setUp;
+        std::vector<std::pair<std::string, std::string>> messages;  // text and caption parts
+    };
+    const Case cases[] = {
+        {"no extremum chosen", [](CPeriodView&) {}, {{"weder Max- noch Minimum angeklickt", "Abbruch:"}}},
+        {"shown interval not a JD",
+         [](CPeriodView& v) {
+             v.m_nExtremaMin = 1;
+             v.m_dJDmin = 5000;
+         },
+         {{"JDmin falsch", "Abbruch:"}}},
+        {"geocentric maximum not timed",
+         [](CPeriodView& v) { v.m_nExtremaMax = 1; },
+         {{"JD heliozentrisch ist nicht berechnet worden", "Warnung für das Maximum:"},
+          {"Fehler beim Maximum\nJD ist geo JDmaximum(geo) ist 0", "Abbruch:"}}},
+        {"heliocentric minimum not timed",
+         [](CPeriodView& v) {
+             v.m_nHJD = 1;
+             v.m_nExtremaMin = 1;
+             v.m_dJDMinimum = 2460123.5;
+         },
+         {{"JD heliozentrisch ist nicht berechnet worden", "Warnung für das Minimum:"},
+          {"Fehler beim Minimumhel", "Abbruch:"}}},
+        {"folder that cannot be written",
+         [](CPeriodView& v) {
+             v.m_nHJD = 1;
+             v.m_nExtremaMin = 1;
+             v.m_dJDMinimumHel = 2460123.5;
+             v.m_strDefaultDir += "/missing/";
+         },
+         {{"missing", "Fehler: File konnte nicht geöffnet werden"}}},
+        {"folder too long for a path",
+         [](CPeriodView& v) {
+             v.m_nHJD = 1;
+             v.m_nExtremaMin = 1;
+             v.m_dJDMinimumHel = 2460123.5;
+             v.m_strDefaultDir = std::string(5000, 'd') + "/";
+         },
+         {{"ddd", "zu lang"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report r;
+        c.setUp(r.v);
+        for (const auto& [text, caption] : c.messages) r.host.answerMessage(text, caption, platform::IDOK);
+        ASSERT_TRUE(r.app.routeCommand(kBavMiniMax));
+        EXPECT_EQ(r.reports(), std::vector<std::string>{});
+        EXPECT_TRUE(r.host.processes().empty());
+    }
+}
+
+TEST(MiniMaxReport, WarningsLeaveTheReportWritten) {
+    Report r;
+    r.v.m_nHJD = 1;
+    r.v.m_nExtremaMax = 1;
+    r.v.m_dJDMaximumHel = 2460123.45;
+    r.v.m_fErrMax = 0.1f;  // a third of the shown span
+    r.v.m_strStarName = "And V 425 b";
+    platform::copyText(r.v.m_szFilter, sizeof r.v.m_szFilter, "Rc");
+    r.v.m_nInfoMode = 1;
+    r.host.answerMessage("LK: Streuung für Maximum-Zeitpunkt wahrscheinlich zu groß, > 25%", "Warnung", platform::IDOK);
+    r.host.answerMessage("dürfen keine Leerzeichen enthalten", "Problem aufgetreten!", platform::IDOK);
+    r.host.answerMessage("Filter sollte TR, TG, TB", "Warnung Filter", platform::IDOK);
+    r.v.WriteBavMiniMaxReport(0);
+    // The first blank of the name becomes '!'.
+    EXPECT_EQ(r.reports(), std::vector<std::string>{"And_V!425 b_60123.450_Rc_ABC_X__MiniMax.txt"});
+    EXPECT_TRUE(r.host.processes().empty());  // without WordPad
+}
+
+TEST(MiniMaxReport, ALongDesignationIsNeverCut) {
+    Report r;
+    r.v.m_nHJD = 1;
+    r.v.m_nExtremaMin = 1;
+    r.v.m_dJDMinimumHel = 2460123.5;
+    r.v.m_strStarName = "And " + std::string(300, 'v');
+    // No file system takes a name that long; the name is still formed whole.
+    r.host.answerMessage("vvv", "Fehler: File konnte nicht geöffnet werden", platform::IDOK);
+    r.v.WriteBavMiniMaxReport(1);
+    EXPECT_EQ(std::string(r.v.m_szPngName),
+              r.folder.path() + "data/And_" + std::string(300, 'v') + "_60123.500_V_ABC.png");
+}
+
+TEST(MiniMaxReport, WithoutADefaultFolderTheReportGoesToTheCurrentFolder) {
+    Report r;
+    r.v.m_nHJD = 1;
+    r.v.m_nExtremaMin = 1;
+    r.v.m_dJDMinimumHel = 2460123.5;
+    r.v.m_strDefaultDir.clear();
+    r.host.setCurrentFolder(r.folder.path() + "data/");
+    r.v.WriteBavMiniMaxReport(0);
+    EXPECT_EQ(r.reports(), std::vector<std::string>{"And_V0425_60123.500_V_ABC_N__MiniMax.txt"});
+    EXPECT_STREQ(r.v.m_szPngName, "And_V0425_60123.500_V_ABC.png");
+}
