@@ -33,7 +33,6 @@ public:
     // Runs a command as the menu does.
     bool run(int command) { return app_.routeCommand(command); }
     const std::string& folder() const { return folder_; }
-    platform::ScriptHost& host() { return host_; }
 
 private:
     platform::ScriptHost host_;
