@@ -60,7 +60,12 @@ struct ProcessOutcome {
     int exitCode = -1;
 };
 
-enum class CursorShape { Arrow, Wait, Cross, IBeam, Hand, SizeAll };
+// The last five are the picture view's own: corner awaited (upper left, lower right), normal picture cursor,
+// alignment click awaited, profile point awaited.
+enum class CursorShape {
+    Arrow, Wait, Cross, IBeam, Hand, SizeAll,
+    CornerUpperLeft, CornerLowerRight, PictureNormal, AlignPoint, ProfilePoint
+};
 
 // Receives the timers started for it.
 class TimerTarget {

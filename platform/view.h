@@ -63,6 +63,9 @@ public:
     void prepareCanvas(Canvas& canvas) const;
     // A client pixel as a logical point of the view's mapping.
     Point toLogical(Point client) const;
+    // The cursor over the view, applied by the host whenever the mouse moves over it.
+    void setCursor(CursorShape shape) { cursor_ = shape; }
+    CursorShape cursor() const { return cursor_; }
     // The client area, as the host reports it.
     void setClientSize(Size size) { client_ = size; }
     Size clientSize() const { return client_; }
@@ -76,6 +79,7 @@ private:
     Size line_;
     Point scroll_;
     Size client_{800, 600};
+    CursorShape cursor_ = CursorShape::Arrow;
     bool repaintsHeld_ = false;
     bool repaintNoted_ = false;
 };

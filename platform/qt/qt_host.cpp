@@ -26,18 +26,6 @@ namespace {
 // Windows does not run timers faster than every 10 ms.
 constexpr int kShortestTimer = 10;
 
-Qt::CursorShape qtCursor(CursorShape shape) {
-    switch (shape) {
-        case CursorShape::Arrow: return Qt::ArrowCursor;
-        case CursorShape::Wait: return Qt::WaitCursor;
-        case CursorShape::Cross: return Qt::CrossCursor;
-        case CursorShape::IBeam: return Qt::IBeamCursor;
-        case CursorShape::Hand: return Qt::PointingHandCursor;
-        case CursorShape::SizeAll: return Qt::SizeAllCursor;
-    }
-    return Qt::ArrowCursor;
-}
-
 QMessageBox::Icon qtIcon(Icon icon) {
     switch (icon) {
         case Icon::None: return QMessageBox::NoIcon;
@@ -77,6 +65,24 @@ int answerOf(int button, Buttons buttons) {
 }
 
 }  // namespace
+
+Qt::CursorShape qtCursor(CursorShape shape) {
+    switch (shape) {
+        case CursorShape::Arrow: return Qt::ArrowCursor;
+        case CursorShape::Wait: return Qt::WaitCursor;
+        case CursorShape::Cross: return Qt::CrossCursor;
+        case CursorShape::IBeam: return Qt::IBeamCursor;
+        case CursorShape::Hand: return Qt::PointingHandCursor;
+        case CursorShape::SizeAll: return Qt::SizeAllCursor;
+        case CursorShape::CornerUpperLeft: return Qt::SizeFDiagCursor;
+        case CursorShape::CornerLowerRight: return Qt::SizeFDiagCursor;
+        case CursorShape::PictureNormal: return Qt::CrossCursor;
+        case CursorShape::AlignPoint: return Qt::PointingHandCursor;
+        case CursorShape::ProfilePoint: return Qt::UpArrowCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
 
 // One Qt timer per (target, id). Qt timers may be killed and started from inside their own event, which
 // a dialog or view does when it stops or restarts its timer in onTimer.

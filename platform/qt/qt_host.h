@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <Qt>
+
 #include "platform/host.h"
 
 class QWidget;
@@ -15,6 +17,9 @@ namespace platform {
 
 class QtDialog;
 class QtMainWindow;
+
+// The Qt cursor that stands for one of ours.
+Qt::CursorShape qtCursor(CursorShape shape);
 
 class QtHost : public Host {
 public:

@@ -11,6 +11,7 @@
 #include "platform/app.h"
 #include "platform/keys.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_host.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/view.h"
 
@@ -150,6 +151,7 @@ void QtViewWidget::mousePressEvent(QMouseEvent* event) {
         view_->app().mouseInput(*view_, MouseInput::LButtonDown, flags, clientPoint(*event));
     else if (event->button() == Qt::RightButton)
         view_->app().mouseInput(*view_, MouseInput::RButtonDown, flags, clientPoint(*event));
+    if (view_) viewport()->setCursor(qtCursor(view_->cursor()));
 }
 
 void QtViewWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -174,6 +176,8 @@ void QtViewWidget::mouseMoveEvent(QMouseEvent* event) {
     if (!view_) return;
     view_->app().mouseInput(*view_, MouseInput::Move, mouseFlags(event->buttons(), event->modifiers()),
                             clientPoint(*event));
+    // The view's own cursor; the wait cursor of a running command overrides it application-wide.
+    if (view_) viewport()->setCursor(qtCursor(view_->cursor()));
 }
 
 void QtViewWidget::keyPressEvent(QKeyEvent* event) {

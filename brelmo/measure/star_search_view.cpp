@@ -1,0 +1,364 @@
+// The star tables' reset, the angle conversions, the star search and its commands, the refinements and
+// marks of the Stars menu, and the standard processing that ends every picture load.
+
+#include <algorithm>
+#include <cstring>
+
+#include "brelmo/measure/star_dialogs.h"
+#include "brelmo/measure/star_marks.h"
+#include "brelmo/picture/brelmo_view.h"
+#include "platform/text.h"
+
+using platform::format;
+
+brelmo::Picture CBrelmoView::PictureRef() const
+{
+    return brelmo::Picture{&m_anPix[0][0], &m_anPixR[0][0], &m_anPixG[0][0], std::clamp(m_nWidth, 0, kPlaneColumns),
+                           std::clamp(m_nHeight, 0, kPlaneRows)};
+}
+
+brelmo::Overlay CBrelmoView::OverlayRef()
+{
+    return brelmo::Overlay{&m_acOverlay[0][0], std::clamp(m_nWidth, 0, kPlaneColumns), std::clamp(m_nHeight, 0, kPlaneRows)};
+}
+
+brelmo::StarMap CBrelmoView::StarMapRef()
+{
+    return brelmo::StarMap{&m_acStarMap[0][0], std::clamp(m_nWidth, 0, kPlaneColumns), std::clamp(m_nHeight, 0, kPlaneRows)};
+}
+
+void CBrelmoView::RenderForMarks()
+{
+    RenderByDepth();
+    invalidate();
+}
+
+void CBrelmoView::ResetStarTables()
+{
+    // A slot counts as free only while its index, x and y are 0, so all three are cleared.
+    for (int slot = 0; slot < 4; ++slot)
+        for (int v = 0; v < 3; ++v)
+            m_aCalibMarks.slot[slot][v] = 0;
+    m_aCalibMarks.variableX = 0;
+    m_bStarsSearched = 0;
+    ResetStarColumns();
+    const int height = std::clamp(m_nHeight, 0, kPlaneRows), width = std::clamp(m_nWidth, 0, kPlaneColumns);
+    for (int y = 0; y < height; ++y) {
+        std::memset(m_acOverlay[y], 0, static_cast<std::size_t>(width));
+        std::memset(m_acStarMap[y], ' ', static_cast<std::size_t>(width));
+    }
+    m_nSearchState = 0;
+}
+
+int CBrelmoView::RadToDegrees(double x) const { return brelmo::RadToDegrees(x, m_dPi); }
+int CBrelmoView::RadToArcMin(double x) const { return brelmo::RadToArcMin(x, m_dPi); }
+float CBrelmoView::RadToArcSec(double x) const { return brelmo::RadToArcSec(x, m_dPi); }
+
+void CBrelmoView::RegisterStarCommands()
+{
+    addCommand(32779, &CBrelmoView::OnStarsSearch);
+    addCommand(32899, &CBrelmoView::OnMoreStars);
+    addCommand(32902, &CBrelmoView::OnMoreStars);
+    addCommand(32900, &CBrelmoView::OnFewerStars);
+    addCommand(32901, &CBrelmoView::OnFewerStars);
+    addCommand(32804, &CBrelmoView::OnSearchAndMeasure);
+    addCommand(32854, &CBrelmoView::OnRingMaxCorrection);
+    addCommand(32839, &CBrelmoView::MassCentre);
+    addCommand(32836, &CBrelmoView::OnShowStarPosition);
+    addCommand(32787, &CBrelmoView::OnMeasureMagnitude);
+    addCommand(32786, &CBrelmoView::OnStarListRing);
+    addCommand(32812, &CBrelmoView::OnSaveSummary);
+}
+
+// ---- the search ----
+
+void CBrelmoView::OnStarsSearch() { SterneSuchen2(); }
+
+void CBrelmoView::OnMoreStars()
+{
+    m_nWantedStars = std::clamp(static_cast<int>(m_nWantedStars * 1.5), 2, brelmo::kMaxDetections);
+    SterneSuchen2();
+}
+
+void CBrelmoView::OnFewerStars()
+{
+    m_nWantedStars = std::clamp(static_cast<int>(m_nWantedStars * 0.75), 2, brelmo::kMaxDetections);
+    SterneSuchen2();
+}
+
+void CBrelmoView::OnSearchAndMeasure()
+{
+    SterneSuchen2();
+    if (m_bMethodRing) {
+        MeasureRingMethod();
+        invalidate();
+    }
+    if (m_bMethodBorderline) {
+        MeasureBorderline();
+        invalidate();
+    }
+}
+
+void CBrelmoView::OnRingMaxCorrection() { RingMaxCorrection(m_nFixRing); }
+
+namespace {
+void showEdgeRefusal(platform::Host& host, const brelmo::Refusal& refusal)
+{
+    host.messageBox(format("x=%i y=%i\nYES = n\xC3\xA4" "chstes Bild\nNO  = weiter", refusal.x, refusal.y),
+                    refusal.edge == brelmo::EdgeRefusal::FarEdge ? "Sternposition zu nahe am Max-Rand"
+                                                                 : "Sternposition zu nahe am 0-Rand",
+                    platform::Buttons::YesNo);
+}
+}  // namespace
+
+void CBrelmoView::SterneSuchen2()
+{
+    host().setCursor(platform::CursorShape::Wait);
+    m_nR = m_nApertureRadius;
+    m_nU = m_nEnvironmentRadius;
+    brelmo::SearchSettings settings;
+    settings.deltaHell = m_nDeltaHell;
+    settings.minStarDistance = m_fMinStarDistance;
+    settings.apertureRadius = m_nApertureRadius;
+    settings.environmentRadius = m_nEnvironmentRadius;
+    settings.wantedStars = m_nWantedStars;
+    settings.area = brelmo::Area{m_rcArea[0], m_rcArea[1], m_rcArea[2], m_rcArea[3]};
+    settings.naxis1 = m_nNaxis1;
+    settings.naxis2 = m_nNaxis2;
+    // Planes 1 and 2 of an 8-bit picture hold an earlier picture: its flux is the plane-0 net.
+    settings.greenNet = m_nBitsPerPixel != 8;
+    const brelmo::Overlay overlay = OverlayRef();
+    const brelmo::SearchOutcome out = brelmo::searchStars(PictureRef(), settings, m_abStarFlags, kStars, &overlay);
+    // The search is done; its messages are answered with the normal cursor.
+    host().setCursor(platform::CursorShape::Arrow);
+    if (out.overflow)
+        host().messageBox("mehr als 9998 Sterne gefunden", "Warnung SterneSuchen2");
+    for (int level = 0; level < out.levels; ++level)
+        host().beep(800, 50);
+    if (out.refused > 0) {
+        m_nNoConfirm = 0;
+        showEdgeRefusal(host(), out.firstRefusal);
+    }
+
+    const brelmo::StarMap map = StarMapRef();
+    for (int y = 0; y < map.height; ++y)
+        std::memset(m_acStarMap[y], ' ', static_cast<std::size_t>(map.width));
+    for (std::size_t i = 0; i < out.stars.size(); ++i) {
+        const brelmo::FoundStar& star = out.stars[i];
+        m_anStarX[i] = star.x;
+        m_anStarY[i] = star.y;
+        m_anStarLevel[i] = brelmo::clampToInt32(static_cast<long long>(star.level));
+        m_anStarFlux[i] = star.flux;
+    }
+    std::copy(out.flags.begin(), out.flags.end(), m_abStarFlags);
+    // The measured stars are the found ones up to the wanted count: exactly the stars that stay.
+    for (int i = 0; i < out.count; ++i)
+        m_anSelId[i] = -200;
+    if (m_nPicture >= 0 && m_nPicture < kMaxPictures)
+        for (int i = 0; i < out.count; ++i)
+            m_anFluxMatrix[i][m_nPicture] = m_anStarFlux[i];
+    m_fMinStarDistance = out.minStarDistance;
+    m_nDeltaHell = out.deltaHell;
+    m_nStars = out.count;
+    if (out.thresholdStuck)
+        host().setStatusText(format("%i Sterne gefunden, Schwelle %i", m_nStars, out.lastDeltaHell));
+
+    for (int k = 0; k < m_nStars; ++k) {
+        MarkFoundStar(k);
+        map.set(m_anStarX[k], m_anStarY[k], '*');
+    }
+    for (int k = 0; k < m_nMasterStars; ++k)
+        MarkMasterStar(k);
+    m_bLabels = 1;
+    RenderByDepth();
+    invalidate();
+    m_bStarsSearched = 1;
+    m_nSearchState = 1;
+    for (int level = 0; level < out.levels; ++level)
+        host().beep(900, 50);
+}
+
+void CBrelmoView::MeasureStars(int count)
+{
+    count = std::clamp(std::min(count, m_nStars), 0, kStars);
+    m_nR = m_nApertureRadius;
+    m_nU = m_nEnvironmentRadius;
+    brelmo::ApertureSettings aperture;
+    aperture.R = m_nR;
+    aperture.U = m_nU;
+    aperture.colour = m_nBitsPerPixel != 8;  // the green net, or the plane-0 net of 8-bit pictures
+    aperture.red = false;
+    aperture.clipRing = true;
+    aperture.naxis1 = m_nNaxis1;
+    aperture.naxis2 = m_nNaxis2;
+    const brelmo::Overlay overlay = OverlayRef();
+    brelmo::Refusal refusal;
+    const int refused = brelmo::measureStarFluxes(PictureRef(), aperture, m_nBitsPerPixel != 8, m_anStarX, m_anStarY,
+                                                  m_anStarFlux, count, &overlay, &refusal);
+    if (refused > 0) {
+        m_nNoConfirm = 0;
+        showEdgeRefusal(host(), refusal);
+    }
+    if (2.0f * m_nApertureRadius > m_fMinStarDistance)
+        m_fMinStarDistance = 2.0f * m_nApertureRadius;
+    for (int i = 0; i < count; ++i)
+        m_anSelId[i] = -200;
+    MoveStars(brelmo::orderByKeyDescending(m_anStarFlux, count));
+    if (m_nPicture >= 0 && m_nPicture < kMaxPictures)
+        for (int i = 0; i < count; ++i)
+            m_anFluxMatrix[i][m_nPicture] = m_anStarFlux[i];
+}
+
+// ---- refinements ----
+
+void CBrelmoView::RemoveCloseStars()
+{
+    if (m_nStars <= 1)
+        return;
+    brelmo::removeCloseStars(brelmo::StarColumns{m_anStarX, m_anStarY, m_anStarFlux, m_abStarFlags, std::min(m_nStars, kStars)},
+                             m_fMinStarDistance, StarMapRef());
+}
+
+void CBrelmoView::MassCentre()
+{
+    if (m_nStars < 2)
+        host().messageBox("vor der Schwerpunktberechung sollen Sterne gesucht sein\n und Helligkeit berechnet sein",
+                          "Hinweis");
+    if (!m_bMethodRing)
+        host().messageBox("Schwerpunkt ist nur mit Methode Ringe sinnvoll", "Hinweis");
+    brelmo::massCentre(PictureRef(),
+                       brelmo::StarColumns{m_anStarX, m_anStarY, m_anStarFlux, m_abStarFlags, std::min(m_nStars, kStars)},
+                       m_anStarRadius, m_anRingSum, m_anStarLevel, StarMapRef());
+    RemoveCloseStars();
+    RemoveCloseStars();
+    invalidate();
+}
+
+void CBrelmoView::RingMaxCorrection(int R)
+{
+    if (m_nStars < 2)
+        host().messageBox("vor der RingMax  Koorektur m\xC3\xBCssen Sterne gesucht sein\n und Helligkeit berechnet sein",
+                          "Hinweis");
+    brelmo::ringMaxCorrection(PictureRef(),
+                              brelmo::StarColumns{m_anStarX, m_anStarY, m_anStarFlux, m_abStarFlags, std::min(m_nStars, kStars)},
+                              R, StarMapRef());
+    invalidate();
+}
+
+// ---- marks ----
+
+void CBrelmoView::MarkFoundStar(int k)
+{
+    if (k >= 0 && k < std::min(m_nStars, kStars))
+        brelmo::markStarCross(OverlayRef(), m_anStarX[k], m_anStarY[k], brelmo::kMark253);
+}
+
+void CBrelmoView::MarkMasterStar(int k)
+{
+    if (k >= 0 && k < std::min(m_nMasterStars, kStars))
+        brelmo::markMasterCross(OverlayRef(), m_anMasterX[k], m_anMasterY[k]);
+}
+
+void CBrelmoView::MarkSelectedStar(int k)
+{
+    if (k < 0 || k >= std::min(m_nSelStars, kMaxSelStars)) {
+        host().messageBox("Selektierte Sterne: Nummer zu hoch", "WARNUNG: den Stern gibt's nicht");
+        return;
+    }
+    brelmo::markStarCross(OverlayRef(), m_anSelX[k], m_anSelY[k], brelmo::kMark254);
+}
+
+void CBrelmoView::OnShowStarPosition()
+{
+    SternNummer dialog;
+    dialog.m_strPrompt = "Stern wird gekennzeichnet.\nSternnummer eingeben";
+    host().runModal(dialog);
+    if (dialog.m_bSelected)
+        MarkSelectedStar(dialog.m_nNumber);
+    else
+        MarkFoundStar(dialog.m_nNumber);
+    RenderForMarks();
+}
+
+// ---- PSF filter and standard processing ----
+
+void CBrelmoView::OnPsfFilter() { PsfFilter(); }
+
+void CBrelmoView::PsfFilter()
+{
+    // A PSF of radius 0 leaves its divisor 0: there is nothing to filter with.
+    if (m_anPsf[20][20] == 0 || m_nPsfCentre == 0) {
+        host().messageBox("PSF noch nicht ermittelt", "Abbruch");
+        return;
+    }
+    host().setCursor(platform::CursorShape::Wait);
+    const int radius = std::clamp(m_nPsfRadius, 0, 20);
+    const int width = std::clamp(m_nWidth, 0, kPlaneColumns), height = std::clamp(m_nHeight, 0, kPlaneRows);
+    for (int y = 20; y < height - 20; ++y) {
+        for (int x = 20; x < width - 20; ++x) {
+            std::int64_t sum = 0;
+            for (int dy = -radius; dy < radius; ++dy)
+                for (int dx = -radius; dx < radius; ++dx)
+                    sum += static_cast<std::int64_t>(static_cast<std::uint32_t>(m_anPix[y + dy][x + dx])) * m_anPsf[20 + dy][20 + dx];
+            if (sum < 0)
+                sum = 0;
+            m_anWork[y][x] = brelmo::clampToInt32(static_cast<long long>(sum / m_nPsfCentre));
+        }
+    }
+    for (int y = 20; y < height - 20; ++y) {
+        for (int x = 20; x < width - 20; ++x) {
+            m_anPix[y][x] = m_anWork[y][x];
+            m_anPixR[y][x] = m_anPixG[y][x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_anWork[y][x]) / 3u);
+        }
+    }
+    RenderByDepth();
+    if (m_nBitsPerPixel == 8 || m_nBitsPerPixel == 16)
+        host().messageBox("Baustelle");
+    else if (m_nBitsPerPixel == 24)
+        NormaliseBrightness(0.5f);
+    host().setCursor(platform::CursorShape::Arrow);
+    invalidate();
+}
+
+// The image-processing steps arrive with their own work; until then they leave the picture as it is.
+void CBrelmoView::RemoveHotPixels(int) {}
+void CBrelmoView::OnSmooth() {}
+void CBrelmoView::NormaliseBrightness(float) {}
+
+void CBrelmoView::StandardProcessing()
+{
+    host().setCursor(platform::CursorShape::Wait);
+    if (m_bInfoMode)
+        host().messageBox("Standardbehandlung wird durchgef\xC3\xBChrt");
+    if (m_bStdHotPixel)
+        RemoveHotPixels(500);
+    for (int i = 0; i < m_nSmoothings; ++i)
+        OnSmooth();
+    for (int i = 0; i < m_nSmallerSteps; ++i)
+        OnZoomOut();
+    for (int i = 0; i < m_nBrighterSteps; ++i)
+        OnBrighter();
+    if (m_bStdPsfFilter)
+        PsfFilter();
+    if (m_bStdSearchStars) {
+        SterneSuchen2();
+        invalidate();
+    }
+    if (m_bStdCentroid) {
+        MeasureRingMethod();
+        MassCentre();
+    }
+    if (m_bStdSearchStars && m_bStdMeasure) {
+        if (m_bMethodRing) {
+            MeasureRingMethod();
+            invalidate();
+        }
+        if (m_bMethodBorderline) {
+            MeasureBorderline();
+            invalidate();
+        }
+        if (m_bMethodAperture && HellBerechnenLochblende(1, m_nWantedStars) < 0)
+            host().messageBox("ERR_Lochblende03");
+    }
+    host().setCursor(platform::CursorShape::Arrow);
+}

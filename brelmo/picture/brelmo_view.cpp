@@ -1,0 +1,166 @@
+#include "brelmo/picture/brelmo_view.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/keys.h"
+#include "platform/text.h"
+
+using platform::copyText;
+
+void* CBrelmoView::operator new(std::size_t size) {
+    void* block = std::calloc(1, size);
+    if (!block) throw std::bad_alloc();
+    return block;
+}
+
+void* CBrelmoView::operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::calloc(1, size); }
+
+void CBrelmoView::operator delete(void* block) noexcept { std::free(block); }
+
+CBrelmoView::CBrelmoView(platform::Host& host) : platform::View(host) { RegisterCommands(); }
+
+CBrelmoView::~CBrelmoView() { WritePathIni(); }
+
+void CBrelmoView::RegisterCommands() {
+    // File menu and toolbar.
+    addCommand(32856, &CBrelmoView::OnFileOpenFit);
+    addCommand(32876, &CBrelmoView::OnFileOpenDarkFlat);
+    addCommand(32872, &CBrelmoView::OnFileOpenFitList);
+    addCommand(32771, &CBrelmoView::OnFileOpenBmp);
+    addCommand(32805, &CBrelmoView::OnFileOpenJpg);
+    addCommand(32807, &CBrelmoView::CloseFile);
+    addCommand(57602, &CBrelmoView::CloseFile);
+    addCommand(57603, &CBrelmoView::OnFileSave);
+    addCommand(57604, &CBrelmoView::OnFileSaveAs);
+    addCommand(32857, &CBrelmoView::OnFileSaveAsFit);
+    addCommand(32834, &CBrelmoView::OnTestPattern);
+    addCommand(32795, &CBrelmoView::OnFileSaveIni);
+    // Display.
+    addCommand(32880, &CBrelmoView::OnNewBrightness);
+    addCommand(32909, &CBrelmoView::OnToggleSelLabels);
+    addCommand(32774, &CBrelmoView::OnZoomIn);
+    addCommand(32772, &CBrelmoView::OnZoomOut);
+    addCommand(32829, &CBrelmoView::OnContrastHigher);
+    addCommand(32830, &CBrelmoView::OnContrastLower);
+    addCommand(32781, &CBrelmoView::OnDarker);
+    addCommand(32780, &CBrelmoView::OnBrighter);
+    addCommand(32777, &CBrelmoView::OnRenewPicture);
+    addCommand(32799, &CBrelmoView::OnLabelsOn);
+    addCommand(32800, &CBrelmoView::OnLabelsOff);
+    // Help and outside programs.
+    addCommand(32785, &CBrelmoView::OnHelpOverview);
+    addCommand(32908, &CBrelmoView::OnScreenToJpg);
+    addCommand(32861, &CBrelmoView::OnClickSelStars);
+    addCommand(32862, &CBrelmoView::OnStartPhotometry);
+    addCommand(32869, &CBrelmoView::OnContinueSeries);
+    RegisterStarCommands();
+}
+
+void CBrelmoView::onInitialUpdate() {
+    invalidate();
+    // The original set the sizes in 0.01-mm units first; only the 0.1-mm setting stays.
+    UpdateScrollSizes();
+
+    if (!ReadPathIni()) {
+        m_strDefaultPath = GetProgramFolder();
+        copyText(m_szSettingsBibFolder, sizeof m_szSettingsBibFolder, GetProgramFolder() + "starFiles/");
+        copyText(m_szDarkFolder, sizeof m_szDarkFolder, GetProgramFolder() + "dark/");
+        copyText(m_szFlatFolder, sizeof m_szFlatFolder, GetProgramFolder() + "flat/");
+        host().messageBox(m_szPathIniFile,
+                          "Warnung: brelmo_path.ini konnte nicht geöffnet werden; Datei neu wird angelegt");
+    }
+
+    m_bShowSelLabels = 1;
+    m_fSeriesSaved = 0;
+    m_bInfoMode = 0;
+    m_nMeasureFlag = 1;
+    m_nSeriesCount = 0;
+
+    ResetPictureData();
+
+    m_nPicture = -1;
+    copyText(m_szTimeZone, sizeof m_szTimeZone, "_");
+
+    m_nDeltaHell = 50;
+    m_fMinStarDistance = 5.0f;
+    m_fContrast = 1.0f;
+    m_nBrightness = 0;
+    m_nSubtractOffset = 0;
+    m_fCatalogTolerance = 10.0 * 3.141592653 / 648000.0;
+    m_nFixRing = 0;
+    m_bMethodRing = 1;
+    m_bMethodMaximum = m_bMethodBorderline = m_bMethodAperture = 0;
+    m_nApertureRadius = 5;
+    m_bStdHotPixel = m_bStdSubtract = m_bStdFlatten = m_bStdPsfFilter = 0;
+    m_bStdSearchStars = m_bStdMeasure = m_bStdCentroid = m_bStdRingMax = 0;
+    m_nSmoothings = 1;
+    m_nBrighterSteps = m_nSmallerSteps = 0;
+    m_nRangePixels = 20;
+    m_nBorder = 10;
+    m_bHideProblemStars = 1;
+    m_nClickIndex = 100;
+    m_bContinue = m_bStopSeries = 0;
+    // The lower bounds of the settings dialog, for a brelmo.ini that does not set them.
+    m_nWantedStars = 2;
+    m_nEnvironmentRadius = 2;
+
+    // The calibration frames are empty at every start; the fresh object is all zero already.
+    m_nDarkMin = m_nDarks = m_nFlats = 0;
+    m_fFlatMean = 0;
+
+    m_nSelStars = 0;
+
+    LoadIniSettings();
+
+    m_szPictureDate[0] = m_szCamera[0] = m_szHeaderText1[0] = m_szChart[0] = '\0';
+    m_szColourPattern[0] = m_szCcdTemp[0] = m_szExposure[0] = '\0';
+    m_nColourIndexMode = m_nRSettings = m_nUSettings = 0;
+}
+
+void CBrelmoView::ResetPictureData() {
+    invalidate();
+    m_bPrinting = 0;
+    m_szFileName[0] = '\0';
+    m_fZoom = 4.0f;
+    m_nWidth = m_nHeight = 0;
+    m_nStars = 0;
+
+    m_fContrast = 1.0f;
+    m_bAreaIsPicture = 1;
+    m_bLabels = 0;
+    m_nAreaMode = 0;
+    for (std::int32_t& v : m_rcArea) v = 0;
+    m_bStackClick = 0;
+    m_dPixelScale = 0;
+    m_nP1Star = m_nP2Star = 0;
+    m_nFilterRuns = 1;
+
+    m_nStackCount = 0;
+    ResetStarTables();
+
+    m_bColourRedraw = 0;
+    m_sizePicture = {0, 0};
+    m_render.kind = 0;
+    m_nBitsPerPixel = 0;
+
+    // Rows that no picture has reached are still zero from the allocation.
+    const std::size_t rows = static_cast<std::size_t>(m_nRowsTouched);
+    std::memset(m_anStackMaster, 0, rows * sizeof m_anStackMaster[0]);
+    std::memset(m_anWork, 0, rows * sizeof m_anWork[0]);
+    std::memset(m_anPix, 0, rows * sizeof m_anPix[0]);
+    std::memset(m_acStarMap, 0, rows * sizeof m_acStarMap[0]);
+    std::memset(m_acOverlay, 0, rows * sizeof m_acOverlay[0]);
+
+    m_bPictureLoaded = 0;
+    m_nProfileMode = 0;
+    m_strFileDate.clear();
+    UpdateScrollSizes();
+}
+
+// Dark and flat frames arrive with their own work; until then pictures are shown as read.
+void CBrelmoView::DarkFlatCorrection() {}
+
+void CBrelmoView::onKeyDown(unsigned key, unsigned, unsigned) { OnKeyDown(key); }
+
+std::string CBrelmoView::ResolvedFileName() const { return host().resolvePath(m_szFileName); }

@@ -1,0 +1,375 @@
+#pragma once
+
+// CBrelmoView: one picture window of the photometry program. The object holds the picture planes, the masks,
+// the calibration and stacking planes, the picture description and the display state in fixed members sized
+// for the largest picture the program accepts; every command of the window is one of its member functions.
+// The object is one zero-filled block, so the planes cost nothing until a picture is read into them.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "brelmo/measure/star_tables.h"
+#include "brelmo/picture/dib.h"
+#include "platform/frame.h"
+#include "platform/host.h"
+#include "platform/view.h"
+
+// Geometry of every plane and mask: one row more than the tallest picture, because a FITS picture of N rows
+// fills rows 1 .. N.
+constexpr int kPlaneColumns = 5000;
+constexpr int kPlaneRows = 3501;
+constexpr int kMaxPictureRows = kPlaneRows - 1;
+
+using Plane = std::int32_t[kPlaneRows][kPlaneColumns];
+
+// A file time (seconds since the epoch) as local time in a strftime pattern.
+std::string LocalTimeText(std::int64_t seconds, const char* pattern);
+
+// Status of the picture file: modification time and size.
+struct FileStatus {
+    std::int64_t mtime;
+    std::int64_t size;
+};
+
+// One picture of a series: its shift against the master picture and the master stars found in it.
+struct PictureRecord {
+    std::int32_t ShiftX;
+    std::int32_t ShiftY;
+    float ShiftPeak;
+    std::int32_t FoundStars;
+};
+
+class CBrelmoView : public platform::View, public StarTables {
+public:
+    // The whole object is allocated zero-filled in one piece; the nothrow form yields null when the memory
+    // is not there, and the window is then refused.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block) noexcept;
+
+    // Reads nothing; the settings files are read when the window opens.
+    explicit CBrelmoView(platform::Host& host);
+    // Writes brelmo_path.ini.
+    ~CBrelmoView() override;
+
+    void onInitialUpdate() override;
+    void onDraw(platform::Canvas& canvas) override;
+    void onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
+
+    // ---- picture model ----
+    void ResetPictureData();
+    void ResetStarTables();
+    // Placeholders of later work: they do nothing until their own issues arrive.
+    void DarkFlatCorrection();
+
+    // ---- mouse and keyboard ----
+    void onChar(unsigned character, unsigned repeat, unsigned flags) override;
+    void onLButtonDown(unsigned flags, platform::Point point) override;
+    void onRButtonDown(unsigned flags, platform::Point point) override;
+    void onMouseMove(unsigned flags, platform::Point point) override;
+    void OnKeyDown(unsigned key);
+    void OnChar(unsigned character);
+    void OnLButtonDown(platform::Point client);
+    void OnRButtonDown(platform::Point client);
+    void OnMouseMove();
+    // The picture pixel under a client point.
+    platform::Point ClickToPicture(platform::Point client) const;
+    // Placeholders of later work.
+    void AddPicture();
+    void ShowScatter(int type);
+    void OnCalculatePosition();
+
+    // ---- angles ----
+    static constexpr double m_dPi = 3.141592653;
+    int RadToDegrees(double x) const;
+    int RadToArcMin(double x) const;
+    float RadToArcSec(double x) const;
+
+    // ---- star search ----
+    void OnStarsSearch();
+    void OnMoreStars();
+    void OnFewerStars();
+    void OnSearchAndMeasure();
+    void OnRingMaxCorrection();
+    void SterneSuchen2();
+    void MeasureStars(int count);
+    void RemoveCloseStars();
+    void MassCentre();
+    void RingMaxCorrection(int R);
+    void MarkFoundStar(int k);
+    void MarkMasterStar(int k);
+    void MarkSelectedStar(int k);
+    void OnShowStarPosition();
+    void PsfFilter();
+    void OnPsfFilter();
+    void StandardProcessing();
+    // Image processing steps of the standard processing; placeholders until their own work arrives.
+    void RemoveHotPixels(int above);
+    void OnSmooth();
+    void NormaliseBrightness(float factor);
+
+    // ---- one star and the brightness methods ----
+    int MeasureStar(int x, int y, int kind, int box, int s1, int s2, int s3, int s4);
+    int TrackStar(int x, int y, int box);
+    void MeasureStarRegion(int k);
+    void OnMeasureMagnitude();
+    int HellBerechnenLochblende(int mark, int maxStars);
+    void MeasureRingMethod();
+    void MeasureBorderline();
+    void FindComponents(int k);
+    void MatchMasterStars();
+    void AssignRefStars(int mode);
+    // Placeholder until the picture matching arrives: no star found.
+    int FindStarAt(int x, int y, int box);
+
+    // ---- marks and star lists ----
+    void KennungSterne(int clear, int gap, int length, int last);
+    void KennzeichnungSterne(int clear, int last);
+    void ClearOverlay();
+    void OnStarListRing();
+    void OnSaveSummary();
+    // Renders where the star Parts render: grey for 8-bit pictures, colour otherwise.
+    void RenderForMarks();
+    brelmo::Picture PictureRef() const;
+    brelmo::Overlay OverlayRef();
+    brelmo::StarMap StarMapRef();
+
+
+    // ---- settings files ----
+    void ReadIniFile(const std::string& path);
+    void LoadIniSettings();
+    void OnFileSaveIni();
+    // brelmo_path.ini: false when it is missing or its first line is too short (defaults are then set).
+    bool ReadPathIni();
+    void WritePathIni();
+
+    // ---- program folder, help mode and outside programs ----
+    std::string GetProgramFolder() const;
+    void ToggleHelpMode();
+    bool OpenInWordpad(const std::string& file);
+    void OnHelpOverview();
+    void OnScreenToJpg();
+    void OnClickSelStars();
+    void OnStartPhotometry();
+    void OnContinueSeries();
+
+    // ---- FITS ----
+    int ReadFitsFile(int a, int b, int c, int d);
+
+    // ---- display ----
+    // The renderers take the display gain, offset and labels as they are now; the rows are drawn into the
+    // display bitmap when they come into view (or when the whole bitmap is needed).
+    void RenderColourBitmap();
+    void RenderGreyBitmap();
+    // Draws the rows first .. last-1 of the display bitmap that are not drawn yet.
+    void EnsureRendered(int first, int last);
+    void EnsureRendered() { EnsureRendered(0, kPlaneRows); }
+    // Grey renderer for 8-bit pictures, colour renderer for every other kind.
+    void RenderByDepth();
+    void CreateDisplayBitmap(int height, int width);
+    void ShowDisplayBuffer();
+    void MarkDisplayPixel(int x, int y);
+    void OnNewBrightness();
+    void OnToggleSelLabels();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnContrastHigher();
+    void OnContrastLower();
+    void OnDarker();
+    void OnBrighter();
+    void OnRenewPicture();
+    void OnLabelsOn();
+    void OnLabelsOff();
+    // The scrolled area follows the picture at the current zoom.
+    void UpdateScrollSizes();
+    // A logical point of the 0.1-mm mapping as picture pixel coordinates.
+    platform::Point LogicalToPicture(platform::Point logical) const;
+
+    // ---- picture files ----
+    void OnFileOpenFit();
+    void OnFileOpenDarkFlat();
+    void OnFileOpenFitList();
+    void OnFileOpenBmp();
+    void OnFileOpenJpg();
+    void CloseFile();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnFileSaveAsFit();
+    void OnTestPattern();
+    int LoadBmp();
+    bool ConvertJpgToBmp();
+    void DibToPlanes();
+
+    // ======== members ========
+
+    // Pixel planes: grey or red + green + blue; red; green.
+    Plane m_anPix;
+    Plane m_anPixR;
+    Plane m_anPixG;
+    char m_acStarMap[kPlaneRows][kPlaneColumns];
+    Plane m_anWork;
+    Plane m_anStackMaster;
+    Plane m_anDark;
+    Plane m_anFlat;
+    std::int32_t m_nDarkMin;
+    std::int32_t m_nDarks;
+    std::int32_t m_nFlats;
+    float m_fFlatMean;
+    std::uint8_t m_acOverlay[kPlaneRows][kPlaneColumns];
+
+    // Picture description, display state and paths.
+    std::int32_t m_bPrinting;
+    float m_fZoom;
+    platform::Size m_sizePicture;
+    std::int32_t m_bStackClick;
+    std::int32_t m_nAreaMode;
+    std::int32_t m_bAreaIsPicture;
+    std::int32_t m_rcArea[4];  // left x, right x, bottom y, top y
+    std::int32_t m_nProfileMode;
+    float m_fContrast;
+    std::int32_t m_nBrightness;
+    std::int32_t m_nStackCount;
+    std::int32_t m_bInfoMode;
+    std::int32_t m_bLabels;
+    std::int32_t m_nBitsPerPixel;
+    char m_szPictureDate[200];
+    std::int32_t m_bColourRedraw;
+    std::int32_t m_nNaxis1;
+    std::int32_t m_nNaxis2;
+    std::int32_t m_nDarkHeight;
+    std::int32_t m_nFlatHeight;
+    std::int32_t m_nBitpix;
+    std::int32_t m_nMeanValue;
+    std::int32_t m_nCameraType;
+    std::int32_t m_bColour;
+    char m_szTimeKind[9];
+    char m_szHeaderText1[90];
+    char m_szCcdTemp[90];
+    char m_szColourPattern[90];
+    char m_szExposure[90];
+    char m_szChart[90];
+    char m_szCamera[93];
+    std::int32_t m_nWidth;
+    std::int32_t m_nHeight;
+    std::int32_t m_bShowSelLabels;
+    std::string m_strDefaultPath;
+    char m_szFileTitle[200];
+    char m_szFileName[650];
+    char m_szSettingsBibFolder[650];
+    char m_szDarkFolder[650];
+    char m_szFlatFolder[650];
+    char m_szPathIniFile[600];
+    char m_szTimeZone[20];
+    char m_acFitsHeader[2880];
+    std::string m_strFileDate;
+    FileStatus m_fileStatus;
+    std::int32_t m_bPictureLoaded;
+    CDib m_dibDisplay;
+
+    // Help mode of the toolbar (F1).
+    std::int32_t m_bHelpMode;
+    // Full path of the JPEG whose BMP is loaded; file list text of a stacking run.
+    char m_szJpgPath[650];
+    std::string m_szAddList;
+
+    // Settings kept in brelmo.ini, in the file's order.
+    std::int32_t m_nDeltaHell;
+    std::int32_t m_nWantedStars;
+    float m_fMinStarDistance;
+    std::int32_t m_nFilterRuns;
+    std::int32_t m_nSmoothings;
+    std::int32_t m_nBrighterSteps;
+    std::int32_t m_nSmallerSteps;
+    std::int32_t m_bStdSearchStars;
+    std::int32_t m_bStdMeasure;
+    std::int32_t m_bStdCentroid;
+    std::int32_t m_bStdRingMax;
+    std::int32_t m_bMethodAperture;
+    std::int32_t m_bMethodRing;
+    std::int32_t m_bMethodMaximum;
+    std::int32_t m_bMethodBorderline;
+    std::int32_t m_nRangePixels;
+    std::int32_t m_bStdSubtract;
+    std::int32_t m_bStdFlatten;
+    std::int32_t m_bStdPsfFilter;
+    std::int32_t m_nApertureRadius;
+    std::int32_t m_nEnvironmentRadius;
+    std::int32_t m_nFixRing;
+    std::int32_t m_bStdHotPixel;
+    std::int32_t m_bFirstIsMaster;
+    // Settings of the dialog that brelmo.ini does not keep.
+    std::int32_t m_nBorder;
+    std::int32_t m_nSubtractOffset;
+    std::int32_t m_bHideProblemStars;
+    std::int32_t m_bInvertRaw;
+    double m_fCatalogTolerance;  // radians
+
+    // The star tables, the master list and the selected stars are the StarTables part of the view.
+    std::int32_t m_nSmodi;
+    std::int32_t m_nU;
+
+    // Series state set when the window opens.
+    float m_fSeriesSaved;
+    std::int32_t m_nMeasureFlag;
+    std::int32_t m_nSeriesCount;
+    std::int32_t m_nClickIndex;
+    std::int32_t m_bContinue;
+    std::int32_t m_bStopSeries;
+    std::int32_t m_nColourIndexMode;
+    std::int32_t m_nRSettings;
+    std::int32_t m_nUSettings;
+
+    // Series members the star work touches.
+    std::int32_t m_nR;
+    std::int32_t m_nNoConfirm;
+    std::int32_t m_bStopOnInput;
+    std::int32_t m_nSelStarsClicked;
+    platform::Point m_ptShift;
+    platform::Point m_ptAlign;
+    PictureRecord m_aPictures[kMaxPictures];
+
+    // Mouse and keyboard state of the picture view.
+    std::int32_t m_bCursorCorner1;
+    std::int32_t m_bCursorCorner2;
+    std::int32_t m_bCursorNormal;
+    platform::Point m_ptProfileA;
+    platform::Point m_ptProfileB;
+    std::int32_t m_nDistanceMode;
+    std::int32_t m_bDistancePointA;
+    platform::Point m_ptDistanceA;
+    platform::Point m_ptDistanceB;
+
+private:
+    void RegisterCommands();
+    void RegisterStarCommands();
+    void UpdatePictureCommand(platform::CommandState& state) const;
+    // The file a stored name stands for: bare names lie in the current folder.
+    std::string ResolvedFileName() const;
+
+    // Rows of the planes that a picture may have written since the object was made or last cleared; the
+    // reset clears only these, so that a fresh window costs no memory.
+    int m_nRowsTouched;
+    void TouchRows(int rows) {
+        if (rows > m_nRowsTouched) m_nRowsTouched = rows > kPlaneRows ? kPlaneRows : rows;
+    }
+
+    // What the display bitmap is to show, as the last render asked, and which of its rows already do.
+    struct RenderRequest {
+        int kind;  // 0 nothing, 1 colour, 2 grey
+        float contrast;
+        int brightness;
+        bool labels;
+        bool infoMark;
+        int width;
+        int rows;
+    };
+    RenderRequest m_render;
+    std::uint8_t m_abRowRendered[kPlaneRows];
+    void RequestRender(int kind);
+
+    // Row buffer of the FITS reader (kFitsRowBufferBytes).
+    std::uint8_t m_abFitsRows[64 * kPlaneColumns * 4];
+};

@@ -1,0 +1,214 @@
+// Display of the picture planes: the renderers into the display bitmap, the drawing of the window in 0.1-mm
+// units with the status line and the labels of the selected stars, and the display commands.
+
+#include <algorithm>
+#include <cstring>
+
+#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/picture/render.h"
+#include "platform/app.h"
+#include "platform/text.h"
+
+
+void CBrelmoView::RequestRender(int kind) {
+    const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
+    const int rows = std::clamp(static_cast<int>(m_sizePicture.cy), 0, kPlaneRows);
+    m_render = {kind, m_fContrast, m_nBrightness, m_bLabels == 1, m_bInfoMode != 0, width, rows};
+    std::memset(m_abRowRendered, 0, sizeof m_abRowRendered);
+    if (width > 0 && rows > 0) m_dibDisplay.Buffer(static_cast<std::size_t>(width) * rows * (kind == 1 ? 3 : 1));
+    invalidate();
+}
+
+void CBrelmoView::RenderColourBitmap() { RequestRender(1); }
+
+void CBrelmoView::RenderGreyBitmap() { RequestRender(2); }
+
+void CBrelmoView::EnsureRendered(int first, int last) {
+    const RenderRequest& r = m_render;
+    if (r.kind == 0 || r.width <= 0) return;
+    first = std::max(first, 0);
+    last = std::min(last, r.rows);
+    const bool colour = r.kind == 1;
+    std::uint8_t* buffer = m_dibDisplay.Buffer(static_cast<std::size_t>(r.width) * r.rows * (colour ? 3 : 1));
+    for (int y = first; y < last;) {
+        if (m_abRowRendered[y]) {
+            ++y;
+            continue;
+        }
+        int end = y;
+        while (end < last && !m_abRowRendered[end]) m_abRowRendered[end++] = 1;
+        const PlaneRows planes{&m_anPix[y][0], &m_anPixR[y][0], &m_anPixG[y][0], &m_acOverlay[y][0], kPlaneColumns};
+        if (colour) {
+            std::uint8_t* out = buffer + static_cast<std::size_t>(y) * r.width * 3;
+            RenderColourRows(planes, r.width, end - y, r.contrast, r.brightness, r.labels, out);
+            // Reference marks, white in rows 10..19 and black in rows 30..39 of column 3. They are drawn into
+            // the display only: the picture itself keeps its pixels there.
+            for (int row = std::max(y, 10); row < std::min(end, 40) && r.width > 3; ++row) {
+                if (row >= 20 && row < 30) continue;
+                std::uint8_t* p = buffer + 3 * (static_cast<std::size_t>(row) * r.width + 3);
+                p[0] = p[1] = p[2] = row < 20 ? 255 : 0;
+            }
+        } else {
+            RenderGreyRows(planes, r.width, end - y, r.contrast, r.brightness, r.labels,
+                           buffer + static_cast<std::size_t>(y) * r.width);
+            // In info mode a mark in rows 4..19 of column 3, in the display only.
+            for (int row = std::max(y, 4); r.infoMark && row < std::min(end, 20) && r.width > 3; ++row)
+                buffer[static_cast<std::size_t>(row) * r.width + 3] = 250;
+        }
+        m_dibDisplay.CopyBitsIn(colour, r.width, end, y);
+        y = end;
+    }
+}
+
+void CBrelmoView::RenderByDepth() {
+    if (m_nBitsPerPixel == 8) RenderGreyBitmap();
+    else RenderColourBitmap();
+}
+
+// A new bitmap shows nothing until the next render.
+void CBrelmoView::CreateDisplayBitmap(int height, int width) {
+    m_dibDisplay.CreateDisplaySection(height, width);
+    m_render.kind = 0;
+}
+
+void CBrelmoView::ShowDisplayBuffer() {
+    EnsureRendered();
+    m_dibDisplay.CopyBitsIn(true, m_render.width, m_render.rows);
+    invalidate();
+}
+
+// The pixel's row is drawn first, so that the mark is not drawn over later.
+void CBrelmoView::MarkDisplayPixel(int x, int y) {
+    if (m_render.kind != 1 || x < 0 || y < 0 || x >= m_render.width || y >= m_render.rows) return;
+    EnsureRendered(y, y + 1);
+    const std::size_t at = 3 * (static_cast<std::size_t>(y) * m_render.width + x);
+    std::uint8_t* buffer = m_dibDisplay.Buffer(at + 3);
+    buffer[at] = buffer[at + 1] = buffer[at + 2] = 225;
+}
+
+platform::Point CBrelmoView::LogicalToPicture(platform::Point logical) const {
+    return {static_cast<int>((logical.x - 100) / m_fZoom), static_cast<int>((-logical.y - 100) / m_fZoom)};
+}
+
+void CBrelmoView::UpdateScrollSizes() {
+    const int zoom = std::max(1, static_cast<int>(m_fZoom));
+    const platform::Size total{std::max(11000, 200 + zoom * m_nWidth), std::max(12000, 200 + zoom * m_nHeight)};
+    // A page as large as the whole area would make the scroll bars' thumbs meaningless: the page is left to
+    // the window (a tenth of the area).
+    setScrollSizes(platform::MapMode::LoMetric, total, {}, {36, 40});
+}
+
+void CBrelmoView::onDraw(platform::Canvas& canvas) {
+    host().setCursor(platform::CursorShape::Wait);
+    const std::string path = m_szFileName;
+    const std::string title = "..." + (path.size() > 50 ? path.substr(path.size() - 50) : path);
+    if (platform::Document* doc = document(); doc && doc->title() != title) doc->setTitle(title);
+
+    const int zoom = static_cast<int>(m_fZoom);
+    // Only the picture rows in the window are drawn into the bitmap (all of them for printing).
+    if (m_bPrinting || zoom <= 0) {
+        EnsureRendered();
+    } else {
+        const platform::Point top = canvas.toLogical(platform::Point{0, 0});
+        const platform::Point bottom = canvas.toLogical(platform::Point{0, clientSize().cy});
+        EnsureRendered((-top.y - 100) / zoom - 1, (-bottom.y - 100) / zoom + 2);
+    }
+    const platform::Size bitmap = m_dibDisplay.GetSize();
+    m_dibDisplay.DrawStretched(canvas, 100, -100, zoom * bitmap.cx, -zoom * bitmap.cy);
+
+    // The status line in a font of about 3.5 mm, readable at every zoom.
+    platform::Font font;
+    font.face = "Sans Serif";
+    font.height = 35;
+    canvas.selectFont(font);
+    canvas.textOut(0, -10,
+                   platform::format("%i x %i   %i Bit/Pix   FileDate=%s  FIT: %s  %i Stars (DeltaHell=%i)   %i Darks  "
+                                    "%i Flats     %s°C   %s   %sms  %s   %s Smodi=%i",
+                                    m_nWidth, m_nHeight, m_nBitsPerPixel, m_strFileDate.c_str(), m_szPictureDate,
+                                    m_nStars, m_nDeltaHell, m_nDarks, m_nFlats, m_szCcdTemp, m_szColourPattern,
+                                    m_szExposure, m_szHeaderText1, m_szCamera, m_nSmodi));
+    if (m_bPrinting) canvas.textOut(0, -50, title);
+
+    const int selected = std::min(m_nSelStars, kMaxSelStars);
+    if (m_bShowSelLabels && selected > 1) {
+        canvas.setBkMode(platform::BackgroundMode::Transparent);
+        auto at = [&](const SelStarRecord& star) {
+            return platform::Point{(star.x + static_cast<int>(1.1 * m_nU)) * zoom + 100, -zoom * star.y - 100};
+        };
+        canvas.setTextColor(platform::rgb(180, 180, 255));
+        const platform::Point first = at(m_aSelStars[0]);
+        canvas.textOut(first.x, first.y, std::string(m_aSelStars[0].szName, strnlen(m_aSelStars[0].szName, 40)));
+        canvas.setTextColor(platform::rgb(255, 180, 180));
+        canvas.textOut(100, -100, "+");
+        for (int i = 1; i < selected; ++i) {
+            const platform::Point p = at(m_aSelStars[i]);
+            canvas.textOut(p.x, p.y, platform::format("%i", i));
+        }
+    }
+    host().setCursor(platform::CursorShape::Arrow);
+}
+
+// ---- display commands ----
+
+void CBrelmoView::OnNewBrightness() {
+    m_fContrast = 1.0f;
+    m_nBrightness = 0;
+}
+
+void CBrelmoView::OnToggleSelLabels() {
+    m_bShowSelLabels = m_bShowSelLabels ? 0 : 1;
+    host().messageBox(m_bShowSelLabels ? "SternBezeichnung ist EIN " : "SternBezeichnung ist AUS ");
+}
+
+void CBrelmoView::OnZoomIn() {
+    if (m_fZoom >= 16) return;
+    m_fZoom *= 2;
+    RenderByDepth();
+    UpdateScrollSizes();
+    invalidate();
+}
+
+void CBrelmoView::OnZoomOut() {
+    if (m_fZoom <= 1) return;
+    m_fZoom /= 2;
+    RenderByDepth();
+    UpdateScrollSizes();
+    invalidate();
+}
+
+void CBrelmoView::OnContrastHigher() {
+    m_fContrast *= 1.2f;
+    m_nBrightness = static_cast<int>(m_nBrightness - 0.1666 * m_fContrast * m_nMeanValue / 3);
+    RenderByDepth();
+}
+
+void CBrelmoView::OnContrastLower() {
+    m_fContrast /= 1.2f;
+    m_nBrightness = static_cast<int>(m_nBrightness + 0.2 * m_fContrast * m_nMeanValue / 3);
+    RenderByDepth();
+}
+
+void CBrelmoView::OnDarker() {
+    m_nBrightness -= 20;
+    RenderByDepth();
+}
+
+void CBrelmoView::OnBrighter() {
+    m_nBrightness += 40;
+    RenderByDepth();
+}
+
+void CBrelmoView::OnRenewPicture() {
+    RenderByDepth();
+    invalidate();
+}
+
+void CBrelmoView::OnLabelsOn() {
+    m_bLabels = 1;
+    RenderByDepth();
+}
+
+void CBrelmoView::OnLabelsOff() {
+    m_bLabels = 0;
+    RenderByDepth();
+}

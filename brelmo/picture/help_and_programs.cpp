@@ -1,0 +1,67 @@
+// Help mode of the toolbar, help texts in WordPad, the screen-capture tool and the series buttons.
+
+#include "brelmo/picture/brelmo_view.h"
+#include "platform/files.h"
+
+std::string CBrelmoView::GetProgramFolder() const { return host().programFolder(); }
+
+void CBrelmoView::ToggleHelpMode() {
+    m_bHelpMode = m_bHelpMode ? 0 : 1;
+    host().beep(m_bHelpMode ? 1200 : 800, 200);
+}
+
+namespace {
+
+// WordPad of the original: a program named "wordpad" in the program folder when there is one, else the
+// desktop's viewer for the file.
+platform::ProcessRequest wordpadRequest(const std::string& programFolder, const std::string& file, bool wait) {
+    platform::ProcessRequest request;
+    const std::string own = programFolder + "wordpad";
+    request.program = platform::fileExists(own) ? own : "xdg-open";
+    request.arguments = {file};
+    request.wait = wait;
+    return request;
+}
+
+}  // namespace
+
+// Waits until WordPad ends.
+bool CBrelmoView::OpenInWordpad(const std::string& file) {
+    const platform::ProcessRequest request = wordpadRequest(GetProgramFolder(), host().resolvePath(file), true);
+    if (host().startProcess(request).started) return true;
+    host().messageBox("wordpad failed");
+    return false;
+}
+
+// The overview starts without waiting and does not report a failed start.
+void CBrelmoView::OnHelpOverview() {
+    host().startProcess(wordpadRequest(GetProgramFolder(), host().resolvePath("Help/QV_Hilfe_Uebersicht.rtf"), false));
+}
+
+void CBrelmoView::OnScreenToJpg() {
+    std::string folder = GetProgramFolder();
+    for (std::size_t at; (at = folder.find("/./")) != std::string::npos;) folder.erase(at, 2);
+    const std::string program = folder + "snapvoy";
+    host().messageBox(program, "Sceen to jpg");
+    platform::ProcessRequest request;
+    request.program = program;
+    if (!host().startProcess(request).started) host().messageBox("snapvoy failed");
+}
+
+// The selected-star clicking and the series capture arrive with the series work; in help mode the buttons
+// already open their help texts.
+void CBrelmoView::OnClickSelStars() {
+    if (m_bHelpMode) {
+        OpenInWordpad(GetProgramFolder() + "Help/QV_Hilfe_Klick_Vergleichssterne.rtf");
+        m_bHelpMode = 0;
+    }
+}
+
+void CBrelmoView::OnStartPhotometry() {
+    if (m_bHelpMode) {
+        OpenInWordpad(GetProgramFolder() + "Help/QV_Hilfe_Klick_Settings.rtf");
+        m_bHelpMode = 0;
+    }
+}
+
+void CBrelmoView::OnContinueSeries() {}

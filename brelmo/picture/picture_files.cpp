@@ -1,0 +1,395 @@
+// File commands of the picture window: open FITS, dark and flat files, BMP and JPEG pictures, save, close and
+// the test pattern; reading BMP files into the planes.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/picture/jpeg_bmp.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+using platform::copyText;
+using platform::FileDialogRequest;
+
+std::string LocalTimeText(std::int64_t seconds, const char* pattern) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    localtime_r(&t, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, pattern, &parts);
+    return text;
+}
+
+namespace {
+
+bool statusOf(const std::string& path, FileStatus& status) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return false;
+    status = {static_cast<std::int64_t>(info.st_mtime), static_cast<std::int64_t>(info.st_size)};
+    return true;
+}
+
+void setModifiedTime(const std::string& path, std::int64_t seconds) {
+    const timespec times[2] = {{static_cast<std::time_t>(seconds), 0}, {static_cast<std::time_t>(seconds), 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// Name without folder and extension.
+std::string titleOf(const std::string& path) {
+    std::string name = platform::fileNameOf(path);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool isBmpPath(const std::string& path) {
+    return path.size() >= 4 && platform::equalsNoCase(std::string_view(path).substr(path.size() - 4), ".bmp");
+}
+
+FileDialogRequest dialog(FileDialogRequest::Kind kind, const std::string& extension, const std::string& filter,
+                         const std::string& initial) {
+    FileDialogRequest request;
+    request.kind = kind;
+    request.defaultExtension = extension;
+    request.filter = filter;
+    request.initialFolder = platform::folderOf(initial);
+    request.initialName = platform::fileNameOf(initial);
+    request.mustExist = kind != FileDialogRequest::Kind::Save;
+    return request;
+}
+
+constexpr const char* kFitFilter = "fit*-Dateien(*.fit*)|*.fit*|fts-Dateien(*.fts)|*.fts|All Files(*.*)|*.*||";
+
+}  // namespace
+
+// ---- FITS ----
+
+void CBrelmoView::OnFileOpenFit() {
+    const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Open, "fit", kFitFilter, m_strDefaultPath));
+    if (paths.empty()) {
+        host().messageBox("FIT-Datei nicht lesbar oder Auswahl nicht erfolgt");
+        return;
+    }
+    const std::string previousName = m_szFileName;
+    const std::string previousTitle = m_szFileTitle;
+    copyText(m_szFileName, sizeof m_szFileName, paths[0]);
+    copyText(m_szFileTitle, sizeof m_szFileTitle, titleOf(paths[0]));
+    m_strDefaultPath = paths[0];
+    if (ReadFitsFile(0, 1, 1, 0) != 0) {
+        // The planes still hold the previous picture, so it keeps its name.
+        copyText(m_szFileName, sizeof m_szFileName, previousName);
+        copyText(m_szFileTitle, sizeof m_szFileTitle, previousTitle);
+        return;
+    }
+    // The star search and the match against the master picture arrive with the series work.
+    if (m_nPicture >= 0) ++m_nPicture;
+    m_bPictureLoaded = 1;
+    invalidate();
+}
+
+void CBrelmoView::OnFileOpenDarkFlat() {
+    const auto paths = host().fileDialog(
+        dialog(FileDialogRequest::Kind::OpenMultiple, "fit",
+               "dark Files (*dark*.fit*)|*dark*.fit*|flat Files (*flat*.fit*)|*flat*.fit*|All Files(*.*)|*.*||",
+               m_szDarkFolder));
+    if (paths.empty()) {
+        host().messageBox("FIT-Datei nicht lesbar oder Auswahl nicht erfolgt");
+        return;
+    }
+    bool loaded = false;
+    for (const std::string& path : paths) {
+        copyText(m_szFileName, sizeof m_szFileName, path);
+        copyText(m_szDarkFolder, sizeof m_szDarkFolder, platform::folderOf(path));
+        loaded = ReadFitsFile(0, 1, 1, 0) == 0 || loaded;
+    }
+    if (!loaded) return;
+    if (m_bAreaIsPicture == 1) {
+        m_rcArea[0] = 0;
+        m_rcArea[1] = m_nWidth;
+        m_rcArea[2] = m_nHeight;
+        m_rcArea[3] = 0;
+    }
+    m_bPictureLoaded = 1;
+    invalidate();
+}
+
+void CBrelmoView::OnFileOpenFitList() {
+    const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::OpenMultiple, "fit", kFitFilter, m_szDarkFolder));
+    if (paths.empty()) {
+        host().messageBox("Dateiliste ist leer");
+        return;
+    }
+    m_strDefaultPath = platform::folderOf(paths[0]);
+    bool loaded = false;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        copyText(m_szFileName, sizeof m_szFileName, paths[i]);
+        // Later files of the list reuse the display bitmap of the first.
+        loaded = ReadFitsFile(0, 1, i == 0 ? 1 : 0, 0) == 0 || loaded;
+    }
+    if (loaded) m_bPictureLoaded = 1;
+    invalidate();
+}
+
+// ---- BMP and JPEG ----
+
+void CBrelmoView::OnFileOpenBmp() {
+    const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Open, "bmp", "", "*.bmp"));
+    if (paths.empty()) {
+        host().messageBox("Kann Bitmap-Datei nicht lesen oder Auswahl nicht erfolgt");
+        return;
+    }
+    const std::string previousName = m_szFileName;
+    copyText(m_szFileName, sizeof m_szFileName, paths[0]);
+    if (LoadBmp() != 0) copyText(m_szFileName, sizeof m_szFileName, previousName);
+}
+
+void CBrelmoView::OnFileOpenJpg() {
+    const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Open, "jpg", "", "*.jpg"));
+    if (paths.empty()) return;
+    if (m_bInfoMode) host().messageBox("JPG wird in BMP umgewandelt und dann geladen, BMP bleibt erhalten");
+    const std::string previousName = m_szFileName;
+    copyText(m_szJpgPath, sizeof m_szJpgPath, paths[0]);
+    copyText(m_szFileName, sizeof m_szFileName, paths[0]);
+    if (!ConvertJpgToBmp() || LoadBmp() != 0) copyText(m_szFileName, sizeof m_szFileName, previousName);
+}
+
+// Decodes the JPEG named by m_szJpgPath into a BMP beside it (its name with ".bmp" in place of the extension)
+// and names that BMP in m_szFileName.
+bool CBrelmoView::ConvertJpgToBmp() {
+    const std::string jpgPath = host().resolvePath(m_szJpgPath);
+    if (statusOf(jpgPath, m_fileStatus)) {
+        m_strFileDate = LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S");
+        host().messageBox(m_strFileDate);
+    }
+    const std::optional<std::string> jpeg = platform::readWholeFile(jpgPath);
+    std::string bmp;
+    std::string error = "Datei fehlt";
+    if (!jpeg || !JpegToBmp(*jpeg, bmp, error)) {
+        host().messageBox("JPG-Datei kann nicht gelesen werden:\n" + error, "FEHLER:");
+        return false;
+    }
+    const std::size_t dot = jpgPath.rfind('.');
+    const std::size_t slash = jpgPath.find_last_of("/\\");
+    const std::string bmpPath =
+        (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? jpgPath.substr(0, dot) : jpgPath) +
+        ".bmp";
+    if (!platform::writeWholeFile(bmpPath, bmp)) {
+        host().messageBox("BMP-Datei kann nicht geschrieben werden:\n" + bmpPath, "FEHLER:");
+        return false;
+    }
+    copyText(m_szFileName, sizeof m_szFileName, bmpPath);
+    if (m_bInfoMode) host().messageBox(bmpPath);
+    setModifiedTime(bmpPath, m_fileStatus.mtime);
+    return true;
+}
+
+int CBrelmoView::LoadBmp() {
+    const std::string path = ResolvedFileName();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        if (m_bInfoMode) host().messageBox("File existiert nicht", m_szFileName);
+        return 2;
+    }
+    statusOf(path, m_fileStatus);
+    const std::string fileDate = LocalTimeText(m_fileStatus.mtime, "%Y-%m-%dT%H:%M:%S");
+    if (m_bInfoMode) host().messageBox(fileDate);
+
+    // Read beside the display first: a refused file leaves the picture on the screen and in the planes.
+    CDib dib;
+    const int read = dib.ReadSection(file, host());
+    std::fclose(file);
+    if (!read) {
+        host().messageBox("Fehler beim Lesen einer BitMap-Datei", "Abbruch Dateilesen");
+        return 2;
+    }
+    dib.MakeHalftonePalette();
+    const int bits = dib.BitCount();
+    if (m_bInfoMode) host().messageBox(bits == 8 ? "SW-Bitmap Bild 8 Bit/Pixel" : "Color-Biltmap Bild  24 Bit/Pixel");
+    if (bits != 8 && bits != 24) {
+        host().messageBox("Das ist kein monchrom BMP mit 8 Bit, 24 Bit BMP-Farbbild oder JPG-Bild", "FEHLER");
+        return 2;
+    }
+    const platform::Size size = dib.GetSize();
+    if (size.cx > kPlaneColumns || size.cy > kPlaneRows) {
+        host().messageBox(platform::format("Breit=%i\nHoch=%i\nerlaubt sind 5000x3500", size.cx, size.cy),
+                          "Bild zu groß");
+        return 2;
+    }
+
+    // The file's bitmap is the display now, until the next render.
+    m_dibDisplay.Swap(dib);
+    m_render.kind = 0;
+    m_strFileDate = fileDate;
+    invalidate();
+    if (m_nStackCount <= 0) m_szAddList = std::string("Brelmo: Dateiliste Addition ") + "\n\r" + m_szFileName;
+    m_nBitsPerPixel = bits;
+    m_sizePicture = size;
+    m_nHeight = size.cy;
+    m_nWidth = size.cx + (size.cx & 1);
+    if (m_bAreaIsPicture == 1) {
+        m_rcArea[0] = 0;
+        m_rcArea[1] = m_nWidth;
+        m_rcArea[2] = m_nHeight;
+        m_rcArea[3] = 0;
+    }
+    copyText(m_szPictureDate, sizeof m_szPictureDate, "'" + m_strFileDate + "'");
+    m_nCameraType = 10;
+    copyText(m_szCamera, sizeof m_szCamera, "Canon-EOS");
+    m_nNaxis1 = m_nWidth;
+    m_nNaxis2 = m_nHeight;
+    copyText(m_szCcdTemp, sizeof m_szCcdTemp, "ungekühlt");
+    copyText(m_szColourPattern, sizeof m_szColourPattern, "TRTGTB");
+
+    // The new picture goes into the planes first, then it is corrected.
+    DibToPlanes();
+    DarkFlatCorrection();
+    m_nStars = 0;
+    ResetStarTables();
+    ++m_nStackCount;
+    UpdateScrollSizes();
+    StandardProcessing();
+    return 0;
+}
+
+void CBrelmoView::DibToPlanes() {
+    host().setCursor(platform::CursorShape::Wait);
+    const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
+    const int rows = std::clamp(static_cast<int>(m_dibDisplay.GetSize().cy), 0, kPlaneRows);
+    TouchRows(rows);
+    if (m_nBitsPerPixel == 8 && width > 0 && rows > 0) {
+        m_dibDisplay.CopyBitsOut(false, width, rows);
+        const std::uint8_t* buffer = m_dibDisplay.Buffer(static_cast<std::size_t>(width) * rows);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < width; ++x) m_anPix[y][x] = buffer[static_cast<std::size_t>(y) * width + x];
+    } else if (m_nBitsPerPixel == 24 && width > 0 && rows > 0) {
+        m_dibDisplay.CopyBitsOut(true, width, rows);
+        const std::uint8_t* buffer = m_dibDisplay.Buffer(static_cast<std::size_t>(width) * rows * 3);
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* p = buffer + 3 * (static_cast<std::size_t>(y) * width + x);
+                m_anPix[y][x] = p[0] + p[1] + p[2];
+                m_anPixG[y][x] = p[1];
+                m_anPixR[y][x] = p[2];
+            }
+        }
+    } else if (m_nBitsPerPixel == 16) {
+        // The displayed brightness written back at 16-bit scale.
+        const int planeRows = std::clamp(m_nHeight, 0, kPlaneRows);
+        for (int y = 0; y < planeRows; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const double v = static_cast<double>(static_cast<std::uint32_t>(m_anPix[y][x])) * m_fContrast * 256 +
+                                 m_nBrightness * 256.0;
+                m_anPix[y][x] = static_cast<std::int32_t>(std::clamp(v, 0.0, 65535.0));
+            }
+        }
+    }
+    m_bPictureLoaded = 1;
+    host().setCursor(platform::CursorShape::Arrow);
+}
+
+// ---- close and save ----
+
+void CBrelmoView::CloseFile() {
+    if (m_bInfoMode &&
+        host().messageBox("Datei schließen: Sind Sie sicher ?", m_szFileName, platform::Buttons::YesNo) == platform::IDNO)
+        return;
+    m_nPicture = -1;
+    m_nMasterStars = 0;
+    m_nStars = 0;
+    m_dibDisplay.Clear();
+    ResetPictureData();
+    invalidate();
+}
+
+namespace {
+
+// Writes the bitmap through a temporary file beside the target, so that a failed write leaves the old file.
+bool writeBitmap(const CDib& dib, const std::string& path, platform::Host& host) {
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) {
+        host.messageBox("Open FEHLER");
+        return false;
+    }
+    bool ok = dib.Write(file, host) == 1;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::remove(temporary.c_str());
+        host.messageBox("Fehler beim Schreiben einer BitMap-Datei", "FEHLER");
+    }
+    return ok;
+}
+
+}  // namespace
+
+// Only a picture read from a BMP file is saved in place; any other picture file would be overwritten with a
+// BMP, so its name is asked for as with Save as.
+void CBrelmoView::OnFileSave() {
+    if (!isBmpPath(m_szFileName)) {
+        OnFileSaveAs();
+        return;
+    }
+    if (m_bInfoMode && host().messageBox(m_szFileName, "Bild speichern ?", platform::Buttons::YesNo) == platform::IDNO)
+        return;
+    EnsureRendered();
+    if (writeBitmap(m_dibDisplay, ResolvedFileName(), host())) invalidate();
+}
+
+void CBrelmoView::OnFileSaveAs() {
+    if (m_bInfoMode &&
+        host().messageBox("Bild in neue Datei speichern ?", "Frage", platform::Buttons::YesNo) == platform::IDNO)
+        return;
+    const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Save, "bmp", "", "*.bmp"));
+    if (paths.empty()) return;
+    RenderByDepth();
+    EnsureRendered();
+    if (!writeBitmap(m_dibDisplay, paths[0], host())) return;
+    host().messageBox(LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S"), paths[0]);
+    setModifiedTime(paths[0], m_fileStatus.mtime);
+    copyText(m_szFileName, sizeof m_szFileName, paths[0]);
+}
+
+// Asks for a name and refuses what is not a 16-bit FITS picture; the writing itself is not part of the
+// program yet.
+void CBrelmoView::OnFileSaveAsFit() {
+    const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Save, "fit", "", "*.fit"));
+    if (paths.empty()) return;
+    if (m_nBitpix != 16) host().messageBox("Die aktuelle Datei ist kein 16 Bit FIT-File", "Abbruch");
+}
+
+// ---- test pattern ----
+
+void CBrelmoView::OnTestPattern() {
+    m_nBitsPerPixel = 24;
+    const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
+    const int height = std::clamp(m_nHeight, 0, kPlaneRows);
+    TouchRows(std::max(height, 701));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            m_anPix[y][x] = std::rand() / 8000 + 89;
+            m_anPixR[y][x] = std::rand() / 8000 + 29;
+            m_anPixG[y][x] = std::rand() / 8000 + 29;
+        }
+    }
+    for (int i = 1; i <= 4; ++i) {
+        int a = 10;
+        for (int j = 1; j <= 4; ++j) {
+            for (int row : {150 + 23 * i + j, 151 + 23 * i + j}) {
+                for (int column : {30 * j, 30 * j + 1}) {
+                    m_anPix[row][column] = 3 * a + 90;
+                    m_anPixR[row][column] = m_anPixG[row][column] = a + 30;
+                }
+            }
+            a = static_cast<int>(a * 2.5);
+        }
+    }
+    for (int y : {100, 400, 700})
+        for (int x : {100, 400, 700}) m_anPix[y][x] = 1750;
+    m_anPixR[100][100] = m_anPixG[100][100] = 250;
+    RenderColourBitmap();
+}

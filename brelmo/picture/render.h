@@ -1,0 +1,22 @@
+#pragma once
+
+// The two renderers of the picture display as plain functions: they turn the integer planes into display
+// bytes with the display gain and offset, show saturation as white and lay the overlay marks over it.
+
+#include <cstdint>
+
+struct PlaneRows {
+    const std::int32_t* pix;    // plane 0: grey, or red + green + blue
+    const std::int32_t* red;    // plane 1
+    const std::int32_t* green;  // plane 2
+    const std::uint8_t* overlay;
+    int stride;                 // elements from one row to the next
+};
+
+// Rows 0 .. rows-1, columns 0 .. width-1, into 3 bytes (blue, green, red) a pixel at 3 x (y x width + x).
+void RenderColourRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
+                      std::uint8_t* out);
+
+// Plane 0 only, one byte a pixel at y x width + x.
+void RenderGreyRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
+                    std::uint8_t* out);

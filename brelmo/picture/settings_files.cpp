@@ -1,0 +1,128 @@
+// The two settings files of the program folder: brelmo_path.ini (four folders, read when a window opens and
+// written when it closes) and brelmo.ini (thirty measurement and processing values on one line).
+
+#include <string_view>
+
+#include "brelmo/picture/brelmo_view.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+using platform::copyText;
+
+namespace {
+
+constexpr const char* kPathIniHeader = "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder";
+
+}  // namespace
+
+bool CBrelmoView::ReadPathIni() {
+    copyText(m_szPathIniFile, sizeof m_szPathIniFile, GetProgramFolder() + "brelmo_path.ini");
+    platform::TextFile file;
+    if (!file.open(m_szPathIniFile, "r")) return false;
+    std::string lines[5];
+    for (std::string& line : lines) {
+        if (!file.readLine(line)) line.clear();
+    }
+    if (lines[0].size() <= 9) {
+        host().messageBox(m_szPathIniFile, "Warnung: erste Zeile fast leer und falsch");
+        return false;
+    }
+    // Folder lines are kept whole: a long path is not cut and so not lost at the next write.
+    m_strDefaultPath = lines[1];
+    copyText(m_szSettingsBibFolder, sizeof m_szSettingsBibFolder, lines[2]);
+    copyText(m_szDarkFolder, sizeof m_szDarkFolder, lines[3]);
+    copyText(m_szFlatFolder, sizeof m_szFlatFolder, lines[4]);
+    return true;
+}
+
+void CBrelmoView::WritePathIni() {
+    copyText(m_szPathIniFile, sizeof m_szPathIniFile, GetProgramFolder() + "brelmo_path.ini");
+    platform::TextFile file;
+    bool ok = file.open(m_szPathIniFile, "w");
+    if (ok) {
+        file.printf("%s", kPathIniHeader);
+        for (const char* folder : {m_strDefaultPath.c_str(), static_cast<const char*>(m_szSettingsBibFolder),
+                                   static_cast<const char*>(m_szDarkFolder), static_cast<const char*>(m_szFlatFolder)})
+            file.printf("\n%s", folder);
+        ok = file.close();
+    }
+    if (!ok) host().messageBox(m_strDefaultPath, "brelmo_path.ini Kann nicht gespeichert werden");
+}
+
+void CBrelmoView::LoadIniSettings() {
+    copyText(m_szPathIniFile, sizeof m_szPathIniFile, GetProgramFolder() + "brelmo.ini");
+    ReadIniFile(m_szPathIniFile);
+}
+
+void CBrelmoView::ReadIniFile(const std::string& path) {
+    platform::TextFile file;
+    if (!file.open(path, "r")) {
+        host().messageBox(path, "Kann ini-Datei nicht öffnen:");
+        return;
+    }
+    if (m_bInfoMode) host().messageBox(path, "erfolgreich geöffnete ini-Datei:");
+    std::string header;
+    if (!file.readLine(header) || header.substr(0, 39).find("Brelmo") == std::string::npos) {
+        host().messageBox("Falsche ini-Datei");
+        return;
+    }
+    std::string line;
+    if (!file.readLine(line)) line.clear();
+
+    // Each value is taken as soon as it is scanned; the first field that fails ends the scan.
+    std::string_view in = line;
+    int count = 0;
+    bool ok = true;
+    auto scanI = [&](std::int32_t& target) {
+        int value = 0;
+        if (ok && platform::scanInt(in, value)) {
+            target = value;
+            ++count;
+        } else {
+            ok = false;
+        }
+    };
+    scanI(m_nDeltaHell);
+    scanI(m_nWantedStars);
+    float distance = 0;
+    if (ok && platform::scanFloat(in, distance)) {
+        m_fMinStarDistance = distance;
+        ++count;
+    } else {
+        ok = false;
+    }
+    for (std::int32_t* target :
+         {&m_nFilterRuns, &m_nAreaMode, &m_rcArea[0], &m_rcArea[1], &m_rcArea[2], &m_rcArea[3], &m_nSmoothings,
+          &m_nBrighterSteps, &m_nSmallerSteps, &m_bStdSearchStars, &m_bStdMeasure, &m_bStdCentroid,
+          &m_bStdRingMax, &m_bMethodAperture, &m_bMethodRing, &m_bMethodMaximum, &m_bMethodBorderline,
+          &m_nRangePixels, &m_bStdSubtract, &m_bStdFlatten, &m_bStdPsfFilter, &m_nApertureRadius,
+          &m_nEnvironmentRadius, &m_nFixRing})
+        scanI(*target);
+    // The time-zone word is bounded by its member.
+    if (ok && platform::scanToken(in, m_szTimeZone, sizeof m_szTimeZone)) ++count;
+    else ok = false;
+    scanI(m_bStdHotPixel);
+    scanI(m_bFirstIsMaster);
+    if (count < 30)
+        host().messageBox(" es konnten nicht alle Parameter in .ini gelesen werden", "WARNUNG");
+    if (m_bInfoMode) host().messageBox(line);
+}
+
+void CBrelmoView::OnFileSaveIni() {
+    if (m_bInfoMode) host().messageBox("Einstellungen werden gespeichert in '*.ini'");
+    platform::TextFile file;
+    if (!file.open(GetProgramFolder() + "brelmo.ini", "w")) {
+        host().messageBox("Kann ini Datei nicht öffnen");
+        return;
+    }
+    if (m_bFirstIsMaster > 1) m_bFirstIsMaster = 1;
+    file.printf("Einstellungen Brelmo\n");
+    file.printf("%i %i %f %i %i   %i %i %i %i   %i %i %i %i %i %i %i   %i %i %i %i   %i %i %i %i   %i %i   %i %s %i %i\n",
+                m_nDeltaHell, m_nWantedStars, m_fMinStarDistance, m_nFilterRuns, m_nAreaMode, m_rcArea[0],
+                m_rcArea[1], m_rcArea[2], m_rcArea[3], m_nSmoothings, m_nBrighterSteps, m_nSmallerSteps,
+                m_bStdSearchStars, m_bStdMeasure, m_bStdCentroid, m_bStdRingMax, m_bMethodAperture, m_bMethodRing,
+                m_bMethodMaximum, m_bMethodBorderline, m_nRangePixels, m_bStdSubtract, m_bStdFlatten,
+                m_bStdPsfFilter, m_nApertureRadius, m_nEnvironmentRadius, m_nFixRing, m_szTimeZone, m_bStdHotPixel,
+                m_bFirstIsMaster);
+    if (!file.close()) host().messageBox("Kann ini Datei nicht öffnen");
+}

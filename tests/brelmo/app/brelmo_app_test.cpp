@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "tests/support/brelmo_window.h"
+
+using testing_support::BrelmoWindow;
+using testing_support::StartedBrelmo;
+
+TEST_F(StartedBrelmo, OpensOnePictureWindowWithMenusToolbarAndNoPicture) {
+    ASSERT_EQ(app.frames().size(), 1u);
+    EXPECT_TRUE(app.activeFrame()->maximized());
+    EXPECT_TRUE(app.mainFrame()->maximized());
+    EXPECT_EQ(app.currentMenuId(), 129);
+    EXPECT_EQ(app.mainFrame()->toolbarId(), 128);
+    EXPECT_EQ(app.mainFrame()->statusIndicators(), (std::vector<std::string>{"UF", "NUM", "RF"}));
+    EXPECT_EQ(host.mainTitle(), "Brelmo 13.04 (7/2025) - Brelmo1");
+    EXPECT_TRUE(messages().empty());
+
+    CBrelmoView& v = view();
+    EXPECT_EQ(v.m_bPictureLoaded, 0);
+    EXPECT_EQ(v.m_nPicture, -1);
+    EXPECT_EQ(v.m_fZoom, 4.0f);
+    EXPECT_EQ(v.m_bShowSelLabels, 1);
+    EXPECT_EQ(v.m_bAreaIsPicture, 1);
+    EXPECT_EQ(v.m_nClickIndex, 100);
+    EXPECT_EQ(v.m_nDeltaHell, 50);
+    EXPECT_EQ(v.m_bMethodRing, 1);
+    EXPECT_EQ(v.m_nRangePixels, 20);
+    EXPECT_STREQ(v.m_szTimeZone, "_");
+    EXPECT_EQ(v.m_strDefaultPath, folder.path());
+
+    // Picture commands are there; the ones of later work are not, and the frame's master button does nothing.
+    for (int id : {32856, 32876, 32872, 32771, 32805, 32807, 57603, 57604, 32857, 32834, 32774, 32909, 32901, 32902})
+        EXPECT_TRUE(app.commandState(id).enabled) << id;
+    for (int id : {57635, 57634, 57637}) EXPECT_FALSE(app.commandState(id).enabled) << id;
+    app.closeAll();
+    EXPECT_TRUE(app.commandState(32883).enabled);
+}
+
+TEST(BrelmoResources, EveryToolbarButtonHasALabelAndATooltip) {
+    const platform::Resources r = BrelmoResources();
+    for (int id : r.toolbars.at(128)) {
+        if (id == 0) continue;
+        ASSERT_TRUE(r.buttonLabels.count(id)) << id;
+        const std::string& label = r.buttonLabels.at(id);
+        EXPECT_FALSE(label.empty()) << id;
+        EXPECT_FALSE(std::all_of(label.begin(), label.end(), ::isdigit)) << id;
+        EXPECT_NE(r.string(id).find('\n'), std::string::npos) << "status text and tooltip of " << id;
+    }
+    EXPECT_EQ(r.accelerator(128, 'S', platform::ModControl), 57603);
+    EXPECT_EQ(r.accelerator(128, platform::VK_F6, platform::ModShift), 57681);
+}
+
+TEST(BrelmoStart, WithoutPathFileTheFoldersComeFromTheProgramFolderAndTheFileIsWrittenAtClose) {
+    BrelmoWindow brelmo(true);
+    brelmo.host.answerMessage(brelmo.folder.path() + "brelmo_path.ini",
+                              "Warnung: brelmo_path.ini konnte nicht geöffnet werden; Datei neu wird angelegt",
+                              platform::IDOK);
+    brelmo.host.answerMessage(brelmo.folder.path() + "brelmo.ini", "Kann ini-Datei nicht öffnen:", platform::IDOK);
+    ASSERT_TRUE(brelmo.start());
+    CBrelmoView& v = brelmo.view();
+    EXPECT_EQ(v.m_strDefaultPath, brelmo.folder.path());
+    EXPECT_STREQ(v.m_szDarkFolder, (brelmo.folder.path() + "dark/").c_str());
+    EXPECT_STREQ(v.m_szFlatFolder, (brelmo.folder.path() + "flat/").c_str());
+    EXPECT_STREQ(v.m_szSettingsBibFolder, (brelmo.folder.path() + "starFiles/").c_str());
+
+    brelmo.app.closeAll();
+    const auto written = platform::readWholeFile(brelmo.folder.file("brelmo_path.ini"));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder\r\n" +
+                            brelmo.folder.path() + "\r\n" + brelmo.folder.path() + "starFiles/\r\n" +
+                            brelmo.folder.path() + "dark/\r\n" + brelmo.folder.path() + "flat/");
+}
+
+TEST_F(StartedBrelmo, HelpModeOpensTheButtonsHelpInsteadOfRunningThem) {
+    view().onKeyDown(platform::VK_F1, 1, 0);
+    EXPECT_EQ(view().m_bHelpMode, 1);
+    app.routeCommand(32862);
+    EXPECT_EQ(view().m_bHelpMode, 0);
+    ASSERT_EQ(host.processes().size(), 1u);
+    EXPECT_TRUE(host.processes()[0].wait);
+    EXPECT_EQ(host.processes()[0].arguments, (std::vector<std::string>{folder.path() + "Help/QV_Hilfe_Klick_Settings.rtf"}));
+    view().onKeyDown(platform::VK_F1, 1, 0);
+    view().onKeyDown(platform::VK_F1, 1, 0);
+    EXPECT_EQ(host.beeps(), (std::vector<platform::ScriptHost::Beep>{{1200, 200}, {1200, 200}, {800, 200}}));
+
+    // A failed start says so.
+    view().onKeyDown(platform::VK_F1, 1, 0);
+    host.processOutcome("xdg-open", {false, -1});
+    host.answerMessage("wordpad failed");
+    app.routeCommand(32861);
+}
+
+TEST(BrelmoStart, TheScreenCaptureToolStartsFromTheProgramFolderWithoutDotSegments) {
+    BrelmoWindow brelmo;
+    brelmo.host.setProgramFolder(brelmo.folder.path() + "./");
+    ASSERT_TRUE(brelmo.start());
+    brelmo.host.answerMessage(brelmo.folder.path() + "snapvoy", "Sceen to jpg", platform::IDOK);
+    brelmo.host.processOutcome("snapvoy", {false, -1});
+    brelmo.host.answerMessage("snapvoy failed");
+    brelmo.app.routeCommand(32908);
+    ASSERT_EQ(brelmo.host.processes().size(), 1u);
+    EXPECT_EQ(brelmo.host.processes()[0].program, brelmo.folder.path() + "snapvoy");
+    EXPECT_FALSE(brelmo.host.processes()[0].wait);
+}
+
+TEST_F(StartedBrelmo, AboutBoxIsDialog100) {
+    host.answerDialog(100, {platform::DialogStep::ok()});
+    app.routeCommand(platform::ID_APP_ABOUT);
+    EXPECT_EQ(host.dialogsRun(), (std::vector<int>{100}));
+}

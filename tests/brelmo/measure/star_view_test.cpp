@@ -1,0 +1,493 @@
+// The star work of the picture window through the script host: the active area by key and clicks, the
+// search and its commands, the brightness methods, marks, lists and exports, right clicks with the star
+// dialog, and the clicks of the selected stars, profiles and distances.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include <filesystem>
+
+#include "brelmo/measure/star_dialogs.h"
+#include "brelmo/measure/star_marks.h"
+#include "brelmo/picture/inspection_dialogs.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/recording_canvas.h"
+#include "platform/text.h"
+#include "tests/support/brelmo_window.h"
+#include "tests/support/star_picture.h"
+
+using platform::DialogStep;
+using platform::IDNO;
+using platform::IDYES;
+using platform::Point;
+using testing_support::StarPicture;
+
+namespace {
+
+class StarWindow : public testing_support::StartedBrelmo {
+protected:
+    // Puts a generated picture into the planes as the FITS reader leaves a 16-bit picture.
+    void load(StarPicture& pic, int bits = 16)
+    {
+        CBrelmoView& v = view();
+        for (int y = 0; y < pic.height(); ++y) {
+            std::memcpy(v.m_anPix[y], pic.plane0() + y * brelmo::kPlaneStride, sizeof(std::int32_t) * pic.width());
+            std::memcpy(v.m_anPixR[y], pic.plane1() + y * brelmo::kPlaneStride, sizeof(std::int32_t) * pic.width());
+            std::memcpy(v.m_anPixG[y], pic.plane2() + y * brelmo::kPlaneStride, sizeof(std::int32_t) * pic.width());
+        }
+        v.m_nWidth = v.m_nNaxis1 = pic.width();
+        v.m_nHeight = pic.height();
+        v.m_nNaxis2 = pic.naxis2();
+        v.m_nBitsPerPixel = bits;
+        v.m_sizePicture = {pic.width(), pic.height()};
+        v.CreateDisplayBitmap(pic.height(), pic.width());
+        v.m_bPictureLoaded = 1;
+        v.m_rcArea[0] = 0;
+        v.m_rcArea[1] = pic.width();
+        v.m_rcArea[2] = pic.height();
+        v.m_rcArea[3] = 0;
+        v.m_fZoom = 16;
+        v.UpdateScrollSizes();
+        v.ResetStarTables();
+    }
+    // The client point of the middle of a picture pixel.
+    Point client(int x, int y)
+    {
+        platform::RecordingCanvas canvas;
+        view().prepareCanvas(canvas);
+        const float zoom = view().m_fZoom;
+        const Point c = canvas.toDevice(Point{static_cast<int>(100 + (x + 0.5f) * zoom), static_cast<int>(-(100 + (y + 0.5f) * zoom))});
+        // Positions in the margin are truncated toward 0, so only those in the picture come back whole.
+        if (x >= 0 && y >= 0) {
+            EXPECT_EQ(view().ClickToPicture(c).x, x);
+            EXPECT_EQ(view().ClickToPicture(c).y, y);
+        }
+        return c;
+    }
+    void click(int x, int y) { view().onLButtonDown(platform::MK_LBUTTON, client(x, y)); }
+    void rightClick(int x, int y) { view().onRButtonDown(platform::MK_RBUTTON, client(x, y)); }
+    void command(int id) { ASSERT_TRUE(app.routeCommand(id)) << id; }
+
+    // A field of ten clear stars and one faint one.
+    void field(StarPicture& pic)
+    {
+        pic.sky(1000).noise(5, 3);
+        for (int i = 0; i < 10; ++i)
+            pic.star(80 + 50 * (i % 5), 90 + 100 * (i / 5), 30000 + 4000 * i, 1.4);
+        pic.render();
+    }
+};
+
+TEST_F(StarWindow, AreaByKeyAndTwoClicksThenTheSearchFindsMarksAndMeasures)
+{
+    StarPicture pic(400, 301);
+    field(pic);
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_nWantedStars = 10;
+    v.m_nDeltaHell = 100;
+    v.m_fMinStarDistance = 10;
+    v.m_nApertureRadius = 5;
+    v.m_nEnvironmentRadius = 12;
+    v.onKeyDown('A', 1, 0);
+    EXPECT_EQ(v.m_nAreaMode, 1);
+    EXPECT_EQ(v.cursor(), platform::CursorShape::CornerUpperLeft);
+    click(20, 30);
+    EXPECT_EQ(v.m_nAreaMode, 2);
+    EXPECT_EQ(v.cursor(), platform::CursorShape::CornerLowerRight);
+    EXPECT_EQ(v.m_acOverlay[30][49], 255) << "the corner's line to the right";
+    click(380, 280);
+    EXPECT_EQ(v.m_nAreaMode, 3);
+    EXPECT_EQ((std::vector<int>{v.m_rcArea[0], v.m_rcArea[1], v.m_rcArea[2], v.m_rcArea[3]}),
+              (std::vector<int>{20, 380, 280, 30}));
+    EXPECT_EQ(v.cursor(), platform::CursorShape::PictureNormal);
+
+    command(32779);
+    EXPECT_EQ(v.m_nStars, 10);
+    EXPECT_EQ(v.m_bStarsSearched, 1);
+    EXPECT_EQ(v.m_bLabels, 1);
+    for (int i = 1; i < v.m_nStars; ++i)
+        EXPECT_GE(v.m_anStarFlux[i - 1], v.m_anStarFlux[i]);
+    // The brightest has about a third of 66,000 counts in the green plane of a grey FITS picture.
+    EXPECT_NEAR(v.m_anStarFlux[0], 66000 / 3.0, 66000 / 3.0 * 0.02);
+    EXPECT_EQ(v.m_acStarMap[v.m_anStarY[0]][v.m_anStarX[0]], '*');
+    EXPECT_EQ(v.m_acOverlay[v.m_anStarY[0] + 10][v.m_anStarX[0] + 10], 253) << "the found-star cross";
+    const auto& beeps = host.beeps();
+    ASSERT_GE(beeps.size(), 2u);
+    EXPECT_EQ(beeps.front().frequency, 800);
+    EXPECT_EQ(beeps.back().frequency, 900);
+    EXPECT_EQ(v.m_bColour, 0) << "the search leaves the picture's colour switch alone";
+    EXPECT_EQ(v.m_nMeasureFlag, 1);
+
+    // The aperture method on the same stars, then the list exports.
+    v.m_bMethodAperture = 1;
+    v.m_bMethodRing = 1;
+    command(32787);
+    EXPECT_NEAR(v.m_anStarFlux[0], 66000, 660);
+    EXPECT_EQ(v.m_anStarRadius[0], -1) << "the ring method walks entries 1 to the count";
+    EXPECT_GT(v.m_anStarRadius[1], 4);
+}
+
+TEST_F(StarWindow, EightBitPicturesAreMeasuredInTheirOwnPlane)
+{
+    // An 8-bit BMP fills plane 0 only; planes 1 and 2 still hold an earlier picture.
+    StarPicture pic(300, 201);
+    pic.sky(20).star(150, 100, 4000, 1.3).star(80, 60, 3000, 1.3).render();
+    load(pic, 8);
+    CBrelmoView& v = view();
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x)
+            v.m_anPixR[y][x] = v.m_anPixG[y][x] = (x * 7 + y * 13) % 60000;
+    v.m_nWantedStars = 2;
+    v.m_nDeltaHell = 10;
+    v.m_nApertureRadius = 5;
+    v.m_nEnvironmentRadius = 12;
+    command(32779);
+    ASSERT_EQ(v.m_nStars, 2);
+    EXPECT_NEAR(v.m_anStarFlux[0], 4000, 80);
+    EXPECT_NEAR(v.m_anStarFlux[1], 3000, 60);
+}
+
+TEST_F(StarWindow, MoreAndFewerStarsKeepTheirLimits)
+{
+    StarPicture pic(400, 301);
+    field(pic);
+    load(pic);
+    CBrelmoView& v = view();
+    struct Case {
+        int wanted, command, after;
+    };
+    const Case cases[] = {{7, 32899, 10}, {8000, 32902, 9999}, {2, 32900, 2}, {3, 32901, 2}};
+    for (const Case& c : cases) {
+        v.m_nWantedStars = c.wanted;
+        v.m_nDeltaHell = 100;
+        command(c.command);
+        EXPECT_EQ(v.m_nWantedStars, c.after) << c.command;
+    }
+}
+
+TEST_F(StarWindow, SearchOnAnEmptyPictureStopsAndSaysWhy)
+{
+    StarPicture pic(200, 201);
+    pic.sky(700).render();
+    load(pic);
+    view().m_nWantedStars = 5;
+    view().m_nDeltaHell = 40;
+    command(32779);
+    EXPECT_EQ(view().m_nStars, 0);
+    EXPECT_EQ(view().m_nDeltaHell, 0);
+    ASSERT_FALSE(host.statusTexts().empty());
+    EXPECT_EQ(host.statusTexts().back(), "0 Sterne gefunden, Schwelle 0");
+}
+
+TEST_F(StarWindow, SaturatedGreyStarStillCountsAfterASearch)
+{
+    StarPicture pic(200, 201);
+    pic.sky(1000).star(100, 100, 3e6, 1.5).star(60, 60, 30000, 1.5).render();
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_nWantedStars = 2;
+    v.m_nDeltaHell = 100;
+    command(32779);
+    v.m_nR = 5;
+    v.m_nU = 10;
+    EXPECT_GT(v.MeasureStar(100, 100, 0, 10, 1, 1, 1, 1), 0);
+}
+
+TEST_F(StarWindow, RightClickMakesCalibrationAndPositionStars)
+{
+    StarPicture pic(400, 301);
+    field(pic);
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_nWantedStars = 10;
+    v.m_nDeltaHell = 100;
+    command(32779);
+    ASSERT_EQ(v.m_nStars, 10);
+    v.m_afCalibMag[0] = 11.5f;
+    // Star 0, the brightest, becomes calibration star A: its slot records it although its index is 0.
+    host.answerDialog(134, {DialogStep::click(1076), DialogStep::ok()});
+    rightClick(v.m_anStarX[0] + 3, v.m_anStarY[0] - 2);
+    EXPECT_EQ(v.m_abStarFlags[0] & 0x01, 0x01);
+    EXPECT_EQ(v.m_aCalibMarks.slot[0][1], v.m_anStarX[0]);
+    EXPECT_EQ(v.m_afStarCatMag[0], 11.5f);
+    // The next calibration star takes slot B, not A again.
+    host.answerDialog(134, {DialogStep::click(1018), DialogStep::setText(1023, "12.25"), DialogStep::ok()});
+    rightClick(v.m_anStarX[1], v.m_anStarY[1]);
+    EXPECT_EQ(v.m_aCalibMarks.slot[1][0], 1);
+    EXPECT_EQ(v.m_afCalibMag[1], 12.25f);
+    // Star 0 as P1: refused with a message, no flag. Star 2 as P1 is recorded.
+    host.answerDialog(134, {DialogStep::click(1019), DialogStep::ok()});
+    host.answerMessage("Stern 0 kann nicht");
+    rightClick(v.m_anStarX[0], v.m_anStarY[0]);
+    EXPECT_EQ(v.m_abStarFlags[0] & 0x02, 0);
+    EXPECT_EQ(v.m_nP1Star, 0);
+    host.answerDialog(134, {DialogStep::click(1019), DialogStep::setText(1015, "5"), DialogStep::setText(1011, "22"),
+                            DialogStep::ok()});
+    rightClick(v.m_anStarX[2], v.m_anStarY[2]);
+    EXPECT_EQ(v.m_nP1Star, 2);
+    EXPECT_EQ(v.m_abStarFlags[2] & 0x02, 0x02);
+    EXPECT_EQ(v.m_aarcStarDec2[2].GetDegrees(), 22);
+    // A cancelled dialog changes nothing; a click far from every star opens none.
+    host.answerDialog(134, {DialogStep::click(1076), DialogStep::cancel()});
+    rightClick(v.m_anStarX[3], v.m_anStarY[3]);
+    EXPECT_EQ(v.m_abStarFlags[3], 0);
+    rightClick(5, 5);
+}
+
+TEST_F(StarWindow, RightClickBetweenTwoCloseStarsOpensTheDialogForEach)
+{
+    StarPicture pic(200, 201);
+    pic.render();
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_nStars = 2;
+    v.m_anStarX[0] = 100, v.m_anStarY[0] = 100;
+    v.m_anStarX[1] = 104, v.m_anStarY[1] = 103;
+    v.m_anSelId[0] = 500;  // a link beyond the selected stars names none
+    host.answerDialog(134, {DialogStep::run([](platform::Dialog& d) {
+                                EXPECT_EQ(static_cast<Stern&>(d).m_strInfo.find("korrADCSum"), std::string::npos);
+                            }),
+                            DialogStep::ok()});
+    host.answerDialog(134, {DialogStep::ok()});
+    rightClick(102, 101);
+    EXPECT_EQ(host.dialogsRun().size(), 2u);
+}
+
+TEST_F(StarWindow, SelectedStarClicksStopAtThirty)
+{
+    StarPicture pic(300, 201);
+    pic.render();
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_nClickIndex = 0;
+    v.m_nPicture = 0;
+    host.answerMessage("mehr als 30 Vergleichssterne geklickt");
+    for (int k = 0; k < 31; ++k)
+        click(5 + 9 * k, 10 + k);
+    EXPECT_EQ(v.m_nSelStarsClicked, 30);
+    EXPECT_EQ(v.m_anSelMasterX[29], 5 + 9 * 29);
+    EXPECT_EQ(v.m_anMatchY[0], 10);
+    EXPECT_EQ(v.m_anSelMasterX[30], 0) << "the 31st click is ignored";
+    EXPECT_EQ(v.m_acOverlay[10][15], 255) << "the mark of the first click, clipped at the left edge";
+}
+
+TEST_F(StarWindow, ProfileAndDistance)
+{
+    StarPicture pic(200, 201);
+    pic.sky(100).render();
+    load(pic);
+    CBrelmoView& v = view();
+    v.onKeyDown('P', 1, 0);
+    EXPECT_EQ(v.cursor(), platform::CursorShape::ProfilePoint);
+    click(100, 100);
+    host.answerDialog(149, {DialogStep::run([](platform::Dialog& d) {
+                                const Profil& p = static_cast<Profil&>(d);
+                                EXPECT_EQ(p.m_nValues, 100);
+                                EXPECT_EQ(p.m_afValues[0], 100.0f);
+                            }),
+                            DialogStep::ok()});
+    click(0, 150);
+    EXPECT_EQ(v.m_nProfileMode, 0);
+
+    v.m_nDistanceMode = 1;
+    v.m_dPixelScale = 3.141592653 / 648000;  // one arc second per pixel
+    click(10, 20);
+    host.answerDialog(132, {DialogStep::ok()});  // the magnifier opens as well
+    host.answerMessage("Abstand =   50.0 Pix");
+    click(40, 60);
+    EXPECT_EQ(v.m_nDistanceMode, 0);
+    EXPECT_NE(host.messages().back().text.find("Abstand =   0 G   00'  50.0''"), std::string::npos)
+        << host.messages().back().text;
+}
+
+TEST_F(StarWindow, ClicksInTheMarginAndPastThePicture)
+{
+    StarPicture pic(100, 101);
+    pic.sky(50).render();
+    load(pic);
+    CBrelmoView& v = view();
+    // A profile from the margin to far beyond the picture reads only picture pixels.
+    v.m_nProfileMode = 1;
+    v.onLButtonDown(platform::MK_LBUTTON, client(-3, -4));
+    EXPECT_EQ(v.m_ptProfileA.x, 0);
+    EXPECT_EQ(v.m_ptProfileA.y, 0);
+    host.answerDialog(149, {DialogStep::ok()});
+    click(400, 300);
+    // Area corners outside the picture draw only inside it; the magnifier stays shut outside its frame.
+    v.onKeyDown('A', 1, 0);
+    click(-5, -5);
+    click(150, 160);
+    EXPECT_EQ(v.m_nAreaMode, 3);
+    EXPECT_EQ(v.m_acOverlay[50][99], 0);
+    v.m_nClickIndex = 100;
+    click(10, 50);
+    click(200, 50);
+    EXPECT_TRUE(host.dialogsRun().size() == 1u) << "only the profile dialog ran";
+    host.answerDialog(132, {DialogStep::run([](platform::Dialog& d) {
+                                EXPECT_EQ(static_cast<Lupe&>(d).m_anPatch[0][0], 50);
+                            }),
+                            DialogStep::ok()});
+    click(50, 50);
+}
+
+TEST_F(StarWindow, AKeyOrClickWhileASeriesWaitsOnlyStopsIt)
+{
+    StarPicture pic(200, 201);
+    pic.render();
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_bStopOnInput = 1;
+    click(100, 100);  // would open the magnifier otherwise
+    EXPECT_EQ(v.m_bStopSeries, 1);
+    EXPECT_EQ(v.m_bStopOnInput, 0);
+    EXPECT_TRUE(host.dialogsRun().empty());
+    v.m_bStopOnInput = 1;
+    v.m_bStopSeries = 0;
+    v.onKeyDown('A', 1, 0);
+    EXPECT_EQ(v.m_bStopSeries, 1);
+    EXPECT_EQ(v.m_nAreaMode, 0) << "the key does nothing else";
+    v.onChar(' ', 1, 0);
+    EXPECT_EQ(v.m_nNoConfirm, -2);
+    EXPECT_EQ(host.beeps().back().frequency, 200);
+}
+
+TEST_F(StarWindow, StarListsExportAsText)
+{
+    StarPicture pic(400, 301);
+    field(pic);
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_nWantedStars = 10;
+    v.m_nDeltaHell = 100;
+    v.m_bMethodRing = 1;
+    command(32804);
+    ASSERT_EQ(v.m_nStars, 10);
+    v.m_afStarCatMag[2] = 12.5f;
+    const std::string picture = folder.path() + "night.2024/m13.fits";
+    std::filesystem::create_directories(folder.path() + "night.2024");
+    platform::copyText(v.m_szFileName, sizeof v.m_szFileName, picture);
+
+    host.answerDialog(133, {DialogStep::run([](platform::Dialog& d) {
+                                const std::string& list = static_cast<Sternliste&>(d).m_strList;
+                                EXPECT_EQ(list.rfind("Liste Methode-Ring 10 Sterne\n\r", 0), 0u);
+                                EXPECT_NE(list.find("\n\r  9\tX="), std::string::npos);
+                            }),
+                            DialogStep::click(1063), DialogStep::ok()});
+    host.answerMessage(folder.path() + "night.2024/m13.lstr", "Export in:", platform::IDOK);
+    host.answerMessage("m13.lstr", "Nur Katalogsterne", IDYES);
+    command(32786);
+    const auto ring = platform::readWholeFile(folder.path() + "night.2024/m13.lstr");
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->rfind("Sternliste Methode Ringe\r\n  2\tX= ", 0), 0u) << *ring;
+    EXPECT_EQ(ring->find("\n  3\t"), std::string::npos) << "only catalogue stars after Yes";
+
+    host.answerMessage("m13.lst", "Nur Katalogsterne", IDNO);
+    command(32812);
+    const auto summary = platform::readWholeFile(folder.path() + "night.2024/m13.lst");
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->rfind("Sternliste   Bild: 301x400 Bogen/Pixel=0.000000  0.000000''/Pixel:\r\n", 0), 0u);
+    EXPECT_NE(summary->find("\r\n009\t00h 00m 0.00s \t0\xC2\xB0 00' 0.0'' \tm: 100.00"), std::string::npos) << *summary;
+}
+
+TEST_F(StarWindow, MarksStopBeforeTheCountAndShowStarPositionRefusesNegativeNumbers)
+{
+    StarPicture pic(200, 201);
+    pic.render();
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_nStars = 1;
+    v.m_anStarX[0] = 50, v.m_anStarY[0] = 50;
+    v.m_anStarX[1] = 150, v.m_anStarY[1] = 150;  // entry 1 is no star
+    v.KennungSterne(1, 5, 20, 1);
+    EXPECT_EQ(v.m_acOverlay[50][60], 253);
+    EXPECT_EQ(v.m_acOverlay[150][160], 0);
+    v.KennzeichnungSterne(1, 1);
+    EXPECT_EQ(v.m_acOverlay[150][150 + v.m_nApertureRadius], 0);
+    host.answerMessage("mehr Sterne gekennzeichnet");
+    v.KennzeichnungSterne(1, 2);
+
+    v.m_nSelStars = 1;
+    host.answerDialog(146, {DialogStep::setText(1087, "-1"), DialogStep::click(1189), DialogStep::ok()});
+    host.answerMessage("Nummer zu hoch");
+    command(32836);
+    host.answerDialog(146, {DialogStep::cancel()});
+    command(32836);
+    EXPECT_EQ(v.m_acOverlay[50 + 10][50 - 10], 253) << "after Cancel found star 0 is marked";
+}
+
+TEST_F(StarWindow, BorderlineRunStartsFromFreshExtentsAndFindsComponents)
+{
+    StarPicture pic(200, 201);
+    pic.sky(1000).star(100, 100, 60000, 1.5).star(104, 100, 20000, 1.5).render();
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_bStarsSearched = 1;
+    v.m_nStars = 2;
+    v.m_anStarX[1] = 100, v.m_anStarY[1] = 100;
+    v.m_anStarX[2] = 104, v.m_anStarY[2] = 100;
+    for (int d = 0; d < 4; ++d)
+        v.m_anStarExtent[d][1] = 30;  // left by an earlier picture under the same number
+    v.m_anStarPeak[1] = 1 << 30;
+    v.MeasureBorderline();
+    EXPECT_LE(v.m_anStarExtent[0][1], 20);
+    EXPECT_EQ(v.m_anStarPeak[1], static_cast<std::int32_t>(pic.at(100, 100)));
+    EXPECT_EQ(v.m_anComponent[0][1], 2);
+    EXPECT_EQ(v.m_abStarFlags[1] & 0x0C, 0x04);
+    EXPECT_EQ(v.m_abStarFlags[2] & 0x0C, 0x08);
+}
+
+TEST_F(StarWindow, AssignRefStarsLeavesFarSelectedStarsUnassigned)
+{
+    CBrelmoView& v = view();
+    v.m_nStars = 2;
+    v.m_anStarX[0] = 100, v.m_anStarY[0] = 100;
+    v.m_anStarX[1] = 300, v.m_anStarY[1] = 300;
+    v.m_nSelStars = 2;
+    v.m_anSelX[0] = 110, v.m_anSelY[0] = 105;  // 125 squared pixels away
+    v.m_anSelX[1] = 200, v.m_anSelY[1] = 200;  // nothing near
+    v.m_aSelStars[1].bAssigned = 1;
+    v.m_anSelStarMatch[1] = 7;
+    v.AssignRefStars(0);
+    EXPECT_EQ(v.m_anSelId[0], 0);
+    EXPECT_EQ(v.m_anSelStarMatch[0], 0);
+    EXPECT_EQ(v.m_aSelStars[1].bAssigned, 0);
+    EXPECT_EQ(v.m_anSelStarMatch[1], -1);
+    EXPECT_EQ(v.m_anSelId[1], -100);
+}
+
+TEST_F(StarWindow, BrightnessMethodsEdgeCases)
+{
+    StarPicture pic(200, 201);
+    pic.sky(100).render();
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_nStars = 1;
+    v.m_nApertureRadius = v.m_nEnvironmentRadius = 6;
+    host.answerMessage("LochRadius ist gr");
+    EXPECT_EQ(v.HellBerechnenLochblende(0, 10), -2);
+    v.m_nEnvironmentRadius = 7;
+    v.m_anStarX[0] = v.m_anStarY[0] = 100;
+    EXPECT_EQ(v.HellBerechnenLochblende(0, 10), 0);
+    // A PSF of radius 0 has no divisor.
+    v.m_anPsf[20][20] = 5;
+    v.m_nPsfCentre = 0;
+    host.answerMessage("PSF noch nicht ermittelt");
+    v.PsfFilter();
+    // The ring method with a stop ring from brelmo.ini far outside 0..20.
+    v.m_bStarsSearched = 1;
+    v.m_nStars = 1;
+    v.m_anStarX[1] = v.m_anStarY[1] = 100;
+    v.m_nFixRing = 99;
+    v.MeasureRingMethod();
+    EXPECT_EQ(v.m_anStarRadius[1], 20);
+    // Flux matrices hold 1,000 pictures.
+    v.m_nPicture = 1000;
+    v.MeasureStars(1);
+    v.MatchMasterStars();
+}
+
+}  // namespace

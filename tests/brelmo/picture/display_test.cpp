@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+#include "brelmo/picture/render.h"
+#include "platform/recording_canvas.h"
+#include "tests/support/brelmo_window.h"
+#include "tests/support/fits_writer.h"
+
+using testing_support::StartedBrelmo;
+
+namespace {
+
+// One row of pixels, each given as plane 0, red, green and overlay code.
+struct Pixel {
+    std::int32_t pix, red, green;
+    std::uint8_t overlay;
+};
+
+std::vector<std::uint8_t> renderColour(const std::vector<Pixel>& pixels, float contrast, int brightness, bool labels) {
+    std::vector<std::int32_t> pix, red, green;
+    std::vector<std::uint8_t> overlay;
+    for (const Pixel& p : pixels) pix.push_back(p.pix), red.push_back(p.red), green.push_back(p.green), overlay.push_back(p.overlay);
+    std::vector<std::uint8_t> out(3 * pixels.size());
+    RenderColourRows({pix.data(), red.data(), green.data(), overlay.data(), static_cast<int>(pixels.size())},
+                     static_cast<int>(pixels.size()), 1, contrast, brightness, labels, out.data());
+    return out;
+}
+
+std::vector<std::uint8_t> renderGrey(const std::vector<Pixel>& pixels, float contrast, int brightness, bool labels) {
+    std::vector<std::int32_t> pix;
+    std::vector<std::uint8_t> overlay;
+    for (const Pixel& p : pixels) pix.push_back(p.pix), overlay.push_back(p.overlay);
+    std::vector<std::uint8_t> out(pixels.size());
+    RenderGreyRows({pix.data(), nullptr, nullptr, overlay.data(), static_cast<int>(pixels.size())},
+                   static_cast<int>(pixels.size()), 1, contrast, brightness, labels, out.data());
+    return out;
+}
+
+}  // namespace
+
+TEST(PictureRenderers, GainOffsetSaturationAndOverlayCodes) {
+    // A grey 16-bit picture of mean 20000: gain 0.1, offset -636.
+    const std::vector<Pixel> pixels = {
+        {20000, 6666, 6666, 0},  // 30 in every byte
+        {30000, 10000, 10000, 0},  // saturated: white
+        {-1, 0, 0, 0},             // read as 4294967295: white
+        {30000, 10000, 10000, 254},  // saturated under a mark: the mark wins in colour
+        {20000, 6666, 6666, 253},
+        {6000, 2000, 2000, 255},
+        {0, 0, 0, 0},  // below zero after the offset: black
+    };
+    EXPECT_EQ(renderColour(pixels, 0.1f, -636, true),
+              (std::vector<std::uint8_t>{30, 30, 30, 255, 255, 255, 255, 255, 255, 150, 255, 150,
+                                         150, 150, 254, 254, 150, 150, 0, 0, 0}));
+    const std::vector<std::uint8_t> noLabels = renderColour(pixels, 0.1f, -636, false);
+    EXPECT_EQ(std::vector<std::uint8_t>(noLabels.begin() + 9, noLabels.begin() + 15),
+              (std::vector<std::uint8_t>{255, 255, 255, 30, 30, 30}));
+
+    // Grey: a mark above 128 shows 254, but a saturated pixel stays 255.
+    EXPECT_EQ(renderGrey({{100, 0, 0, 0}, {300, 0, 0, 0}, {-1, 0, 0, 0}, {100, 0, 0, 200}, {300, 0, 0, 200}, {100, 0, 0, 100}},
+                         1.0f, -50, true),
+              (std::vector<std::uint8_t>{50, 250, 255, 254, 254, 50}));
+    EXPECT_EQ(renderGrey({{400, 0, 0, 200}}, 1.0f, 0, true), (std::vector<std::uint8_t>{255}));
+}
+
+class PictureDisplay : public StartedBrelmo {
+protected:
+    void load(int width, int height, double value) {
+        testing_support::FitsPicture p;
+        p.width = width;
+        p.height = height;
+        p.pixels.assign(static_cast<std::size_t>(width) * height, value);
+        p.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'"),
+                   testing_support::fitsValueCard("INSTRUME", "'ATIK'")};
+        host.answerFileDialog({folder.write("m31.fit", testing_support::fitsBytes(p))});
+        app.routeCommand(32856);
+        ASSERT_EQ(view().m_bPictureLoaded, 1);
+    }
+};
+
+TEST_F(PictureDisplay, DrawingPlacesThePictureInTenthMillimetresWithTheStatusLine) {
+    load(6, 4, 20000);
+    platform::RecordingCanvas canvas;
+    view().prepareCanvas(canvas);
+    view().onDraw(canvas);
+
+    const auto images = canvas.ofKind(platform::RecordingCanvas::Kind::Image);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0]->logical, (std::vector<platform::Point>{{100, -100}, {124, -120}}));
+    EXPECT_EQ(images[0]->imageSize, (platform::Size{6, 5}));
+    const auto* status = canvas.findText("6 x 5   16 Bit/Pix   FileDate=");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->logical[0], (platform::Point{0, -10}));
+    EXPECT_NE(status->text.find("FIT: '2024-03-01T21:05:13'  0 Stars (DeltaHell=50)   0 Darks  0 Flats     ka°C   ka   kams  ka   ATIK_UT Smodi=0"),
+              std::string::npos)
+        << status->text;
+    const std::string path = folder.file("m31.fit");
+    EXPECT_EQ(view().document()->title(), "..." + (path.size() > 50 ? path.substr(path.size() - 50) : path));
+
+    // At zoom 4 a click at logical (500, -900) is picture pixel (100, 200).
+    EXPECT_EQ(view().LogicalToPicture({500, -900}), (platform::Point{100, 200}));
+}
+
+TEST_F(PictureDisplay, ZoomStaysWithinOneToSixteenAndTheScrolledAreaFollowsThePicture) {
+    load(3000, 800, 1000);
+    CBrelmoView& v = view();
+    EXPECT_EQ(v.totalSize(), (platform::Size{200 + 4 * 3000, 12000}));
+    for (int i = 0; i < 3; ++i) app.routeCommand(32774);
+    EXPECT_EQ(v.m_fZoom, 16.0f);
+    EXPECT_EQ(v.totalSize(), (platform::Size{200 + 16 * 3000, 200 + 16 * 801}));
+    for (int i = 0; i < 5; ++i) app.routeCommand(32772);
+    EXPECT_EQ(v.m_fZoom, 1.0f);
+    EXPECT_EQ(v.totalSize(), (platform::Size{11000, 12000}));
+}
+
+TEST_F(PictureDisplay, BrightnessAndContrastCommandsChangeTheDisplayOnly) {
+    load(4, 4, 20000);
+    CBrelmoView& v = view();
+    const int brightness = v.m_nBrightness;
+    app.routeCommand(32780);
+    app.routeCommand(32781);
+    EXPECT_EQ(v.m_nBrightness, brightness + 20);
+    app.routeCommand(32829);
+    EXPECT_FLOAT_EQ(v.m_fContrast, 0.12f);
+    EXPECT_EQ(v.m_nBrightness, static_cast<int>(brightness + 20 - 0.1666 * 0.12f * 20000 / 3));
+    EXPECT_EQ(v.m_anPix[1][1], 20000);
+
+    // The display bitmap holds the rendered bytes, bottom row first.
+    v.m_fContrast = 0.1f;
+    v.m_nBrightness = -636;
+    app.routeCommand(32777);
+    v.EnsureRendered();
+    const std::uint8_t* bits = v.m_dibDisplay.Bits();
+    EXPECT_EQ(bits[0], 30);
+    EXPECT_EQ(bits[v.m_dibDisplay.RowStride() * 3 + 3], 30);
+
+    host.answerMessage("SternBezeichnung ist AUS ");
+    app.routeCommand(32909);
+    EXPECT_EQ(v.m_bShowSelLabels, 0);
+    app.routeCommand(32880);
+    EXPECT_EQ(v.m_fContrast, 1.0f);
+    EXPECT_EQ(v.m_nBrightness, 0);
+}
+
+TEST_F(PictureDisplay, SelectedStarLabelsAreWrittenBesideTheirStars) {
+    load(4, 4, 100);
+    CBrelmoView& v = view();
+    v.m_nSelStars = 3;
+    v.m_nU = 10;
+    v.m_aSelStars[0] = {};
+    v.m_aSelStars[0].x = 50;
+    v.m_aSelStars[0].y = 20;
+    std::strcpy(v.m_aSelStars[0].szName, "RR Lyr");
+    v.m_aSelStars[2].x = 5;
+    v.m_aSelStars[2].y = 7;
+    platform::RecordingCanvas canvas;
+    v.prepareCanvas(canvas);
+    v.onDraw(canvas);
+    const auto* name = canvas.findText("RR Lyr");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->logical[0], (platform::Point{(50 + 11) * 4 + 100, -4 * 20 - 100}));
+    EXPECT_EQ(name->textColor, platform::rgb(180, 180, 255));
+    const platform::RecordingCanvas::Record* two = nullptr;
+    for (const auto* text : canvas.texts())
+        if (text->text == "2") two = text;
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->logical[0], (platform::Point{(5 + 11) * 4 + 100, -4 * 7 - 100}));
+    EXPECT_EQ(two->textColor, platform::rgb(255, 180, 180));
+
+    v.m_bShowSelLabels = 0;
+    platform::RecordingCanvas hidden;
+    v.onDraw(hidden);
+    EXPECT_EQ(hidden.findText("RR Lyr"), nullptr);
+}
+
+TEST_F(PictureDisplay, OnlyTheRowsInTheWindowAreRenderedUntilTheWholeBitmapIsNeeded) {
+    load(10, 3000, 20000);
+    CBrelmoView& v = view();
+    v.setClientSize({800, 600});
+    platform::RecordingCanvas canvas;
+    v.prepareCanvas(canvas);
+    v.onDraw(canvas);
+    const std::uint8_t* bits = v.m_dibDisplay.Bits();
+    const std::size_t stride = v.m_dibDisplay.RowStride();
+    auto displayed = [&](int row) { return bits[(3000 - row) * stride]; };  // bitmap rows run bottom-up
+    EXPECT_EQ(displayed(1), 30);
+    EXPECT_EQ(displayed(2900), 0) << "far below the window: not drawn yet";
+
+    // Saving needs the whole bitmap.
+    host.answerFileDialog({folder.file("all.bmp")});
+    host.answerMessage(".");
+    app.routeCommand(57604);
+    EXPECT_EQ(displayed(2900), 30);
+}

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <cstring>
+#include <functional>
+
+#include "brelmo/picture/jpeg_bmp.h"
+#include "platform/files.h"
+#include "tests/support/brelmo_window.h"
+#include "tests/support/fits_writer.h"
+
+using testing_support::StartedBrelmo;
+
+namespace {
+
+void putLe(std::string& out, std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A BMP of 8 (grey palette) or 24 bits; pixel(x, y) gives the byte of a grey picture or blue + 256 x green +
+// 65536 x red of a colour one, y = 0 the top row.
+std::string bmpBytes(int bits, int width, int height, const std::function<std::uint32_t(int, int)>& pixel) {
+    const int entries = bits == 8 ? 256 : 0;
+    const int stride = (width * bits / 8 + 3) / 4 * 4;
+    const int offset = 54 + 4 * entries;
+    std::string out(static_cast<std::size_t>(offset) + static_cast<std::size_t>(stride) * height, '\0');
+    out[0] = 'B';
+    out[1] = 'M';
+    putLe(out, 2, static_cast<std::uint32_t>(out.size()), 4);
+    putLe(out, 10, offset, 4);
+    putLe(out, 14, 40, 4);
+    putLe(out, 18, width, 4);
+    putLe(out, 22, height, 4);
+    putLe(out, 26, 1, 2);
+    putLe(out, 28, bits, 2);
+    for (int i = 0; i < entries; ++i) putLe(out, 54 + 4 * i, i * 0x010101u, 4);
+    for (int y = 0; y < height; ++y) {
+        char* row = out.data() + offset + static_cast<std::size_t>(height - 1 - y) * stride;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t v = pixel(x, y);
+            if (bits == 8) row[x] = static_cast<char>(v);
+            else putLe(out, static_cast<std::size_t>(row - out.data()) + 3 * x, v, 3);
+        }
+    }
+    return out;
+}
+
+// A JPEG of quality 100 made with libjpeg: the left half red, the right half blue.
+std::string jpegBytes(int width, int height) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(3 * width);
+    for (int x = 0; x < width; ++x) {
+        const bool left = x < width / 2;
+        row[3 * x] = left ? 255 : 0;
+        row[3 * x + 2] = left ? 0 : 255;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string out(reinterpret_cast<char*>(buffer), size);
+    std::free(buffer);
+    return out;
+}
+
+class PictureFiles : public StartedBrelmo {
+protected:
+    void openBmp(const std::string& name, const std::string& bytes) {
+        host.answerFileDialog({folder.write(name, bytes)});
+        app.routeCommand(32771);
+    }
+    void openFits(const std::string& name, const testing_support::FitsPicture& picture) {
+        host.answerFileDialog({folder.write(name, testing_support::fitsBytes(picture))});
+        app.routeCommand(32856);
+    }
+    static testing_support::FitsPicture smallFits() {
+        testing_support::FitsPicture p;
+        p.width = 4;
+        p.height = 2;
+        p.pixels = {1, 2, 3, 4, 5, 6, 7, 8};
+        p.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'")};
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST(Dib, WriteKeepsTheLayoutAndTheImageSizeComesFromTheFormulaWhenTheHeaderHasNone) {
+    testing_support::ScratchFolder folder;
+    testing_support::TestHost host;
+    for (int bits : {24, 8}) {
+        const std::string path = folder.write("in.bmp", bmpBytes(bits, 101, 10, [](int x, int y) { return x + y; }));
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        CDib dib;
+        ASSERT_EQ(dib.ReadSection(in, host), 1);
+        std::fclose(in);
+        EXPECT_EQ(dib.ImageSize(), bits == 24 ? 3040u : 1040u);
+        EXPECT_EQ(dib.GetSize(), (platform::Size{101, 10}));
+        EXPECT_EQ(dib.PaletteSize(), bits == 8 ? 256u : 0u);
+
+        std::FILE* out = std::fopen(folder.file("out.bmp").c_str(), "wb");
+        ASSERT_EQ(dib.Write(out, host), 1);
+        std::fclose(out);
+        const auto written = platform::readWholeFile(folder.file("out.bmp"));
+        ASSERT_TRUE(written);
+        const std::string original = *platform::readWholeFile(path);
+        EXPECT_EQ(written->substr(0, 2), "BM");
+        EXPECT_EQ(written->substr(2, 4), std::string(4, '\0')) << "file size written as 0";
+        EXPECT_EQ(static_cast<unsigned char>((*written)[10]) | static_cast<unsigned char>((*written)[11]) << 8,
+                  54 + 4 * (bits == 8 ? 256 : 0));
+        EXPECT_EQ(written->substr(54 + 20 + 0), original.substr(54 + 20)) << "table and pixels as read";
+    }
+}
+
+TEST_F(PictureFiles, OddAndEvenWidthBmpsLandInThePlanesWithoutShear) {
+    struct Case {
+        int bits, width, height;
+    };
+    for (const Case c : {Case{8, 5, 3}, Case{8, 6, 2}, Case{24, 7, 3}, Case{24, 641, 2}}) {
+        auto value = [](int x, int y) { return static_cast<std::uint32_t>((x * 7 + y * 31) % 251); };
+        openBmp("p.bmp", bmpBytes(c.bits, c.width, c.height, [&](int x, int y) {
+                    const std::uint32_t v = value(x, y);
+                    return c.bits == 8 ? v : v | (v / 2) << 8 | (v / 3) << 16;  // blue v, green v/2, red v/3
+                }));
+        CBrelmoView& v = view();
+        ASSERT_EQ(v.m_bPictureLoaded, 1);
+        const int even = c.width + (c.width & 1);
+        EXPECT_EQ(v.m_nWidth, even) << c.width;
+        EXPECT_EQ(v.m_nNaxis1, even);
+        EXPECT_EQ(v.m_nHeight, c.height);
+        EXPECT_EQ(v.m_nBitsPerPixel, c.bits);
+        EXPECT_EQ(v.m_nCameraType, 10);
+        EXPECT_STREQ(v.m_szCamera, "Canon-EOS");
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const int b = static_cast<int>(value(x, y));
+                if (c.bits == 8) {
+                    ASSERT_EQ(v.m_anPix[y][x], b) << x << "," << y;
+                } else {
+                    ASSERT_EQ(v.m_anPixR[y][x], b / 3) << x << "," << y;
+                    ASSERT_EQ(v.m_anPixG[y][x], b / 2) << x << "," << y;
+                    ASSERT_EQ(v.m_anPix[y][x], b + b / 2 + b / 3) << x << "," << y;
+                }
+            }
+            if (even != c.width) {
+                EXPECT_EQ(v.m_anPix[y][c.width], 0) << "padding column";
+            }
+        }
+    }
+}
+
+TEST_F(PictureFiles, DamagedOrForeignBmpsAreRefusedAndThePreviousPictureStays) {
+    openBmp("good.bmp", bmpBytes(8, 4, 2, [](int, int) { return 77u; }));
+    const std::string good = bmpBytes(8, 4, 2, [](int, int) { return 1u; });
+    std::string notBm = good;
+    notBm[0] = 'X';
+    std::string compressed = good;
+    putLe(compressed, 30, 1, 4);
+    std::string badOffset = good;
+    putLe(badOffset, 10, 5000000, 4);
+    std::string noWidth = good;
+    putLe(noWidth, 18, 0, 4);
+    std::string huge = good;
+    putLe(huge, 18, 100000, 4);
+    putLe(huge, 22, 100000, 4);
+    std::string thirtyTwo = bmpBytes(24, 4, 2, [](int, int) { return 5u; });
+    putLe(thirtyTwo, 28, 32, 2);
+    thirtyTwo += std::string(64, '\0');
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"BM12", {"Lesefehler1 cdib ReadSection()", "Fehler beim Lesen einer BitMap-Datei"}},
+        {notBm, {"Lesefehler2 cdib ReadSection()", "Fehler beim Lesen einer BitMap-Datei"}},
+        {compressed, {"Lesefehler3 cdib ReadSection()", "Fehler beim Lesen einer BitMap-Datei"}},
+        {badOffset, {"Fehler in ReadSection", "Fehler beim Lesen einer BitMap-Datei"}},
+        {noWidth, {"Fehler in ReadSection", "Fehler beim Lesen einer BitMap-Datei"}},
+        {huge, {"Fehler in ReadSection", "Fehler beim Lesen einer BitMap-Datei"}},
+        {good.substr(0, good.size() - 3), {"Fehler in ReadSection", "Fehler beim Lesen einer BitMap-Datei"}},
+        {thirtyTwo, {"Das ist kein monchrom BMP mit 8 Bit, 24 Bit BMP-Farbbild oder JPG-Bild"}},
+        {bmpBytes(8, 5001, 1, [](int, int) { return 1u; }), {"Breit=5001"}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& m : c.messages) host.answerMessage(m);
+        openBmp("bad.bmp", c.bytes);
+        EXPECT_EQ(view().m_anPix[1][3], 77) << c.messages[0];
+        EXPECT_EQ(view().m_nWidth, 4) << c.messages[0];
+        EXPECT_EQ(view().m_nBitsPerPixel, 8) << c.messages[0];
+        EXPECT_EQ(view().m_dibDisplay.GetSize(), (platform::Size{4, 2})) << c.messages[0];
+        EXPECT_EQ(std::string(view().m_szFileName), folder.file("good.bmp")) << c.messages[0];
+    }
+}
+
+TEST_F(PictureFiles, JpegIsDecodedIntoABmpBesideItAndRead) {
+    const std::string jpeg = folder.write("IMG_00001.JPG", jpegBytes(16, 8));
+    host.answerFileDialog({jpeg});
+    host.answerMessage(".");  // the file date of the picture
+    app.routeCommand(32805);
+    CBrelmoView& v = view();
+    ASSERT_EQ(v.m_bPictureLoaded, 1);
+    EXPECT_EQ(std::string(v.m_szFileName), folder.file("IMG_00001.bmp"));
+    EXPECT_TRUE(platform::fileExists(folder.file("IMG_00001.bmp")));
+    EXPECT_EQ(v.m_nBitsPerPixel, 24);
+    EXPECT_EQ(v.m_nWidth, 16);
+    EXPECT_EQ(v.m_nHeight, 8);
+    EXPECT_NEAR(v.m_anPixR[3][1], 255, 8);
+    EXPECT_NEAR(v.m_anPixG[3][1], 0, 8);
+    EXPECT_NEAR(v.m_anPixR[3][14], 0, 8);
+    EXPECT_NEAR(v.m_anPix[3][14], 255, 10);
+    EXPECT_EQ(platform::fileModifiedTime(folder.file("IMG_00001.bmp")), platform::fileModifiedTime(jpeg));
+
+    std::string bmp, error;
+    EXPECT_FALSE(JpegToBmp("not a jpeg at all", bmp, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(bmp.empty());
+
+    // An unreadable JPEG says why and leaves the picture.
+    host.answerFileDialog({folder.write("broken.jpg", jpeg.substr(0, 20))});
+    host.answerMessage(".");
+    host.answerMessage("JPG-Datei kann nicht gelesen werden");
+    app.routeCommand(32805);
+    EXPECT_EQ(std::string(v.m_szFileName), folder.file("IMG_00001.bmp"));
+}
+
+TEST_F(PictureFiles, SaveWritesInPlaceOnlyOverABmpAndAsksForANameOtherwise) {
+    openFits("m31.fit", smallFits());
+    ASSERT_EQ(view().m_bPictureLoaded, 1);
+    const std::string fits = *platform::readWholeFile(folder.file("m31.fit"));
+    host.answerFileDialog({});  // the name is asked for; cancelled
+    app.routeCommand(57603);
+    ASSERT_EQ(host.fileDialogs().size(), 2u);
+    EXPECT_EQ(host.fileDialogs()[1].kind, platform::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(*platform::readWholeFile(folder.file("m31.fit")), fits) << "the FITS file is never overwritten";
+
+    host.answerFileDialog({folder.file("m31.bmp")});
+    host.answerMessage(".");  // the picture's file time
+    app.routeCommand(57604);
+    EXPECT_EQ(std::string(view().m_szFileName), folder.file("m31.bmp"));
+    const auto saved = platform::readWholeFile(folder.file("m31.bmp"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->substr(0, 2), "BM");
+    EXPECT_EQ(saved->size(), 54u + 12u * 3u);  // 4 x 3 pixels of 3 bytes, rows of 12 bytes
+
+    // Now the picture is a BMP: Save writes it in place without asking.
+    std::remove(folder.file("m31.bmp").c_str());
+    app.routeCommand(57603);
+    EXPECT_EQ(host.fileDialogs().size(), 3u);
+    EXPECT_TRUE(platform::fileExists(folder.file("m31.bmp")));
+}
+
+TEST_F(PictureFiles, AFailedFitsOpenDoesNotCountAsLoaded) {
+    host.answerMessage("Das ist kein FIT mit 16 oder 32 Bit per Pixel");
+    testing_support::FitsPicture eight = smallFits();
+    eight.bitpix = 8;
+    openFits("eight.fit", eight);
+    EXPECT_EQ(view().m_bPictureLoaded, 0);
+    EXPECT_STREQ(view().m_szFileName, "");
+
+    host.answerFileDialog({});
+    host.answerMessage("FIT-Datei nicht lesbar oder Auswahl nicht erfolgt");
+    app.routeCommand(32856);
+
+    openFits("m31.fit", smallFits());
+    EXPECT_EQ(view().m_bPictureLoaded, 1);
+    app.routeCommand(32807);  // close
+    EXPECT_EQ(view().m_bPictureLoaded, 0);
+    EXPECT_EQ(view().m_nWidth, 0);
+    EXPECT_EQ(view().m_anPix[1][0], 0);
+    EXPECT_EQ(view().m_dibDisplay.GetSize(), (platform::Size{0, 0}));
+}
+
+TEST_F(PictureFiles, TestPatternWithoutPictureSetsOnlyTheStarsAndPoints) {
+    app.routeCommand(32834);
+    CBrelmoView& v = view();
+    EXPECT_EQ(v.m_nBitsPerPixel, 24);
+    EXPECT_EQ(v.m_anPix[150 + 23 + 1][30], 3 * 10 + 90);
+    EXPECT_EQ(v.m_anPixR[151 + 23 * 4 + 4][121], 155 + 30);
+    EXPECT_EQ(v.m_anPix[700][400], 1750);
+    EXPECT_EQ(v.m_anPixG[100][100], 250);
+    EXPECT_EQ(v.m_anPix[0][0], 0);
+}
+
+TEST_F(PictureFiles, DarkFlatAndListOpensReadEveryChosenFile) {
+    testing_support::FitsPicture wide = smallFits();
+    wide.width = 6;
+    wide.height = 3;
+    wide.pixels.assign(18, 9);
+    const std::string first = folder.write("list/first.fit", testing_support::fitsBytes(smallFits()));
+    const std::string second = folder.write("list/second.fit", testing_support::fitsBytes(wide));
+
+    // The list: the later files reuse the first one's display bitmap.
+    host.answerFileDialog({first, second});
+    app.routeCommand(32872);
+    CBrelmoView& v = view();
+    EXPECT_EQ(host.fileDialogs().back().kind, platform::FileDialogRequest::Kind::OpenMultiple);
+    EXPECT_EQ(host.fileDialogs().back().initialFolder, folder.path() + "dark/");
+    EXPECT_EQ(v.m_bPictureLoaded, 1);
+    EXPECT_EQ(v.m_nWidth, 6);
+    EXPECT_EQ(v.m_anPix[1][5], 9);
+    EXPECT_EQ(v.m_dibDisplay.GetSize(), (platform::Size{4, 3}));
+    EXPECT_EQ(v.m_strDefaultPath, folder.path() + "list/");
+
+    // Dark or flat files: the dark folder follows the choice, and the active area is the whole picture.
+    host.answerFileDialog({first});
+    app.routeCommand(32876);
+    EXPECT_STREQ(v.m_szDarkFolder, (folder.path() + "list/").c_str());
+    EXPECT_EQ(v.m_rcArea[1], 4);
+    EXPECT_EQ(v.m_rcArea[2], 3);
+
+    host.answerFileDialog({});
+    host.answerMessage("Dateiliste ist leer");
+    app.routeCommand(32872);
+}

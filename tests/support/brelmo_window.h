@@ -1,0 +1,56 @@
+#pragma once
+
+// A started brelmo with its one picture window, for tests. The program folder is a scratch folder of the test
+// that holds both settings files unless the test asks for a bare folder; message boxes and dialogs are answered
+// from the test's script.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "brelmo/app/brelmo_app.h"
+#include "brelmo/picture/brelmo_view.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/test_host.h"
+
+namespace testing_support {
+
+class BrelmoWindow {
+public:
+    // With bareFolder, the program folder holds no settings files: the test scripts the warnings.
+    explicit BrelmoWindow(bool bareFolder = false) : app(host) {
+        host.setProgramFolder(folder.path());
+        host.setCurrentFolder(folder.path());
+        if (!bareFolder) {
+            folder.write("brelmo_path.ini", "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder\r\n" +
+                                                folder.path() + "\r\n" + folder.path() + "starFiles/\r\n" +
+                                                folder.path() + "dark/\r\n" + folder.path() + "flat/");
+            folder.write("brelmo.ini", "Einstellungen Brelmo\r\n50 2 5.000000 1 0   0 0 0 0   1 0 0 0 0 0 0   0 1 0 0"
+                                       "   20 0 0 0   5 2   0 _ 0 0\r\n");
+        }
+    }
+    // Starts the program; false when it did not start.
+    bool start() { return app.initInstance(); }
+
+    CBrelmoView& view() { return *static_cast<CBrelmoView*>(app.activeView()); }
+    // Text and caption of every message box so far.
+    std::vector<std::pair<std::string, std::string>> messages() const {
+        std::vector<std::pair<std::string, std::string>> shown;
+        for (const auto& m : host.messages()) shown.emplace_back(m.text, m.caption);
+        return shown;
+    }
+
+    ScratchFolder folder;
+    TestHost host;
+    CBrelmoApp app;
+};
+
+// A started brelmo for a test fixture.
+class StartedBrelmo : public testing::Test, protected BrelmoWindow {
+protected:
+    void SetUp() override { ASSERT_TRUE(start()); }
+};
+
+}  // namespace testing_support
