@@ -28,8 +28,11 @@ public:
         std::filesystem::remove_all(folder_, ignored);
     }
     CPeriodView& view() { return *static_cast<CPeriodView*>(app_.activeView()); }
-    const std::string& folder() const { return folder_; }
+    // For answers the benchmark scripts, such as the file a dialog returns.
     platform::ScriptHost& host() { return host_; }
+    // Runs a command as the menu does.
+    bool run(int command) { return app_.routeCommand(command); }
+    const std::string& folder() const { return folder_; }
 
 private:
     platform::ScriptHost host_;

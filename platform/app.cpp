@@ -146,7 +146,10 @@ void Application::documentTitleChanged(Document& document) {
 
 void Application::closeFrame(ChildFrame& frame) {
     // The running command may still use the window's view.
-    if (host_.pumping()) return;
+    if (host_.pumping()) {
+        if (frame.view()) frame.view()->onCloseRefused();
+        return;
+    }
     auto it = std::find_if(frames_.begin(), frames_.end(), [&](const auto& f) { return f.get() == &frame; });
     if (it == frames_.end()) return;
     Document* document = frame.document();
@@ -219,9 +222,10 @@ CommandState Application::commandState(int id) {
 
 void Application::keyPress(unsigned key, unsigned modifiers, unsigned character) {
     if (host_.pumping()) {
-        // Space is the stop key of a running command; nothing else gets through.
-        if (key != VK_SPACE) return;
-        if (View* view = activeView()) {
+        // Space is the stop key of a running command; a view that stops on any key takes every key.
+        View* view = activeView();
+        if (key != VK_SPACE && !(view && view->takesStopInput())) return;
+        if (view) {
             view->onKeyDown(key, 1, 0);
             if (character != 0 && activeView() == view) view->onChar(character, 1, 0);
         }
@@ -245,7 +249,7 @@ void Application::mouseInput(View& view, MouseInput input, unsigned flags, Point
         case MouseInput::RButtonDown: view.onRButtonDown(flags, point); break;
         case MouseInput::RButtonUp: view.onRButtonUp(flags, point); break;
         case MouseInput::LButtonDown:
-            if (!pumping) view.onLButtonDown(flags, point);
+            if (!pumping || view.takesStopInput()) view.onLButtonDown(flags, point);
             break;
         case MouseInput::LButtonUp:
             if (!pumping) view.onLButtonUp(flags, point);

@@ -71,7 +71,8 @@ public:
     ChildFrame* newDocument(std::size_t templateIndex = 0);
     // A further window on the active document.
     ChildFrame* newWindow();
-    // Closes one child window; its document goes with its last window. Refused while a command pumps.
+    // Closes one child window; its document goes with its last window. Refused while a command pumps (the
+    // view is told).
     void closeFrame(ChildFrame& frame);
     void closeDocument(Document& document);
     void closeAll();
@@ -90,9 +91,10 @@ public:
     CommandState commandState(int id);
 
     // A key pressed in the active view: the accelerators first, else key-down and then the character. While
-    // a command pumps only Space reaches the view.
+    // a command pumps only Space reaches the view, or every key a view that takes stop input.
     void keyPress(unsigned key, unsigned modifiers, unsigned character);
-    // A mouse event of a view. While a command pumps only movement and the right button reach it.
+    // A mouse event of a view. While a command pumps only movement and the right button reach it, and the
+    // left button's press a view that takes stop input.
     void mouseInput(View& view, MouseInput input, unsigned flags, Point point);
     // Whether the program may end now (not while a command pumps).
     bool canExit() const { return !host_.pumping(); }

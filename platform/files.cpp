@@ -207,6 +207,21 @@ std::vector<std::string> findFiles(const std::string& folder, const std::string&
     return names;
 }
 
+std::vector<std::string> findFolders(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError))
+            names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::optional<std::int64_t> fileModifiedTime(const std::string& path)
 {
     struct stat info {};

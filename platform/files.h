@@ -52,6 +52,8 @@ std::string resolveAgainst(const std::string& folder, const std::string& name);
 bool matchesWildcard(std::string_view name, std::string_view pattern);
 // Names (not paths) of the regular files in `folder` that match `pattern`, sorted by name.
 std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern);
+// Names of the sub-folders of `folder` (without "." and ".."), sorted by name.
+std::vector<std::string> findFolders(const std::string& folder);
 
 std::optional<std::int64_t> fileModifiedTime(const std::string& path);  // seconds since the epoch
 bool fileExists(const std::string& path);                               // an existing regular file

@@ -39,6 +39,12 @@ public:
     virtual void onMouseMove(unsigned flags, Point point);
     void onTimer(int id) override;
 
+    // While a command pumps messages: a view whose running command stops on any key or a left click takes
+    // them (other views get only Space), and a close of its window, which is refused then, is told to it so
+    // that it can stop the command and close the window itself when the command ends.
+    virtual bool takesStopInput() const { return false; }
+    virtual void onCloseRefused() {}
+
     // Asks for a repaint.
     void invalidate();
     // While repaints are held, invalidate only notes the request; letting go asks for a noted one. A long

@@ -55,6 +55,9 @@ void CBrelmoView::RegisterCommands() {
     addCommand(32862, &CBrelmoView::OnStartPhotometry);
     addCommand(32869, &CBrelmoView::OnContinueSeries);
     RegisterStarCommands();
+    addCommand(32878, &CBrelmoView::OnCaptureLightCurve);
+    addCommand(32879, &CBrelmoView::OnCaptureLightCurveContinue);
+    addCommand(32877, &CBrelmoView::ResetSelectedStars);
 }
 
 void CBrelmoView::onInitialUpdate() {

@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "brelmo/measure/result_rows.h"
+#include "brelmo/measure/series_run.h"
 #include "brelmo/measure/star_tables.h"
 #include "brelmo/picture/dib.h"
 #include "platform/frame.h"
@@ -341,6 +344,63 @@ public:
     std::int32_t m_bDistancePointA;
     platform::Point m_ptDistanceA;
     platform::Point m_ptDistanceB;
+
+    // ---- picture series (brelmo/picture/series_settings.cpp, series_capture.cpp) ----
+    int ReadSeriesSettings();
+    int BuildListFile(const std::string& path, const std::string& search, int sortMode);
+    void OnCaptureLightCurve();          // 32878
+    void OnCaptureLightCurveContinue();  // 32879
+    void CaptureLightCurve();
+    void ResetSelectedStars();           // 32877
+    int CountPoorMeasurements(int n);
+    void WriteStarListFile(int mode);
+    // Later work, doing the least until its issue: the positions stay, the result is 0.
+    int wideSearch(int stars, int searchWidth);
+    int Triangulation();
+    // Hot-pixel removal of the image processing (menu 32874); does nothing until that work arrives.
+    void OnProcessHotPix500();
+    // Distances of the found stars to the first four selected stars, for the master star list.
+    void ComputeStarDistances();
+    // While the capture runs, any key and a left click stop it; a refused close stops it too.
+    bool takesStopInput() const override { return m_bStopOnInput == 1; }
+    void onCloseRefused() override;
+
+    // Series settings.
+    std::int32_t m_nS;
+    std::int32_t m_nRpos;
+    std::int32_t m_nAlignDist;
+    std::int32_t m_anSides[4];  // N, S, O, W
+    std::int32_t m_bSeriesInfoMode;
+    std::int32_t m_bSeriesDetail;
+    std::int32_t m_bWideSearch;
+    std::int32_t m_bUsePos;
+    std::int32_t m_bSavePos;
+    std::int32_t m_bVarInCentre;
+    char m_szCheckStar[100];
+    std::int32_t m_nRaHours;
+    float m_fRaMinutes;
+    float m_fDecDegrees;
+    std::int32_t m_nStarLines;
+    std::string m_strColourLine;  // the settings file's "Farbindex" line, written back on save
+    std::int32_t m_bNewResultFile;
+    std::int32_t m_bListMode;
+    std::int32_t m_bListSubfolders;
+    std::int32_t m_bWriteStarList;
+    char m_szSettingsFile[400];
+    std::string m_strListFile;
+    brelmo::PictureSequence m_pListFile;  // the list file while a list series runs or waits to resume
+    // Capture state.
+    std::int32_t m_nSeriesPicture;
+    char m_szResultFile[400];
+    char m_szLastFileName[650];
+    std::int32_t m_bCurveProgramStarted;
+    std::int32_t m_bCaptureRunning;  // the capture loop runs: "Call Settings" keeps the selected stars
+    float m_afStarDistance[4][brelmo::kMaxStars];  // found stars to the first four selected stars
+    // The series' row text, kept so that rows are composed without allocating.
+    std::string m_strRow;
+    std::vector<brelmo::RowStar> m_vRowStars;
+    double m_adSavedNets[kMaxSelStars];  // the nets CountPoorMeasurements compares
+    double m_adCurrentNets[kMaxSelStars];
 
 private:
     void RegisterCommands();

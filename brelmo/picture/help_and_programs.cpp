@@ -54,7 +54,9 @@ void CBrelmoView::OnClickSelStars() {
     if (m_bHelpMode) {
         OpenInWordpad(GetProgramFolder() + "Help/QV_Hilfe_Klick_Vergleichssterne.rtf");
         m_bHelpMode = 0;
+        return;
     }
+    ResetSelectedStars();
 }
 
 void CBrelmoView::OnStartPhotometry() {
@@ -64,4 +66,7 @@ void CBrelmoView::OnStartPhotometry() {
     }
 }
 
-void CBrelmoView::OnContinueSeries() {}
+void CBrelmoView::OnContinueSeries() {
+    if (m_bHelpMode) return;
+    OnCaptureLightCurveContinue();
+}

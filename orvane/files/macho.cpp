@@ -109,7 +109,10 @@ int CPeriodView::ReadMachoStar(int star) {
         }
     }
     if (atEnd) CloseDataFile();
-    if (auto notice = LeftOverNotice(leftOver, kMaxPoints)) host().messageBox(notice->text, notice->caption);
+    if (leftOver > 0) {
+        const ResultNotice notice = PointLimitNotice(leftOver);
+        host().messageBox(notice.text, notice.caption);
+    }
 
     const int n = static_cast<int>(points.size());
     MachoStatistics stats;

@@ -1,11 +1,12 @@
-// Openers of result files: a fresh light curve, files added to the loaded curve, and the current file read
-// again. The file comes from the command line the program was started with, from the file dialog, or is the
-// one read last.
+// Openers of light-curve files: result files (a fresh light curve, files added to the loaded curve, the current
+// file read again), AAVSO, MUNIWIN and JD-magnitude files. The file comes from the command line the program was
+// started with, from the file dialog, or is the one read last.
 
 #include <string>
 #include <vector>
 
 #include "orvane/app/period_app.h"
+#include "orvane/files/light_curve_import.h"
 #include "orvane/files/result_file.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -59,6 +60,18 @@ void ResetForResultFile(CPeriodView& v) {
     }
 }
 
+// A multi-select dialog; a cancelled one is told.
+std::vector<std::string> AskForFiles(CPeriodView& v, const char* filter, const std::string& initialFolder) {
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Kind::OpenMultiple;
+    request.defaultExtension = "txt";
+    request.filter = filter;
+    request.initialFolder = initialFolder;
+    std::vector<std::string> paths = v.host().fileDialog(request);
+    if (paths.empty()) v.host().messageBox(kNothingChosenText);
+    return paths;
+}
+
 std::vector<std::string> AskForResultFiles(CPeriodView& v) {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::OpenMultiple;
@@ -68,22 +81,6 @@ std::vector<std::string> AskForResultFiles(CPeriodView& v) {
     std::vector<std::string> paths = v.host().fileDialog(request);
     if (paths.empty()) v.host().messageBox(kNothingChosenText);
     return paths;
-}
-
-// Makes the path the file to read and records it as the next data file; false, with a message, when the
-// window holds no further data file or the path does not fit.
-bool TakeDataFile(CPeriodView& v, const std::string& path) {
-    if (v.m_nDataSet < 0 || v.m_nDataSet >= kMaxDataFiles) {
-        v.host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
-        return false;
-    }
-    if (path.size() >= sizeof v.m_szFilePath) {
-        v.host().messageBox("Pfad zu lang, höchstens 399 Zeichen", path);
-        return false;
-    }
-    platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, path);
-    v.m_strDataFile[v.m_nDataSet] = path;
-    return true;
 }
 
 void ReadChosenFiles(CPeriodView& v, const std::vector<std::string>& paths) {
@@ -99,6 +96,20 @@ void ReadChosenFiles(CPeriodView& v, const std::vector<std::string>& paths) {
 }
 
 }  // namespace
+
+bool TakeDataFile(CPeriodView& v, const std::string& path) {
+    if (v.m_nDataSet < 0 || v.m_nDataSet >= kMaxDataFiles) {
+        v.host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
+        return false;
+    }
+    if (path.size() >= sizeof v.m_szFilePath) {
+        v.host().messageBox("Pfad zu lang, höchstens 399 Zeichen", path);
+        return false;
+    }
+    platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, path);
+    v.m_strDataFile[v.m_nDataSet] = path;
+    return true;
+}
 
 void CPeriodView::OnOpenResult() {
     if (HasCommandLine() || m_bRenew == 1) {
@@ -154,3 +165,86 @@ void CPeriodView::OnOpenResultFile() {
         ReadChosenFiles(*this, AskForResultFiles(*this));
     }
 }
+
+void CPeriodView::OnOpenAavsoFile() {
+    m_nHJD = 0;
+    if (HasCommandLine() || m_bRenew == 1) {
+        std::string path = std::string(m_szFilePath);
+        if (HasCommandLine()) {
+            host().messageBox(g_strCmdLine, "periode: CmdLine Create:");
+            path = CommandLinePath(*this);
+        }
+        if (!TakeDataFile(*this, path)) return;
+        ReadAavsoFile(path);
+        if (m_nHJD == 1)
+            host().messageBox("mindestens eine Datei ist in JDhel. Alle Werte werden jetzt als JDhel angesehen.",
+                              "Warnung");
+        return;
+    }
+    for (const std::string& path : AskForFiles(*this, "Result Files (Result*.txt)|*.txt||", "")) {
+        if (!TakeDataFile(*this, path)) return;
+        ReadAavsoFile(path);
+    }
+}
+
+void CPeriodView::OnOpenAavsoExtended() {
+    if (ShowHelpInstead("Help\\Hilfe_AAVSO_extended.rtf")) return;
+    m_date[0].year = 0;  // no start date is drawn
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Kind::Open;
+    request.defaultExtension = "  ";
+    request.initialName = "*.txt";
+    request.hideReadOnly = true;
+    const std::vector<std::string> paths = host().fileDialog(request);
+    if (paths.empty()) {
+        host().messageBox(kNothingChosenText);
+        return;
+    }
+    if (!TakeDataFile(*this, paths.front())) return;
+    m_nHJD = 0;
+    ReadAavsoFile(paths.front());
+    if (m_nHJD == 1) host().messageBox("Es wurden HJD Daten gelesen, alle JD sind ab jetzt HJD", "Information:");
+}
+
+void CPeriodView::OnOpenMuniwin() {
+    if (ShowHelpInstead("Help\\Hilfe_MUNIWIN.rtf")) return;
+    const std::vector<std::string> paths =
+        AskForFiles(*this, "MUNIWIN Files (Result*.txt)|*.txt|MUNIWIN Files (Result*.mun)|*.mun|", m_strDefaultDir);
+    for (const std::string& path : paths) {
+        if (!TakeDataFile(*this, path)) return;
+        m_strDefaultDir = platform::folderOf(path);
+        if (ReadMuniwinFiles()) ++m_nDataSet;
+    }
+}
+
+void CPeriodView::OnOpenJDMag() {
+    if (ShowHelpInstead("Help\\Hilfe_JDmag.rtf")) return;
+    m_bAllFurtherHJD = 0;
+    m_nJDmagColumns = 0;
+    const std::vector<std::string> paths =
+        AskForFiles(*this, "all Files (*.*)|*.*|JD mag Files (*.csv)|*.csv|JD mag Files (*.txt)|*.txt||",
+                    m_strDefaultDir);
+    if (paths.empty()) return;
+    m_strDefaultDir = platform::folderOf(paths.back());
+
+    bool keep = false;
+    if (m_nPoints >= 11)
+        keep = host().messageBox("Es sind bereits Daten geladen", "ADDIEREN ?", platform::Buttons::YesNo) ==
+               platform::IDYES;
+    if (keep) {
+        m_nPointsBeforeAdd = m_nPoints;
+    } else {
+        m_nPoints = 0;
+        m_nRowsRead = 0;
+        m_nPointsBeforeAdd = 0;
+        m_nDataSet = 0;
+        ClearFoundExtrema();
+    }
+    for (const std::string& path : paths) {
+        if (!TakeDataFile(*this, path)) return;
+        ReadJDMagFile(path);
+        m_nPointsBeforeAdd = m_nPoints;
+    }
+}
+
+void CPeriodView::OnOpenJDMagLightCurve() { OnOpenJDMag(); }

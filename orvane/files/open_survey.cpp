@@ -96,9 +96,6 @@ void ApplyHeaderTexts(CPeriodView& v, const SurveyHeaderTexts& t) {
     SetText(v.m_szChart, sizeof v.m_szChart, t.chart);
 }
 
-// Flux of a magnitude by the program's convention.
-double FluxOf(float mag) { return std::pow(10.0, -0.4 * mag) * 1e13; }
-
 }  // namespace
 
 bool StoreSurveyCurve(CPeriodView& v, const std::vector<SurveyPoint>& points, const SurveyCurve& c) {
@@ -122,10 +119,11 @@ bool StoreSurveyCurve(CPeriodView& v, const std::vector<SurveyPoint>& points, co
         const SurveyPoint& p = points[i];
         v.m_dJD[i] = p.jd;
         v.m_fMag[i] = v.m_fStarMag[0][i] = p.mag;
-        v.m_dStarFlux[0][i] = FluxOf(p.mag);
-        v.m_dStarFluxB[0][i] = c.twoChannels ? FluxOf(p.magB) : 0;
+        v.m_dStarFlux[0][i] = FluxOfMagnitude(p.mag);
+        v.m_dStarFluxB[0][i] = c.twoChannels ? FluxOfMagnitude(p.magB) : 0;
         v.m_dStarFluxR[0][i] = 0;
         v.m_nPointDataSet[i] = 0;
+        v.m_date[i] = DateTimeRecord{};  // no later calculation takes a JD from an earlier file's date here
         if (c.twoChannels) v.m_fMagB[i] = v.m_fStarMagB[0][i] = p.magB;
         if (c.clearComparison) v.m_fStarMag[1][i] = v.m_fStarMagB[1][i] = v.m_fStarMagR[1][i] = 0;
         if (c.keepErrors) {
@@ -140,7 +138,6 @@ bool StoreSurveyCurve(CPeriodView& v, const std::vector<SurveyPoint>& points, co
     v.m_strDataFile[0] = c.fullPath.empty() ? c.fileName : c.fullPath;
     v.m_nComputeMode = 1;
     v.ClearFoundExtrema();  // the extrema found belong to the curve before
-    v.m_date[0].year = 0;
     v.m_b4xBinned = 0;
 
     v.m_fMagMin = ranges.magMin;

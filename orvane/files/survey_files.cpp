@@ -90,13 +90,6 @@ void SurveyRead::add(const SurveyPoint& point, int capacity) {
         ++rowsLeftOver;
 }
 
-std::optional<SurveyNotice> LeftOverNotice(int rowsLeftOver, int capacity) {
-    if (rowsLeftOver <= 0) return std::nullopt;
-    return SurveyNotice{platform::format("Mehr als %d Messpunkte: %d weitere Zeilen wurden nicht gelesen", capacity,
-                                         rowsLeftOver),
-                        "Warnung:"};
-}
-
 std::string SurveyStarName(std::string_view fileName, bool secondWordFirst) {
     if (fileName.size() <= 5) return "Stern Name";
     if (fileName[3] != '_') return "Sternname";
@@ -244,7 +237,7 @@ AsasRead ParseAsasText(std::string_view text, int capacity) {
             {platform::format("%d Zeilen wiederholen einen schon gelesenen Zeitpunkt (HJD) und wurden übergangen",
                               out.repeatedFrames),
              "ASAS"});
-    if (auto notice = LeftOverNotice(out.rowsLeftOver, capacity)) out.notices.push_back(*notice);
+    if (out.rowsLeftOver > 0) out.notices.push_back(PointLimitNotice(out.rowsLeftOver));
     return out;
 }
 
@@ -282,7 +275,7 @@ CatalinaRead ParseCatalinaText(std::string_view text, int capacity, const Faulty
         p.error = error;
         out.add(p, capacity);
     }
-    if (auto notice = LeftOverNotice(out.rowsLeftOver, capacity)) out.notices.push_back(*notice);
+    if (out.rowsLeftOver > 0) out.notices.push_back(PointLimitNotice(out.rowsLeftOver));
     return out;
 }
 
@@ -311,7 +304,7 @@ SwaspRead ParseSwaspText(std::string_view text, int capacity, const FaultyRowHan
         }
         out.add(p, capacity);
     }
-    if (auto notice = LeftOverNotice(out.rowsLeftOver, capacity)) out.notices.push_back(*notice);
+    if (out.rowsLeftOver > 0) out.notices.push_back(PointLimitNotice(out.rowsLeftOver));
     return out;
 }
 
@@ -393,7 +386,7 @@ KeplerRead ParseKeplerText(std::string_view text, int capacity) {
         p.mag = static_cast<float>(-2.5 * std::log10(row.flux) + 25.3);
         out.points.push_back(p);
     }
-    if (auto notice = LeftOverNotice(out.rowsLeftOver, capacity)) out.notices.push_back(*notice);
+    if (out.rowsLeftOver > 0) out.notices.push_back(PointLimitNotice(out.rowsLeftOver));
     return out;
 }
 
@@ -509,7 +502,7 @@ SurveyTextRead ParseSurveyText(std::string_view text, SurveyTextKind kind, int c
         out.notices.push_back(
             {platform::format("%s\n\n(%d fehlerhafte Zeilen übergangen)", out.firstFaultyRow.c_str(), out.faultyRows),
              caption});
-    if (auto notice = LeftOverNotice(out.rowsLeftOver, capacity)) out.notices.push_back(*notice);
+    if (out.rowsLeftOver > 0) out.notices.push_back(PointLimitNotice(out.rowsLeftOver));
     return out;
 }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "orvane/files/light_curve_import.h"
+
 // The lines of a text one by one, without their line ends (LF or CR LF).
 class LineCursor {
 public:
@@ -35,10 +37,7 @@ struct SurveyPoint {
     int camera = 0;    // SuperWASP camera
 };
 
-struct SurveyNotice {
-    std::string text;
-    std::string caption;
-};
+using SurveyNotice = ResultNotice;
 
 // What a survey read gives: the points in file order and the messages for the user.
 struct SurveyRead {
@@ -49,9 +48,6 @@ struct SurveyRead {
     // Stores a point while there is room; counts the row as left over otherwise.
     void add(const SurveyPoint& point, int capacity);
 };
-
-// The message about rows behind the point limit, or none.
-std::optional<SurveyNotice> LeftOverNotice(int rowsLeftOver, int capacity);
 
 // The star name a survey file's name gives: a name like CYG_V1143.dat gives "CYG V1143" (with
 // secondWordFirst "V1143 CYG"); a name whose fourth character is no "_" gives "Sternname"; a name that is too

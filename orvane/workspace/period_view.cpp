@@ -318,6 +318,15 @@ void CPeriodView::RegisterCommands() {
     addCommand(32862, &CPeriodView::OnAsasSearchGcvs);
     addCommand(32866, &CPeriodView::OnOpenVsx);
     addCommand(32865, &CPeriodView::OnCopySurveyCoordinates);
+    addCommand(32823, &CPeriodView::OnOpenAavsoFile);
+    addCommand(32809, &CPeriodView::OnOpenAavsoExtended);
+    addCommand(32893, &CPeriodView::ReadAavsoDownloadFile);
+    addCommand(32892, &CPeriodView::OnOpenMuniwin);
+    addCommand(57601, &CPeriodView::OnOpenMuniwin);
+    addCommand(32934, &CPeriodView::OnOpenPhoranso);
+    addCommand(32931, &CPeriodView::OnOpenAstap);
+    addCommand(32822, &CPeriodView::OnOpenJDMag);
+    addCommand(32913, &CPeriodView::OnOpenJDMagLightCurve);
     for (int id : {32853, 32937, 32844}) addCommand(id, &CPeriodView::OnViewLightCurve);
     addCommand(32852, &CPeriodView::OnViewFold);
     addCommand(32780, &CPeriodView::OnViewPartFold);

@@ -130,6 +130,24 @@ public:
     void OnAsasSearchGcvs();
     void OnOpenVsx();
     void OnCopySurveyCoordinates();
+    // ---- files of other photometry programs ----
+    void OnOpenAavsoFile();
+    void OnOpenAavsoExtended();
+    void ReadAavsoFile(const std::string& path);
+    void ReadAavsoDownloadFile();
+    void OnOpenMuniwin();
+    // False when the file was not taken (not readable, refused by the user, layout unknown).
+    bool ReadMuniwinFiles();
+    // 0 = no star file taken, 1 = one of the star-file folder taken, 2 = one of a sub-folder taken.
+    int FindStarFile(const std::string& part1, const std::string& part2);
+    void OnOpenPhoranso();
+    void OnOpenAstap();
+    void ReadAstapFile(const std::string& path);
+    void OnOpenJDMag();
+    void OnOpenJDMagLightCurve();
+    void ReadJDMagFile(const std::string& path);
+    // The light-curve settings dialog and what follows it.
+    void OnSettingsLichtkurve();
 
     // ---- extremum timing ----
     void OnSearchMaximum();
@@ -153,6 +171,7 @@ public:
     // ---- information texts ----
     // The three remark texts of the MiniMax report from the comparison stars and the timing method.
     void UpdateRemarkTexts();
+
     // ---- drawing ----
     // Paints the whole window from the model: the kit, then the layers the view flags switch on.
     void OnDraw(platform::Canvas& dc);
@@ -368,6 +387,10 @@ public:
     int m_nInfoMode;
     int m_bStopSearch;
     int m_bAskLineFilter;
+    int m_bAllFurtherHJD;   // every further JD-magnitude file of the selection is heliocentric
+    int m_nJDmagColumns;    // fields of the JD-magnitude layout whose columns were chosen last
+    int m_bJDmagIgnoreBad;  // JD-magnitude files: no messages about unsuitable lines
+    int m_bJDmagOnlyShow;   // JD-magnitude files: show the magnitudes as read, no calculation
     int m_bDataLoaded;
     int m_nComputeMode;
     int m_bCheckFiles;
@@ -391,6 +414,8 @@ public:
     std::string m_strDataFile[kMaxDataFiles];
     std::string m_strSourceProgram;
     std::string m_strStarName;
+    std::string m_strStarNamePart1;  // constellation of the star name
+    std::string m_strStarNamePart2;  // designation of the star name
     std::string m_strSubtitle;
     std::string m_strHeaderNote;
     std::string m_strMainTitle;

@@ -28,6 +28,9 @@ public:
     void onLButtonDblClk(unsigned, Point) override { trace.push_back("double"); }
     void onRButtonDown(unsigned, Point) override { trace.push_back("right"); }
     void onMouseMove(unsigned, Point) override { trace.push_back("move"); }
+    bool takesStopInput() const override { return stopInput; }
+    void onCloseRefused() override { trace.push_back("close refused"); }
+    bool stopInput = false;
 };
 
 class TraceFrame : public MainFrame {
@@ -175,7 +178,7 @@ TEST(Application, WhileACommandPumpsOnlyMovementTheRightButtonAndSpaceGetThrough
         during = trace;
     });
     EXPECT_EQ(host.pump(30), 1);
-    EXPECT_EQ(during, (std::vector<std::string>{"down 32", "char  ", "move", "right"}));
+    EXPECT_EQ(during, (std::vector<std::string>{"down 32", "char  ", "move", "right", "close refused"}));
     EXPECT_EQ(app.activeView(), &view);  // the window is still there
     EXPECT_EQ(app.frames().size(), 1u);
 
@@ -185,6 +188,27 @@ TEST(Application, WhileACommandPumpsOnlyMovementTheRightButtonAndSpaceGetThrough
     app.mouseInput(view, MouseInput::LButtonDown, 0, {5, 5});
     EXPECT_EQ(trace, (std::vector<std::string>{"view 100", "left"}));
     EXPECT_TRUE(app.canExit());
+}
+
+TEST(Application, AViewThatStopsOnInputTakesKeysAndTheLeftButtonWhileItsCommandPumps) {
+    TestHost host;
+    TraceApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    auto& view = static_cast<TraceView&>(*app.activeView());
+    view.stopInput = true;
+    std::vector<std::string> during;
+    host.atPump(1, [&] {
+        trace.clear();
+        EXPECT_FALSE(app.routeCommand(100));
+        app.keyPress('F', ModNone, 'f');  // an accelerator reaches the view as a key, not as its command
+        app.mouseInput(view, MouseInput::LButtonDown, 0, {5, 5});
+        app.mouseInput(view, MouseInput::LButtonDblClk, 0, {5, 5});
+        app.closeFrame(*app.activeFrame());
+        during = trace;
+    });
+    host.pump(20);
+    EXPECT_EQ(during, (std::vector<std::string>{"down 70", "char f", "left", "close refused"}));
+    EXPECT_EQ(app.frames().size(), 1u);
 }
 
 TEST(Application, HeldRepaintsBecomeOneRequestWhenLetGo) {

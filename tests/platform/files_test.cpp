@@ -113,6 +113,10 @@ TEST_F(FilesTest, FindFilesListsMatchingFilesSortedByName)
     EXPECT_EQ(platform::findFiles(path(""), "*.txt"), (std::vector<std::string>{"A0.txt", "a.txt", "b.TXT"}));
     EXPECT_EQ(platform::findFiles(path(""), "c.*"), std::vector<std::string>{"c.dat"});
     EXPECT_TRUE(platform::findFiles(path("missing"), "*.*").empty());
+    // Folders are listed apart from the files.
+    fs::create_directory(path("a_folder"));
+    EXPECT_EQ(platform::findFolders(path("")), (std::vector<std::string>{"a_folder", "folder.txt"}));
+    EXPECT_TRUE(platform::findFolders(path("missing")).empty());
 }
 
 TEST_F(FilesTest, WholeFilesKeepEveryByte)

@@ -65,7 +65,8 @@ TEST_F(StartedOrvane, NewAndNewWindowEachGetTheirOwnModel) {
     ASSERT_EQ(app.frames().size(), 1u);
     EXPECT_EQ(app.frames()[0]->title(), "Result_x.txt");
     EXPECT_EQ(static_cast<CPeriodView*>(app.activeView())->m_nPoints, 0);
-    EXPECT_FALSE(app.commandState(platform::ID_FILE_OPEN).enabled);
+    // Inside a window Open is the window's MUNIWIN opener.
+    EXPECT_TRUE(app.commandState(platform::ID_FILE_OPEN).enabled);
 }
 
 TEST(OrvaneStart, TheKeyFIsTranslatedToTheFourierCommand) {

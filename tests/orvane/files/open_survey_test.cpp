@@ -299,7 +299,7 @@ TEST(OpenSurvey, SurveyMagnitudesStayWhenTheMagnitudesAreCalculatedAgain) {
     EXPECT_FLOAT_EQ(v.m_fMag[1], 12.4f);
     EXPECT_FLOAT_EQ(v.m_fMagErr[1], 0.02f);
     EXPECT_EQ(v.m_nCamera[1], 102);
-    EXPECT_DOUBLE_EQ(v.m_dStarFlux[0][0], std::pow(10.0, -0.4 * 12.3f) * 1e13);
+    EXPECT_NEAR(v.m_dStarFlux[0][0], std::pow(10.0, -0.4 * 12.3f) * 1e13, 1e-3);
 }
 
 TEST(OpenSurvey, TheSurveyFileIsClosedByEveryoneWhoOpensAnother) {

@@ -1,0 +1,122 @@
+#include "brelmo/measure/result_rows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "brelmo/measure/series_files.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace brelmo {
+
+bool IsColourCameraType(int cameraType) {
+    switch (cameraType) {
+        case 2: case 6: case 8: case 10: case 21: case 30: return true;
+        default: return false;
+    }
+}
+
+StarNets ComputeNets(const StarSums& sums, bool colour) {
+    StarNets nets;
+    if (sums.backPixels <= 0) {
+        nets.noRing = true;
+        return nets;
+    }
+    const double scale = static_cast<double>(sums.pixels) / static_cast<double>(sums.backPixels);
+    nets.net = sums.sum - sums.back * scale;
+    if (colour) {
+        nets.green = sums.sumG - sums.backG * scale;
+        nets.red = sums.sumR - sums.backR * scale;
+        nets.blue = nets.net - nets.green - nets.red;
+    }
+    return nets;
+}
+
+std::int64_t TruncatedNet(double net) {
+    constexpr double kLimit = 9.2e18;  // inside the 64-bit range, clear of its rounding edge
+    if (std::isnan(net)) return 0;
+    if (net >= kLimit) return std::numeric_limits<std::int64_t>::max();
+    if (net <= -kLimit) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(net);
+}
+
+std::int64_t RowErrorNumber(const std::vector<RowStar>& stars) {
+    std::int64_t error = 0;
+    for (const RowStar& star : stars) error += star.problems + (TruncatedNet(star.net) < 100 ? 10000 : 0);
+    return error;
+}
+
+void ComposeResultRow(std::string& row, std::string_view dateText, const std::vector<RowStar>& stars, bool colour,
+                      double peakOfFirst, std::string_view picturePath) {
+    char number[48];
+    const auto put = [&](const char* fmt, long long value) {
+        const int n = std::snprintf(number, sizeof number, fmt, value);
+        row.append(number, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof number) - 1)));
+    };
+    row.clear();
+    row += '\n';
+    row += dateText;
+    row += ' ';
+    const long long error = RowErrorNumber(stars);
+    if (!colour) {
+        for (const RowStar& star : stars) put("%9lld ", TruncatedNet(star.net));
+        put(" E%lld  ", error);
+        // A line end inside the path would split the row.
+        for (char c : picturePath) row += c == '\n' || c == '\r' ? '_' : c;
+        return;
+    }
+    for (const RowStar& star : stars) put("%8lld ", TruncatedNet(star.green));
+    put(" E%lld ", error);
+    for (const RowStar& star : stars) put("%8lld ", TruncatedNet(star.blue));
+    row += "  ";
+    for (const RowStar& star : stars) put("%8lld ", TruncatedNet(star.red));
+    put("          %8lld ", TruncatedNet(peakOfFirst));
+}
+
+std::string ComposeResultHeader(const ResultBlock& block, bool appendedToText) {
+    std::string out = appendedToText ? "\n" : "";
+    out += platform::format(
+        "RESULT6.TXT    AnzahlselSterne= %i   %s  %s  %s  %s  %s  %s [AnzahlselSterne (3=1Var+2VerglSterne)  "
+        "BelZeit  Temp  Filter Chart Kamera Teleskop]",
+        static_cast<int>(block.stars.size()), FieldText(block.exposure).c_str(),
+        FieldText(block.temperature).c_str(), FieldText(block.filter).c_str(), FieldText(block.chart).c_str(),
+        FieldText(block.camera).c_str(), FieldText(block.telescope).c_str());
+    if (block.colour) out += " COLOR_VBR\t";
+    for (std::size_t i = 0; i < block.stars.size(); ++i) {
+        const ResultStar& star = block.stars[i];
+        out += platform::format("\nStar %i  %i %i %s  %5.3f  %5.3f %5.3f", static_cast<int>(i), star.x,
+                                star.yFromBottom, FieldText(star.name).c_str(), star.mag[0], star.mag[1],
+                                star.mag[2]);
+        if (i == 0)
+            out += platform::format("        RA_DE=   %i %5.2f    %5.2f", block.raHours, block.raMinutes,
+                                    block.decDegrees);
+        if (i == 1)
+            out += platform::format("        AAVSO-checkstar=   %s   Chart= %s", FieldText(block.checkStar).c_str(),
+                                    FieldText(block.chart).c_str());
+    }
+    return out;
+}
+
+std::string ResultFileName(const std::string& folder, std::string_view starName, std::string_view dateText) {
+    std::string name = "Result_" + FieldText(starName) + std::string(dateText.substr(0, 11)) + ".txt";
+    for (std::size_t i = 7; i < name.size(); ++i) {
+        char& c = name[i];
+        if (c == '\'' || c == '/' || c == '\\' || c == ' ' || c == '\t' || c == '\r' || c == '\n') c = '_';
+    }
+    return folder + name;
+}
+
+int CountPoor(const double* savedNets, const double* currentNets, int n) {
+    if (n <= 0 || savedNets[0] == 0) return 0;
+    int poor = 0;
+    for (int i = 0; i < n; ++i) {
+        if (savedNets[i] != 0 && savedNets[i] / 2 > currentNets[i]) ++poor;
+        if (savedNets[i] != 0 && savedNets[i] < 10) ++poor;
+        if (currentNets[i] < 100) ++poor;
+    }
+    return poor;
+}
+
+}  // namespace brelmo

@@ -1,0 +1,437 @@
+// The light-curve capture over a picture series: every selected star re-centred and measured picture by
+// picture, the user asked (or not), one row per accepted picture in the result file, orvane started at the
+// end. The loop runs inside the command and lets waiting input through after each picture.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "brelmo/measure/result_rows.h"
+#include "brelmo/measure/series_dialogs.h"
+#include "brelmo/measure/series_files.h"
+#include "brelmo/measure/series_run.h"
+#include "brelmo/measure/series_star_lists.h"
+#include "brelmo/measure/star_marks.h"
+#include "brelmo/picture/brelmo_view.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+using platform::copyText;
+
+namespace {
+
+constexpr const char kPathProblemText[] = "Problem mit Pathname, wahrscheinlich undefiniert";
+constexpr int kMostSeriesPictures = 999;
+
+// The picture's date text without surrounding blanks.
+std::string_view TrimmedDate(const char* date) {
+    std::string_view text(date);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+// Distances of the found stars to the first four selected stars, for the master star list.
+void CBrelmoView::ComputeStarDistances() {
+    const int found = std::clamp(m_nStars, 0, brelmo::kMaxStars);
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < found; ++j)
+            m_afStarDistance[k][j] = k < m_nSelStars ? static_cast<float>(std::hypot(m_anStarX[j] - m_anSelX[k],
+                                                                                     m_anStarY[j] - m_anSelY[k]))
+                                                     : 0.0f;
+}
+
+// Closing the window while the capture runs stops the series; the window stays until it is closed again.
+void CBrelmoView::onCloseRefused() {
+    if (m_bCaptureRunning) m_bStopOnInput = 0;
+}
+
+void CBrelmoView::OnCaptureLightCurve() { CaptureLightCurve(); }
+
+void CBrelmoView::OnCaptureLightCurveContinue() {
+    m_bContinue = 1;
+    CaptureLightCurve();
+}
+
+int CBrelmoView::CountPoorMeasurements(int n) {
+    n = std::clamp(n, 0, kMaxSelStars);
+    for (int i = 0; i < n; ++i) {
+        m_adSavedNets[i] = m_aSelStarsSaved[i].fNet;
+        m_adCurrentNets[i] = m_aSelStars[i].fNet;
+    }
+    return brelmo::CountPoor(m_adSavedNets, m_adCurrentNets, n);
+}
+
+void CBrelmoView::CaptureLightCurve() {
+    if (m_bCaptureRunning) return;
+    m_nSelStars = 0;
+    m_nSeriesPicture = 0;
+    m_bShowSelLabels = 1;
+
+    std::string picture = host().resolvePath(m_szFileName);
+    const std::string folder = platform::folderOf(picture);
+    // A picture must be loaded, and its folder leave room for the result file's name.
+    if (!m_bPictureLoaded || folder.empty() || folder.size() + 60 >= sizeof m_szResultFile ||
+        picture.size() >= sizeof m_szLastFileName) {
+        host().messageBox(kPathProblemText, "Abbruch:");
+        return;
+    }
+    if (std::string(m_aSelStars[0].szName).find("SternN") != std::string::npos)
+        copyText(m_aSelStars[0].szName, sizeof m_aSelStars[0].szName, brelmo::SeriesStemOf(picture));
+
+    if (ReadSeriesSettings() == -1) return;
+    const int stars = std::min(m_nSelStars, kMaxSelStars);
+    if (stars < 1) {
+        host().messageBox("Anzahl selektierter Sterne = 0", "Kein Stern selektiert oder Fehler in Koordinaten:");
+        return;
+    }
+    ClearOverlay();
+
+    if (!m_bContinue) {
+        const std::string name = brelmo::ResultFileName(folder, m_aSelStars[0].szName, TrimmedDate(m_szPictureDate));
+        copyText(m_szResultFile, sizeof m_szResultFile, name);
+    }
+    if (std::string(m_szResultFile).size() < 3) {
+        host().messageBox("resultFileName ist leer", "Abbruch");
+        return;
+    }
+
+    // The list first: a capture that cannot read its pictures leaves the result file untouched.
+    brelmo::LoadState load;
+    load.path = picture;
+    if (m_bStopSeries && m_pListFile.ListOpen()) {
+        m_bListMode = 1;
+        m_pListFile.ResumeAfter(m_szLastFileName);
+    } else {
+        m_bStopSeries = 0;
+        m_pListFile.CloseList();
+        if (m_bListMode) {
+            if (!m_pListFile.OpenList(m_strListFile)) {
+                host().messageBox(m_strListFile, "Kann File nicht öffnen:");
+                return;
+            }
+            m_pListFile.DropFirstIf(picture);
+        }
+    }
+
+    brelmo::ResultWriter result;
+    // Continue mode writes no header, so it never empties the file.
+    if (!result.Open(m_szResultFile, m_bNewResultFile != 0 && !m_bContinue)) {
+        host().messageBox(m_szResultFile, "Kann File nicht öffnen:");
+        m_pListFile.CloseList();
+        m_bStopSeries = 0;
+        return;
+    }
+    const bool colourRows = brelmo::IsColourCameraType(m_nCameraType);
+    if (!m_bContinue) {
+        brelmo::ResultBlock block;
+        block.exposure = m_szExposure;
+        block.temperature = m_szCcdTemp;
+        block.filter = m_szColourPattern;
+        block.chart = m_szChart;
+        block.camera = m_szCamera;
+        block.telescope = m_szHeaderText1;
+        block.colour = colourRows;
+        for (int i = 0; i < stars; ++i) {
+            const SelStarRecord& star = m_aSelStars[i];
+            block.stars.push_back({m_anSelMasterX[i] != 0 ? m_anSelMasterX[i] : m_anSelX[i],
+                                   m_nHeight - (m_anSelMasterY[i] != 0 ? m_anSelMasterY[i] : m_anSelY[i]),
+                                   star.szName,
+                                   {star.fMag1, star.fMag2, star.fMag3}});
+        }
+        block.raHours = m_nRaHours;
+        block.raMinutes = m_fRaMinutes;
+        block.decDegrees = m_fDecDegrees;
+        block.checkStar = m_szCheckStar;
+        if (!result.WriteBlock(block)) host().messageBox("Result.txt konnte nicht beschrieben werden", "ERROR4711");
+    }
+
+    KurveXXX dialog;
+    dialog.m_bDisplay = 1;
+    m_nNoConfirm = 0;
+
+    // Re-centre the clicked stars on the first picture and take their positions.
+    if (m_nSelStarsClicked > 0) {
+        for (int i = 0; i < stars; ++i) {
+            if (TrackStar(m_anSelX[i], m_anSelY[i], m_nAlignDist) >= 0) {
+                m_anSelX[i] = m_measure.x;
+                m_anSelY[i] = m_measure.y;
+            }
+        }
+    }
+    for (int i = 0; i < stars; ++i) {
+        m_aSelStars[i].x = m_anSelX[i];
+        m_aSelStars[i].y = m_anSelY[i];
+    }
+    ClearSavedSelStars(stars);
+    AssignRefStars(0);
+    ComputeStarDistances();
+    if (m_bWriteStarList) WriteStarListFile(0);
+
+    m_bCaptureRunning = 1;
+    m_bStopOnInput = 1;
+    m_nSmodi = m_nS;
+    int attempt = 1;
+    bool repeat = false;
+    bool listExhausted = false;
+    std::string problem;
+    std::vector<brelmo::RowStar>& row = m_vRowStars;
+    row.assign(static_cast<std::size_t>(stars), brelmo::RowStar{});
+    m_strRow.reserve(64 + 40 * static_cast<std::size_t>(stars) + sizeof m_szLastFileName);
+    do {
+        if (m_bWideSearch) {
+            if (dialog.m_bWideShift && wideSearch(stars, m_nSmodi) < 0) m_nNoConfirm = 0;
+            if (dialog.m_bWideTriang) Triangulation();
+        }
+
+        // Re-centre and measure every star.
+        for (int i = 0; i < stars; ++i) {
+            SelStarRecord& star = m_aSelStars[i];
+            star.nProblems = 0;
+            m_measure.nProblems = 0;
+            if (TrackStar(star.x, star.y, m_nAlignDist) >= 0) {
+                star.x = m_measure.x;
+                star.y = m_measure.y;
+                star.fSum = star.fBack = 0;
+                star.nProblems += m_measure.nProblems;
+            } else {
+                host().messageBox("Alignment Fehler", "Info");
+            }
+            const int measured = MeasureStar(star.x, star.y, i == 0 ? 3 : 2, m_nU, m_anSides[0], m_anSides[1], m_anSides[2],
+                                             m_anSides[3]);
+            if (measured < 0) {
+                // A refused position gives no sums: the star's nets are 0 and the row is marked.
+                host().messageBox("Fehler bei Sternsuche", "ABBRUCH");
+                star.fSum = star.fSumR = star.fSumG = star.fBack = star.fBackR = star.fBackG = 0;
+                star.nPixels = star.nBackPixels = 0;
+                star.nProblems += 1000;
+                continue;
+            }
+            star.nPixels = m_measure.nPixels;
+            star.nBackPixels = m_measure.nBackPixels;
+            star.fPeak = m_measure.fPeak;
+            star.fSum = m_measure.fSum;
+            star.fBack = m_measure.fBack;
+            star.fSumR = m_measure.fSumR;
+            star.fBackR = m_measure.fBackR;
+            star.fSumG = m_measure.fSumG;
+            star.fBackG = m_measure.fBackG;
+            if (measured > 0) star.nProblems += 1000;
+        }
+        if (dialog.m_bDisplay) {
+            RenderByDepth();
+            invalidate();
+        }
+
+        host().pump(20);
+
+        for (int i = 0; i < stars; ++i) {
+            SelStarRecord& star = m_aSelStars[i];
+            brelmo::StarSums sums;
+            sums.sum = star.fSum;
+            sums.back = star.fBack;
+            sums.sumG = star.fSumG;
+            sums.backG = star.fBackG;
+            sums.sumR = star.fSumR;
+            sums.backR = star.fBackR;
+            sums.pixels = star.nPixels;
+            sums.backPixels = star.nBackPixels;
+            const brelmo::StarNets nets = brelmo::ComputeNets(sums, colourRows);
+            if (nets.noRing && star.nProblems < 1000) star.nProblems += 1000;
+            star.fBackScaled = star.nBackPixels > 0 ? star.fBack / star.nBackPixels * star.nPixels : 0;
+            star.fNet = static_cast<float>(nets.net);
+            star.fNetG = static_cast<float>(nets.green);
+            star.fNetR = static_cast<float>(nets.red);
+            star.fNetB = static_cast<float>(nets.blue);
+            row[i] = {nets.net, nets.green, nets.blue, nets.red, star.nProblems};
+        }
+
+        if (m_nSmodi > m_nS && !dialog.m_bIgnoreWarning) m_nNoConfirm = -1;
+
+        bool accepted = true;
+        if (m_nSeriesPicture > 0 && CountPoorMeasurements(stars) > 0) {
+            accepted = false;
+            repeat = true;
+            host().beep(2000, 50);
+            if (attempt == 1) {
+                problem = platform::format("Problem Search: last.xy=%i %i  m.xy=%i %i Smodi=%i", m_aSelStarsSaved[0].x,
+                                           m_aSelStarsSaved[0].y, m_aSelStars[0].x, m_aSelStars[0].y, m_nSmodi);
+                if (dialog.m_bIgnoreWarning) m_nSmodi = 2 * m_nS;
+                host().beep(1000, 50);
+            } else {
+                m_nNoConfirm = -1;
+                dialog.m_bIgnoreWarning = 0;
+                host().messageBox(attempt == 2 ? "Versuch=2" : "Versuch=3");
+                if (attempt == 2) host().beep(400, 100);
+                else host().beep(200, 300);
+            }
+            ++attempt;
+        } else {
+            attempt = 1;
+            repeat = false;
+            // Space asked for the dialog: the automatic run does not skip it.
+            if (dialog.m_bAutoRun && m_nNoConfirm != -2) m_nNoConfirm = 1;
+            if (m_nSmodi > m_nS) m_nSmodi = m_nS;
+        }
+
+        if (m_nNoConfirm != 1) {
+            // The dialog decides; >> and << move it and show it again.
+            do {
+                dialog.m_strPath = load.path;
+                dialog.m_bCallSettings = dialog.m_bDouble = dialog.m_bIgnoreWarning = 0;
+                dialog.m_bCallOrvane = m_bContinue ? 0 : 1;
+                if (m_nNoConfirm == -1)
+                    problem = platform::format("Problem Search: last.xy=%i %i  m.xy=%i %i", m_aSelStarsSaved[0].x,
+                                               m_aSelStarsSaved[0].y, m_aSelStars[0].x, m_aSelStars[0].y);
+                if (m_nNoConfirm == -2) problem += "Abbruch durch Benutzer, Taste SPACE";
+                dialog.m_strProblem = problem;
+                dialog.m_nOffset = static_cast<int>(m_fSeriesSaved);
+                const int offsetBefore = dialog.m_nOffset;
+                host().runModal(dialog);
+                m_fSeriesSaved = static_cast<float>(dialog.m_nOffset);
+                if (dialog.m_nOffset == offsetBefore || !dialog.m_bRepeat) break;
+            } while (true);
+
+            if (dialog.m_bBreak) {
+                m_bStopOnInput = 0;
+                ClearSavedSelStars(stars);
+            }
+            if (dialog.m_bListBreak) {
+                if (m_bListMode) {
+                    m_bStopSeries = 1;
+                    m_bStopOnInput = 0;
+                } else {
+                    host().messageBox("Funktioniert nur bei Datei-Listen Serie", "Keine Wirkung:");
+                }
+            } else {
+                m_bStopSeries = 0;
+            }
+            accepted = dialog.m_bAccept != 0;
+            repeat = dialog.m_bRepeat != 0;
+            if (!accepted) {
+                m_nNoConfirm = 0;
+                dialog.m_bAutoRun = 0;
+                dialog.m_bDisplay = 1;
+            } else if (dialog.m_bAutoRun) {
+                m_nNoConfirm = 1;
+            }
+            if (dialog.m_bWideShift || dialog.m_bWideTriang) m_bWideSearch = 1;
+            m_nSmodi = dialog.m_bDouble ? 2 * m_nS : m_nS;
+            if (dialog.m_bCallSettings) ReadSeriesSettings();
+            switch (dialog.m_nRadiusStep) {
+                case 1: m_nR = m_nRSettings = std::min(m_nR + 1, 50); break;
+                case 2: m_nR = m_nRSettings = std::max(m_nR - 1, 1); break;
+                case 3: m_nU = m_nUSettings = std::min(m_nU + 1, 100); break;
+                case 4: m_nU = m_nUSettings = std::max(m_nU - 1, 3); break;
+                default: break;
+            }
+            m_nApertureRadius = m_nR;
+            m_nEnvironmentRadius = m_nU;
+            attempt = 1;
+            if (accepted && m_nSeriesPicture == 0) ComputeStarDistances();
+        }
+
+        problem.clear();
+        if (accepted) {
+            brelmo::ComposeResultRow(m_strRow, TrimmedDate(m_szPictureDate), row, colourRows, m_aSelStars[0].fPeak,
+                                     load.path);
+            if (!result.WriteRow(m_strRow)) host().messageBox("Result.txt konnte nicht beschrieben werden", "ERROR4711");
+            SaveSelStars(stars);
+            if (m_nSeriesCount > 0 && m_bWriteStarList) WriteStarListFile(1);
+        }
+
+        copyText(m_szLastFileName, sizeof m_szLastFileName, load.path);
+        if (!repeat && m_bStopOnInput == 1) {
+            load.automatic = m_nNoConfirm == 1;
+            const auto loadPicture = [this, &dialog](const std::string& path) {
+                m_bColourRedraw = 0;
+                if (brelmo::KindOfPicture(path) != brelmo::PictureKind::Fits) return false;  // RAW comes later
+                copyText(m_szFileName, sizeof m_szFileName, path);
+                if (ReadFitsFile(0, dialog.m_bDisplay, 0, 0) != 0) return false;
+                if (m_nColourIndexMode) OnProcessHotPix500();
+                return true;
+            };
+            switch (brelmo::LoadNextPicture(host(), m_pListFile, load, loadPicture)) {
+                case brelmo::LoadOutcome::Loaded: ++m_nSeriesPicture; break;
+                case brelmo::LoadOutcome::SeriesEnded: m_bStopOnInput = 0; break;
+                case brelmo::LoadOutcome::ListExhausted:
+                    m_bStopOnInput = 0;
+                    listExhausted = true;
+                    break;
+            }
+            if (!load.automatic && m_nNoConfirm == 1) m_nNoConfirm = 0;
+            m_nSelStarsClicked = 0;
+        }
+        ClearOverlay();
+    } while (m_nSeriesPicture <= kMostSeriesPictures && m_bStopOnInput == 1);
+
+    m_bStopOnInput = 0;
+    m_bCaptureRunning = 0;
+    result.Close();
+    const std::string count = platform::format("Anzahl Bilder = %i", m_nSeriesPicture + 1);
+    copyText(m_szFileName, sizeof m_szFileName, m_szLastFileName);
+    m_bShowSelLabels = 0;
+    if (listExhausted) {
+        m_pListFile.CloseList();
+        m_bStopSeries = 0;
+    } else if (m_bListMode && m_pListFile.ListOpen()) {
+        if (!m_bStopSeries) {
+            m_pListFile.CloseList();
+            host().messageBox(count, "Serie Beendet");
+            dialog.m_bCallOrvane = 1;
+        } else {
+            host().messageBox(count, "Serie wird unterbrochen");
+            dialog.m_bCallOrvane = 0;
+        }
+    } else {
+        m_bStopSeries = 0;  // a counted series cannot resume
+    }
+    if (!listExhausted && dialog.m_bCallOrvane && !m_bCurveProgramStarted &&
+        brelmo::StartCurveProgram(host(), GetProgramFolder(), m_szResultFile))
+        m_bCurveProgramStarted = 1;
+    invalidate();
+}
+
+// The star list files: mode 0 the master list before the first picture (the found stars also become the
+// master list), mode 1 the list of an accepted picture.
+void CBrelmoView::WriteStarListFile(int mode) {
+    const int selected = std::clamp(m_nSelStars, 0, kMaxSelStars);
+    const int found = std::clamp(m_nStars, 0, brelmo::kMaxStars);
+    std::vector<brelmo::ListedSelStar> sel(static_cast<std::size_t>(selected));
+    for (int i = 0; i < selected; ++i) {
+        const SelStarRecord& star = m_aSelStars[i];
+        brelmo::ListedSelStar& s = sel[static_cast<std::size_t>(i)];
+        s.x = mode == 0 ? m_anSelX[i] : star.x;
+        s.y = mode == 0 ? m_anSelY[i] : star.y;
+        s.net = star.fNet;
+        s.match = m_anSelStarMatch[i];
+        s.name = star.szName;
+        s.mag[0] = star.fMag1;
+        s.mag[1] = star.fMag2;
+        s.mag[2] = star.fMag3;
+    }
+    std::vector<brelmo::ListedFoundStar> stars(static_cast<std::size_t>(found));
+    for (int j = 0; j < found; ++j) {
+        brelmo::ListedFoundStar& f = stars[static_cast<std::size_t>(j)];
+        f.x = m_anStarX[j];
+        f.y = m_anStarY[j];
+        f.brightness = m_anStarFlux[j];
+        f.selId = m_anSelId[j];
+        for (int k = 0; k < 4; ++k) f.distance[k] = m_afStarDistance[k][j];
+        if (mode == 0) {
+            m_anMasterX[j] = m_anStarX[j];
+            m_anMasterY[j] = m_anStarY[j];
+            m_anMasterFlux[j] = m_anStarFlux[j];
+        }
+    }
+    if (mode == 0) m_nMasterStars = found;
+    const std::string picture = host().resolvePath(m_szFileName);
+    const std::string path = brelmo::exportFileName(picture, mode == 0 ? "_master.txt" : ".txt");
+    const std::string text =
+        mode == 0 ? brelmo::ComposeMasterStarList(sel, stars) : brelmo::ComposeStarList(sel, stars);
+    if (!platform::writeWholeFile(path, platform::toCrLf(text)))
+        host().messageBox(mode == 0 ? "Kann *_master.txt Datei nicht öffnen" : "Kann *.dat Datei nicht öffnen");
+}

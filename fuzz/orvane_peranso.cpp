@@ -1,0 +1,21 @@
+// The CBA/PERANSO parser on arbitrary bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz/orvane_import_checks.h"
+#include "orvane/files/peranso_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using fuzz_import::Require;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    ReaderDialogue dialogue;
+    const PeransoParse parse = ParsePeranso(text, 64, dialogue);
+    fuzz_import::RequireSoundPoints(parse.points, 64);
+    Require(parse.isPeranso || parse.points.empty());
+    Require(parse.stars >= 1 && parse.stars <= 6);
+    Require(parse.hjd >= -1 && parse.hjd <= 1);
+    for (const ImportedPoint& p : parse.points) Require(p.jd > 2400000 && p.jd < 2600000);
+    return 0;
+}

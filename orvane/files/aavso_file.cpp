@@ -1,0 +1,465 @@
+// Reading AAVSO Extended files and AAVSO archive files into the light-curve model.
+
+#include "orvane/files/aavso_file.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "orvane/files/point_order.h"
+#include "orvane/workspace/input_dialogs.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+constexpr int kExtendedFields = 15;
+constexpr int kShownUnreadableLines = 5;
+
+ImportedPoint BlankPoint(double jd) {
+    ImportedPoint point;
+    point.jd = jd;
+    for (auto& channel : point.star)
+        for (float& m : channel) m = kNoChannelMagnitude;
+    return point;
+}
+
+// The separator a "#DELIM=" line names: the format's words "tab" and "comma", else its first character.
+char DelimiterOf(std::string_view line) {
+    std::string_view value = line.substr(line.find("DELIM=") + 6);
+    value = TrimField(value);
+    if (value.empty()) return '\xff';
+    if (platform::findNoCase(value, "tab") == 0) return '\t';
+    if (platform::findNoCase(value, "comma") == 0) return ',';
+    return value[0];
+}
+
+// The fields of an Extended line split at the separator and at ";"; blanks inside a field become "_".
+std::vector<std::string> ExtendedFields(std::string_view line, char separator) {
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+        if (c == separator || c == ';')
+            fields.emplace_back();
+        else if (c != '\r')
+            fields.back() += c;
+    }
+    for (std::string& field : fields) {
+        field = std::string(TrimField(field));
+        for (char& c : field)
+            if (c == ' ' || c == '\t') c = '_';
+    }
+    // A separator inside the notes would give more fields: they belong to the notes.
+    if (fields.size() > static_cast<std::size_t>(kExtendedFields)) {
+        std::string notes = fields[kExtendedFields - 1];
+        for (std::size_t i = kExtendedFields; i < fields.size(); ++i) notes += std::string(1, separator) + fields[i];
+        fields.resize(kExtendedFields);
+        fields.back() = notes;
+    }
+    return fields;
+}
+
+// CMAG and KMAG: a number, else none ("na").
+float CatalogueMagnitude(const std::string& field) {
+    float m = 0;
+    return ParseFiniteFloat(field, m) ? m : kNoChannelMagnitude;
+}
+
+struct BandEntry {
+    const char* name;
+    int channel;
+    const char* filter;
+};
+
+// Bands of the archive and the channel each is shown in.
+constexpr BandEntry kBands[] = {
+    {"B", 1, "B"},   {"V", 0, "V"},   {"R", 2, "R"},   {"TB", 1, "TB"}, {"TG", 0, "TG"}, {"TR", 2, "TR"},
+    {"CB", 1, "B"},  {"CV", 0, "V"},  {"CR", 2, "R"},  {"vis.", 0, "V"}, {"Vis.", 0, "V"},
+};
+
+// The band of a whole Band field; null for a band outside the table.
+const BandEntry* BandOfField(std::string_view value) {
+    for (const BandEntry& entry : kBands)
+        if (value == entry.name) return &entry;
+    return nullptr;
+}
+
+// Without a Band column: the band as a blank-framed word anywhere in the line, a later table entry winning.
+const BandEntry* BandInLine(std::string_view line, char separator) {
+    std::string words = " ";
+    for (char c : line) words += (c == separator || c == ',' || c == '\t') ? ' ' : c;
+    words += ' ';
+    const BandEntry* found = nullptr;
+    for (const BandEntry& entry : kBands)
+        if (words.find(std::string(" ") + entry.name + " ") != npos) found = &entry;
+    return found;
+}
+
+char SeparatorOfTitles(std::string_view titles) {
+    std::size_t tabs = 0, commas = 0;
+    bool quoted = false;
+    for (char c : titles) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == '\t') ++tabs;
+        if (c == ',') ++commas;
+    }
+    return tabs > commas ? '\t' : ',';
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCsvRecord(std::string_view line, char separator) {
+    std::vector<std::string> fields(1);
+    std::size_t pos = 0;
+    bool fieldStart = true;
+    while (pos < line.size()) {
+        const char c = line[pos];
+        if (fieldStart && c == '"') {
+            // A quoted part: separators are text, "" is one quote.
+            ++pos;
+            while (pos < line.size()) {
+                if (line[pos] == '"') {
+                    if (pos + 1 < line.size() && line[pos + 1] == '"') {
+                        fields.back() += '"';
+                        pos += 2;
+                        continue;
+                    }
+                    ++pos;
+                    break;
+                }
+                fields.back() += line[pos++];
+            }
+            fieldStart = false;
+            continue;
+        }
+        if (c == separator) {
+            fields.emplace_back();
+            fieldStart = true;
+        } else if (c != '\r') {
+            if (c != ' ') fieldStart = false;
+            fields.back() += c;
+        }
+        ++pos;
+    }
+    return fields;
+}
+
+void SplitStarName(const std::string& name, std::string& constellation, std::string& designation) {
+    const std::string whole(TrimField(name));
+    const std::size_t blank = whole.find_last_of(" \t");
+    if (blank != std::string::npos) {
+        const std::string last = whole.substr(blank + 1);
+        bool letters = last.size() == 3;
+        for (char c : last) letters = letters && std::isalpha(static_cast<unsigned char>(c));
+        if (letters) {
+            constellation = last;
+            designation = std::string(TrimField(std::string_view(whole).substr(0, blank)));
+            return;
+        }
+    }
+    constellation = "XXX";
+    designation = whole;
+}
+
+AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtendedOptions& options,
+                                      ReaderDialogue& dialogue) {
+    AavsoExtendedParse out;
+    const std::vector<std::string_view> lines = platform::splitLines(text);
+    const std::string_view first = lines.empty() ? std::string_view() : lines[0];
+    if (first.find("TYPE=") == npos) {
+        dialogue.tell("Das ist keine AASVSO Datei\r\nTYPE= fehlt in ersten Zeile", "ABBRUCH:");
+        return out;
+    }
+    out.isAavso = true;
+    if (first.find("EXT") == npos) dialogue.tell("EXTENDED fehlt in erster Zeile.", "Abbruch:");
+
+    char separator = '\xff';  // none until a DELIM line names one
+    int rowsLeft = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (!line.empty() && line[0] == '#') {
+            if (line.find("HJD") != npos) out.heliocentric = true;
+            if (line.find("DELIM=") != npos) {
+                separator = DelimiterOf(line);
+                if (separator != ',') dialogue.tell(platform::toUtf8(line), "Unsicheres Trennzeichen, das Komma ist optimal");
+            }
+            continue;
+        }
+        if (line.size() < 4) continue;
+
+        const std::vector<std::string> f = ExtendedFields(line, separator);
+        float mag = 0;
+        const bool complete = f.size() == static_cast<std::size_t>(kExtendedFields);
+        if (complete) {
+            double jd = 0;
+            if (!ParseFiniteDouble(f[1], jd) || jd < 100 || jd > 2500000) {
+                dialogue.tell("In der 2. Spalte muss JD sein\nDas ist wahrscheinlich keine AAVSO-Datei", "Dateifehler");
+                out.refused = true;
+                out.points.clear();
+                return out;
+            }
+        }
+        if (!complete || !ParseFiniteFloat(f[2], mag)) {
+            if (dialogue.question(platform::toUtf8(line), "WARNUNG:  Lesefehler in AAVSO-Datei,   Abbruch?",
+                                  platform::Buttons::YesNo, 1) == platform::IDYES)
+                break;
+            continue;
+        }
+        double jd = 0;
+        ParseFiniteDouble(f[1], jd);
+        out.starName = f[0];
+        out.filter = f[4];
+        float error = 0;
+        out.lastError = ParseFiniteFloat(f[3], error) ? error : 0;
+        out.notes = f[14];
+        const float cmag = CatalogueMagnitude(f[8]);
+        const float kmag = CatalogueMagnitude(f[10]);
+
+        const std::string& filter = f[4];
+        int channel = -1;
+        bool startsPoint = false;
+        if (filter == "TG" || filter == "CV") {
+            channel = 0;
+            startsPoint = true;
+        } else if (filter == "B") {
+            channel = 1;
+        } else if (filter == "V" || filter == "G") {
+            channel = 0;
+        } else if (filter == "R") {
+            channel = 2;
+        }
+        if (channel < 0) continue;  // a filter this program does not show
+        out.channel[channel] = true;
+
+        // Lines of several filters taken at one time form one point.
+        const bool joins = !startsPoint && !out.points.empty() && out.points.back().jd == jd;
+        if (!joins) {
+            if (options.firstRow + static_cast<int>(out.points.size()) >= options.capacity) {
+                ++rowsLeft;
+                continue;
+            }
+            out.points.push_back(BlankPoint(jd));
+        }
+        ImportedPoint& point = out.points.back();
+        point.mag[channel] = mag;
+        point.star[channel][0] = mag;
+        if (startsPoint) {
+            point.star[0][1] = kmag;
+            if (filter == "CV") point.star[0][2] = cmag;
+        }
+        if (options.firstRow + static_cast<int>(out.points.size()) == 2) {
+            out.namesTaken = true;
+            out.compName = f[7];
+            out.checkName = f[9];
+        }
+    }
+    if (rowsLeft > 0) {
+        const ResultNotice notice = PointLimitNotice(rowsLeft);
+        dialogue.tell(notice.text, notice.caption);
+    }
+    return out;
+}
+
+AavsoDownloadParse ParseAavsoDownload(std::string_view text, const AavsoDownloadOptions& options,
+                                      ReaderDialogue& dialogue) {
+    AavsoDownloadParse out;
+    const std::vector<std::string_view> lines = platform::splitLines(text);
+    const std::string_view first = lines.empty() ? std::string_view() : lines[0];
+    if (first.find("agnitude") == npos) {
+        dialogue.tell("das ist keine AASVSO Datei\r\n'Magnitude'  fehlt in ersten Zeile", "ABBRUCH:");
+        return out;
+    }
+    out.isAavso = true;
+
+    // Columns by their titles; where a title is missing, the archive's positions.
+    const char separator = SeparatorOfTitles(first);
+    const std::vector<std::string> titles = SplitCsvRecord(first, separator);
+    const auto column = [&](const char* key) {
+        for (std::size_t i = 0; i < titles.size(); ++i)
+            if (TitleKey(titles[i]) == key) return static_cast<int>(i);
+        return -1;
+    };
+    const int jdColumn = column("jd");
+    const int hjdColumn = column("hjd");
+    const int timeColumn = jdColumn >= 0 ? jdColumn : hjdColumn >= 0 ? hjdColumn : 0;
+    out.heliocentric = timeColumn < static_cast<int>(titles.size()) && TitleKey(titles[timeColumn]) == "hjd";
+    const int magColumn = column("magnitude") >= 0 ? column("magnitude") : 1;
+    const int errorColumn = column("uncertainty") >= 0 ? column("uncertainty") : 2;
+    const int bandColumn = column("band");
+    const int nameColumn = column("starname") >= 0 ? column("starname") : 17;
+
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (TrimField(line).empty()) continue;
+        if (!options.lineFilter.empty() && line.find(options.lineFilter) == npos) continue;
+        if (line[0] == '#') continue;
+        const std::vector<std::string> fields = SplitCsvRecord(line, separator);
+        const auto field = [&](int index) -> std::string_view {
+            return index >= 0 && index < static_cast<int>(fields.size()) ? TrimField(fields[index]) : std::string_view();
+        };
+        if (!field(magColumn).empty() && field(magColumn)[0] == '<') {
+            ++out.fainterThan;
+            continue;
+        }
+        double jd = 0;
+        float mag = 0;
+        if (!ParseFiniteDouble(field(timeColumn), jd) || !ParseFiniteFloat(field(magColumn), mag)) {
+            if (++out.unreadable <= kShownUnreadableLines)
+                dialogue.tell(platform::toUtf8(line), "Lesefehler in AAVSO-Datei, JD, MAG, &MAGERR");
+            continue;
+        }
+        const BandEntry* band = bandColumn >= 0 ? BandOfField(field(bandColumn)) : BandInLine(line, separator);
+        if (!band) {
+            ++out.foreign;
+            continue;
+        }
+        if (static_cast<int>(out.points.size()) >= options.capacity) {
+            ++out.rowsLeft;
+            continue;
+        }
+        if (!out.nameFound && !field(nameColumn).empty()) {
+            out.nameFound = true;
+            SplitStarName(platform::toUtf8(field(nameColumn)), out.constellation, out.designation);
+            out.starName = out.constellation == "XXX" ? out.designation : out.constellation + " " + out.designation;
+        }
+        float error = 0;
+        out.lastError = ParseFiniteFloat(field(errorColumn), error) ? error : 0;
+        out.filter = band->filter;
+        out.anyVorR = out.anyVorR || band->channel != 1;
+        ImportedPoint point = BlankPoint(jd);
+        point.mag[band->channel] = mag;
+        point.star[band->channel][0] = mag;
+        out.points.push_back(point);
+    }
+    if (out.unreadable > kShownUnreadableLines)
+        dialogue.tell(platform::format("%d weitere Zeilen ohne JD und Helligkeit wurden übersprungen",
+                                       out.unreadable - kShownUnreadableLines),
+                      "Lesefehler in AAVSO-Datei, JD, MAG, &MAGERR");
+    if (out.rowsLeft > 0) {
+        const ResultNotice notice = PointLimitNotice(out.rowsLeft);
+        dialogue.tell(notice.text, notice.caption);
+    }
+    if (out.fainterThan > 0)
+        dialogue.tell(platform::format("%d Beobachtungen \"schwächer als\" (<) sind keine Messung und wurden "
+                                       "nicht gelesen",
+                                       out.fainterThan),
+                      "Hinweis");
+    if (out.foreign > 0)
+        dialogue.tell("Unbekannte Filter gefunden.\nEs werden nur R,G,B,TR,TB,TG,CR,CV,CB und vis dargestellt\n"
+                      "andere werden nicht dargestellt.",
+                      "Warnung");
+    return out;
+}
+
+// ---- the command side ----
+
+void CPeriodView::ReadAavsoFile(const std::string& path) {
+    const std::optional<std::string> file = platform::readWholeFile(path);
+    if (!file) {
+        host().messageBox("File existiert nicht", path);
+        return;
+    }
+    AavsoExtendedOptions options;
+    options.firstRow = std::min(std::max(m_nRowsRead, 0), kMaxPoints);
+    ReaderDialogue dialogue(HostAsk(host()));
+    const AavsoExtendedParse parse = ParseAavsoExtended(*file, options, dialogue);
+    if (!parse.isAavso || parse.refused) return;  // the loaded curve stays as it was
+
+    m_strSourceProgram = "AAVSO";
+    m_bShowBV = 0;
+    m_nStars = 3;
+    m_bChannelV = parse.channel[0];
+    m_bChannelB = parse.channel[1];
+    m_bChannelR = parse.channel[2];
+    if (parse.heliocentric) m_nHJD = 1;
+    if (!parse.starName.empty()) m_strStarName = parse.starName;
+    if (!parse.filter.empty()) platform::copyText(m_szFilter, sizeof m_szFilter, parse.filter);
+    m_fMagError[0] = parse.lastError;
+    if (parse.namesTaken) {
+        platform::copyText(m_szStarNames[1], kStarNameSize, parse.compName);
+        platform::copyText(m_szStarNames[2], kStarNameSize, parse.checkName);
+    }
+    m_strSettingsNote = "SIPS-Comment:    " + parse.notes;
+
+    StoreImportedPoints(*this, options.firstRow, parse.points, m_nDataSet);
+    m_nRowsRead = options.firstRow + static_cast<int>(parse.points.size());
+    m_nPoints = m_nRowsRead;
+    m_nPointsRead = m_nPoints;
+    m_nComputeMode = 1;  // final magnitudes: no later calculation touches them
+    ComputeImportRanges(*this, 0.1f, true);
+    ComputeColumnStatistics();
+    m_bThreeColours = 1;
+    invalidate();
+    ++m_nDataSet;
+}
+
+void CPeriodView::ReadAavsoDownloadFile() {
+    if (ShowHelpInstead("Help\\Hilfe_AAVSO_JD_mag.rtf")) return;
+
+    AavsoDownloadOptions options;
+    if (m_bAskLineFilter == 1) {
+        ValueDlg dialog;
+        dialog.m_strPrompt1 = "AAVSO Datei lesen\r\n\r\nNur Zeilen mit diesem String lesen\r\nBeispiel: ,TG,  nur Daten\r\n"
+                              "mit Filter TG lesen und anzeigen";
+        dialog.m_strPrompt2 = "String:";
+        dialog.m_strValue = ",B,";
+        if (host().runModal(dialog) == platform::IDOK) {
+            std::string_view value = dialog.m_strValue;
+            char filter[11] = {};
+            if (platform::scanToken(value, filter, sizeof filter))
+                options.lineFilter = filter;
+            else
+                host().messageBox("Eingabe;\n" + dialog.m_strValue, "Es muss ein String eingegeben werden");
+        }
+    }
+    m_bAskLineFilter = 0;
+
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Kind::Open;
+    request.defaultExtension = "txt";
+    request.filter = "AAVSO Files (*.*)|*.*|txt Files (*.txt)|*.txt|csv Files (*.csv)|*.csv||";
+    const std::vector<std::string> paths = host().fileDialog(request);
+    if (paths.empty()) {
+        host().messageBox("Kann Datei nicht lesen oder Datei nicht ausgewählt");
+        return;
+    }
+    const std::string& path = paths.front();
+    const std::optional<std::string> file = platform::readWholeFile(path);
+    if (!file) {
+        host().messageBox("File existiert nicht", path);
+        return;
+    }
+    host().setCursor(platform::CursorShape::Wait);
+    ReaderDialogue dialogue(HostAsk(host()));
+    const AavsoDownloadParse parse = ParseAavsoDownload(*file, options, dialogue);
+    host().setCursor(platform::CursorShape::Arrow);
+    if (!parse.isAavso) return;
+
+    // A fresh curve of the file's points in time order.
+    StartFreshCurve(*this, path);
+    m_bLightCurveView = 1;
+    m_bPhaseView = 0;
+    m_nHJD = parse.heliocentric ? 1 : 0;
+    StoreImportedPoints(*this, 0, parse.points, 0);
+    m_nRowsRead = static_cast<int>(parse.points.size());
+    m_nPoints = m_nRowsRead;
+    m_nPointsRead = m_nPoints;
+    SortPointsByJD(*this, 0, m_nPoints, kImportStars);
+    m_nDataSet = 1;
+    if (parse.nameFound) {
+        m_strStarNamePart1 = parse.constellation;
+        m_strStarNamePart2 = parse.designation;
+        m_strStarName = parse.starName;
+    }
+    platform::copyText(m_szFilter, sizeof m_szFilter, parse.filter);
+    m_fMagError[0] = parse.lastError;
+    if (parse.anyVorR) m_szCheckStar[0] = '\0';
+    m_bChannelV = m_bChannelB = m_bChannelR = 1;
+    m_bShowBV = 0;
+    m_bThreeColours = 1;
+    m_nComputeMode = 1;
+    m_iJDmin = 0;
+    m_iJDmax = std::max(m_nPoints - 1, 0);
+    ComputeImportRanges(*this, 0.1f, true);
+    invalidate();
+}

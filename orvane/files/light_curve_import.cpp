@@ -1,0 +1,182 @@
+#include "orvane/files/light_curve_import.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orvane/files/magnitude.h"
+#include "platform/text.h"
+
+double FluxOfMagnitude(double magnitude) {
+    constexpr double kLn10 = 2.302585092994045684;
+    const double flux = std::exp(-0.4 * kLn10 * magnitude) * 1e13;
+    return std::isfinite(flux) ? flux : 0;  // an absurd magnitude is no measurement
+}
+
+void ReaderDialogue::tell(const std::string& text, const std::string& caption) {
+    notices_.push_back({text, caption});
+    if (ask_) ask_(text, caption, platform::Buttons::Ok, 0);
+}
+
+int ReaderDialogue::question(const std::string& text, const std::string& caption, platform::Buttons buttons,
+                             int defaultButton) {
+    notices_.push_back({text, caption});
+    if (ask_) return ask_(text, caption, buttons, defaultButton);
+    switch (buttons) {
+    case platform::Buttons::YesNo: return defaultButton == 0 ? platform::IDYES : platform::IDNO;
+    case platform::Buttons::YesNoCancel:
+        return defaultButton == 0 ? platform::IDYES : defaultButton == 1 ? platform::IDNO : platform::IDCANCEL;
+    case platform::Buttons::OkCancel: return defaultButton == 0 ? platform::IDOK : platform::IDCANCEL;
+    case platform::Buttons::Ok: break;
+    }
+    return platform::IDOK;
+}
+
+ReaderDialogue::Ask HostAsk(platform::Host& host) {
+    return [&host](const std::string& text, const std::string& caption, platform::Buttons buttons, int defaultButton) {
+        return host.messageBox(text, caption, buttons, platform::Icon::None, defaultButton);
+    };
+}
+
+std::vector<std::string_view> BlankTokens(std::string_view line, std::size_t maxTokens) {
+    std::vector<std::string_view> tokens;
+    std::size_t pos = 0;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (tokens.size() < maxTokens) {
+        while (pos < line.size() && blank(line[pos])) ++pos;
+        if (pos >= line.size()) break;
+        const std::size_t start = pos;
+        while (pos < line.size() && !blank(line[pos])) ++pos;
+        tokens.push_back(line.substr(start, pos - start));
+    }
+    return tokens;
+}
+
+std::string_view TrimField(std::string_view field) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!field.empty() && blank(field.front())) field.remove_prefix(1);
+    while (!field.empty() && blank(field.back())) field.remove_suffix(1);
+    return field;
+}
+
+bool ParseFiniteDouble(std::string_view field, double& out) {
+    std::string_view in = TrimField(field);
+    double value = 0;
+    if (in.empty() || !platform::scanDouble(in, value) || !in.empty() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+bool ParseFiniteFloat(std::string_view field, float& out) {
+    double value = 0;
+    if (!ParseFiniteDouble(field, value) || std::fabs(value) > 3.0e38) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+std::string TitleKey(std::string_view title) {
+    std::string key;
+    for (char c : title)
+        if (c != ' ' && c != '\t' && c != '"' && c != '\r') key += c;
+    return platform::toLower(key);
+}
+
+ResultNotice PointLimitNotice(int rowsLeft) {
+    return {platform::format("Mehr als %d Messpunkte: %d weitere Zeilen wurden nicht gelesen", kMaxPoints, rowsLeft),
+            "Warnung:"};
+}
+
+// ---- writing into the window ----
+
+void StoreImportedPoints(CPeriodView& v, int first, const std::vector<ImportedPoint>& points, int dataSet) {
+    const int count = std::min(static_cast<int>(points.size()), kMaxPoints - std::max(first, 0));
+    for (int i = 0; i < count; ++i) {
+        const ImportedPoint& point = points[i];
+        const int p = first + i;
+        v.m_dJD[p] = point.jd;
+        v.m_fMag[p] = point.mag[0];
+        v.m_fMagB[p] = point.mag[1];
+        v.m_fMagR[p] = point.mag[2];
+        v.m_nPointDataSet[p] = dataSet;
+        v.m_date[p] = DateTimeRecord{};
+        for (int k = 0; k < kImportStars; ++k) {
+            v.m_fStarMag[k][p] = point.star[0][k];
+            v.m_fStarMagB[k][p] = point.star[1][k];
+            v.m_fStarMagR[k][p] = point.star[2][k];
+            v.m_dStarFlux[k][p] = point.flux[k];
+            v.m_dStarFluxB[k][p] = 0;
+            v.m_dStarFluxR[k][p] = 0;
+        }
+    }
+}
+
+void StartFreshCurve(CPeriodView& v, const std::string& path) {
+    v.m_nRowsRead = 0;
+    v.m_nPoints = 0;
+    v.m_nPointsBeforeAdd = 0;
+    v.m_nDataSet = 0;
+    v.ClearFoundExtrema();  // the extrema found belong to the curve before
+    v.m_strDataFile[0] = path;
+    platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, path);
+}
+
+namespace {
+
+void TakeIntoRange(float m, float& low, float& high) {
+    if (m < low) low = m;
+    if (m > high) high = m;
+}
+
+bool UsableMagnitude(float m) { return std::isfinite(m) && m < kNoMagnitudeFrom; }
+
+}  // namespace
+
+void ComputeImportRanges(CPeriodView& v, float widen, bool colourChannels) {
+    float low[3] = {33.3f, 33.3f, 33.3f};
+    float high[3] = {-10.0f, -10.0f, -10.0f};
+    double jdLow = 0, jdHigh = 0;
+    int iLow = 0, iHigh = 0;
+    bool any = false;
+    const float* channels[3] = {v.m_fMag, v.m_fMagB, v.m_fMagR};
+    for (int p = 0; p < std::min(v.m_nPoints, kMaxPoints); ++p) {
+        const double jd = v.m_dJD[p];
+        if (!(jd > 100) || !std::isfinite(jd)) continue;
+        bool usable = false;
+        for (int c = 0; c < (colourChannels ? 3 : 1); ++c)
+            if (UsableMagnitude(channels[c][p])) {
+                TakeIntoRange(channels[c][p], low[c], high[c]);
+                usable = true;
+            }
+        if (!usable) continue;
+        if (!any || jd <= jdLow) {
+            jdLow = jd;
+            iLow = p;
+        }
+        if (!any || jd >= jdHigh) {
+            jdHigh = jd;
+            iHigh = p;
+        }
+        any = true;
+    }
+    if (!any) return;
+    float* lows[3] = {&v.m_fMagMin, &v.m_fMagMinB, &v.m_fMagMinR};
+    float* highs[3] = {&v.m_fMagMax, &v.m_fMagMaxB, &v.m_fMagMaxR};
+    for (int c = 0; c < (colourChannels ? 3 : 1); ++c) {
+        // A channel without magnitudes gets the empty range (33.3 down to -10), not an earlier curve's.
+        if (low[c] == high[c]) {
+            low[c] -= widen;
+            high[c] += widen;
+        }
+        *lows[c] = low[c];
+        *highs[c] = high[c];
+    }
+    if (jdLow == jdHigh) {
+        jdLow -= widen;
+        jdHigh += widen;
+    }
+    v.m_dJDmin = jdLow;
+    v.m_dJDmax = jdHigh;
+    v.m_iJDmin = iLow;
+    v.m_iJDmax = iHigh;
+    v.m_dPeriod = jdHigh - jdLow;
+    v.m_dEpoch = jdLow;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+// What the readers of other programs' light-curve files share: the point a parse yields, the way a parse talks
+// to the user without knowing a window, field and number helpers, and the steps that write parsed points into
+// the light-curve window. Each reader takes its text apart in a plain function (aavso_file.h, muniwin_file.h,
+// peranso_file.h, astap_file.h, jd_mag_file.h); the window's members do the asking and the writing.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "orvane/files/result_file.h"
+#include "platform/host.h"
+
+// Star columns a reader of these formats fills: the variable and six comparison or check stars.
+constexpr int kImportStars = 7;
+// The magnitude of a channel that a point does not carry.
+constexpr float kNoChannelMagnitude = 99.9f;
+
+struct ImportedPoint {
+    double jd = 0;
+    float mag[3] = {kNoChannelMagnitude, kNoChannelMagnitude, kNoChannelMagnitude};  // the variable in V, B, R
+    // Magnitudes per channel and star column (row 0 = the variable).
+    float star[3][kImportStars] = {};
+    double flux[kImportStars] = {};  // V flux per star column; B and R fluxes are always 0
+};
+
+// The flux a magnitude stands for: 10^(-0.4 m) x 1e13; 0 where that is not a finite number.
+double FluxOfMagnitude(double magnitude);
+
+// How a parse talks to the user. Every message and question is kept in order with its answer; with an `ask`
+// the user is asked, without one every question gets its default answer (tests, fuzzing, benchmarks).
+class ReaderDialogue {
+public:
+    using Ask = std::function<int(const std::string& text, const std::string& caption, platform::Buttons buttons,
+                                  int defaultButton)>;
+    ReaderDialogue() = default;
+    explicit ReaderDialogue(Ask ask) : ask_(std::move(ask)) {}
+
+    void tell(const std::string& text, const std::string& caption);
+    // Returns IDYES, IDNO or IDCANCEL; without an ask the default button's answer.
+    int question(const std::string& text, const std::string& caption, platform::Buttons buttons,
+                 int defaultButton = 0);
+    const std::vector<ResultNotice>& notices() const { return notices_; }
+
+private:
+    Ask ask_;
+    std::vector<ResultNotice> notices_;
+};
+
+// A reader's dialogue that asks through the host.
+ReaderDialogue::Ask HostAsk(platform::Host& host);
+
+// ---- text helpers ----
+
+// Blank-separated tokens, at most maxTokens (the rest of the line is dropped).
+std::vector<std::string_view> BlankTokens(std::string_view line, std::size_t maxTokens);
+// The field without blanks, tabs and CR at either end.
+std::string_view TrimField(std::string_view field);
+// A whole field as a finite number: blanks around it allowed, nothing else. "nan", "inf" and "12abc" fail.
+bool ParseFiniteDouble(std::string_view field, double& out);
+bool ParseFiniteFloat(std::string_view field, float& out);
+// Letters of a text case-insensitively, with blanks and quotes left out: "Star Name" and "\"starname\"" match.
+std::string TitleKey(std::string_view title);
+
+// Notice of a read cut at the window's point limit.
+ResultNotice PointLimitNotice(int rowsLeft);
+
+// ---- writing into the light-curve window ----
+
+// Writes the points at first, first + 1, ... with the data-set number. Each point's clock date is cleared, so
+// that no later calculation derives its JD from a date an earlier file left at that index.
+void StoreImportedPoints(CPeriodView& v, int first, const std::vector<ImportedPoint>& points, int dataSet);
+
+// Starts a fresh curve that the file at `path` fills as data set 0.
+void StartFreshCurve(CPeriodView& v, const std::string& path);
+
+// V (and with colourChannels B and R) magnitude limits and JD limits with their indices over the points with
+// a JD above 100 and a finite magnitude below 33.3 (ties take the later point); equal limits widened by `widen`
+// each way; a channel without magnitudes gets the empty range 33.3 down to -10. Period = JD span, epoch = smallest
+// JD. Without such a point ranges, period and epoch stay.
+void ComputeImportRanges(CPeriodView& v, float widen, bool colourChannels);
+
+// Makes the path the file to read and records it as the next data file; false, with a message, when the
+// window holds no further data file or the path does not fit.
+bool TakeDataFile(CPeriodView& v, const std::string& path);

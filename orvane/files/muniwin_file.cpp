@@ -1,0 +1,293 @@
+// Reading MUNIWIN light-curve files, and finding the star file of their star.
+
+#include "orvane/files/muniwin_file.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+constexpr int kMuniwinNumbers = 18;  // the JD and 17 further numbers
+constexpr double kLargestValue = 1e7;  // above any JD or magnitude: a garbled number
+
+struct FilterWord {
+    const char* word;
+    const char* filter;
+};
+constexpr FilterWord kFilterWords[] = {
+    {"Green", "Green"}, {"Red", "Red"}, {"Blue", "Blue"}, {"-Ir", "-Ir"}, {"-I-U", "-I-U"}, {" V,", "V"},
+    {" B,", "B"},       {" R,", "R"},   {" I,", "I"},     {" TR", "TR"},  {" G,", "TG"},    {" TG", "TG"},
+    {" TB", "TB"},      {" CV", "CV"},
+};
+
+// The numbers of a data line; false for a line a value of which is not finite, garbled (beyond any JD) or a
+// missing measurement ("99.").
+bool LineNumbers(std::string_view line, double (&values)[kMuniwinNumbers], int& count) {
+    const std::vector<std::string_view> tokens = BlankTokens(line, kMuniwinNumbers);
+    count = 0;
+    for (std::string_view token : tokens) {
+        std::string_view in = token;
+        double value = 0;
+        if (!platform::scanDouble(in, value)) break;
+        if (!std::isfinite(value) || std::fabs(value) >= kLargestValue) return false;
+        if (count > 0 && token.substr(0, 3) == "99.") return false;
+        values[count++] = value;
+        if (!in.empty()) break;  // "12.3abc": the number ends the line's numbers
+    }
+    for (int i = count; i < kMuniwinNumbers; ++i) values[i] = 0;
+    return true;
+}
+
+}  // namespace
+
+MuniwinHeader ParseMuniwinHeader(std::string_view text) {
+    MuniwinHeader h;
+    const std::vector<std::string_view> lines = platform::splitLines(text);
+    if (!lines.empty()) h.line1 = std::string(lines[0]);
+    if (lines.size() > 1) h.line2 = std::string(lines[1]);
+    const std::string& l1 = h.line1;
+    const auto has = [&](const char* key) { return l1.find(key) != npos; };
+    if (has("JD") && has("V-C"))
+        h.layout = MuniwinLayout::Differential;
+    else if (has("JD") && ((has(" C1 ") && has(" C2 ") && has(" K1 ")) || (has(" C ") && has(" K1 "))))
+        h.layout = MuniwinLayout::Instrumental;
+    if (const std::size_t at = l1.find("C-K1"); at != npos)
+        h.ck1Column = static_cast<int>(std::count(l1.begin(), l1.begin() + static_cast<long>(at), ' '));
+    h.trailingColumns = (has("HELCOR") ? 1 : 0) + (has("AIRMAS") ? 1 : 0) + (has("ALTITU") ? 1 : 0);
+
+    const std::string& l2 = h.line2;
+    if (l2.find("geoc") != npos) h.hjd = 0;
+    if (l2.find("heli") != npos) h.hjd = 1;
+    if (const std::size_t at = l2.find("Aperture"); at != npos && at + 9 <= l2.size()) {
+        std::string_view in = std::string_view(l2).substr(at + 9);
+        h.hasAperture = platform::scanInt(in, h.aperture);
+    }
+    for (const FilterWord& entry : kFilterWords)
+        if (l2.find(entry.word) != npos) h.filter = entry.filter;
+    return h;
+}
+
+MuniwinRows ParseMuniwinRows(std::string_view text, const MuniwinHeader& header, int room) {
+    MuniwinRows out;
+    const std::vector<std::string_view> lines = platform::splitLines(text);
+    const bool differential = header.layout == MuniwinLayout::Differential;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        double v[kMuniwinNumbers];
+        int count = 0;
+        if (!LineNumbers(lines[i], v, count)) continue;
+        if (differential ? count < 3 : count <= 3) continue;
+        if (static_cast<int>(out.points.size()) >= room) {
+            ++out.rowsLeft;
+            continue;
+        }
+        ImportedPoint point;
+        point.jd = v[0];
+        if (differential) {
+            point.mag[0] = static_cast<float>(v[1]);
+            point.star[0][0] = point.mag[0];
+            if (header.ck1Column >= 1 && header.ck1Column < count) point.star[0][1] = static_cast<float>(v[header.ck1Column]);
+        } else {
+            // Columns behind the star columns (heliocentric correction, airmass, altitude) are no magnitudes.
+            const int stars = std::max(count - header.trailingColumns, 0);
+            for (int k = stars; k < kMuniwinNumbers; ++k) v[k] = 0;
+            for (int k = 0; k < kImportStars; ++k) {
+                point.star[0][k] = static_cast<float>(v[2 * k + 1]);
+                point.flux[k] = FluxOfMagnitude(v[2 * k + 1]);
+            }
+            if (out.points.empty()) {
+                out.stars = 6;
+                for (int k = 6; k >= 1; --k)
+                    if (v[2 * k + 1] == 0) out.stars = k;
+                out.noComparison = out.stars == 1;
+                out.moreThanFive = v[13] != 0;
+            }
+        }
+        out.points.push_back(point);
+    }
+    return out;
+}
+
+MuniwinStarName MuniwinStarNameOf(const std::string& path) {
+    MuniwinStarName n;
+    std::string name = platform::fileNameOf(path);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    n.name = name;
+    n.unusual = name.size() < 4 || (name[3] != ' ' && name[3] != '_');
+    const std::size_t underscore = name.size() > 5 ? name.find('_', 5) : std::string::npos;
+    if (underscore == std::string::npos || underscore < 6) {
+        n.part1 = "XXX";
+        n.part2 = name;
+    } else {
+        n.name = name.substr(0, underscore);
+        n.part1 = name.substr(0, 3);
+        n.part2 = name.substr(4, underscore - 4);
+    }
+    return n;
+}
+
+// ---- the command side ----
+
+bool CPeriodView::ReadMuniwinFiles() {
+    if (m_nDataSet < 0 || m_nDataSet >= kMaxDataFiles) {
+        host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
+        return false;
+    }
+    const std::string path = m_strDataFile[m_nDataSet];
+    const std::optional<std::string> file = platform::readWholeFile(path);
+    if (!file) {
+        host().messageBox("File existiert nicht", path);
+        return false;
+    }
+    const MuniwinHeader header = ParseMuniwinHeader(*file);
+
+    // Every question first: a file refused here leaves the loaded curve as it was.
+    bool adding = false;
+    if (m_nPoints > 0) {
+        invalidate();
+        adding = host().messageBox("A MUNIWIN-file already openend.\r\nAdd the data to this lightcurve?", "ADDITION",
+                                   platform::Buttons::YesNo) == platform::IDYES;
+    }
+    if (header.hjd < 0)
+        host().messageBox("'heliocntric' oder 'geocentric' wurde in zweiter Zeile nicht gefunden\n"
+                          "Orvane benötigt diese Angabe zu JD",
+                          "");
+    if (adding && header.hjd >= 0 && m_nHJD >= 0 && header.hjd != m_nHJD) {
+        const char* question =
+            header.hjd == 1
+                ? "Änderung geo -> hel\nVorherige Datei war geozentrisch.\nDie neue Datei ist heliozentrisch.\n"
+                  "Empfehlung: Alles geo oder Alles helio.\n\nYES = ignorieren und weiter, NO = diese Datei nicht lesen"
+                : "Änderung hel -> geo\nVorherige Datei war heliozentrisch.\nDie neue Datei ist geozentrisch.\n"
+                  "Empfehlung: Alles geo oder Alles helio.\n\nYES = ignorieren und weiter,   NO = diese Datei nicht "
+                  "lesen";
+        if (host().messageBox(question, "WARNUNG:  JDgeo - JDhelio Konflikt ", platform::Buttons::YesNo) !=
+            platform::IDYES)
+            return false;
+    }
+    if (header.filter.find("na") != std::string::npos)
+        host().messageBox(platform::toUtf8(header.line2),
+                          "Hinweis: ungültiges Filter, erlaubt:-Ir,Red,Green,Blue,-I-U,V,B,R,I,TR,TB,TG");
+    if (header.layout == MuniwinLayout::Unknown) {
+        host().messageBox("Das ist ein nicht erkanntes MUNIWIN-Format.", platform::toUtf8(header.line1));
+        return false;
+    }
+    const bool differential = header.layout == MuniwinLayout::Differential;
+    if (differential)
+        host().messageBox("In der ersten Zeile wurde 'JD' und 'V-C' gefunden!\nDas ist eine MUNIWIN-Differenzdatei.\n"
+                          "JD V-C s1 V-K1 s3...Besser: in MUNIWIN unter 'Plot light curve' den Punkt 'instrumental "
+                          "Magnitudes' auswählen.",
+                          "Das Format ist nicht optimal, wird jedoch akzeptiert");
+
+    const int first = adding ? std::min(std::max(m_nPoints, 0), kMaxPoints) : 0;
+    const MuniwinRows rows = ParseMuniwinRows(*file, header, kMaxPoints - first);
+    if (!differential && rows.noComparison) host().messageBox(" C = = ", "Verglichsstern fehlt ???");
+    if (!differential && rows.moreThanFive && m_nInfoMode == 1)
+        host().messageBox(platform::toUtf8(header.line1),
+                          "Mehr als 5 Vergleichsstere (C+K), es werden nur 5 berücksichtigt");
+    if (rows.rowsLeft > 0) {
+        const ResultNotice notice = PointLimitNotice(rows.rowsLeft);
+        host().messageBox(notice.text, notice.caption);
+    }
+
+    // The file is accepted: the model takes it.
+    if (!adding) StartFreshCurve(*this, path);
+    m_date[0].year = 0;
+    m_strSourceProgram = "MUNIWIN";
+    m_fMagShift = 0;
+    m_bNoCompStrip = 0;
+    m_dJDmin = 246400000;
+    m_dJDmax = 0;
+    m_dJDMaximum = m_dJDMinimum = m_dJDMaximumHel = m_dJDMinimumHel = 0;
+    m_nFourierOrder = 3;
+    m_nFourierMode = 0;
+    m_bCheckFiles = adding ? 1 : 0;
+    m_bThreeColours = 0;
+    m_nHJD = header.hjd;
+    if (header.hasAperture) m_nMuniwinComps = header.aperture;
+    platform::copyText(m_szFilter, sizeof m_szFilter, header.filter);
+    m_nRowsRead = first;
+    m_nPointsBeforeAdd = first;
+    StoreImportedPoints(*this, first, rows.points, m_nDataSet);
+    m_nRowsRead = first + static_cast<int>(rows.points.size());
+    m_nPoints = m_nRowsRead;
+    m_nPointsRead = m_nPoints;
+    if (differential) {
+        m_nComputeMode = 1;
+        m_strStatusMark = "MUNIWIN diff-mag V=1 ";
+        for (int p = first; p < m_nPoints; ++p) m_dStarFlux[1][p] = 0;
+        m_dStarFluxSum[1] = 0;
+        m_nStars = 2;
+    } else {
+        m_nComputeMode = 2;
+        if (!adding || rows.stars > 0) m_nStars = std::max(rows.stars, 1);
+        m_bCompValid = 1;
+        m_strStatusMark = platform::format("MUNIWIN instr-mag VerglSterne=%i ", m_nStars - 1);
+    }
+    const std::string title = m_strMainTitle + " - " + m_strStatusMark + path;
+    if (m_pMainWnd)
+        m_pMainWnd->setWindowText(title);
+    else
+        host().setMainTitle(title);
+    if (!differential) OnMagCalculation();
+
+    // Closing.
+    if (!adding)
+        for (int k = 1; k <= 5; ++k)
+            platform::copyText(m_szStarNames[k], kStarNameSize, k < m_nStars ? platform::format("VerglStern%i", k) : "-");
+    const MuniwinStarName star = MuniwinStarNameOf(path);
+    m_strStarName = star.name;
+    if (star.unusual) host().messageBox("Hinweis:\nEmpfohlener Datei-Name:\n STB_Sternname_irgendwas.txt", star.name);
+    m_strStarNamePart1 = star.part1;
+    m_strStarNamePart2 = star.part2;
+    for (int k = std::max(m_nStars, 0); k <= 24; ++k) platform::copyText(m_szStarNames[k], kStarNameSize, "-");
+    ComputeImportRanges(*this, 0.1f, false);
+    ComputeColumnStatistics();
+    m_bThreeColours = 0;
+    FindStarFile(m_strStarNamePart1, m_strStarNamePart2);
+    invalidate();
+    return true;
+}
+
+int CPeriodView::FindStarFile(const std::string& part1, const std::string& part2) {
+    // The folder of the star file taken last, else the program folder.
+    std::string folder = m_strProgramDir;
+    if (m_strStarFileDir.size() > 4)
+        folder = platform::fileExists(m_strStarFileDir) ? platform::folderOf(m_strStarFileDir)
+                                                        : platform::joinPath(m_strStarFileDir, "");
+    const auto matches = [&](const std::string& name) {
+        return name.find(part1) != std::string::npos && name.find(part2) != std::string::npos;
+    };
+    const auto offer = [&](const std::string& text) {
+        return host().messageBox(text, "star-Datei gefunden, laden?", platform::Buttons::YesNo) == platform::IDYES;
+    };
+    // Folders and files together in name order, as the folder lists them.
+    std::vector<std::pair<std::string, bool>> entries;
+    for (const std::string& name : platform::findFolders(folder)) entries.emplace_back(name, true);
+    for (const std::string& name : platform::findFiles(folder, "*")) entries.emplace_back(name, false);
+    std::sort(entries.begin(), entries.end());
+    for (const auto& [name, isFolder] : entries) {
+        if (isFolder) {
+            const std::string sub = platform::joinPath(folder, name);
+            for (const std::string& file : platform::findFiles(sub, "*.star")) {
+                if (!matches(file)) continue;
+                if (offer(sub + "-->" + file)) {
+                    m_strStarFileDir = platform::joinPath(sub, file);
+                    OnSettingsLichtkurve();
+                    return 2;
+                }
+            }
+        } else {
+            const std::size_t star = name.find(".star");
+            if (star == std::string::npos || star == 0 || !matches(name)) continue;
+            if (offer(name)) {
+                m_strStarFileDir = platform::joinPath(folder, name);
+                OnSettingsLichtkurve();
+                return 1;
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,5 @@
+// Stand-in until the light-curve settings dialog is built: taking a star file records its path only.
+
+#include "orvane/workspace/period_view.h"
+
+void CPeriodView::OnSettingsLichtkurve() {}

@@ -1,0 +1,102 @@
+// The series dialogs driven as a user would: buttons, exclusive check boxes, refusals and range checks.
+
+#include <gtest/gtest.h>
+
+#include "brelmo/measure/series_dialogs.h"
+#include "tests/support/test_host.h"
+
+namespace {
+
+using platform::DialogStep;
+
+TEST(BildserieDialog, AutoExclusionsAndRefusals) {
+    testing_support::TestHost host;
+    Bildserie dialog;
+    dialog.m_nR = 8;
+    dialog.m_bSavePos = 1;
+    dialog.m_bListMode = 1;
+    dialog.m_strName[0] = "V1234Cyg";
+    host.answerDialog(151, {DialogStep::setText(1126, "10"), DialogStep::click(1157),  // AUTO from R 10
+                            DialogStep::click(1131),                                  // USE POS clears SAVE POS
+                            DialogStep::click(1147),                                  // continue clears delete
+                            DialogStep::click(1147),                                  // and off again
+                            DialogStep::setText(1170, "GSC123"), DialogStep::click(1171),
+                            DialogStep::ok(),                                         // empty search: refused
+                            DialogStep::setText(1137, "V1234 C2"), DialogStep::setText(1190, "199"),
+                            DialogStep::ok(),                                         // beyond 198: refused
+                            DialogStep::setText(1190, "198"), DialogStep::ok()});
+    host.answerMessage("Wildcard-String ist leer, noch eintragen", "FileListe ist ausgewählt:", platform::IDOK);
+    host.answerMessage("198", platform::IDOK);
+    ASSERT_EQ(host.runModal(dialog), platform::IDOK);
+    host.verifyDone();
+    EXPECT_EQ(dialog.m_nR, 10);
+    EXPECT_EQ(dialog.m_nU, 30);
+    EXPECT_EQ(dialog.m_nS, 30);
+    EXPECT_EQ(dialog.m_nRpos, 7);
+    EXPECT_EQ(dialog.m_nAlignDist, 10);
+    EXPECT_EQ(dialog.m_bUsePos, 1);
+    EXPECT_EQ(dialog.m_bSavePos, 0);
+    EXPECT_EQ(dialog.m_bContinue, 0);
+    EXPECT_EQ(dialog.m_bNewResultFile, 0);
+    EXPECT_EQ(dialog.m_nSeriesCount, 198);
+    EXPECT_EQ(dialog.m_strSearch, "V1234 C2");
+    for (const std::string& name : dialog.m_strName) EXPECT_EQ(name, "GSC123");
+    EXPECT_EQ(dialog.m_nRequest, Bildserie::kNone);
+}
+
+TEST(BildserieDialog, CopyAndOpenRequestsAskFirst) {
+    testing_support::TestHost host;
+    Bildserie dialog;
+    dialog.m_strPath = "/p/settings_3stars_V.txt";
+    host.answerDialog(151, {DialogStep::click(1153), DialogStep::click(1202)});
+    host.answerMessage("SAVEPOS ist deaktiviert.", platform::IDYES);
+    host.answerMessage("Dateiname in starFiles", platform::IDNO);
+    host.answerMessage("wird im SerienVerzeichnis gelöscht", "Open starFiles?", platform::IDYES);
+    ASSERT_EQ(host.runModal(dialog), platform::IDOK);
+    host.verifyDone();
+    EXPECT_EQ(dialog.m_nRequest, Bildserie::kOpenStarFiles);
+    EXPECT_EQ(dialog.m_bSavePos, 1);
+}
+
+TEST(KurveXXXDialog, ButtonsGiveTheirOutcome) {
+    struct Case { int button; int accept, repeat, twice, radius, brk, listBreak; };
+    const Case cases[] = {{1120, 1, 0, 0, 0, 0, 0}, {1121, 0, 0, 0, 0, 0, 0}, {1172, 0, 1, 0, 0, 0, 0},
+                          {1207, 0, 1, 1, 0, 0, 0}, {1199, 0, 1, 0, 1, 0, 0}, {1202, 0, 1, 0, 4, 0, 0},
+                          {1124, 0, 0, 0, 0, 1, 0}, {1177, 0, 0, 0, 0, 0, 1}, {platform::IDCANCEL, 0, 0, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        testing_support::TestHost host;
+        KurveXXX dialog;
+        dialog.m_bAccept = dialog.m_bRepeat = dialog.m_bAutoRun = 1;  // left from the last picture
+        host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(c.button)});
+        host.runModal(dialog);
+        host.verifyDone();
+        EXPECT_EQ(dialog.m_bAccept, c.accept);
+        EXPECT_EQ(dialog.m_bRepeat, c.repeat);
+        EXPECT_EQ(dialog.m_bDouble, c.twice);
+        EXPECT_EQ(dialog.m_nRadiusStep, c.radius);
+        EXPECT_EQ(dialog.m_bBreak, c.brk);
+        EXPECT_EQ(dialog.m_bListBreak, c.listBreak);
+        EXPECT_EQ(dialog.m_bAutoRun, 1);  // cleared when it opened, ticked by the user
+    }
+    // The offset moves in steps of 400 within its bounds.
+    testing_support::TestHost host;
+    KurveXXX dialog;
+    for (int i = 0; i < 4; ++i) host.answerDialog(153, {DialogStep::click(1205)});
+    for (int i = 0; i < 4; ++i) host.runModal(dialog);
+    EXPECT_EQ(dialog.m_nOffset, 1200);
+    EXPECT_EQ(dialog.m_bRepeat, 1);
+}
+
+TEST(AllStarsDialog, TakeItCutsTheSearchAtItsDash) {
+    testing_support::TestHost host;
+    AllStars dialog;
+    dialog.m_strSearch = "M42-light";
+    host.answerDialog(164, {DialogStep::click(1155), DialogStep::click(1202)});
+    ASSERT_EQ(host.runModal(dialog), platform::IDOK);
+    EXPECT_EQ(dialog.m_strSearch, "M42");
+    EXPECT_EQ(dialog.m_bSubfolders, 1);
+    EXPECT_EQ(dialog.control(1088)->text, "M42");
+}
+
+}  // namespace

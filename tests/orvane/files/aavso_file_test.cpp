@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvane/files/aavso_file.h"
+#include "tests/orvane/files/import_test_support.h"
+
+namespace {
+
+using import_test::Messages;
+using import_test::ModelSnapshot;
+using import_test::Reader;
+using platform::IDYES;
+
+constexpr int kOpenAavsoFile = 32823;
+constexpr int kOpenAavsoExtended = 32809;
+constexpr int kOpenAavsoDownload = 32893;
+constexpr int kMagCalculation = 32795;
+constexpr float kNo = kNoChannelMagnitude;
+
+const std::string kExtendedHeader = "#TYPE=EXTENDED\n#OBSCODE=XYZ\n#DELIM=,\n#DATE=JD\n";
+
+std::string ExtendedLine(const char* jd, const char* mag, const char* filter, const char* cmag = "11.2",
+                         const char* kmag = "12.1") {
+    return std::string("RR_LYR,") + jd + "," + mag + ",0.01," + filter + ",NO,STD,C1," + cmag + ",K1," + kmag +
+           ",1.2,na,X123,note\n";
+}
+
+struct ExtendedCase {
+    const char* name;
+    std::string text;
+    std::vector<double> jd;
+    std::vector<std::vector<float>> channels;  // V, B, R per point
+    std::vector<std::vector<float>> starRows;  // V rows 0, 1, 2 per point
+    std::vector<ResultNotice> notices;
+};
+
+}  // namespace
+
+TEST(AavsoExtended, LinesBecomePointsChannelsAndStarRows) {
+    const std::vector<ExtendedCase> cases = {
+        {"V, B and R at one time form one point",
+         kExtendedHeader + ExtendedLine("2459000.5", "12.0", "V") + ExtendedLine("2459000.5", "12.5", "B") +
+             ExtendedLine("2459000.5", "11.6", "R") + ExtendedLine("2459001.5", "12.1", "V") +
+             ExtendedLine("2459001.5", "12.6", "B") + ExtendedLine("2459001.5", "11.7", "R"),
+         {2459000.5, 2459001.5},
+         {{12.0f, 12.5f, 11.6f}, {12.1f, 12.6f, 11.7f}},
+         {{12.0f, kNo, kNo}, {12.1f, kNo, kNo}},
+         {}},
+        {"TG fills the check star, CV the comparison star; na is none",
+         kExtendedHeader + ExtendedLine("2459000.5", "12.0", "TG") + ExtendedLine("2459000.6", "12.2", "CV") +
+             ExtendedLine("2459000.7", "12.3", "CV", "na", "na"),
+         {2459000.5, 2459000.6, 2459000.7},
+         {{12.0f, kNo, kNo}, {12.2f, kNo, kNo}, {12.3f, kNo, kNo}},
+         {{12.0f, 12.1f, kNo}, {12.2f, 12.1f, 11.2f}, {12.3f, kNo, kNo}},
+         {}},
+        {"a semicolon separator is told once and read",
+         "#TYPE=EXTENDED\n#DELIM=;\n" + std::string("RR_LYR;2459000.5;12.0;0.01;V;NO;STD;C1;11.2;K1;12.1;1.2;na;X;n\n") +
+             "RR_LYR;2459000.6;12.1;0.01;V;NO;STD;C1;11.2;K1;12.1;1.2;na;X;n\n",
+         {2459000.5, 2459000.6},
+         {{12.0f, kNo, kNo}, {12.1f, kNo, kNo}},
+         {{12.0f, kNo, kNo}, {12.1f, kNo, kNo}},
+         {{"#DELIM=;", "Unsicheres Trennzeichen, das Komma ist optimal"}}},
+        {"the format's word tab separates at tabs",
+         "#TYPE=EXTENDED\n#DELIM=tab\nRR LYR\t2459000.5\t12.0\t0.01\tV\tNO\tSTD\tC1\t11.2\tK1\t12.1\t1.2\tna\tX\tn\n",
+         {2459000.5},
+         {{12.0f, kNo, kNo}},
+         {{12.0f, kNo, kNo}},
+         {{"#DELIM=tab", "Unsicheres Trennzeichen, das Komma ist optimal"}}},
+        {"an empty field shifts no later field",
+         kExtendedHeader + "RR_LYR,2459000.5,12.0,,TG,NO,STD,C1,11.2,K1,12.4,,na,X123,\n",
+         {2459000.5},
+         {{12.0f, kNo, kNo}},
+         {{12.0f, 12.4f, kNo}},
+         {}},
+        {"a B line of an empty model starts a point, R joins it",
+         kExtendedHeader + ExtendedLine("2459000.5", "12.5", "B") + ExtendedLine("2459000.5", "11.5", "R"),
+         {2459000.5},
+         {{kNo, 12.5f, 11.5f}},
+         {{kNo, kNo, kNo}},
+         {}},
+        {"filter I only: no point",
+         kExtendedHeader + ExtendedLine("2459000.5", "12.0", "I"),
+         {},
+         {},
+         {},
+         {}},
+        {"a short line or an unreadable magnitude asks; No reads on",
+         kExtendedHeader + "RR_LYR,2459000.5,12.0\n" + ExtendedLine("2459000.6", "nan", "V") +
+             ExtendedLine("2459000.7", "12.0", "V"),
+         {2459000.7},
+         {{12.0f, kNo, kNo}},
+         {{12.0f, kNo, kNo}},
+         {{"RR_LYR,2459000.5,12.0", "WARNUNG:  Lesefehler in AAVSO-Datei,   Abbruch?"},
+          {"RR_LYR,2459000.6,nan", "WARNUNG:  Lesefehler in AAVSO-Datei,   Abbruch?"}}},
+        {"without EXT the read goes on",
+         "#TYPE=VISUAL\n#DELIM=,\n" + ExtendedLine("2459000.5", "12.0", "G"),
+         {2459000.5},
+         {{12.0f, kNo, kNo}},
+         {{12.0f, kNo, kNo}},
+         {{"EXTENDED fehlt in erster Zeile.", "Abbruch:"}}},
+    };
+    for (const ExtendedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReaderDialogue dialogue;
+        const AavsoExtendedParse parse = ParseAavsoExtended(c.text, {}, dialogue);
+        EXPECT_TRUE(parse.isAavso);
+        EXPECT_FALSE(parse.refused);
+        ASSERT_EQ(parse.points.size(), c.jd.size());
+        for (std::size_t p = 0; p < c.jd.size(); ++p) {
+            EXPECT_EQ(parse.points[p].jd, c.jd[p]) << p;
+            for (int ch = 0; ch < 3; ++ch) EXPECT_FLOAT_EQ(parse.points[p].mag[ch], c.channels[p][ch]) << p << ch;
+            for (int row = 0; row < 3; ++row) EXPECT_FLOAT_EQ(parse.points[p].star[0][row], c.starRows[p][row]) << p << row;
+        }
+        ASSERT_EQ(dialogue.notices().size(), c.notices.size());
+        for (std::size_t i = 0; i < c.notices.size(); ++i) {
+            EXPECT_NE(dialogue.notices()[i].text.find(c.notices[i].text), std::string::npos) << dialogue.notices()[i].text;
+            EXPECT_EQ(dialogue.notices()[i].caption, c.notices[i].caption);
+        }
+    }
+}
+
+TEST(AavsoExtended, BandRowsGoToTheirOwnPlanes) {
+    ReaderDialogue dialogue;
+    const AavsoExtendedParse parse = ParseAavsoExtended(
+        kExtendedHeader + ExtendedLine("2459000.5", "12.0", "V") + ExtendedLine("2459000.5", "12.5", "B") +
+            ExtendedLine("2459000.5", "11.6", "R"),
+        {}, dialogue);
+    ASSERT_EQ(parse.points.size(), 1u);
+    EXPECT_FLOAT_EQ(parse.points[0].star[0][0], 12.0f);
+    EXPECT_FLOAT_EQ(parse.points[0].star[1][0], 12.5f);
+    EXPECT_FLOAT_EQ(parse.points[0].star[2][0], 11.6f);
+}
+
+TEST(AavsoExtended, AFileReadThroughTheMenuIsAFinalCurveWithItsPathAndNames) {
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    const std::string path =
+        orvane.write("ext.txt", "#TYPE=EXTENDED\r\n#DELIM=,\r\n#DATE=HJD\r\n" + ExtendedLine("2459000.5", "12.0", "CV") +
+                                    ExtendedLine("2459000.6", "12.4", "TG") + ExtendedLine("2459000.7", "12.2", "V"));
+    orvane.host.answerFileDialog({path});
+    orvane.run(kOpenAavsoExtended);
+    EXPECT_EQ(v.m_nPoints, 3);
+    EXPECT_EQ(v.m_strDataFile[0], path);
+    EXPECT_EQ(v.m_nDataSet, 1);
+    EXPECT_EQ(v.m_nComputeMode, 1);
+    EXPECT_EQ(v.m_nHJD, 1);
+    EXPECT_EQ(v.m_strSourceProgram, "AAVSO");
+    EXPECT_EQ(v.m_strStarName, "RR_LYR");
+    EXPECT_STREQ(v.m_szStarNames[1], "C1");
+    EXPECT_STREQ(v.m_szStarNames[2], "K1");
+    EXPECT_EQ(v.m_strSettingsNote, "SIPS-Comment:    note");
+    EXPECT_EQ(v.m_dJDmin, 2459000.5);
+    EXPECT_EQ(v.m_dJDmax, 2459000.7);
+    EXPECT_FLOAT_EQ(v.m_fMagMin, 12.0f);
+    EXPECT_FLOAT_EQ(v.m_fMagMax, 12.4f);
+    EXPECT_EQ(v.m_bThreeColours, 1);
+    EXPECT_EQ(orvane.messages(),
+              (Messages{{"Es wurden HJD Daten gelesen, alle JD sind ab jetzt HJD", "Information:"}}));
+
+    // A second file through the other opener is appended as data set 1.
+    const std::string second = orvane.write("ext2.txt", kExtendedHeader + ExtendedLine("2459002.5", "12.3", "V"));
+    orvane.host.answerFileDialog({second});
+    orvane.run(kOpenAavsoFile);
+    EXPECT_EQ(v.m_nPoints, 4);
+    EXPECT_EQ(v.m_nPointDataSet[3], 1);
+    EXPECT_EQ(v.m_strDataFile[1], second);
+}
+
+TEST(AavsoExtended, YesToTheReadErrorQuestionEndsTheReadWithWhatCameBefore) {
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    const std::string path = orvane.write("ext.txt", kExtendedHeader + ExtendedLine("2459000.5", "12.0", "V") +
+                                                         "RR_LYR,2459000.6\n" + ExtendedLine("2459000.7", "12.0", "V"));
+    orvane.host.answerFileDialog({path});
+    orvane.host.answerMessage("RR_LYR,2459000.6", "Abbruch?", IDYES);
+    orvane.run(kOpenAavsoExtended);
+    EXPECT_EQ(v.m_nPoints, 1);
+    EXPECT_EQ(v.m_nDataSet, 1);
+}
+
+TEST(AavsoExtended, RefusedFilesLeaveTheLoadedCurve) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a DATE that is no JD", kExtendedHeader + ExtendedLine("2459000.5", "12.0", "V") + ExtendedLine("59000.5x", "12", "V")},
+        {"no TYPE=", "#OBSCODE=X\n" + ExtendedLine("2459000.5", "12.0", "V")},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("first.txt", kExtendedHeader + ExtendedLine("2459000.5", "11.0", "V"))});
+        orvane.run(kOpenAavsoExtended);
+        const ModelSnapshot before(v);
+        orvane.host.answerFileDialog({orvane.write("bad.txt", text)});
+        orvane.run(kOpenAavsoExtended);
+        EXPECT_EQ(ModelSnapshot(v), before);
+    }
+}
+
+// ---- archive files ----
+
+namespace {
+
+const char kArchiveTitles[] =
+    "JD,Magnitude,Uncertainty,HQuncertainty,Band,Observer Code,Comment Code(s),Comp Star 1,Comp Star 2,Charts,"
+    "Comments,Transfomed,Airmass,Validation Flag,Cmag,Kmag,HJD,Star Name,Observer Affiliation,Measurement Method,"
+    "Grouping Method,ADS Reference,Digitizer,Credit";
+
+// One archive row; the comment is written as given (quotes included).
+std::string ArchiveRow(const char* jd, const char* mag, const char* band, const char* comment, const char* name,
+                       const char* codes = "") {
+    return std::string(jd) + "," + mag + ",0.02,," + band + ",XYZ," + codes + ",110,120,X123," + comment +
+           ",0,,V,,,2459000.0001," + name + ",AAVSO,STD,,,,\n";
+}
+
+std::string ArchiveFile() {
+    return std::string(kArchiveTitles) + "\n" +
+           ArchiveRow("2459003.5", "12.50", "B", "\"dim, \"\"hazy\"\", V band nearby\"", "SS CYG", "K") +
+           ArchiveRow("2459001.5", "<11.7", "Vis.", "faint", "SS CYG") +
+           ArchiveRow("2459002.5", "12.10", "V", "\"a B star, in the field\"", "SS Cyg") +
+           ArchiveRow("2459000.5", "11.90", "Vis.", "ok", "SS CYG", "B") +
+           ArchiveRow("2459004.5", "10.80", "I", "red", "SS CYG") +
+           ArchiveRow("2459005.5", "12.30", "TG", "dslr", "SS CYG", "Z");
+}
+
+// The same rows tab-separated: every comma between fields becomes a tab, the quoted commas stay.
+std::string AsTabs(const std::string& csv) {
+    std::string out;
+    bool quoted = false;
+    for (char c : csv) {
+        if (c == '"') quoted = !quoted;
+        out += (c == ',' && !quoted) ? '\t' : c;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(AavsoDownload, RecordsAreSplitAtTheSeparatorOutsideQuotes) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"a,b,,d", {"a", "b", "", "d"}},
+        {"1,\"x, y\",2", {"1", "x, y", "2"}},
+        {"1,\"say \"\"hi\"\"\",2", {"1", "say \"hi\"", "2"}},
+        {"1,\"open, to the end", {"1", "open, to the end"}},
+        {"1\t\"a\tb\"\t3", {"1", "a\tb", "3"}},
+    };
+    for (const auto& [line, fields] : cases) {
+        const char separator = line.find('\t') != std::string::npos ? '\t' : ',';
+        EXPECT_EQ(SplitCsvRecord(line, separator), fields) << line;
+    }
+}
+
+TEST(AavsoDownload, StarNamesGiveConstellationAndDesignation) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"SS CYG", "CYG", "SS"}, {"SS Cyg", "Cyg", "SS"}, {"V0339 DEL", "DEL", "V0339"},
+        {"NSV 12345", "XXX", "NSV 12345"}, {"SN 2011fe", "XXX", "SN 2011fe"}, {"RRLYR", "XXX", "RRLYR"},
+    };
+    for (const auto& c : cases) {
+        std::string constellation, designation;
+        SplitStarName(c[0], constellation, designation);
+        EXPECT_EQ(constellation, c[1]) << c[0];
+        EXPECT_EQ(designation, c[2]) << c[0];
+    }
+}
+
+TEST(AavsoDownload, ArchiveRowsAreReadByTheirColumnTitles) {
+    for (const bool tabs : {false, true}) {
+        SCOPED_TRACE(tabs ? "tab-separated" : "comma-separated");
+        ReaderDialogue dialogue;
+        const std::string text = tabs ? AsTabs(ArchiveFile()) : ArchiveFile();
+        const AavsoDownloadParse parse = ParseAavsoDownload(text, {}, dialogue);
+        ASSERT_TRUE(parse.isAavso);
+        EXPECT_FALSE(parse.heliocentric) << "the times come from the JD column";
+        // File order; "<11.7" and band I are no points of the curve.
+        ASSERT_EQ(parse.points.size(), 4u);
+        const double jd[] = {2459003.5, 2459002.5, 2459000.5, 2459005.5};
+        const int channel[] = {1, 0, 0, 0};
+        const float mag[] = {12.5f, 12.1f, 11.9f, 12.3f};
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_EQ(parse.points[p].jd, jd[p]);
+            for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(parse.points[p].mag[c], c == channel[p] ? mag[p] : kNo) << p;
+            EXPECT_FLOAT_EQ(parse.points[p].star[channel[p]][0], mag[p]);
+        }
+        EXPECT_EQ(parse.starName, "CYG SS");
+        EXPECT_EQ(parse.constellation, "CYG");
+        EXPECT_EQ(parse.designation, "SS");
+        EXPECT_EQ(parse.fainterThan, 1);
+        EXPECT_EQ(parse.foreign, 1);
+        EXPECT_EQ(parse.filter, "TG");
+        ASSERT_EQ(dialogue.notices().size(), 2u);
+        EXPECT_EQ(dialogue.notices()[0].caption, "Hinweis");
+        EXPECT_NE(dialogue.notices()[0].text.find("1 Beobachtungen"), std::string::npos);
+        EXPECT_EQ(dialogue.notices()[1].caption, "Warnung");
+    }
+}
+
+TEST(AavsoDownload, FilesWithoutTitlesFallBackToPositionsAndWords) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        // No Band column: the band as a word of the line; a foreign band is not stored.
+        {"positions", "JD,Magnitude\n2459000.5,12.0,0.1,x,B,y\n2459001.5,12.2,0.1,x,V,y\n2459002.5,12.4,0.1,x,U,y\n"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        ReaderDialogue dialogue;
+        const AavsoDownloadParse parse = ParseAavsoDownload(text, {}, dialogue);
+        ASSERT_EQ(parse.points.size(), 2u);
+        EXPECT_FLOAT_EQ(parse.points[0].mag[1], 12.0f);
+        EXPECT_FLOAT_EQ(parse.points[1].mag[0], 12.2f);
+        EXPECT_EQ(parse.foreign, 1);
+    }
+    // Times from a column titled HJD are heliocentric.
+    ReaderDialogue dialogue;
+    const AavsoDownloadParse helio = ParseAavsoDownload("HJD,Magnitude,Band\n2459000.5,12.0,V\n", {}, dialogue);
+    EXPECT_TRUE(helio.heliocentric);
+    ASSERT_EQ(helio.points.size(), 1u);
+}
+
+TEST(AavsoDownload, UnreadableLinesAreToldAFewTimesThenCounted) {
+    std::string text = std::string(kArchiveTitles) + "\n";
+    for (int i = 0; i < 8; ++i) text += "garbage line " + std::to_string(i) + "\n";
+    ReaderDialogue dialogue;
+    const AavsoDownloadParse parse = ParseAavsoDownload(text, {}, dialogue);
+    EXPECT_EQ(parse.unreadable, 8);
+    ASSERT_EQ(dialogue.notices().size(), 6u);
+    EXPECT_EQ(dialogue.notices()[0].text, "garbage line 0");
+    EXPECT_EQ(dialogue.notices()[5].text, "3 weitere Zeilen ohne JD und Helligkeit wurden übersprungen");
+}
+
+TEST(AavsoDownload, TheMenuGivesAFreshCurveInTimeOrder) {
+    for (const bool tabs : {false, true}) {
+        SCOPED_TRACE(tabs ? "tab-separated" : "comma-separated");
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        // A loaded curve first: the archive file replaces it.
+        orvane.host.answerFileDialog({orvane.write("ext.txt", kExtendedHeader + ExtendedLine("2459000.5", "11.0", "V") +
+                                                                  ExtendedLine("2459000.6", "11.0", "V"))});
+        orvane.run(kOpenAavsoExtended);
+        const std::size_t before = orvane.messages().size();
+
+        v.m_nMinFound = 3;  // minima found in the loaded curve
+        const std::string path = orvane.write("ss.txt", tabs ? AsTabs(ArchiveFile()) : ArchiveFile());
+        orvane.host.answerFileDialog({path});
+        orvane.run(kOpenAavsoDownload);
+        ASSERT_EQ(v.m_nPoints, 4);
+        EXPECT_EQ(v.m_nMinFound, 0) << "the finder lists belong to the curve before";
+        const double jd[] = {2459000.5, 2459002.5, 2459003.5, 2459005.5};
+        const float magV[] = {11.9f, 12.1f, kNo, 12.3f};
+        const float magB[] = {kNo, kNo, 12.5f, kNo};
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_EQ(v.m_dJD[p], jd[p]);
+            EXPECT_FLOAT_EQ(v.m_fMag[p], magV[p]);
+            EXPECT_FLOAT_EQ(v.m_fMagB[p], magB[p]);
+            EXPECT_EQ(v.m_nPointDataSet[p], 0);
+        }
+        EXPECT_FLOAT_EQ(v.m_fStarMagB[0][2], 12.5f);
+        EXPECT_EQ(v.m_nDataSet, 1);
+        EXPECT_EQ(v.m_strDataFile[0], path);
+        EXPECT_EQ(v.m_nComputeMode, 1);
+        EXPECT_EQ(v.m_nHJD, 0);
+        EXPECT_EQ(v.m_strStarName, "CYG SS");
+        EXPECT_EQ(v.m_strStarNamePart1, "CYG");
+        EXPECT_EQ(v.m_iJDmin, 0);
+        EXPECT_EQ(v.m_iJDmax, 3);
+        EXPECT_EQ(v.m_dJDmin, 2459000.5);
+        EXPECT_FLOAT_EQ(v.m_fMagMin, 11.9f);
+        EXPECT_FLOAT_EQ(v.m_fMagMax, 12.3f);
+        EXPECT_FLOAT_EQ(v.m_fMagMinB, 12.4f);  // one B point: widened
+        EXPECT_FLOAT_EQ(v.m_fMagMaxB, 12.6f);
+        EXPECT_FLOAT_EQ(v.m_fMagMinR, 33.3f) << "no R point: the empty range, not the loaded curve's";
+        EXPECT_FLOAT_EQ(v.m_fMagMaxR, -10.0f);
+        EXPECT_EQ(orvane.messagesFrom(before).size(), 2u);
+
+        // The magnitudes are final: a calculation keeps them and their times.
+        orvane.run(kMagCalculation);
+        EXPECT_EQ(v.m_dJD[1], 2459002.5);
+        EXPECT_FLOAT_EQ(v.m_fMag[1], 12.1f);
+    }
+}
+
+TEST(AavsoDownload, TheLineFilterReadsOnlyMatchingLines) {
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    v.m_bAskLineFilter = 1;
+    orvane.host.answerDialog(144, {platform::DialogStep::setText(1085, ",TG,"), platform::DialogStep::ok()});
+    orvane.host.answerFileDialog({orvane.write("ss.txt", ArchiveFile())});
+    orvane.run(kOpenAavsoDownload);
+    EXPECT_EQ(v.m_nPoints, 1);
+    EXPECT_EQ(v.m_dJD[0], 2459005.5);
+    EXPECT_EQ(v.m_bAskLineFilter, 0);
+}
+
+TEST(AavsoDownload, ACancelledDialogOrAForeignFileLeavesTheLoadedCurve) {
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "no Magnitude title");
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("ext.txt", kExtendedHeader + ExtendedLine("2459000.5", "11.0", "V"))});
+        orvane.run(kOpenAavsoExtended);
+        const ModelSnapshot before(v);
+        orvane.host.answerFileDialog(cancel ? std::vector<std::string>{}
+                                            : std::vector<std::string>{orvane.write("x.txt", "JD,Mag\n1,2\n")});
+        orvane.run(kOpenAavsoDownload);
+        EXPECT_EQ(ModelSnapshot(v), before);
+    }
+}

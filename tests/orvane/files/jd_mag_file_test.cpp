@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "orvane/files/jd_mag_file.h"
+#include "platform/text.h"
+#include "tests/orvane/files/import_test_support.h"
+
+namespace {
+
+using import_test::Messages;
+using import_test::Reader;
+using platform::DialogStep;
+using platform::IDYES;
+
+constexpr int kOpenJDMag = 32822;
+constexpr int kMagCalculation = 32795;
+constexpr int kValueDialog = 144;
+
+JDMagOptions Columns(const char* digits) {
+    JDMagOptions options;
+    options.columns.digits = digits;
+    return options;
+}
+
+double Flux(double m) { return std::pow(10.0, -0.4 * m) * 1e13; }
+
+}  // namespace
+
+TEST(JDMag, LinesBecomePointsWithTheirComparisonFluxes) {
+    struct Case {
+        const char* name;
+        const char* digits;
+        std::string body;
+        std::vector<double> jd;
+        std::vector<double> comparisonFlux;  // of V1 per point
+        std::vector<std::string> captions;
+    };
+    const std::vector<Case> cases = {
+        {"semicolons, columns 0 1 2", "012", "2459000.51;12.0;11.0\n2459000.52;12.1;11.0\n",
+         {2459000.51, 2459000.52}, {Flux(11.0), Flux(11.0)}, {}},
+        {"a JD without its leading 24", "012", "59000.51 12.0 11.0\n", {2459000.51}, {Flux(11.0)}, {}},
+        {"a whole-number JD is dropped", "012", "2459000 12.0 11.0\n2459000.5 12.0 11.0\n", {2459000.5},
+         {Flux(11.0)}, {}},
+        {"a variable of 25 is dropped silently", "012", "2459000.51 25.0 11.0\n", {}, {}, {}},
+        {"nan and comment lines are skipped", "012", "# x\n2459000.51 nan 11\n2459000.52, 12.0, 11.0\n",
+         {2459000.52}, {Flux(11.0)}, {}},
+        {"an unreadable variable drops its line after the message", "012", "2459000.51 x 11.0\n", {}, {},
+         {"Lesefehler Var"}},
+        {"an unreadable comparison star gets no flux", "012", "2459000.51 12.0 -\n", {2459000.51}, {0},
+         {"Hinweis"}},
+        {"a column the line lacks is unreadable", "0123", "2459000.51 12.0 11.0\n", {2459000.51}, {Flux(11.0)},
+         {"Hinweis"}},
+        {"a JD that is none asks; No reads on", "012", "12.5 12.0 11.0\n2459000.51 12 11\n", {2459000.51},
+         {Flux(11.0)}, {"12.5 12.0 11.0"}},
+        {"a comparison above 33.3 makes the JD none", "012", "2459000.51 12.0 40\n", {}, {},
+         {"2459000.51 12.0 40"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReaderDialogue dialogue;
+        const JDMagParse parse = ParseJDMag(std::string("JD mag\n") + c.body, Columns(c.digits), dialogue);
+        ASSERT_EQ(parse.points.size(), c.jd.size());
+        for (std::size_t p = 0; p < c.jd.size(); ++p) {
+            EXPECT_DOUBLE_EQ(parse.points[p].jd, c.jd[p]);
+            EXPECT_NEAR(parse.points[p].flux[1], c.comparisonFlux[p], c.comparisonFlux[p] * 1e-9);
+        }
+        ASSERT_EQ(dialogue.notices().size(), c.captions.size());
+        for (std::size_t i = 0; i < c.captions.size(); ++i) EXPECT_EQ(dialogue.notices()[i].caption, c.captions[i]);
+    }
+}
+
+TEST(JDMag, ColumnAnswersAreCheckedBeforeTheyAreTaken) {
+    struct Case {
+        const char* answer;
+        const char* digits;  // the choice after the dialog; "0123456" = unchanged
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"0 1 2", "012", {}},
+        {"2 0 1", "201", {}},
+        {"0 1 13", "01", {"Es werden von 3 nur 2 Spalten gelesen", "Es können maximal 12 Spalten gelesen werden"}},
+        {"0 -1 2", "0123456", {"Es können maximal 12 Spalten gelesen werden"}},
+        {"0", "0123456", {}},
+        {"x", "0123456", {}},
+        {"0 1", "01", {"Es werden von 3 nur 2 Spalten gelesen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        JDMagOptions options = Columns("0123456");
+        options.askColumns = [&](const std::string&, int fields, const JDMagColumns&) {
+            EXPECT_EQ(fields, 3);
+            JDMagColumnAnswer answer;
+            answer.ok = true;
+            answer.value = c.answer;
+            answer.ignoreBad = true;  // no messages about the lines themselves
+            return answer;
+        };
+        ReaderDialogue dialogue;
+        const JDMagParse parse = ParseJDMag("JD\n1.5 2 3\n", options, dialogue);
+        EXPECT_EQ(parse.columns.digits, c.digits);
+        EXPECT_EQ(parse.columns.fields, 3);
+        std::vector<std::string> texts;
+        for (const ResultNotice& n : dialogue.notices()) texts.push_back(n.text);
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
+TEST(JDMag, ShuffledFilesAreSortedWithEveryArrayAndKeepTheirMagnitudesThroughACalculation) {
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    // The difference variable - comparison tells each JD apart: 0.01 per step of 0.01 day.
+    const auto line = [](int i) {
+        return platform::format("%.2f %.3f %.3f\n", 2459000.01 + 0.01 * i, 12.0 + 0.01 * i, 11.0);
+    };
+    std::string ordered = "JD HJD var comp\n";
+    for (int i = 0; i < 12; ++i) ordered += line(2 * i);  // even steps: data set 0
+    std::string shuffled = "JD HJD var comp\n";
+    for (int i : {11, 3, 7, 0, 9, 5, 1, 10, 2, 8, 4, 6}) shuffled += line(2 * i + 1);  // odd steps: data set 1
+
+    orvane.host.answerFileDialog({orvane.write("a.txt", ordered)});
+    orvane.host.answerDialog(kValueDialog, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()});
+    orvane.run(kOpenJDMag);
+    ASSERT_EQ(v.m_nPoints, 12);
+    EXPECT_EQ(v.m_nStars, 2);
+    EXPECT_STREQ(v.m_szJDmagSpalten, "012");
+
+    orvane.host.answerFileDialog({orvane.write("b.txt", shuffled)});
+    orvane.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", IDYES);
+    orvane.host.answerDialog(kValueDialog, {DialogStep::ok()});
+    orvane.host.answerMessage("ungeordnet", "Frage:", IDYES);
+    orvane.run(kOpenJDMag);
+    ASSERT_EQ(v.m_nPoints, 24);
+    EXPECT_EQ(v.m_nDataSet, 2);
+
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        float zero = v.m_fMag[0];
+        for (int p = 0; p < 24; ++p) {
+            EXPECT_NEAR(v.m_dJD[p], 2459000.01 + 0.01 * p, 1e-9) << p;
+            EXPECT_NEAR(v.m_fMag[p] - zero, 0.01f * p, 1e-4) << p;
+            EXPECT_EQ(v.m_nPointDataSet[p], p % 2) << p;
+        }
+    };
+    check("sorted");
+    orvane.run(kMagCalculation);
+    check("calculated again");
+    EXPECT_EQ(v.m_iJDmin, 0);
+    EXPECT_EQ(v.m_iJDmax, 23);
+}
+
+TEST(JDMag, WithoutComparisonStarThePointsStayAsReadAndFinal) {
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    orvane.host.answerFileDialog({orvane.write("a.txt", "HJD mag\n2459000.51 12.0\n2459000.52 12.2\n")});
+    // A short value checks "mag nur visualisieren" in the dialog; the user clears it again.
+    orvane.host.answerDialog(kValueDialog, {DialogStep::setText(1085, "0 1"), DialogStep::click(1101), DialogStep::ok()});
+    orvane.run(kOpenJDMag);
+    ASSERT_EQ(v.m_nPoints, 2);
+    EXPECT_EQ(v.m_nComputeMode, 1);
+    EXPECT_EQ(orvane.messages().back(),
+              (std::pair<std::string, std::string>{"Berechnung nicht möglich, keine Vergleichssterne angegeben",
+                                                   "Abbruch"}));
+    orvane.run(kMagCalculation);
+    EXPECT_FLOAT_EQ(v.m_fMag[1], 12.2f);
+    EXPECT_EQ(v.m_dJD[1], 2459000.52);
+}
+
+TEST(JDMag, TenLoadedPointsAreReplacedWithoutAskingElevenAsk) {
+    for (const int loaded : {10, 11}) {
+        SCOPED_TRACE(loaded);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        v.m_nPoints = loaded;
+        v.m_nDataSet = 1;
+        orvane.host.answerFileDialog({orvane.write("a.txt", "HJD var comp\n2459000.51 12.0 11.0\n")});
+        if (loaded == 11) orvane.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDNO);
+        orvane.host.answerDialog(kValueDialog, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()});
+        orvane.run(kOpenJDMag);
+        EXPECT_EQ(v.m_nPoints, 1);
+        EXPECT_EQ(v.m_nPointDataSet[0], 0);
+        EXPECT_EQ(v.m_nDataSet, 1);
+    }
+}
