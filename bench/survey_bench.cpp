@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,19 +70,34 @@ void BM_ParseSwaspText(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseSwaspText)->Unit(benchmark::kMillisecond);
 
-// Parse, leave out repeated frames and sort, as the ASAS command does before it stores the curve.
-void BM_ParseAndSortAsas3Blocks(benchmark::State& state) {
+// Parse and leave out repeated frames.
+void BM_ParseAsas3Blocks(benchmark::State& state) {
     const std::string text = generatedAsas3File();
     for (auto _ : state) {
         AsasRead read = ParseAsasText(text, kRows);
-        std::stable_sort(read.points.begin(), read.points.end(),
-                         [](const SurveyPoint& a, const SurveyPoint& b) { return a.jd < b.jd; });
         if (read.points.size() != kRows) state.SkipWithError("not every row was read");
         benchmark::DoNotOptimize(read.points.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ParseAndSortAsas3Blocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAsas3Blocks)->Unit(benchmark::kMillisecond);
+
+// The ASAS command: the file from disk into a window, where its points are put in time order.
+void BM_ReadAsas3FileIntoWindow(benchmark::State& state) {
+    BenchWindow window;
+    const std::string path = window.folder() + "CYG_V1143.txt";
+    std::ofstream(path, std::ios::binary) << generatedAsas3File();
+    const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    CPeriodView& view = window.view();
+    for (auto _ : state) {
+        window.host().answerFileDialog({path});
+        view.ReadAsasFile();
+        if (view.m_nPoints != kRows || view.m_dJD[0] > view.m_dJD[kRows - 1])
+            state.SkipWithError("not every row was read in order");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bytes);
+}
+BENCHMARK(BM_ReadAsas3FileIntoWindow)->Unit(benchmark::kMillisecond);
 
 // The whole command: the file from disk into a window.
 void BM_ReadSwaspFileIntoWindow(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "orvane/files/point_order.h"
 #include "orvane/files/survey_model.h"
 #include "orvane/workspace/input_dialogs.h"
 #include "platform/files.h"
@@ -100,17 +101,8 @@ void ApplyHeaderTexts(CPeriodView& v, const SurveyHeaderTexts& t) {
 
 bool StoreSurveyCurve(CPeriodView& v, const std::vector<SurveyPoint>& points, const SurveyCurve& c) {
     const int n = static_cast<int>(std::min<std::size_t>(points.size(), kMaxPoints));
-    // The ranges come first: a file without a usable time leaves the curve as it was.
-    std::vector<double> jd(static_cast<std::size_t>(n));
-    std::vector<float> mag(static_cast<std::size_t>(n)), magB(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        jd[i] = points[i].jd;
-        mag[i] = points[i].mag;
-        magB[i] = points[i].magB;
-    }
-    const float magMaxStart = c.twoChannels ? -100.0f : -10.0f;
-    const SurveyRanges ranges = SurveyRangesOf(jd.data(), mag.data(), n, c.jdThreshold, c.magStep, magMaxStart);
-    if (!ranges.any) {
+    // A file without a usable time leaves the curve as it was.
+    if (!std::any_of(points.begin(), points.begin() + n, [&](const SurveyPoint& p) { return p.jd > c.jdThreshold; })) {
         v.host().messageBox(kNoPointText, c.fileName);
         return false;
     }
@@ -131,6 +123,8 @@ bool StoreSurveyCurve(CPeriodView& v, const std::vector<SurveyPoint>& points, co
             v.m_nCamera[i] = p.camera;
         }
     }
+    // Star row 0 holds the survey's star, row 1 the cleared comparison column.
+    if (c.sortByTime) SortPointsByJD(v, 0, n, 2);
     v.m_nRowsRead = v.m_nPoints = v.m_nPointsRead = n;
     v.m_nPointsBeforeAdd = 0;
     // The curve is one file of its own; its magnitudes are final.
@@ -140,6 +134,8 @@ bool StoreSurveyCurve(CPeriodView& v, const std::vector<SurveyPoint>& points, co
     v.ClearFoundExtrema();  // the extrema found belong to the curve before
     v.m_b4xBinned = 0;
 
+    const float magMaxStart = c.twoChannels ? -100.0f : -10.0f;
+    const SurveyRanges ranges = SurveyRangesOf(v.m_dJD, v.m_fMag, n, c.jdThreshold, c.magStep, magMaxStart);
     v.m_fMagMin = ranges.magMin;
     v.m_fMagMax = ranges.magMax;
     v.m_dJDmin = ranges.jdMin;
@@ -147,7 +143,7 @@ bool StoreSurveyCurve(CPeriodView& v, const std::vector<SurveyPoint>& points, co
     v.m_iJDmin = ranges.iJDmin;
     v.m_iJDmax = ranges.iJDmax;
     if (c.twoChannels) {
-        const SurveyRanges blue = SurveyRangesOf(jd.data(), magB.data(), n, c.jdThreshold, c.magStep, magMaxStart);
+        const SurveyRanges blue = SurveyRangesOf(v.m_dJD, v.m_fMagB, n, c.jdThreshold, c.magStep, magMaxStart);
         v.m_fMagMinB = blue.magMin;
         v.m_fMagMaxB = blue.magMax;
     }
@@ -200,10 +196,6 @@ int CPeriodView::ReadAsasFile() {
         m_nAsasCurves = stateAfterFailure;
         return -1;
     }
-    // Rows out of time order are put in order; rows of equal time keep their file order.
-    std::stable_sort(read.points.begin(), read.points.end(),
-                     [](const SurveyPoint& a, const SurveyPoint& b) { return a.jd < b.jd; });
-
     SurveyCurve curve;
     curve.source = SurveySource::Asas;
     curve.hjd = 1;
@@ -213,6 +205,7 @@ int CPeriodView::ReadAsasFile() {
     curve.fileName = name;
     curve.fullPath = path;
     curve.jdThreshold = -HUGE_VAL;  // every point counts
+    curve.sortByTime = true;        // rows out of time order, data sets one after the other
     curve.texts = &kAsasTexts;
     if (!StoreSurveyCurve(*this, read.points, curve)) {
         m_nAsasCurves = stateAfterFailure;

@@ -48,6 +48,7 @@ struct SurveyCurve {
     bool clearComparison = true;  // clear the first comparison column of every point
     bool keepErrors = false;      // errors and cameras per point (SuperWASP)
     bool twoChannels = false;     // second channel in B (MACHO)
+    bool sortByTime = false;      // put the points in time order; equal times keep the file order (ASAS)
     const SurveyHeaderTexts* texts = nullptr;
 };
 
