@@ -8,7 +8,7 @@
 
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/picture/brelmo_view.h"
-#include "brelmo/picture/inspection_dialogs.h"
+#include "brelmo/picture/look_dialogs.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 

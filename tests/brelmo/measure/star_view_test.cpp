@@ -11,7 +11,7 @@
 
 #include "brelmo/measure/star_dialogs.h"
 #include "brelmo/measure/star_marks.h"
-#include "brelmo/picture/inspection_dialogs.h"
+#include "brelmo/picture/look_dialogs.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/recording_canvas.h"

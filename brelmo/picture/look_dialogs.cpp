@@ -1,4 +1,4 @@
-#include "brelmo/picture/inspection_dialogs.h"
+#include "brelmo/picture/look_dialogs.h"
 
 #include <algorithm>
 
