@@ -9,15 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/require.h"
 #include "tests/support/brelmo_window.h"
 
 namespace {
 
 constexpr int kInputsPerStart = 256;
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
 
 }  // namespace
 

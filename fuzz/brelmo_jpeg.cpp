@@ -8,15 +8,8 @@
 
 #include "brelmo/picture/dib.h"
 #include "brelmo/picture/jpeg_bmp.h"
+#include "fuzz/require.h"
 #include "platform/script_host.h"
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bmp, error;

@@ -7,15 +7,8 @@
 #include <string_view>
 
 #include "brelmo/measure/series_files.h"
+#include "fuzz/require.h"
 #include "platform/text.h"
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

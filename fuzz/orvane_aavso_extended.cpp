@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "fuzz/orvane_import_checks.h"
+#include "fuzz/require.h"
 #include "orvane/files/aavso_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using fuzz_import::Require;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (int firstRow : {0, 60}) {
         AavsoExtendedOptions options;

@@ -6,16 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/require.h"
 #include "orvane/files/catalogue_lookup.h"
 #include "orvane/files/survey_files.h"
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

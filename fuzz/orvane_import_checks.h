@@ -6,13 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/require.h"
 #include "orvane/files/light_curve_import.h"
 
 namespace fuzz_import {
-
-inline void Require(bool condition) {
-    if (!condition) std::abort();
-}
 
 // At most `capacity` points; finite JDs, magnitudes and fluxes.
 inline void RequireSoundPoints(const std::vector<ImportedPoint>& points, int capacity) {

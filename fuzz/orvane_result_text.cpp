@@ -6,16 +6,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/require.h"
 #include "orvane/files/result_file.h"
 #include "tests/support/result_arrays.h"
 
 namespace {
 
 constexpr int kRows = 256;
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/require.h"
 #include "orvane/files/result_file.h"
 #include "orvane/workspace/period_view.h"
 #include "tests/support/orvane_window.h"
@@ -24,10 +25,6 @@ namespace {
 constexpr int kOpenResult = 32796;     // File, "open result.txt"
 constexpr int kOpenResultAdd = 32806;  // File, "open result.txt ADD"
 constexpr int kInputsPerStart = 256;
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/require.h"
 #include "orvane/workspace/period_view.h"
 #include "tests/support/orvane_window.h"
 
@@ -20,10 +21,6 @@ constexpr int kOpenMacho = 32900;
 constexpr int kMachoNextStar = 32901;
 constexpr int kMachoNextVar = 32902;
 constexpr int kAsasBreak = 32850;  // closes the survey file
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
 
 }  // namespace
 

@@ -5,15 +5,12 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/require.h"
 #include "orvane/files/survey_files.h"
 
 namespace {
 
 constexpr int kRoom = 64;
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/require.h"
 #include "platform/profile.h"
 #include "tests/support/scratch_folder.h"
 
@@ -21,10 +22,6 @@ const Key kKeys[] = {
     {"Pfade", "default"}, {"Beobachter", "Name"}, {"Kamera", "Filter"}, {"Extrema", "Maximum"}, {"InfoMode", "InfoMode"},
 };
 constexpr std::size_t kBuffer = 191;
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
 
 }  // namespace
 
