@@ -189,37 +189,42 @@ bool matchesWildcard(std::string_view name, std::string_view pattern)
     return false;
 }
 
-std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern)
+namespace {
+
+// The sorted names of the entries of a folder (the current one when empty) that keep(entry, name) accepts.
+// A folder that cannot be read, or stops reading, gives the names found so far.
+template <typename Keep>
+std::vector<std::string> sortedEntryNames(const std::string& folder, Keep keep)
 {
     namespace fs = std::filesystem;
     std::vector<std::string> names;
     std::error_code error;
     for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
          it.increment(error)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError))
-            continue;
         std::string name = it->path().filename().string();
-        if (matchesWildcard(name, pattern))
+        if (keep(*it, name))
             names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
+}  // namespace
+
+std::vector<std::string> findFiles(const std::string& folder, const std::string& pattern)
+{
+    return sortedEntryNames(folder, [&](const std::filesystem::directory_entry& entry, const std::string& name) {
+        std::error_code typeError;
+        return entry.is_regular_file(typeError) && matchesWildcard(name, pattern);
+    });
+}
+
 std::vector<std::string> findFolders(const std::string& folder)
 {
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
-         it.increment(error)) {
+    return sortedEntryNames(folder, [](const std::filesystem::directory_entry& entry, const std::string&) {
         std::error_code typeError;
-        if (it->is_directory(typeError))
-            names.push_back(it->path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+        return entry.is_directory(typeError);
+    });
 }
 
 std::optional<std::int64_t> fileModifiedTime(const std::string& path)
