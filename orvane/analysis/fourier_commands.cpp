@@ -99,6 +99,25 @@ bool CPeriodView::RefuseFourierFit() {
     return false;
 }
 
+// A fit of order n starts: running flag and wait cursor on, the input channel copied; false, with the fit
+// ended again, when the checks refuse it.
+bool CPeriodView::BeginFourierFit(int n) {
+    m_nFourierOrder = n;
+    m_bFitRunning = 1;
+    host().setCursor(platform::CursorShape::Wait);
+    CopyFourierChannel();
+    if (RefuseFourierFit()) {
+        EndFourierFit();
+        return false;
+    }
+    return true;
+}
+
+void CPeriodView::EndFourierFit() {
+    m_bFitRunning = 0;
+    host().setCursor(platform::CursorShape::Arrow);
+}
+
 void CPeriodView::DeferDerivativeMaxima(bool defer) {
     m_bDerivativeMaximaDeferred = defer ? 1 : 0;
     if (!defer && m_bDerivativeMaximaPending) ComputeDerivativeMaxima();
@@ -121,18 +140,7 @@ void CPeriodView::ComputeDerivativeMaxima() {
 
 CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n) {
     n = ClampOrder(n);
-    m_bFitRunning = 1;
-    host().setCursor(platform::CursorShape::Wait);
-    m_nFourierOrder = n;
-    auto finish = [this] {
-        m_bFitRunning = 0;
-        host().setCursor(platform::CursorShape::Arrow);
-    };
-    CopyFourierChannel();
-    if (RefuseFourierFit()) {
-        finish();
-        return FitEnd::Refused;
-    }
+    if (!BeginFourierFit(n)) return FitEnd::Refused;
     const IndexRange range = ActiveRange();
 
     // Start level: the mean of the file added last, or of the active range when that is empty.
@@ -167,13 +175,13 @@ CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n) {
         host().pump(30);
         if (m_bFitRunning == 0) {
             // Stopped by the right button: the coefficients of the last full sweep stay.
-            finish();
+            EndFourierFit();
             return FitEnd::Stopped;
         }
     }
     ComputeDerivativeMaxima();
     host().beep(900, 100);
-    finish();
+    EndFourierFit();
     return FitEnd::Finished;
 }
 
@@ -181,18 +189,7 @@ int CPeriodView::FitFourierSearch(int n) { return RunFourierSearch(n) == FitEnd:
 
 CPeriodView::FitEnd CPeriodView::RunFourierLeastSquares(int n) {
     n = ClampOrder(n);
-    m_nFourierOrder = n;
-    m_bFitRunning = 1;
-    host().setCursor(platform::CursorShape::Wait);
-    auto finish = [this] {
-        m_bFitRunning = 0;
-        host().setCursor(platform::CursorShape::Arrow);
-    };
-    CopyFourierChannel();
-    if (RefuseFourierFit()) {
-        finish();
-        return FitEnd::Refused;
-    }
+    if (!BeginFourierFit(n)) return FitEnd::Refused;
     const IndexRange range = ActiveRange();
     for (int i = 0; i <= 20; ++i) {
         m_dFourierA[i] = 0;
@@ -206,7 +203,7 @@ CPeriodView::FitEnd CPeriodView::RunFourierLeastSquares(int n) {
     m_dFourierRms = static_cast<float>(std::sqrt(sum / (range.last - range.first - 1)));
     ComputeDerivativeMaxima();
     host().beep(800, 200);
-    finish();
+    EndFourierFit();
     return FitEnd::Finished;
 }
 

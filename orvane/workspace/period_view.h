@@ -598,12 +598,15 @@ public:
 private:
     void SetWindowDefaults();
     void RegisterCommands();
-    // The Fourier fits: why they end, the checks before they change anything, their input channel.
+    // The Fourier fits: why they end, the checks before they change anything, their input channel, their start
+    // and end (running flag and cursor).
     enum class FitEnd { Finished, Stopped, Refused };
     FitEnd RunFourierSearch(int n);
     FitEnd RunFourierLeastSquares(int n);
     bool RefuseFourierFit();
     void CopyFourierChannel();
+    bool BeginFourierFit(int n);
+    void EndFourierFit();
     void ComputeDerivativeMaxima();
 };
 
