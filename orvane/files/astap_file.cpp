@@ -100,10 +100,7 @@ void CPeriodView::ReadAstapFile(const std::string& path) {
     if (!parse.heliocentric)
         host().messageBox(platform::toUtf8(parse.line1), "Problem: String 'HJD' wurde in der ersten Zeile nicht gefunden");
     const std::string title = m_strMainTitle + " - open ASTAP:  " + m_strStatusMark + path;
-    if (m_pMainWnd)
-        m_pMainWnd->setWindowText(title);
-    else
-        host().setMainTitle(title);
+    ShowWindowTitle(*this, title);
 
     // Faulty lines: the first three are shown and removed; from the fourth on the user decides.
     std::vector<ImportedPoint> points;

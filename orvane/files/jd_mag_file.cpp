@@ -165,10 +165,7 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     }
     m_strDataFile[m_nDataSet] = path;
     const std::string title = m_strMainTitle + " - open JD mag:  " + m_strStatusMark + path;
-    if (m_pMainWnd)
-        m_pMainWnd->setWindowText(title);
-    else
-        host().setMainTitle(title);
+    ShowWindowTitle(*this, title);
     const std::optional<std::string> file = platform::readWholeFile(path);
     if (!file) {
         host().messageBox("File existiert nicht", path);

@@ -119,6 +119,13 @@ void StartFreshCurve(CPeriodView& v, const std::string& path) {
     platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, path);
 }
 
+void ShowWindowTitle(CPeriodView& v, const std::string& title) {
+    if (v.m_pMainWnd)
+        v.m_pMainWnd->setWindowText(title);
+    else
+        v.host().setMainTitle(title);
+}
+
 namespace {
 
 void TakeIntoRange(float m, float& low, float& high) {

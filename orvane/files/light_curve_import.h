@@ -76,6 +76,9 @@ void StoreImportedPoints(CPeriodView& v, int first, const std::vector<ImportedPo
 // Starts a fresh curve that the file at `path` fills as data set 0.
 void StartFreshCurve(CPeriodView& v, const std::string& path);
 
+// The title on the main window, or on the host's main window when the view has none.
+void ShowWindowTitle(CPeriodView& v, const std::string& title);
+
 // V (and with colourChannels B and R) magnitude limits and JD limits with their indices over the points with
 // a JD above 100 and a finite magnitude below 33.3 (ties take the later point); equal limits widened by `widen`
 // each way; a channel without magnitudes gets the empty range 33.3 down to -10. Period = JD span, epoch = smallest

@@ -227,10 +227,7 @@ bool CPeriodView::ReadMuniwinFiles() {
         m_strStatusMark = platform::format("MUNIWIN instr-mag VerglSterne=%i ", m_nStars - 1);
     }
     const std::string title = m_strMainTitle + " - " + m_strStatusMark + path;
-    if (m_pMainWnd)
-        m_pMainWnd->setWindowText(title);
-    else
-        host().setMainTitle(title);
+    ShowWindowTitle(*this, title);
     if (!differential) OnMagCalculation();
 
     // Closing.

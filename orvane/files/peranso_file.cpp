@@ -235,10 +235,7 @@ void CPeriodView::OnOpenPhoranso() {
     }
     const std::string& path = paths.front();
     const std::string title = m_strMainTitle + "- PHORANSO - " + path;
-    if (m_pMainWnd)
-        m_pMainWnd->setWindowText(title);
-    else
-        host().setMainTitle(title);
+    ShowWindowTitle(*this, title);
     const std::optional<std::string> file = platform::readWholeFile(path);
     if (!file) {
         host().messageBox("File existiert nicht", path);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "orvane/files/light_curve_import.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -456,10 +457,7 @@ void CPeriodView::ReadResultFile() {
         return;
     }
     const std::string title = m_strMainTitle + " - " + m_strStatusMark + m_szFilePath;
-    if (m_pMainWnd)
-        m_pMainWnd->setWindowText(title);
-    else
-        host().setMainTitle(title);
+    ShowWindowTitle(*this, title);
 
     ResultReadOptions options;
     options.firstRow = m_nRowsRead;
