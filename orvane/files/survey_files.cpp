@@ -243,15 +243,27 @@ AsasRead ParseAsasText(std::string_view text, int capacity) {
 
 // ---- Catalina and SuperWASP ----
 
-CatalinaRead ParseCatalinaText(std::string_view text, int capacity, const FaultyRowHandler& onFaultyRow) {
-    CatalinaRead out;
+namespace {
+
+// Calls row(line, fields) for each row behind the first line (the column names), blank lines skipped, with the
+// row's commas blanked in fields; stops at the first row for which it returns false.
+template <typename Row>
+void forEachCommaRow(std::string_view text, Row row) {
     LineCursor lines(text);
     std::string_view line;
     lines.next(line);  // the column names
     std::string buffer;
     while (lines.next(line)) {
         if (IsBlankLine(line)) continue;
-        std::string_view in = blanked(line, ",", buffer);
+        if (!row(line, blanked(line, ",", buffer))) return;
+    }
+}
+
+}  // namespace
+
+CatalinaRead ParseCatalinaText(std::string_view text, int capacity, const FaultyRowHandler& onFaultyRow) {
+    CatalinaRead out;
+    forEachCommaRow(text, [&](std::string_view line, std::string_view in) {
         float mag = 0, error = 0, ra = 0, de = 0;
         double mjd = 0;
         const bool complete = skipWord(in) && platform::scanFloat(in, mag) && platform::scanFloat(in, error) &&
@@ -259,11 +271,8 @@ CatalinaRead ParseCatalinaText(std::string_view text, int capacity, const Faulty
                               platform::scanDouble(in, mjd);
         if (!complete) {
             // The time is the last field: a faulty row never gave it, so it is not stored.
-            if (!onFaultyRow(line)) {
-                out.stopped = true;
-                return out;
-            }
-            continue;
+            out.stopped = !onFaultyRow(line);
+            return !out.stopped;
         }
         out.anyRow = true;
         out.lastError = error;
@@ -274,20 +283,15 @@ CatalinaRead ParseCatalinaText(std::string_view text, int capacity, const Faulty
         p.mag = mag;
         p.error = error;
         out.add(p, capacity);
-    }
-    if (out.rowsLeftOver > 0) out.notices.push_back(PointLimitNotice(out.rowsLeftOver));
+        return true;
+    });
+    if (!out.stopped && out.rowsLeftOver > 0) out.notices.push_back(PointLimitNotice(out.rowsLeftOver));
     return out;
 }
 
 SwaspRead ParseSwaspText(std::string_view text, int capacity, const FaultyRowHandler& onFaultyRow) {
     SwaspRead out;
-    LineCursor lines(text);
-    std::string_view line;
-    lines.next(line);  // the column names
-    std::string buffer;
-    while (lines.next(line)) {
-        if (IsBlankLine(line)) continue;
-        std::string_view in = blanked(line, ",", buffer);
+    forEachCommaRow(text, [&](std::string_view line, std::string_view in) {
         SurveyPoint p;
         int fields = 0;
         if (platform::scanDouble(in, p.jd)) ++fields;
@@ -297,14 +301,15 @@ SwaspRead ParseSwaspText(std::string_view text, int capacity, const FaultyRowHan
         if (fields < 4) {
             if (!onFaultyRow(line)) {
                 out.stopped = true;
-                return out;
+                return false;
             }
-            if (fields < 3) continue;  // without its time and magnitude the row gives no point
+            if (fields < 3) return true;  // without its time and magnitude the row gives no point
             p.error = 0;
         }
         out.add(p, capacity);
-    }
-    if (out.rowsLeftOver > 0) out.notices.push_back(PointLimitNotice(out.rowsLeftOver));
+        return true;
+    });
+    if (!out.stopped && out.rowsLeftOver > 0) out.notices.push_back(PointLimitNotice(out.rowsLeftOver));
     return out;
 }
 
