@@ -10,25 +10,25 @@
 #include <string>
 
 #include "fuzz/require.h"
+#include "fuzz/shared_window.h"
 #include "tests/support/brelmo_window.h"
 
 namespace {
 
-constexpr int kInputsPerStart = 256;
+std::unique_ptr<testing_support::BrelmoWindow> StartBrelmo() {
+    auto brelmo = std::make_unique<testing_support::BrelmoWindow>();
+    brelmo->host.allowUnscripted(true);
+    Require(brelmo->start());
+    return brelmo;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::unique_ptr<testing_support::BrelmoWindow> brelmo;
-    static int inputs = 0;
-    if (inputs++ % kInputsPerStart == 0) {
-        brelmo.reset();
-        brelmo = std::make_unique<testing_support::BrelmoWindow>();
-        brelmo->host.allowUnscripted(true);
-        Require(brelmo->start());
-    }
-    CBrelmoView& v = brelmo->view();
-    const std::string path = brelmo->folder.write("fuzz.bmp", std::string(reinterpret_cast<const char*>(data), size));
+    static SharedWindow<testing_support::BrelmoWindow> shared(StartBrelmo);
+    testing_support::BrelmoWindow& brelmo = shared.next();
+    CBrelmoView& v = brelmo.view();
+    const std::string path = brelmo.folder.write("fuzz.bmp", std::string(reinterpret_cast<const char*>(data), size));
     std::strcpy(v.m_szFileName, path.c_str());
     const int result = v.LoadBmp();
     Require(result == 0 || result == 2);
@@ -38,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         v.OnBrighter();
         v.EnsureRendered();
     }
-    brelmo->host.clearRecords();
+    brelmo.host.clearRecords();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fuzz/require.h"
+#include "fuzz/shared_window.h"
 #include "orvane/files/result_file.h"
 #include "orvane/workspace/period_view.h"
 #include "tests/support/orvane_window.h"
@@ -24,32 +25,31 @@ namespace {
 
 constexpr int kOpenResult = 32796;     // File, "open result.txt"
 constexpr int kOpenResultAdd = 32806;  // File, "open result.txt ADD"
-constexpr int kInputsPerStart = 256;
+
+std::unique_ptr<testing_support::OrvaneWindow> StartOrvane() {
+    auto orvane = std::make_unique<testing_support::OrvaneWindow>("", true);
+    Require(orvane->app.activeView() != nullptr);
+    return orvane;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::unique_ptr<testing_support::OrvaneWindow> orvane;
-    static int inputs = 0;
-    const auto start = [] {
-        orvane.reset();
-        orvane = std::make_unique<testing_support::OrvaneWindow>("", true);
-        Require(orvane->app.activeView() != nullptr);
-    };
+    static SharedWindow<testing_support::OrvaneWindow> shared(StartOrvane);
     // The first input also closes orvane once, so that the code of closing and starting counts as reached by
     // it, not by whichever later input happens to restart orvane: a merge then takes no input for that alone.
-    if (inputs == 0) start();
-    if (inputs++ % kInputsPerStart == 0) start();
+    if (shared.beforeFirstInput()) shared.restart();
+    testing_support::OrvaneWindow& orvane = shared.next();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t formFeed = input.find('\f');
-    const std::string path = orvane->folder.write("Result_fuzz.txt", std::string(input.substr(0, formFeed)));
+    const std::string path = orvane.folder.write("Result_fuzz.txt", std::string(input.substr(0, formFeed)));
     const std::string added = formFeed == std::string_view::npos
                                   ? path
-                                  : orvane->folder.write("Result_added.txt", std::string(input.substr(formFeed + 1)));
+                                  : orvane.folder.write("Result_added.txt", std::string(input.substr(formFeed + 1)));
 
     g_strCmdLine = " " + path + " ";
-    Require(orvane->app.routeCommand(kOpenResult));
-    const CPeriodView& v = orvane->view();
+    Require(orvane.app.routeCommand(kOpenResult));
+    const CPeriodView& v = orvane.view();
     Require(v.m_nPoints >= 0 && v.m_nPoints <= kMaxPoints && v.m_nRowsRead == v.m_nPoints);
     Require(v.m_nStars >= 0 && v.m_nStars <= kMaxResultStars);
     Require(v.m_nDataSet == 0 || v.m_nDataSet == 1);  // 0: refused
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int stars = v.m_nStars;
         const std::vector<double> jd(v.m_dJD, v.m_dJD + loaded);
         const std::vector<double> flux(v.m_dStarFlux[0], v.m_dStarFlux[0] + loaded);
-        orvane->host.answerFileDialog({added});
-        Require(orvane->app.routeCommand(kOpenResultAdd));
+        orvane.host.answerFileDialog({added});
+        Require(orvane.app.routeCommand(kOpenResultAdd));
         Require(v.m_nPoints >= loaded && v.m_nPoints <= kMaxPoints && v.m_nRowsRead == v.m_nPoints);
         Require(v.m_nDataSet == 1 || v.m_nDataSet == 2);
         if (v.m_nDataSet == 1) {
@@ -69,6 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     std::memcmp(flux.data(), v.m_dStarFlux[0], loaded * sizeof(double)) == 0);
         }
     }
-    orvane->host.clearRecords();
+    orvane.host.clearRecords();
     return 0;
 }

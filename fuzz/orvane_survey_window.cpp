@@ -10,46 +10,47 @@
 #include <string>
 
 #include "fuzz/require.h"
+#include "fuzz/shared_window.h"
 #include "orvane/workspace/period_view.h"
 #include "tests/support/orvane_window.h"
 
 namespace {
 
-constexpr int kInputsPerStart = 256;
 constexpr int kReaders[] = {32929, 32848, 32846, 32871, 32891, 32849, 32879, 32880, 32878, 32889, 32900};
 constexpr int kOpenMacho = 32900;
 constexpr int kMachoNextStar = 32901;
 constexpr int kMachoNextVar = 32902;
 constexpr int kAsasBreak = 32850;  // closes the survey file
 
+std::unique_ptr<testing_support::OrvaneWindow> StartOrvane() {
+    auto orvane = std::make_unique<testing_support::OrvaneWindow>("", true);
+    Require(orvane->app.activeView() != nullptr);
+    return orvane;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::unique_ptr<testing_support::OrvaneWindow> orvane;
-    static int inputs = 0;
+    static SharedWindow<testing_support::OrvaneWindow> shared(StartOrvane);
     if (size == 0) return 0;
-    if (inputs++ % kInputsPerStart == 0) {
-        orvane.reset();
-        orvane = std::make_unique<testing_support::OrvaneWindow>("", true);
-        Require(orvane->app.activeView() != nullptr);
-    }
+    testing_support::OrvaneWindow& orvane = shared.next();
     const int command = kReaders[data[0] % std::size(kReaders)];
     const std::string path =
-        orvane->folder.write("CYG_V1143.dat", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-    orvane->host.answerFileDialog({path});
-    Require(orvane->app.routeCommand(command));
+        orvane.folder.write("CYG_V1143.dat", std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+    orvane.host.answerFileDialog({path});
+    Require(orvane.app.routeCommand(command));
     if (command == kOpenMacho) {
-        for (int step = 0; step < 3; ++step) Require(orvane->app.routeCommand(kMachoNextStar));
-        Require(orvane->app.routeCommand(kMachoNextVar));
-        Require(orvane->app.routeCommand(kAsasBreak));
-        Require(orvane->view().m_fpData == nullptr);
+        for (int step = 0; step < 3; ++step) Require(orvane.app.routeCommand(kMachoNextStar));
+        Require(orvane.app.routeCommand(kMachoNextVar));
+        Require(orvane.app.routeCommand(kAsasBreak));
+        Require(orvane.view().m_fpData == nullptr);
     }
 
-    const CPeriodView& v = orvane->view();
+    const CPeriodView& v = orvane.view();
     Require(v.m_nPoints >= 0 && v.m_nPoints <= kMaxPoints && v.m_nRowsRead == v.m_nPoints);
     Require(v.m_nDataSet == 0 || v.m_nDataSet == 1);
     Require(v.m_nPoints == 0 || v.m_nComputeMode == 1);
     Require(v.m_nPoints == 0 || v.m_dJDmin <= v.m_dJDmax);
-    orvane->host.clearRecords();
+    orvane.host.clearRecords();
     return 0;
 }

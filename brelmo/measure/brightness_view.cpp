@@ -129,9 +129,8 @@ void CBrelmoView::MeasureStarRegion(int k)
     host().setCursor(platform::CursorShape::Arrow);
 }
 
-void CBrelmoView::OnMeasureMagnitude()
+void CBrelmoView::MeasureChosenRingAndBorderline()
 {
-    SterneSuchen2();
     if (m_bMethodRing) {
         MeasureRingMethod();
         invalidate();
@@ -140,6 +139,12 @@ void CBrelmoView::OnMeasureMagnitude()
         MeasureBorderline();
         invalidate();
     }
+}
+
+void CBrelmoView::OnMeasureMagnitude()
+{
+    SterneSuchen2();
+    MeasureChosenRingAndBorderline();
     if (m_bMethodAperture) {
         if (HellBerechnenLochblende(1, m_nWantedStars) < 0)
             host().messageBox("ERR_Lochblende04");

@@ -89,14 +89,7 @@ void CBrelmoView::OnFewerStars()
 void CBrelmoView::OnSearchAndMeasure()
 {
     SterneSuchen2();
-    if (m_bMethodRing) {
-        MeasureRingMethod();
-        invalidate();
-    }
-    if (m_bMethodBorderline) {
-        MeasureBorderline();
-        invalidate();
-    }
+    MeasureChosenRingAndBorderline();
 }
 
 void CBrelmoView::OnRingMaxCorrection() { RingMaxCorrection(m_nFixRing); }
@@ -349,14 +342,7 @@ void CBrelmoView::StandardProcessing()
         MassCentre();
     }
     if (m_bStdSearchStars && m_bStdMeasure) {
-        if (m_bMethodRing) {
-            MeasureRingMethod();
-            invalidate();
-        }
-        if (m_bMethodBorderline) {
-            MeasureBorderline();
-            invalidate();
-        }
+        MeasureChosenRingAndBorderline();
         if (m_bMethodAperture && HellBerechnenLochblende(1, m_nWantedStars) < 0)
             host().messageBox("ERR_Lochblende03");
     }

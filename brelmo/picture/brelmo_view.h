@@ -122,6 +122,8 @@ public:
     int HellBerechnenLochblende(int mark, int maxStars);
     void MeasureRingMethod();
     void MeasureBorderline();
+    // Measures with the ring and the borderline method, each when it is chosen, and redraws after each.
+    void MeasureChosenRingAndBorderline();
     void FindComponents(int k);
     void MatchMasterStars();
     void AssignRefStars(int mode);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -20,6 +21,26 @@ void putLe32(std::uint8_t* p, std::uint32_t v) {
 }
 
 std::uint64_t strideOf(std::uint64_t bitCount, std::uint64_t width) { return ((bitCount * width - 1) / 32 + 1) * 4; }
+
+// What a copy between the bitmap and the working buffer covers: the bytes of a pixel on each side, the columns
+// and rows that both hold, and the bitmap's height and row stride.
+struct CopyShape {
+    int bitmapBytes;
+    int bufferBytes;
+    int width;
+    int rows;
+    int height;
+    std::size_t stride;
+};
+
+// Empty when a bitmap pixel has no whole byte or the buffer rows hold nothing.
+std::optional<CopyShape> shapeOfCopy(const CDib& dib, bool colour, int rowWidth, int rows) {
+    const int bitmapBytes = dib.BitCount() / 8;
+    if (bitmapBytes == 0 || rowWidth <= 0 || rows <= 0) return std::nullopt;
+    const platform::Size size = dib.GetSize();
+    return CopyShape{bitmapBytes, colour ? 3 : 1, std::min(rowWidth, size.cx), std::min(rows, size.cy), size.cy,
+                     dib.RowStride()};
+}
 
 }  // namespace
 
@@ -215,17 +236,13 @@ std::uint8_t* CDib::Buffer(std::size_t bytes) {
 }
 
 void CDib::CopyBitsIn(bool colour, int rowWidth, int rows, int firstRow) {
-    const int bitmapBytes = BitCount() / 8;
-    if (bitmapBytes == 0 || rowWidth <= 0 || rows <= 0) return;
-    const int bufferBytes = colour ? 3 : 1;
-    const platform::Size size = GetSize();
-    const int width = std::min(rowWidth, size.cx);
-    rows = std::min(rows, size.cy);
-    const std::size_t stride = RowStride();
-    const std::uint8_t* buffer = Buffer(static_cast<std::size_t>(rowWidth) * rows * bufferBytes);
-    for (int y = std::max(firstRow, 0); y < rows; ++y) {
+    const std::optional<CopyShape> shape = shapeOfCopy(*this, colour, rowWidth, rows);
+    if (!shape) return;
+    const auto [bitmapBytes, bufferBytes, width, copiedRows, height, stride] = *shape;
+    const std::uint8_t* buffer = Buffer(static_cast<std::size_t>(rowWidth) * copiedRows * bufferBytes);
+    for (int y = std::max(firstRow, 0); y < copiedRows; ++y) {
         const std::uint8_t* from = buffer + static_cast<std::size_t>(y) * rowWidth * bufferBytes;
-        std::uint8_t* to = m_image.data() + static_cast<std::size_t>(size.cy - 1 - y) * stride;
+        std::uint8_t* to = m_image.data() + static_cast<std::size_t>(height - 1 - y) * stride;
         if (bufferBytes == bitmapBytes) {
             std::memcpy(to, from, static_cast<std::size_t>(width) * bufferBytes);
             continue;
@@ -237,17 +254,13 @@ void CDib::CopyBitsIn(bool colour, int rowWidth, int rows, int firstRow) {
 }
 
 void CDib::CopyBitsOut(bool colour, int rowWidth, int rows) {
-    const int bitmapBytes = BitCount() / 8;
-    if (bitmapBytes == 0 || rowWidth <= 0 || rows <= 0) return;
-    const int bufferBytes = colour ? 3 : 1;
-    const platform::Size size = GetSize();
-    const int width = std::min(rowWidth, size.cx);
-    rows = std::min(rows, size.cy);
-    const std::size_t stride = RowStride();
-    std::uint8_t* buffer = Buffer(static_cast<std::size_t>(rowWidth) * rows * bufferBytes);
-    for (int y = 0; y < rows; ++y) {
+    const std::optional<CopyShape> shape = shapeOfCopy(*this, colour, rowWidth, rows);
+    if (!shape) return;
+    const auto [bitmapBytes, bufferBytes, width, copiedRows, height, stride] = *shape;
+    std::uint8_t* buffer = Buffer(static_cast<std::size_t>(rowWidth) * copiedRows * bufferBytes);
+    for (int y = 0; y < copiedRows; ++y) {
         std::uint8_t* to = buffer + static_cast<std::size_t>(y) * rowWidth * bufferBytes;
-        const std::uint8_t* from = m_image.data() + static_cast<std::size_t>(size.cy - 1 - y) * stride;
+        const std::uint8_t* from = m_image.data() + static_cast<std::size_t>(height - 1 - y) * stride;
         std::memset(to + static_cast<std::size_t>(width) * bufferBytes, 0,
                     static_cast<std::size_t>(rowWidth - width) * bufferBytes);
         if (bufferBytes == bitmapBytes) {
