@@ -6,27 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "fuzz/require.h"
-#include "fuzz/shared_window.h"
-#include "tests/support/brelmo_window.h"
-
-namespace {
-
-std::unique_ptr<testing_support::BrelmoWindow> StartBrelmo() {
-    auto brelmo = std::make_unique<testing_support::BrelmoWindow>();
-    brelmo->host.allowUnscripted(true);
-    Require(brelmo->start());
-    return brelmo;
-}
-
-}  // namespace
+#include "fuzz/shared_brelmo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SharedWindow<testing_support::BrelmoWindow> shared(StartBrelmo);
-    testing_support::BrelmoWindow& brelmo = shared.next();
+    testing_support::BrelmoWindow& brelmo = NextSharedBrelmo();
     CBrelmoView& v = brelmo.view();
     const std::string path = brelmo.folder.write("fuzz.bmp", std::string(reinterpret_cast<const char*>(data), size));
     std::strcpy(v.m_szFileName, path.c_str());
