@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/script_host.h"

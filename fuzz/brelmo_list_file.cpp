@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "brelmo/measure/series_files.h"
+#include "brelmo/picture/series_files.h"
 #include "fuzz/require.h"
 #include "platform/text.h"
 

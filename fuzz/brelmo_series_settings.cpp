@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "brelmo/measure/series_files.h"
+#include "brelmo/picture/series_files.h"
 #include "fuzz/require.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "brelmo/app/brelmo_app.h"
 
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 
 CBrelmoApp::CBrelmoApp(platform::Host& host) : platform::Application(host) {
     resources() = BrelmoResources();

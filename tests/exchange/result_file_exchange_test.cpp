@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "brelmo/measure/result_rows.h"
+#include "brelmo/picture/result_rows.h"
 #include "orvane/files/result_file.h"
 #include "platform/text.h"
 #include "tests/support/result_arrays.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "brelmo/app/brelmo_app.h"
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"
 

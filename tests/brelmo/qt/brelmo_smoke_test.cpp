@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "brelmo/app/brelmo_app.h"
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_run.h"

@@ -1,4 +1,4 @@
-#include "brelmo/measure/series_dialogs.h"
+#include "brelmo/workspace/series_dialogs.h"
 
 #include "platform/text.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "brelmo/measure/series_dialogs.h"
+#include "brelmo/workspace/series_dialogs.h"
 #include "tests/support/test_host.h"
 
 namespace {

@@ -1,9 +1,8 @@
 #pragma once
 
-// CBrelmoView: one picture window of the photometry program. The object holds the picture planes, the masks,
-// the calibration and stacking planes, the picture description and the display state in fixed members sized
-// for the largest picture the program accepts; every command of the window is one of its member functions.
-// The object is one zero-filled block, so the planes cost nothing until a picture is read into them.
+// CBrelmoView: one picture window of the photometry program. Its data are the picture model and the star
+// tables it derives from; every command of the window is one of its member functions. The object is one
+// zero-filled block, so the planes cost nothing until a picture is read into them.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,30 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "brelmo/measure/result_rows.h"
-#include "brelmo/measure/series_run.h"
-#include "brelmo/measure/star_tables.h"
-#include "brelmo/picture/dib.h"
+#include "brelmo/model/picture_model.h"
+#include "brelmo/model/star_tables.h"
+#include "brelmo/picture/result_rows.h"
+#include "brelmo/picture/series_run.h"
 #include "platform/frame.h"
 #include "platform/host.h"
 #include "platform/view.h"
 
-// Geometry of every plane and mask: one row more than the tallest picture, because a FITS picture of N rows
-// fills rows 1 .. N.
-constexpr int kPlaneColumns = 5000;
-constexpr int kPlaneRows = 3501;
-constexpr int kMaxPictureRows = kPlaneRows - 1;
-
-using Plane = std::int32_t[kPlaneRows][kPlaneColumns];
-
 // A file time (seconds since the epoch) as local time in a strftime pattern.
 std::string LocalTimeText(std::int64_t seconds, const char* pattern);
-
-// Status of the picture file: modification time and size.
-struct FileStatus {
-    std::int64_t mtime;
-    std::int64_t size;
-};
 
 // One picture of a series: its shift against the master picture and the master stars found in it.
 struct PictureRecord {
@@ -45,7 +30,7 @@ struct PictureRecord {
     std::int32_t FoundStars;
 };
 
-class CBrelmoView : public platform::View, public StarTables {
+class CBrelmoView : public platform::View, public PictureModel, public StarTables {
 public:
     // The whole object is allocated zero-filled in one piece; the nothrow form yields null when the memory
     // is not there, and the window is then refused.
@@ -210,107 +195,11 @@ public:
 
     // ======== members ========
 
-    // Pixel planes: grey or red + green + blue; red; green.
-    Plane m_anPix;
-    Plane m_anPixR;
-    Plane m_anPixG;
-    char m_acStarMap[kPlaneRows][kPlaneColumns];
-    Plane m_anWork;
-    Plane m_anStackMaster;
-    Plane m_anDark;
-    Plane m_anFlat;
-    std::int32_t m_nDarkMin;
-    std::int32_t m_nDarks;
-    std::int32_t m_nFlats;
-    float m_fFlatMean;
-    std::uint8_t m_acOverlay[kPlaneRows][kPlaneColumns];
-
-    // Picture description, display state and paths.
-    std::int32_t m_bPrinting;
-    float m_fZoom;
-    platform::Size m_sizePicture;
-    std::int32_t m_bStackClick;
-    std::int32_t m_nAreaMode;
-    std::int32_t m_bAreaIsPicture;
-    std::int32_t m_rcArea[4];  // left x, right x, bottom y, top y
-    std::int32_t m_nProfileMode;
-    float m_fContrast;
-    std::int32_t m_nBrightness;
-    std::int32_t m_nStackCount;
-    std::int32_t m_bInfoMode;
-    std::int32_t m_bLabels;
-    std::int32_t m_nBitsPerPixel;
-    char m_szPictureDate[200];
-    std::int32_t m_bColourRedraw;
-    std::int32_t m_nNaxis1;
-    std::int32_t m_nNaxis2;
-    std::int32_t m_nDarkHeight;
-    std::int32_t m_nFlatHeight;
-    std::int32_t m_nBitpix;
-    std::int32_t m_nMeanValue;
-    std::int32_t m_nCameraType;
-    std::int32_t m_bColour;
-    char m_szTimeKind[9];
-    char m_szHeaderText1[90];
-    char m_szCcdTemp[90];
-    char m_szColourPattern[90];
-    char m_szExposure[90];
-    char m_szChart[90];
-    char m_szCamera[93];
-    std::int32_t m_nWidth;
-    std::int32_t m_nHeight;
-    std::int32_t m_bShowSelLabels;
-    std::string m_strDefaultPath;
-    char m_szFileTitle[200];
-    char m_szFileName[650];
-    char m_szSettingsBibFolder[650];
-    char m_szDarkFolder[650];
-    char m_szFlatFolder[650];
-    char m_szPathIniFile[600];
-    char m_szTimeZone[20];
-    char m_acFitsHeader[2880];
-    std::string m_strFileDate;
-    FileStatus m_fileStatus;
-    std::int32_t m_bPictureLoaded;
-    CDib m_dibDisplay;
-
     // Help mode of the toolbar (F1).
     std::int32_t m_bHelpMode;
     // Full path of the JPEG whose BMP is loaded; file list text of a stacking run.
     char m_szJpgPath[650];
     std::string m_szAddList;
-
-    // Settings kept in brelmo.ini, in the file's order.
-    std::int32_t m_nDeltaHell;
-    std::int32_t m_nWantedStars;
-    float m_fMinStarDistance;
-    std::int32_t m_nFilterRuns;
-    std::int32_t m_nSmoothings;
-    std::int32_t m_nBrighterSteps;
-    std::int32_t m_nSmallerSteps;
-    std::int32_t m_bStdSearchStars;
-    std::int32_t m_bStdMeasure;
-    std::int32_t m_bStdCentroid;
-    std::int32_t m_bStdRingMax;
-    std::int32_t m_bMethodAperture;
-    std::int32_t m_bMethodRing;
-    std::int32_t m_bMethodMaximum;
-    std::int32_t m_bMethodBorderline;
-    std::int32_t m_nRangePixels;
-    std::int32_t m_bStdSubtract;
-    std::int32_t m_bStdFlatten;
-    std::int32_t m_bStdPsfFilter;
-    std::int32_t m_nApertureRadius;
-    std::int32_t m_nEnvironmentRadius;
-    std::int32_t m_nFixRing;
-    std::int32_t m_bStdHotPixel;
-    std::int32_t m_bFirstIsMaster;
-    // Settings of the dialog that brelmo.ini does not keep.
-    std::int32_t m_nBorder;
-    std::int32_t m_nSubtractOffset;
-    std::int32_t m_bHideProblemStars;
-    std::int32_t m_bInvertRaw;
-    double m_fCatalogTolerance;  // radians
 
     // The star tables, the master list and the selected stars are the StarTables part of the view.
     std::int32_t m_nSmodi;

@@ -1,4 +1,4 @@
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "brelmo/measure/star_dialogs.h"
+#include "brelmo/workspace/star_dialogs.h"
 
 using namespace platform;
 

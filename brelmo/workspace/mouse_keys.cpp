@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "brelmo/measure/star_marks.h"
-#include "brelmo/picture/brelmo_view.h"
-#include "brelmo/picture/look_dialogs.h"
+#include "brelmo/workspace/brelmo_view.h"
+#include "brelmo/workspace/look_dialogs.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 

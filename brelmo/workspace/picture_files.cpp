@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "brelmo/picture/jpeg_bmp.h"
 #include "platform/files.h"
 #include "platform/text.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "brelmo/measure/star_tables.h"
+#include "brelmo/model/star_tables.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "brelmo/measure/series_star_lists.h"
+#include "brelmo/picture/series_star_lists.h"
 
 namespace {
 

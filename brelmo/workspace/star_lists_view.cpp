@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "brelmo/measure/star_dialogs.h"
+#include "brelmo/workspace/star_dialogs.h"
 #include "brelmo/measure/star_marks.h"
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

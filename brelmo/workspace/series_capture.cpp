@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "brelmo/measure/result_rows.h"
-#include "brelmo/measure/series_dialogs.h"
-#include "brelmo/measure/series_files.h"
-#include "brelmo/measure/series_run.h"
-#include "brelmo/measure/series_star_lists.h"
+#include "brelmo/picture/result_rows.h"
+#include "brelmo/workspace/series_dialogs.h"
+#include "brelmo/picture/series_files.h"
+#include "brelmo/picture/series_run.h"
+#include "brelmo/picture/series_star_lists.h"
 #include "brelmo/measure/star_marks.h"
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "brelmo/measure/series_files.h"
+#include "brelmo/picture/series_files.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tests/support/scratch_folder.h"

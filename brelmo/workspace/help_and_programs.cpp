@@ -1,6 +1,6 @@
 // Help mode of the toolbar, help texts in WordPad, the screen-capture tool and the series buttons.
 
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "platform/files.h"
 
 std::string CBrelmoView::GetProgramFolder() const { return host().programFolder(); }

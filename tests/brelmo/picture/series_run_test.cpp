@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "brelmo/measure/series_run.h"
+#include "brelmo/picture/series_run.h"
 #include "platform/files.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"

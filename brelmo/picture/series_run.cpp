@@ -1,6 +1,6 @@
-#include "brelmo/measure/series_run.h"
+#include "brelmo/picture/series_run.h"
 
-#include "brelmo/measure/series_files.h"
+#include "brelmo/picture/series_files.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

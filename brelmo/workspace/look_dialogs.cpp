@@ -1,4 +1,4 @@
-#include "brelmo/picture/look_dialogs.h"
+#include "brelmo/workspace/look_dialogs.h"
 
 #include <algorithm>
 

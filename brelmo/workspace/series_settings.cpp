@@ -9,9 +9,9 @@
 #include <system_error>
 #include <vector>
 
-#include "brelmo/measure/series_dialogs.h"
-#include "brelmo/measure/series_files.h"
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/series_dialogs.h"
+#include "brelmo/picture/series_files.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

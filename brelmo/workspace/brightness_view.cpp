@@ -7,7 +7,7 @@
 #include "brelmo/measure/aperture.h"
 #include "brelmo/measure/ring_profile.h"
 #include "brelmo/measure/star_region.h"
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "platform/text.h"
 
 using platform::format;

@@ -1,4 +1,4 @@
-#include "brelmo/measure/star_tables.h"
+#include "brelmo/model/star_tables.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "brelmo/measure/result_rows.h"
+#include "brelmo/picture/result_rows.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
-#include "brelmo/measure/series_files.h"
+#include "brelmo/picture/series_files.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

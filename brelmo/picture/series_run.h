@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "brelmo/measure/result_rows.h"
+#include "brelmo/picture/result_rows.h"
 #include "platform/host.h"
 
 namespace brelmo {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "brelmo/picture/fits_reader.h"
 #include "platform/text.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "brelmo/measure/star_dialogs.h"
+#include "brelmo/workspace/star_dialogs.h"
 #include "brelmo/measure/star_marks.h"
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "platform/text.h"
 
 using platform::format;

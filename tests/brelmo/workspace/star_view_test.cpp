@@ -9,9 +9,9 @@
 
 #include <filesystem>
 
-#include "brelmo/measure/star_dialogs.h"
+#include "brelmo/workspace/star_dialogs.h"
 #include "brelmo/measure/star_marks.h"
-#include "brelmo/picture/look_dialogs.h"
+#include "brelmo/workspace/look_dialogs.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/recording_canvas.h"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

@@ -1,4 +1,4 @@
-#include "brelmo/measure/series_star_lists.h"
+#include "brelmo/picture/series_star_lists.h"
 
 #include <cmath>
 

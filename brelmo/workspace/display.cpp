@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "brelmo/picture/brelmo_view.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "brelmo/picture/render.h"
 #include "platform/app.h"
 #include "platform/text.h"

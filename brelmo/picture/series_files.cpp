@@ -1,4 +1,4 @@
-#include "brelmo/measure/series_files.h"
+#include "brelmo/picture/series_files.h"
 
 #include <algorithm>
 #include <cctype>

@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/text.h"
-#include "brelmo/measure/series_files.h"
+#include "brelmo/picture/series_files.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/series_field.h"
 
