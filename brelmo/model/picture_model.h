@@ -72,7 +72,6 @@ struct PictureModel {
     char m_szCcdTemp[90];
     char m_szColourPattern[90];
     char m_szExposure[90];
-    char m_szChart[90];
     char m_szCamera[93];
     std::int32_t m_nWidth;
     std::int32_t m_nHeight;

@@ -27,26 +27,27 @@ std::string_view Behind(std::string_view line, std::size_t pos, std::size_t skip
     return pos + skip <= line.size() ? line.substr(pos + skip) : std::string_view();
 }
 
-void ParseLineOne(std::string_view line, SeriesSettings& s, std::vector<SeriesNotice>& notices) {
-    s.hasSettingsWord = Contains(line, "SETTINGS");
-    if (!s.hasSettingsWord)
+void ParseLineOne(std::string_view line, SeriesSettings& s, SettingsFileStars& file,
+                  std::vector<SeriesNotice>& notices) {
+    file.hasSettingsWord = Contains(line, "SETTINGS");
+    if (!file.hasSettingsWord)
         notices.push_back({std::string(line), "1. Zeile in 'settings.txt' muss das Wort 'SETTINGS' enthalten!"});
-    s.infoMode = Contains(line, "INFOMODE");
-    s.detail = Contains(line, "DETAIL");
-    s.wideSearch = Contains(line, "WIDESEARCH");
-    s.noConfirm = Contains(line, "NOCONFIRM");
-    s.usePos = Contains(line, "USEPOS");
-    s.savePos = Contains(line, "SAVEPOS");
-    s.varInCentre = Contains(line, "VARinCENTR");
+    s.m_bSeriesInfoMode = Contains(line, "INFOMODE");
+    s.m_bSeriesDetail = Contains(line, "DETAIL");
+    s.m_bWideSearch = Contains(line, "WIDESEARCH");
+    s.m_nNoConfirm = Contains(line, "NOCONFIRM");
+    s.m_bUsePos = Contains(line, "USEPOS");
+    s.m_bSavePos = Contains(line, "SAVEPOS");
+    s.m_bVarInCentre = Contains(line, "VARinCENTR");
 }
 
-void ParseStarLine(std::string_view line, SeriesSettings& s) {
+void ParseStarLine(std::string_view line, SettingsFileStars& file) {
     std::string_view in = line;
     std::string word;
     int k = -1;
     if (!platform::scanToken(in, word) || !platform::scanInt(in, k)) return;
     if (k < 0 || k >= kSettingsStarLines || !Contains(word, "Star")) return;
-    SettingsStar& star = s.stars[k];
+    SettingsStar& star = file.stars[k];
     star = SettingsStar{};
     star.present = true;
     platform::copyText(star.name, sizeof star.name, "SNam");
@@ -57,7 +58,7 @@ void ParseStarLine(std::string_view line, SeriesSettings& s) {
         platform::scanFloat(in, star.mag[1])) {
         platform::scanFloat(in, star.mag[2]);
     }
-    ++s.starLines;
+    ++file.starLines;
 }
 
 // " %s %s " behind a key: the key word, then the value into `dest` when there is one.
@@ -78,107 +79,108 @@ std::string FieldText(std::string_view text) {
     return out;
 }
 
-void ParseSeriesSettings(std::string_view text, SeriesSettings& s, std::vector<SeriesNotice>& notices) {
-    s.R = 5;
-    s.U = 9;
-    s.rRead = s.uRead = false;
-    s.raHours = 0;
-    s.raMinutes = s.decDegrees = 0;
-    s.starLines = 0;
-    for (SettingsStar& star : s.stars) star.present = false;
-    platform::copyText(s.checkStar, sizeof s.checkStar, "999");
+void ParseSeriesSettings(std::string_view text, SeriesSettings& s, SettingsFileStars& file,
+                         std::vector<SeriesNotice>& notices) {
+    file = SettingsFileStars{};
+    s.m_bSeriesInfoMode = s.m_bSeriesDetail = s.m_bWideSearch = s.m_nNoConfirm = 0;
+    s.m_bUsePos = s.m_bSavePos = s.m_bVarInCentre = 0;
+    s.m_nR = 5;
+    s.m_nU = 9;
+    s.m_nRaHours = 0;
+    s.m_fRaMinutes = s.m_fDecDegrees = 0;
+    platform::copyText(s.m_szCheckStar, sizeof s.m_szCheckStar, "999");
 
     bool first = true;
     for (std::string_view line : platform::splitLines(text)) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (first) {
-            ParseLineOne(line, s, notices);
+            ParseLineOne(line, s, file, notices);
             first = false;
         }
         std::size_t pos;
         if ((pos = line.find("R=")) != std::string_view::npos) {
             std::string_view in = Behind(line, pos, 2);
-            s.rRead = platform::scanInt(in, s.R);
+            file.rRead = platform::scanInt(in, s.m_nR);
         }
         if ((pos = line.find("U=")) != std::string_view::npos) {
             std::string_view in = Behind(line, pos, 2);
-            s.uRead = platform::scanInt(in, s.U);
+            file.uRead = platform::scanInt(in, s.m_nU);
         }
         if ((pos = line.find("S=")) != std::string_view::npos) {
             std::string_view in = Behind(line, pos, 2);
-            platform::scanInt(in, s.S);
+            platform::scanInt(in, s.m_nS);
         }
         if ((pos = line.find("Rpos=")) != std::string_view::npos) {
             std::string_view in = Behind(line, pos, 5);
-            platform::scanInt(in, s.Rpos);
+            platform::scanInt(in, s.m_nRpos);
         }
         if ((pos = line.find("DIST_NSOW=")) != std::string_view::npos) {
             std::string_view in = Behind(line, pos, 10);
             int read = 0;
-            if (platform::scanInt(in, s.alignDist)) {
+            if (platform::scanInt(in, s.m_nAlignDist)) {
                 ++read;
-                for (int& side : s.sides) {
+                for (int& side : s.m_anSides) {
                     if (!platform::scanInt(in, side)) break;
                     ++read;
                 }
             }
-            const int on = static_cast<int>(std::count_if(std::begin(s.sides), std::end(s.sides),
+            const int on = static_cast<int>(std::count_if(std::begin(s.m_anSides), std::end(s.m_anSides),
                                                           [](int v) { return v != 0; }));
-            if (read < 5 || on < 2) std::fill(std::begin(s.sides), std::end(s.sides), 1);
+            if (read < 5 || on < 2) std::fill(std::begin(s.m_anSides), std::end(s.m_anSides), 1);
         }
         if ((pos = line.find("RA_DE=")) != std::string_view::npos) {
             std::string_view in = Behind(line, pos, 6);
-            const bool read = platform::scanInt(in, s.raHours) && platform::scanFloat(in, s.raMinutes) &&
-                              platform::scanFloat(in, s.decDegrees);
-            if (!read || s.raHours < 0 || s.raHours > 23 || s.raMinutes < 0 || s.raMinutes > 60 ||
-                s.decDegrees < 0 || s.decDegrees > 360) {
+            const bool read = platform::scanInt(in, s.m_nRaHours) && platform::scanFloat(in, s.m_fRaMinutes) &&
+                              platform::scanFloat(in, s.m_fDecDegrees);
+            if (!read || s.m_nRaHours < 0 || s.m_nRaHours > 23 || s.m_fRaMinutes < 0 || s.m_fRaMinutes > 60 ||
+                s.m_fDecDegrees < 0 || s.m_fDecDegrees > 360) {
                 notices.push_back({"Koordinaten des Veränderlichen sind falsch und werden gelöscht", "RA_DE - Warnung"});
-                s.raHours = 0;
-                s.raMinutes = s.decDegrees = 0;
+                s.m_nRaHours = 0;
+                s.m_fRaMinutes = s.m_fDecDegrees = 0;
             }
         }
         if ((pos = line.find("Farbindex")) != std::string_view::npos) {
-            std::fill(std::begin(s.colourIndex), std::end(s.colourIndex), 0.0f);
+            std::fill(std::begin(file.colourIndex), std::end(file.colourIndex), 0.0f);
             std::string_view in = Behind(line, pos, 9);
-            for (float& value : s.colourIndex)
+            for (float& value : file.colourIndex)
                 if (!platform::scanFloat(in, value)) break;
-            s.colourRead = true;
-            s.colourLine = platform::trim(line);
+            file.colourRead = true;
+            s.m_strColourLine = platform::trim(line);
             notices.push_back({std::string(line), "Sternfarben gelesen"});
         }
-        if (Contains(line, "Star ")) ParseStarLine(line, s);
+        if (Contains(line, "Star ")) ParseStarLine(line, file);
         if ((pos = line.find("AAVSO-checkstar=")) != std::string_view::npos) {
-            ParseNamedValue(line, pos, s.checkStar, sizeof s.checkStar);
-            notices.push_back({s.checkStar, "AAVSO-chackstar name:", true});
+            ParseNamedValue(line, pos, s.m_szCheckStar, sizeof s.m_szCheckStar);
+            notices.push_back({s.m_szCheckStar, "AAVSO-chackstar name:", true});
         }
         if ((pos = line.find("Chart=")) != std::string_view::npos) {
-            ParseNamedValue(line, pos, s.chart, sizeof s.chart);
-            notices.push_back({s.chart, "AAVSO-Chart:", true});
+            ParseNamedValue(line, pos, s.m_szChart, sizeof s.m_szChart);
+            notices.push_back({s.m_szChart, "AAVSO-Chart:", true});
         }
     }
 }
 
 std::string SettingsRangeProblem(const SeriesSettings& s) {
-    if (s.R >= 1 && s.R <= 150 && s.U >= 2 && s.U <= 160 && s.S <= 500) return {};
-    return platform::format("Rpos=%i R= %i   U= %i   S= %i", s.Rpos, s.R, s.U, s.S);
+    if (s.m_nR >= 1 && s.m_nR <= 150 && s.m_nU >= 2 && s.m_nU <= 160 && s.m_nS <= 500) return {};
+    return platform::format("Rpos=%i R= %i   U= %i   S= %i", s.m_nRpos, s.m_nR, s.m_nU, s.m_nS);
 }
 
-std::string ComposeSettingsStarLines(const SettingsToSave& s) {
+std::string ComposeSettingsStarLines(const SeriesSettings& s, const SettingsStarsToSave& stars) {
     std::string out;
-    for (std::size_t i = 0; i < s.starLines.size(); ++i) {
-        const SavedStar& star = s.starLines[i];
+    for (std::size_t i = 0; i < stars.starLines.size(); ++i) {
+        const SavedStar& star = stars.starLines[i];
         out += platform::format("\nStar %2i  %4i %4i  %18s  %5.3f  %5.3f %5.3f", static_cast<int>(i), star.x,
                                 star.y, FieldText(star.name).c_str(), star.mag[0], star.mag[1], star.mag[2]);
         if (i == 1)
-            out += platform::format("   AAVSO-checkstar= %s   Chart= %s", FieldText(s.checkStar).c_str(),
-                                    FieldText(s.chart).c_str());
+            out += platform::format("   AAVSO-checkstar= %s   Chart= %s", FieldText(s.m_szCheckStar).c_str(),
+                                    FieldText(s.m_szChart).c_str());
     }
     return out;
 }
 
-bool SettingsStarsInside(const SettingsToSave& s) {
-    return std::all_of(s.chartStars.begin(), s.chartStars.end(),
-                       [&](const std::pair<int, int>& p) { return p.first >= 10 && p.first <= s.width - 10; });
+bool SettingsStarsInside(const SettingsStarsToSave& stars) {
+    return std::all_of(stars.chartStars.begin(), stars.chartStars.end(),
+                       [&](const std::pair<int, int>& p) { return p.first >= 10 && p.first <= stars.width - 10; });
 }
 
 std::vector<std::string> SettingsChart(const std::vector<std::pair<int, int>>& stars, int width, int height) {
@@ -199,27 +201,27 @@ std::vector<std::string> SettingsChart(const std::vector<std::pair<int, int>>& s
     return chart;
 }
 
-std::string ComposeSeriesSettings(const SettingsToSave& s) {
+std::string ComposeSeriesSettings(const SeriesSettings& s, const SettingsStarsToSave& stars) {
     std::string out = "SETTINGS6 for Astroart4 plug-in";
-    const std::pair<bool, const char*> words[] = {{s.infoMode, " INFOMODE"},     {s.detail, " DETAIL"},
-                                                  {s.wideSearch, " WIDESEARCH"}, {s.usePos, " USEPOS"},
-                                                  {s.savePos, " SAVEPOS"},       {s.varInCentre, " VARinCENTR"}};
+    const std::pair<int, const char*> words[] = {
+        {s.m_bSeriesInfoMode, " INFOMODE"}, {s.m_bSeriesDetail, " DETAIL"}, {s.m_bWideSearch, " WIDESEARCH"},
+        {s.m_bUsePos, " USEPOS"},           {s.m_bSavePos, " SAVEPOS"},     {s.m_bVarInCentre, " VARinCENTR"}};
     for (const auto& [on, word] : words)
         if (on) out += word;
     out += ' ';
-    out += platform::format("\nR= %i ", s.R);
-    out += platform::format("\nU= %i ", s.U);
-    out += platform::format("\nS= %i ", s.S);
-    out += platform::format("\nRpos= %i ", s.Rpos);
-    out += platform::format("\nDIST_NSOW= %i   %i %i %i %i ", s.alignDist, s.sides[0], s.sides[1], s.sides[2],
-                            s.sides[3]);
-    if (s.raHours != 0 || s.raMinutes != 0 || s.decDegrees != 0)
-        out += platform::format("   RA_DE= %i %5.2f %5.2f", s.raHours, s.raMinutes, s.decDegrees);
-    out += ComposeSettingsStarLines(s);
+    out += platform::format("\nR= %i ", s.m_nR);
+    out += platform::format("\nU= %i ", s.m_nU);
+    out += platform::format("\nS= %i ", s.m_nS);
+    out += platform::format("\nRpos= %i ", s.m_nRpos);
+    out += platform::format("\nDIST_NSOW= %i   %i %i %i %i ", s.m_nAlignDist, s.m_anSides[0], s.m_anSides[1], s.m_anSides[2],
+                            s.m_anSides[3]);
+    if (s.m_nRaHours != 0 || s.m_fRaMinutes != 0 || s.m_fDecDegrees != 0)
+        out += platform::format("   RA_DE= %i %5.2f %5.2f", s.m_nRaHours, s.m_fRaMinutes, s.m_fDecDegrees);
+    out += ComposeSettingsStarLines(s, stars);
     // The kept colour line on a line of its own, so that it neither joins the last Star line nor grows.
-    out += s.colourLine.empty() ? " \n" : "\n" + s.colourLine + " \n";
+    out += s.m_strColourLine.empty() ? " \n" : "\n" + s.m_strColourLine + " \n";
     out += "\nVar + Vergleichsstern-Position für 1000 x 1000 Pixel-Bild, Norden ist oben";
-    for (const std::string& line : SettingsChart(s.chartStars, s.width, s.height)) out += "\n" + line;
+    for (const std::string& line : SettingsChart(stars.chartStars, stars.width, stars.height)) out += "\n" + line;
     return out;
 }
 

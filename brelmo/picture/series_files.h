@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "brelmo/model/series_settings.h"
+
 namespace brelmo {
 
 // A message the caller shows: text and caption.
@@ -25,8 +27,6 @@ std::string FieldText(std::string_view text);
 
 constexpr int kSettingsStarLines = 50;      // Star lines take indices 0 .. 49
 constexpr int kSettingsNameSize = 40;       // name of a selected star
-constexpr int kCheckStarSize = 100;
-constexpr int kChartSize = 90;
 constexpr float kNoMagnitude = 33.333f;
 
 struct SettingsStar {
@@ -37,36 +37,23 @@ struct SettingsStar {
     float mag[3] = {};
 };
 
-// Everything a settings file can set. The caller fills it with the current values first: keys that the file
-// lacks leave them (S, Rpos, the box half-width and sides, the chart), the others get the defaults of a read.
-struct SeriesSettings {
-    // Keywords of line 1.
-    bool hasSettingsWord = false;
-    bool infoMode = false, detail = false, wideSearch = false, noConfirm = false;
-    bool usePos = false, savePos = false, varInCentre = false;
-
-    int R = 5, U = 9, S = 0, Rpos = 0;
+// What a settings file holds beside the series settings: its Star lines, the colour indices of its
+// "Farbindex" line, and which keys it had.
+struct SettingsFileStars {
+    bool hasSettingsWord = false;  // line 1 holds "SETTINGS"
     bool rRead = false, uRead = false;
-    int alignDist = 0;
-    int sides[4] = {1, 1, 1, 1};  // N, S, O (east), W
-
-    int raHours = 0;
-    float raMinutes = 0, decDegrees = 0;
-
     bool colourRead = false;
     float colourIndex[6] = {};
-    std::string colourLine;  // the "Farbindex" line as read, written back on save
-
     SettingsStar stars[kSettingsStarLines];
     int starLines = 0;  // valid Star lines read
-
-    char checkStar[kCheckStarSize] = "999";
-    char chart[kChartSize] = {};
 };
 
-// Reads a settings file's text into `s` (see SeriesSettings for what the caller fills in first). Lines are
-// taken whole; keys are found anywhere in a line, the keywords only in line 1.
-void ParseSeriesSettings(std::string_view text, SeriesSettings& s, std::vector<SeriesNotice>& notices);
+// Reads a settings file's text into `s` and `file`. The keywords of line 1, R, U, the sky position and the
+// check star take the defaults of a read first; keys that the file lacks leave the other members as they
+// are (S, Rpos, the box half-width and sides, the chart, the colour line). Lines are taken whole; keys are
+// found anywhere in a line, the keywords only in line 1.
+void ParseSeriesSettings(std::string_view text, SeriesSettings& s, SettingsFileStars& file,
+                         std::vector<SeriesNotice>& notices);
 
 // R, U and S outside 1..150, 2..160 and up to 500: the problem text, else empty.
 std::string SettingsRangeProblem(const SeriesSettings& s);
@@ -79,25 +66,19 @@ struct SavedStar {
     float mag[3] = {kNoMagnitude, kNoMagnitude, kNoMagnitude};
 };
 
-struct SettingsToSave {
-    bool infoMode = false, detail = false, wideSearch = false, usePos = false, savePos = false,
-         varInCentre = false;
-    int R = 0, U = 0, S = 0, Rpos = 0, alignDist = 0;
-    int sides[4] = {1, 1, 1, 1};
-    int raHours = 0;
-    float raMinutes = 0, decDegrees = 0;
-    std::vector<SavedStar> starLines;                 // the selected stars with a Star line
-    std::vector<std::pair<int, int>> chartStars;      // every selected star, added ones included
-    std::string checkStar, chart, colourLine;
-    int width = 0, height = 0;                        // NAXIS1, NAXIS2 of the picture
+// The stars of a saved settings file.
+struct SettingsStarsToSave {
+    std::vector<SavedStar> starLines;             // the selected stars with a Star line
+    std::vector<std::pair<int, int>> chartStars;  // every selected star, added ones included
+    int width = 0, height = 0;                    // NAXIS1, NAXIS2 of the picture
 };
 
 // The whole settings file ("\n" line ends; the caller writes CR LF).
-std::string ComposeSeriesSettings(const SettingsToSave& s);
+std::string ComposeSeriesSettings(const SeriesSettings& s, const SettingsStarsToSave& stars);
 // The composed Star lines alone (what the user is shown before the save and after a failed check).
-std::string ComposeSettingsStarLines(const SettingsToSave& s);
+std::string ComposeSettingsStarLines(const SeriesSettings& s, const SettingsStarsToSave& stars);
 // Every star's x must lie in 10 .. width - 10 before anything is written.
-bool SettingsStarsInside(const SettingsToSave& s);
+bool SettingsStarsInside(const SettingsStarsToSave& stars);
 
 // The chart of the settings file: 40 lines of 99 characters, a border of '.', selected star i as '0' + i
 // ('*' for stars from 79 on, so that the file stays plain text); stars outside the picture are clamped to

@@ -8,16 +8,24 @@
 #include <cstdint>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "brelmo/model/picture_model.h"
+#include "brelmo/model/series_settings.h"
 #include "brelmo/model/star_tables.h"
 #include "brelmo/picture/result_rows.h"
 #include "brelmo/picture/series_run.h"
 #include "platform/frame.h"
 #include "platform/host.h"
 #include "platform/view.h"
+
+class Bildserie;
+namespace brelmo {
+struct SettingsStarsToSave;
+}
 
 // A file time (seconds since the epoch) as local time in a strftime pattern.
 std::string LocalTimeText(std::int64_t seconds, const char* pattern);
@@ -30,7 +38,7 @@ struct PictureRecord {
     std::int32_t FoundStars;
 };
 
-class CBrelmoView : public platform::View, public PictureModel, public StarTables {
+class CBrelmoView : public platform::View, public PictureModel, public StarTables, public SeriesSettings {
 public:
     // The whole object is allocated zero-filled in one piece; the nothrow form yields null when the memory
     // is not there, and the window is then refused.
@@ -201,24 +209,16 @@ public:
     char m_szJpgPath[650];
     std::string m_szAddList;
 
-    // The star tables, the master list and the selected stars are the StarTables part of the view.
+    // The star tables, the master list and the selected stars are the StarTables part of the view, the
+    // series settings its SeriesSettings part. The search width of the running capture:
     std::int32_t m_nSmodi;
-    std::int32_t m_nU;
 
     // Series state set when the window opens.
     float m_fSeriesSaved;
-    std::int32_t m_nMeasureFlag;
-    std::int32_t m_nSeriesCount;
     std::int32_t m_nClickIndex;
-    std::int32_t m_bContinue;
     std::int32_t m_bStopSeries;
-    std::int32_t m_nColourIndexMode;
-    std::int32_t m_nRSettings;
-    std::int32_t m_nUSettings;
 
     // Series members the star work touches.
-    std::int32_t m_nR;
-    std::int32_t m_nNoConfirm;
     std::int32_t m_bStopOnInput;
     std::int32_t m_nSelStarsClicked;
     platform::Point m_ptShift;
@@ -256,31 +256,8 @@ public:
     bool takesStopInput() const override { return m_bStopOnInput == 1; }
     void onCloseRefused() override;
 
-    // Series settings.
-    std::int32_t m_nS;
-    std::int32_t m_nRpos;
-    std::int32_t m_nAlignDist;
-    std::int32_t m_anSides[4];  // N, S, O, W
-    std::int32_t m_bSeriesInfoMode;
-    std::int32_t m_bSeriesDetail;
-    std::int32_t m_bWideSearch;
-    std::int32_t m_bUsePos;
-    std::int32_t m_bSavePos;
-    std::int32_t m_bVarInCentre;
-    char m_szCheckStar[100];
-    std::int32_t m_nRaHours;
-    float m_fRaMinutes;
-    float m_fDecDegrees;
-    std::int32_t m_nStarLines;
-    std::string m_strColourLine;  // the settings file's "Farbindex" line, written back on save
-    std::int32_t m_bNewResultFile;
-    std::int32_t m_bListMode;
-    std::int32_t m_bListSubfolders;
-    std::int32_t m_bWriteStarList;
-    char m_szSettingsFile[400];
-    std::string m_strListFile;
-    brelmo::PictureSequence m_pListFile;  // the list file while a list series runs or waits to resume
     // Capture state.
+    brelmo::PictureSequence m_pListFile;  // the list file while a list series runs or waits to resume
     std::int32_t m_nSeriesPicture;
     char m_szResultFile[400];
     char m_szLastFileName[650];
@@ -294,6 +271,19 @@ public:
     double m_adCurrentNets[kMaxSelStars];
 
 private:
+    // The steps of ReadSeriesSettings.
+    bool LocateSeriesSettings(const std::string& picture);
+    std::optional<std::string> OpenSeriesSettings(const std::string& picture, std::string& newFileStem);
+    void TakeSeriesSettings(std::string_view text, bool running);
+    void SetNewSeriesSettings(bool running);
+    bool AskSeriesSettings(Bildserie& dialog, const std::string& picture, const std::string& newFileStem,
+                           bool resumedList, bool running);
+    bool TakeStarsToSave(brelmo::SettingsStarsToSave& save);
+    void AddStarsAutomatically();
+    bool SaveSeriesSettings(brelmo::SettingsStarsToSave& save);
+    int RunSettingsRequest(int request);
+    void BuildSeriesList(const Bildserie& dialog);
+
     void RegisterCommands();
     void RegisterStarCommands();
     void UpdatePictureCommand(platform::CommandState& state) const;

@@ -178,46 +178,72 @@ std::string BeforeDash(const std::string& text) { return text.substr(0, text.fin
 
 // ---- Bildserie ----
 
-Bildserie::Bildserie() : Dialog(BildserieTemplate()) {}
+Bildserie::Bildserie() : Dialog(BildserieTemplate()) {
+    // The values of a new settings file, until the caller sets the settings.
+    m_settings.m_nR = 8;
+    m_settings.m_nS = 24;
+    m_settings.m_nU = 16;
+    m_settings.m_nRpos = 4;
+    m_settings.m_nAlignDist = 8;
+    for (int& side : m_settings.m_anSides) side = 1;
+    m_settings.m_bVarInCentre = 1;
+    m_settings.m_bNewResultFile = 1;
+}
 
 bool Bildserie::onInit() {
     Dialog::onInit();
-    enableItem(kSearch, m_bListMode != 0);
+    enableItem(kSearch, m_settings.m_bListMode != 0);
     return true;
 }
 
 void Bildserie::exchange(DataExchange& dx) {
-    dx.number(kR, m_nR, 1, 50);
-    dx.number(kS, m_nS, 2, 700);
-    dx.number(kU, m_nU, 3, 100);
-    dx.number(kRpos, m_nRpos);
-    dx.number(kAlign, m_nAlignDist);
-    dx.check(kNorth, m_bNorth);
-    dx.check(kSouth, m_bSouth);
-    dx.check(kEast, m_bEast);
-    dx.check(kWest, m_bWest);
-    dx.check(kInfo, m_bInfoMode);
-    dx.check(kDetail, m_bDetail);
-    dx.check(kWide, m_bWideSearch);
-    dx.check(kUsePos, m_bUsePos);
-    dx.check(kSavePos, m_bSavePos);
-    dx.check(kVarCentre, m_bVarInCentre);
-    dx.check(kDelete, m_bNewResultFile);
-    dx.check(kContinue, m_bContinue);
-    dx.check(kList, m_bListMode);
+    SeriesSettings& s = m_settings;
+    dx.number(kR, s.m_nR, 1, 50);
+    dx.number(kS, s.m_nS, 2, 700);
+    dx.number(kU, s.m_nU, 3, 100);
+    dx.number(kRpos, s.m_nRpos);
+    dx.number(kAlign, s.m_nAlignDist);
+    dx.check(kNorth, s.m_anSides[0]);
+    dx.check(kSouth, s.m_anSides[1]);
+    dx.check(kEast, s.m_anSides[2]);
+    dx.check(kWest, s.m_anSides[3]);
+    dx.check(kInfo, s.m_bSeriesInfoMode);
+    dx.check(kDetail, s.m_bSeriesDetail);
+    dx.check(kWide, s.m_bWideSearch);
+    dx.check(kUsePos, s.m_bUsePos);
+    dx.check(kSavePos, s.m_bSavePos);
+    dx.check(kVarCentre, s.m_bVarInCentre);
+    dx.check(kDelete, s.m_bNewResultFile);
+    dx.check(kContinue, s.m_bContinue);
+    dx.check(kList, s.m_bListMode);
     dx.text(kSearch, m_strSearch);
-    dx.check(kSubfolders, m_bSubfolders);
+    dx.check(kSubfolders, s.m_bListSubfolders);
     dx.radio(kCreaTime, m_nSortMode);
-    dx.check(kHotPixel, m_bHotPixel);
-    dx.check(kAnomaly, m_bKillAnomaly);
+    dx.check(kHotPixel, s.m_nColourIndexMode);
+    dx.check(kAnomaly, s.m_nMeasureFlag);
     // The light-curve program takes at most 198 stars.
-    dx.number(kAddStars, m_nSeriesCount, 0, 198);
-    dx.check(kStarList, m_bWriteStarList);
+    dx.number(kAddStars, s.m_nSeriesCount, 0, 198);
+    dx.check(kStarList, s.m_bWriteStarList);
     dx.number(kClicked, m_nClicked);
     dx.number(kCaptured, m_nCaptured);
+    if (!dx.saving()) {
+        m_strRaDe = platform::format("%i %5.2f   %5.2f", s.m_nRaHours, s.m_fRaMinutes, s.m_fDecDegrees);
+        m_strChart = std::string(s.m_szChart).substr(0, 19);
+    }
     dx.text(kRaDe, m_strRaDe);
     dx.text(kChart, m_strChart, 19);
-    dx.text(kCheckStar, m_strCheckStar);
+    if (dx.saving() && !dx.failed()) {
+        // Up to three values; those that do not read are 0.
+        std::string_view in = m_strRaDe;
+        int hours = 0;
+        float minutes = 0, degrees = 0;
+        platform::scanInt(in, hours) && platform::scanFloat(in, minutes) && platform::scanFloat(in, degrees);
+        s.m_nRaHours = hours;
+        s.m_fRaMinutes = minutes;
+        s.m_fDecDegrees = degrees;
+        platform::copyText(s.m_szChart, sizeof s.m_szChart, m_strChart);
+    }
+    dx.text(kCheckStar, s.m_szCheckStar, sizeof s.m_szCheckStar);
     for (int k = 0; k < 5; ++k) {
         dx.text(kStarFields[k][0], m_strName[k]);
         for (int m = 0; m < 3; ++m) dx.number(kStarFields[k][m + 1], m_fMag[k][m]);

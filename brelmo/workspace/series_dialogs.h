@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "brelmo/model/series_settings.h"
 #include "platform/dialog.h"
 
 class Bildserie : public platform::Dialog {
@@ -19,15 +20,13 @@ public:
     void onCommand(int id, platform::ControlEvent event) override;
     void onOk() override;
 
-    int m_nR = 8, m_nS = 24, m_nU = 16, m_nRpos = 4, m_nAlignDist = 8;
-    int m_bNorth = 1, m_bSouth = 1, m_bEast = 1, m_bWest = 1;
-    int m_bInfoMode = 0, m_bDetail = 0, m_bWideSearch = 0, m_bUsePos = 0, m_bSavePos = 0, m_bVarInCentre = 1;
-    int m_bNewResultFile = 1, m_bContinue = 0, m_bListMode = 0, m_bSubfolders = 0;
+    // The settings the dialog edits; the sky position and the chart (at most 19 characters) pass through
+    // the texts of their fields.
+    SeriesSettings m_settings{};
     std::string m_strSearch;
     int m_nSortMode = 0;  // 0 CreaTime, 1 Numbers
-    int m_bHotPixel = 0, m_bKillAnomaly = 0, m_nSeriesCount = 0, m_bWriteStarList = 0;
     int m_nClicked = 0, m_nCaptured = 0;
-    std::string m_strRaDe, m_strChart, m_strCheckStar;
+    std::string m_strRaDe, m_strChart;
     // VARstar and Comp-star 2 to 5: names and magnitudes V, B, R.
     std::string m_strName[5];
     float m_fMag[5][3] = {};

@@ -20,13 +20,15 @@ namespace {
 using namespace brelmo;
 
 struct Parsed {
-    SeriesSettings s;
+    SeriesSettings s{};
+    SettingsFileStars file;
     std::vector<SeriesNotice> notices;
     explicit Parsed(const std::string& text) {
-        s.S = 77;  // values a read leaves when the file lacks their key
-        s.Rpos = 7;
-        s.alignDist = 6;
-        ParseSeriesSettings(text, s, notices);
+        s.m_nS = 77;  // values a read leaves when the file lacks their key
+        s.m_nRpos = 7;
+        s.m_nAlignDist = 6;
+        for (int& side : s.m_anSides) side = 1;
+        ParseSeriesSettings(text, s, file, notices);
     }
     bool said(const std::string& caption) const {
         for (const SeriesNotice& n : notices)
@@ -38,44 +40,44 @@ struct Parsed {
 TEST(SeriesSettingsFile, KeysFlagsAndLimitsOfSmallFiles) {
     {
         Parsed p("SETTINGS6 INFOMODE SAVEPOS\r\nR= 7 \r\nU= 14\nS= 21\nRpos= 3\nDIST_NSOW= 5   1 0 1 0 RA_DE= 19 53.25 35.50");
-        EXPECT_TRUE(p.s.hasSettingsWord);
-        EXPECT_TRUE(p.s.infoMode && p.s.savePos);
-        EXPECT_FALSE(p.s.detail || p.s.usePos || p.s.noConfirm || p.s.varInCentre || p.s.wideSearch);
-        EXPECT_EQ(p.s.R, 7);
-        EXPECT_TRUE(p.s.rRead);
-        EXPECT_EQ(p.s.U, 14);
-        EXPECT_EQ(p.s.S, 21);
-        EXPECT_EQ(p.s.Rpos, 3);
-        EXPECT_EQ(p.s.alignDist, 5);
-        EXPECT_EQ(p.s.sides[0] + p.s.sides[1] + p.s.sides[2] + p.s.sides[3], 2);
-        EXPECT_EQ(p.s.sides[1], 0);
-        EXPECT_EQ(p.s.raHours, 19);
-        EXPECT_FLOAT_EQ(p.s.decDegrees, 35.5f);
+        EXPECT_TRUE(p.file.hasSettingsWord);
+        EXPECT_TRUE(p.s.m_bSeriesInfoMode && p.s.m_bSavePos);
+        EXPECT_FALSE(p.s.m_bSeriesDetail || p.s.m_bUsePos || p.s.m_nNoConfirm || p.s.m_bVarInCentre || p.s.m_bWideSearch);
+        EXPECT_EQ(p.s.m_nR, 7);
+        EXPECT_TRUE(p.file.rRead);
+        EXPECT_EQ(p.s.m_nU, 14);
+        EXPECT_EQ(p.s.m_nS, 21);
+        EXPECT_EQ(p.s.m_nRpos, 3);
+        EXPECT_EQ(p.s.m_nAlignDist, 5);
+        EXPECT_EQ(p.s.m_anSides[0] + p.s.m_anSides[1] + p.s.m_anSides[2] + p.s.m_anSides[3], 2);
+        EXPECT_EQ(p.s.m_anSides[1], 0);
+        EXPECT_EQ(p.s.m_nRaHours, 19);
+        EXPECT_FLOAT_EQ(p.s.m_fDecDegrees, 35.5f);
         EXPECT_TRUE(p.notices.empty());
         EXPECT_TRUE(SettingsRangeProblem(p.s).empty());
     }
     {
         // No SETTINGS word: one message, the keys still count; keywords only on line 1.
         Parsed p("my stars\nR= 9\nSAVEPOS\nU=abc");
-        EXPECT_FALSE(p.s.hasSettingsWord);
+        EXPECT_FALSE(p.file.hasSettingsWord);
         EXPECT_TRUE(p.said("1. Zeile in 'settings.txt' muss das Wort 'SETTINGS' enthalten!"));
-        EXPECT_EQ(p.s.R, 9);
-        EXPECT_FALSE(p.s.savePos);
-        EXPECT_EQ(p.s.U, 9);  // the default of a read when the value does not scan
-        EXPECT_EQ(p.s.S, 77);
-        EXPECT_EQ(p.s.Rpos, 7);
-        EXPECT_EQ(p.s.alignDist, 6);
+        EXPECT_EQ(p.s.m_nR, 9);
+        EXPECT_FALSE(p.s.m_bSavePos);
+        EXPECT_EQ(p.s.m_nU, 9);  // the default of a read when the value does not scan
+        EXPECT_EQ(p.s.m_nS, 77);
+        EXPECT_EQ(p.s.m_nRpos, 7);
+        EXPECT_EQ(p.s.m_nAlignDist, 6);
     }
     {
         Parsed p("SETTINGS\nDIST_NSOW= 6  1 0 0 0");  // one side on: all four
-        EXPECT_EQ(p.s.alignDist, 6);
-        for (int side : p.s.sides) EXPECT_EQ(side, 1);
+        EXPECT_EQ(p.s.m_nAlignDist, 6);
+        for (int side : p.s.m_anSides) EXPECT_EQ(side, 1);
     }
     for (const char* bad : {"SETTINGS\nRA_DE= 25 10 10", "SETTINGS\nRA_DE= 10 10 -5", "SETTINGS\nRA_DE= 10 10"}) {
         Parsed p(bad);
         EXPECT_TRUE(p.said("RA_DE - Warnung")) << bad;
-        EXPECT_EQ(p.s.raHours, 0) << bad;
-        EXPECT_EQ(p.s.raMinutes, 0) << bad;
+        EXPECT_EQ(p.s.m_nRaHours, 0) << bad;
+        EXPECT_EQ(p.s.m_fRaMinutes, 0) << bad;
     }
     {
         Parsed p("SETTINGS\nR= 151\nU= 1\nS= 501");
@@ -92,77 +94,82 @@ TEST(SeriesSettingsFile, StarLinesNamesCheckStarAndChart) {
              "Star 50   10 10 Fifty 1 2 3\n"
              "Star  3   90\n"
              "Farbindex 0.5 0.6 0.7\n");
-    EXPECT_EQ(p.s.starLines, 3);
-    EXPECT_TRUE(p.s.stars[0].present && p.s.stars[1].present && p.s.stars[3].present);
-    EXPECT_FALSE(p.s.stars[2].present);
-    EXPECT_STREQ(p.s.stars[0].name, "V1234Cyg");
-    EXPECT_EQ(p.s.stars[1].x, 400);
-    EXPECT_EQ(std::string(p.s.stars[1].name), longName.substr(0, kSettingsNameSize - 1));
-    EXPECT_FLOAT_EQ(p.s.stars[1].mag[2], 10.9f);
+    EXPECT_EQ(p.file.starLines, 3);
+    EXPECT_TRUE(p.file.stars[0].present && p.file.stars[1].present && p.file.stars[3].present);
+    EXPECT_FALSE(p.file.stars[2].present);
+    EXPECT_STREQ(p.file.stars[0].name, "V1234Cyg");
+    EXPECT_EQ(p.file.stars[1].x, 400);
+    EXPECT_EQ(std::string(p.file.stars[1].name), longName.substr(0, kSettingsNameSize - 1));
+    EXPECT_FLOAT_EQ(p.file.stars[1].mag[2], 10.9f);
     // A short line keeps the defaults of a Star line behind what it holds.
-    EXPECT_EQ(p.s.stars[3].x, 90);
-    EXPECT_STREQ(p.s.stars[3].name, "SNam");
-    EXPECT_FLOAT_EQ(p.s.stars[3].mag[0], kNoMagnitude);
-    EXPECT_EQ(std::string(p.s.checkStar), longCheck.substr(0, kCheckStarSize - 1));
-    EXPECT_STREQ(p.s.chart, "X1");
-    EXPECT_TRUE(p.s.colourRead);
-    EXPECT_FLOAT_EQ(p.s.colourIndex[2], 0.7f);
-    EXPECT_EQ(p.s.colourLine, "Farbindex 0.5 0.6 0.7");
+    EXPECT_EQ(p.file.stars[3].x, 90);
+    EXPECT_STREQ(p.file.stars[3].name, "SNam");
+    EXPECT_FLOAT_EQ(p.file.stars[3].mag[0], kNoMagnitude);
+    EXPECT_EQ(std::string(p.s.m_szCheckStar), longCheck.substr(0, sizeof p.s.m_szCheckStar - 1));
+    EXPECT_STREQ(p.s.m_szChart, "X1");
+    EXPECT_TRUE(p.file.colourRead);
+    EXPECT_FLOAT_EQ(p.file.colourIndex[2], 0.7f);
+    EXPECT_EQ(p.s.m_strColourLine, "Farbindex 0.5 0.6 0.7");
 
     Parsed none("SETTINGS\n");
-    EXPECT_STREQ(none.s.checkStar, "999");
+    EXPECT_STREQ(none.s.m_szCheckStar, "999");
 }
 
-SettingsToSave ToSave() {
-    SettingsToSave s;
-    s.infoMode = s.savePos = s.varInCentre = true;
-    s.R = 8;
-    s.U = 16;
-    s.S = 24;
-    s.Rpos = 4;
-    s.alignDist = 8;
-    s.sides[2] = 0;
-    s.raHours = 19;
-    s.raMinutes = 53.25f;
-    s.decDegrees = 35.5f;
+SeriesSettings SettingsToSave() {
+    SeriesSettings s{};
+    s.m_bSeriesInfoMode = s.m_bSavePos = s.m_bVarInCentre = 1;
+    s.m_nR = 8;
+    s.m_nU = 16;
+    s.m_nS = 24;
+    s.m_nRpos = 4;
+    s.m_nAlignDist = 8;
+    s.m_anSides[0] = s.m_anSides[1] = s.m_anSides[3] = 1;
+    s.m_nRaHours = 19;
+    s.m_fRaMinutes = 53.25f;
+    s.m_fDecDegrees = 35.5f;
+    platform::copyText(s.m_szCheckStar, sizeof s.m_szCheckStar, "112 a");
+    s.m_strColourLine = "Farbindex 0.5";
+    return s;
+}
+
+SettingsStarsToSave StarsToSave() {
+    SettingsStarsToSave s;
     s.starLines = {{512, 300, "V1234 Cyg", {33.333f, 33.333f, 33.333f}},
                    {400, 620, "", {11.2f, 12.0f, 10.9f}},
                    {700, 100, "C2", {10.5f, 11.0f, 10.1f}}};
     s.chartStars = {{512, 300}, {400, 620}, {700, 100}, {990, 999}};  // the last one added automatically
-    s.checkStar = "112 a";
-    s.chart = "";
-    s.colourLine = "Farbindex 0.5";
     s.width = 1000;
     s.height = 1000;
     return s;
 }
 
 TEST(SeriesSettingsFile, SavedFileReadsBackWithBlanksReplaced) {
-    const SettingsToSave saved = ToSave();
-    const std::string text = ComposeSeriesSettings(saved);
+    const SeriesSettings settings = SettingsToSave();
+    const SettingsStarsToSave saved = StarsToSave();
+    const std::string text = ComposeSeriesSettings(settings, saved);
     EXPECT_EQ(text.substr(0, text.find('\n')), "SETTINGS6 for Astroart4 plug-in INFOMODE SAVEPOS VARinCENTR ");
     EXPECT_NE(text.find("\nDIST_NSOW= 8   1 1 0 1    RA_DE= 19 53.25 35.50"), std::string::npos);
     EXPECT_NE(text.find("\nStar  0   512  300           V1234_Cyg  33.333  33.333 33.333"), std::string::npos);
     EXPECT_NE(text.find("AAVSO-checkstar= 112_a   Chart= ka"), std::string::npos);
 
     Parsed p(platform::toCrLf(text));
-    EXPECT_TRUE(p.s.infoMode && p.s.savePos && p.s.varInCentre);
-    EXPECT_EQ(p.s.R, 8);
-    EXPECT_EQ(p.s.U, 16);
-    EXPECT_EQ(p.s.S, 24);
-    EXPECT_EQ(p.s.Rpos, 4);
-    EXPECT_EQ(p.s.sides[2], 0);
-    EXPECT_EQ(p.s.raHours, 19);
-    EXPECT_FLOAT_EQ(p.s.raMinutes, 53.25f);
+    EXPECT_TRUE(p.s.m_bSeriesInfoMode && p.s.m_bSavePos && p.s.m_bVarInCentre);
+    EXPECT_EQ(p.s.m_nR, 8);
+    EXPECT_EQ(p.s.m_nU, 16);
+    EXPECT_EQ(p.s.m_nS, 24);
+    EXPECT_EQ(p.s.m_nRpos, 4);
+    EXPECT_EQ(p.s.m_anSides[2], 0);
+    EXPECT_EQ(p.s.m_nRaHours, 19);
+    EXPECT_FLOAT_EQ(p.s.m_fRaMinutes, 53.25f);
     // The automatically added star has no Star line; its digit is in the chart only.
-    EXPECT_EQ(p.s.starLines, 3);
-    EXPECT_STREQ(p.s.stars[0].name, "V1234_Cyg");
-    EXPECT_STREQ(p.s.stars[1].name, "ka");
-    EXPECT_EQ(p.s.stars[2].y, 100);
-    EXPECT_FLOAT_EQ(p.s.stars[2].mag[1], 11.0f);
-    EXPECT_STREQ(p.s.checkStar, "112_a");
-    EXPECT_STREQ(p.s.chart, "ka");
-    EXPECT_EQ(p.s.colourLine, "Farbindex 0.5");
+    EXPECT_EQ(p.file.starLines, 3);
+    EXPECT_STREQ(p.file.stars[0].name, "V1234_Cyg");
+    EXPECT_STREQ(p.file.stars[1].name, "ka");
+    EXPECT_EQ(p.file.stars[2].y, 100);
+    EXPECT_FLOAT_EQ(p.file.stars[2].mag[1], 11.0f);
+    EXPECT_STREQ(p.s.m_szCheckStar, "112_a");
+    EXPECT_STREQ(p.s.m_szChart, "ka");
+    EXPECT_EQ(p.s.m_strColourLine, "Farbindex 0.5");
     EXPECT_TRUE(SettingsStarsInside(saved));
 }
 
@@ -181,7 +188,7 @@ TEST(SeriesSettingsFile, ChartAndPositionCheck) {
     many[79] = {100, 100};
     EXPECT_EQ(SettingsChart(many, 1000, 1000)[3][9], '*');
 
-    SettingsToSave s = ToSave();
+    SettingsStarsToSave s = StarsToSave();
     s.width = 5000;
     s.chartStars = {{4000, 10}};  // a large picture: beyond 3400 is fine
     EXPECT_TRUE(SettingsStarsInside(s));

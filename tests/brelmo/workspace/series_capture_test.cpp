@@ -227,16 +227,17 @@ TEST_F(SeriesCapture, ClickedStarsAreSavedOnlyWhenTheyPassTheChecks) {
     host.answerDialog(153, {DialogStep::click(1124)});  // Series BREAK after the first picture
     ASSERT_TRUE(app.routeCommand(kCapture));
     host.verifyDone();
-    brelmo::SeriesSettings read;
+    SeriesSettings read{};
+    brelmo::SettingsFileStars readStars;
     std::vector<brelmo::SeriesNotice> notices;
-    brelmo::ParseSeriesSettings(*platform::readWholeFile(settings), read, notices);
-    EXPECT_TRUE(read.savePos);
-    EXPECT_EQ(read.starLines, 2);
-    EXPECT_EQ(read.stars[0].x, 61);
-    EXPECT_EQ(read.stars[1].y, 44);
-    EXPECT_STREQ(read.stars[1].name, "Check1");
-    EXPECT_STREQ(read.checkStar, "112");
-    EXPECT_EQ(read.R, 5);
+    brelmo::ParseSeriesSettings(*platform::readWholeFile(settings), read, readStars, notices);
+    EXPECT_TRUE(read.m_bSavePos);
+    EXPECT_EQ(readStars.starLines, 2);
+    EXPECT_EQ(readStars.stars[0].x, 61);
+    EXPECT_EQ(readStars.stars[1].y, 44);
+    EXPECT_STREQ(readStars.stars[1].name, "Check1");
+    EXPECT_STREQ(read.m_szCheckStar, "112");
+    EXPECT_EQ(read.m_nR, 5);
     EXPECT_FALSE(std::filesystem::exists(settings + ".part"));
 }
 

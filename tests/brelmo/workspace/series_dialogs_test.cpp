@@ -12,9 +12,9 @@ using platform::DialogStep;
 TEST(BildserieDialog, AutoExclusionsAndRefusals) {
     testing_support::TestHost host;
     Bildserie dialog;
-    dialog.m_nR = 8;
-    dialog.m_bSavePos = 1;
-    dialog.m_bListMode = 1;
+    dialog.m_settings.m_nR = 8;
+    dialog.m_settings.m_bSavePos = 1;
+    dialog.m_settings.m_bListMode = 1;
     dialog.m_strName[0] = "V1234Cyg";
     host.answerDialog(151, {DialogStep::setText(1126, "10"), DialogStep::click(1157),  // AUTO from R 10
                             DialogStep::click(1131),                                  // USE POS clears SAVE POS
@@ -29,16 +29,16 @@ TEST(BildserieDialog, AutoExclusionsAndRefusals) {
     host.answerMessage("198", platform::IDOK);
     ASSERT_EQ(host.runModal(dialog), platform::IDOK);
     host.verifyDone();
-    EXPECT_EQ(dialog.m_nR, 10);
-    EXPECT_EQ(dialog.m_nU, 30);
-    EXPECT_EQ(dialog.m_nS, 30);
-    EXPECT_EQ(dialog.m_nRpos, 7);
-    EXPECT_EQ(dialog.m_nAlignDist, 10);
-    EXPECT_EQ(dialog.m_bUsePos, 1);
-    EXPECT_EQ(dialog.m_bSavePos, 0);
-    EXPECT_EQ(dialog.m_bContinue, 0);
-    EXPECT_EQ(dialog.m_bNewResultFile, 0);
-    EXPECT_EQ(dialog.m_nSeriesCount, 198);
+    EXPECT_EQ(dialog.m_settings.m_nR, 10);
+    EXPECT_EQ(dialog.m_settings.m_nU, 30);
+    EXPECT_EQ(dialog.m_settings.m_nS, 30);
+    EXPECT_EQ(dialog.m_settings.m_nRpos, 7);
+    EXPECT_EQ(dialog.m_settings.m_nAlignDist, 10);
+    EXPECT_EQ(dialog.m_settings.m_bUsePos, 1);
+    EXPECT_EQ(dialog.m_settings.m_bSavePos, 0);
+    EXPECT_EQ(dialog.m_settings.m_bContinue, 0);
+    EXPECT_EQ(dialog.m_settings.m_bNewResultFile, 0);
+    EXPECT_EQ(dialog.m_settings.m_nSeriesCount, 198);
     EXPECT_EQ(dialog.m_strSearch, "V1234 C2");
     for (const std::string& name : dialog.m_strName) EXPECT_EQ(name, "GSC123");
     EXPECT_EQ(dialog.m_nRequest, Bildserie::kNone);
@@ -55,7 +55,7 @@ TEST(BildserieDialog, CopyAndOpenRequestsAskFirst) {
     ASSERT_EQ(host.runModal(dialog), platform::IDOK);
     host.verifyDone();
     EXPECT_EQ(dialog.m_nRequest, Bildserie::kOpenStarFiles);
-    EXPECT_EQ(dialog.m_bSavePos, 1);
+    EXPECT_EQ(dialog.m_settings.m_bSavePos, 1);
 }
 
 TEST(KurveXXXDialog, ButtonsGiveTheirOutcome) {
