@@ -23,6 +23,7 @@
 #include "platform/view.h"
 
 class Bildserie;
+struct CaptureRun;
 namespace brelmo {
 struct SettingsStarsToSave;
 }
@@ -271,6 +272,17 @@ public:
     double m_adCurrentNets[kMaxSelStars];
 
 private:
+    // The steps of CaptureLightCurve.
+    bool PrepareCapture(CaptureRun& run);
+    bool OpenCaptureFiles(CaptureRun& run);
+    void StartCaptureStars(CaptureRun& run);
+    void MeasureSeriesPicture(CaptureRun& run);
+    void JudgeSeriesPicture(CaptureRun& run);
+    void AskAboutSeriesPicture(CaptureRun& run);
+    void WriteSeriesRow(CaptureRun& run);
+    void LoadNextSeriesPicture(CaptureRun& run);
+    void FinishCapture(CaptureRun& run);
+
     // The steps of ReadSeriesSettings.
     bool LocateSeriesSettings(const std::string& picture);
     std::optional<std::string> OpenSeriesSettings(const std::string& picture, std::string& newFileStem);

@@ -65,28 +65,43 @@ int CBrelmoView::CountPoorMeasurements(int n) {
     return brelmo::CountPoor(m_adSavedNets, m_adCurrentNets, n);
 }
 
-void CBrelmoView::CaptureLightCurve() {
-    if (m_bCaptureRunning) return;
+// The state of one running capture.
+struct CaptureRun {
+    int stars = 0;            // selected stars measured in every picture
+    bool colourRows = false;  // rows of green, blue and red nets
+    brelmo::ResultWriter result;
+    brelmo::LoadState load;   // the current picture's path and the misses of the load step
+    KurveXXX dialog;
+    int attempt = 1;
+    bool repeat = false;      // the same picture is measured again
+    bool accepted = true;
+    bool listExhausted = false;
+    std::string problem;
+};
+
+// Checks the picture, reads the series settings and sets the result file's name; false when the capture
+// cannot start.
+bool CBrelmoView::PrepareCapture(CaptureRun& run) {
     m_nSelStars = 0;
     m_nSeriesPicture = 0;
     m_bShowSelLabels = 1;
 
-    std::string picture = host().resolvePath(m_szFileName);
+    const std::string picture = host().resolvePath(m_szFileName);
     const std::string folder = platform::folderOf(picture);
     // A picture must be loaded, and its folder leave room for the result file's name.
     if (!m_bPictureLoaded || folder.empty() || folder.size() + 60 >= sizeof m_szResultFile ||
         picture.size() >= sizeof m_szLastFileName) {
         host().messageBox(kPathProblemText, "Abbruch:");
-        return;
+        return false;
     }
     if (std::string(m_aSelStars[0].szName).find("SternN") != std::string::npos)
         copyText(m_aSelStars[0].szName, sizeof m_aSelStars[0].szName, brelmo::SeriesStemOf(picture));
 
-    if (ReadSeriesSettings() == -1) return;
-    const int stars = std::min(m_nSelStars, kMaxSelStars);
-    if (stars < 1) {
+    if (ReadSeriesSettings() == -1) return false;
+    run.stars = std::min(m_nSelStars, kMaxSelStars);
+    if (run.stars < 1) {
         host().messageBox("Anzahl selektierter Sterne = 0", "Kein Stern selektiert oder Fehler in Koordinaten:");
-        return;
+        return false;
     }
     ClearOverlay();
 
@@ -96,12 +111,16 @@ void CBrelmoView::CaptureLightCurve() {
     }
     if (std::string(m_szResultFile).size() < 3) {
         host().messageBox("resultFileName ist leer", "Abbruch");
-        return;
+        return false;
     }
+    run.load.path = picture;
+    return true;
+}
 
+// Opens the list (a stopped list series resumes it) and the result file, and writes the block header
+// outside continue mode; false when one of them cannot be opened.
+bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
     // The list first: a capture that cannot read its pictures leaves the result file untouched.
-    brelmo::LoadState load;
-    load.path = picture;
     if (m_bStopSeries && m_pListFile.ListOpen()) {
         m_bListMode = 1;
         m_pListFile.ResumeAfter(m_szLastFileName);
@@ -111,21 +130,20 @@ void CBrelmoView::CaptureLightCurve() {
         if (m_bListMode) {
             if (!m_pListFile.OpenList(m_strListFile)) {
                 host().messageBox(m_strListFile, "Kann File nicht öffnen:");
-                return;
+                return false;
             }
-            m_pListFile.DropFirstIf(picture);
+            m_pListFile.DropFirstIf(run.load.path);
         }
     }
 
-    brelmo::ResultWriter result;
     // Continue mode writes no header, so it never empties the file.
-    if (!result.Open(m_szResultFile, m_bNewResultFile != 0 && !m_bContinue)) {
+    if (!run.result.Open(m_szResultFile, m_bNewResultFile != 0 && !m_bContinue)) {
         host().messageBox(m_szResultFile, "Kann File nicht öffnen:");
         m_pListFile.CloseList();
         m_bStopSeries = 0;
-        return;
+        return false;
     }
-    const bool colourRows = brelmo::IsColourCameraType(m_nCameraType);
+    run.colourRows = brelmo::IsColourCameraType(m_nCameraType);
     if (!m_bContinue) {
         brelmo::ResultBlock block;
         block.exposure = m_szExposure;
@@ -134,8 +152,8 @@ void CBrelmoView::CaptureLightCurve() {
         block.chart = m_szChart;
         block.camera = m_szCamera;
         block.telescope = m_szHeaderText1;
-        block.colour = colourRows;
-        for (int i = 0; i < stars; ++i) {
+        block.colour = run.colourRows;
+        for (int i = 0; i < run.stars; ++i) {
             const SelStarRecord& star = m_aSelStars[i];
             block.stars.push_back({m_anSelMasterX[i] != 0 ? m_anSelMasterX[i] : m_anSelX[i],
                                    m_nHeight - (m_anSelMasterY[i] != 0 ? m_anSelMasterY[i] : m_anSelY[i]),
@@ -146,253 +164,278 @@ void CBrelmoView::CaptureLightCurve() {
         block.raMinutes = m_fRaMinutes;
         block.decDegrees = m_fDecDegrees;
         block.checkStar = m_szCheckStar;
-        if (!result.WriteBlock(block)) host().messageBox("Result.txt konnte nicht beschrieben werden", "ERROR4711");
+        if (!run.result.WriteBlock(block)) host().messageBox("Result.txt konnte nicht beschrieben werden", "ERROR4711");
     }
+    return true;
+}
 
-    KurveXXX dialog;
-    dialog.m_bDisplay = 1;
-    m_nNoConfirm = 0;
-
-    // Re-centre the clicked stars on the first picture and take their positions.
+// Re-centres the clicked stars on the first picture and takes their positions; the master star list.
+void CBrelmoView::StartCaptureStars(CaptureRun& run) {
     if (m_nSelStarsClicked > 0) {
-        for (int i = 0; i < stars; ++i) {
+        for (int i = 0; i < run.stars; ++i) {
             if (TrackStar(m_anSelX[i], m_anSelY[i], m_nAlignDist) >= 0) {
                 m_anSelX[i] = m_measure.x;
                 m_anSelY[i] = m_measure.y;
             }
         }
     }
-    for (int i = 0; i < stars; ++i) {
+    for (int i = 0; i < run.stars; ++i) {
         m_aSelStars[i].x = m_anSelX[i];
         m_aSelStars[i].y = m_anSelY[i];
     }
-    ClearSavedSelStars(stars);
+    ClearSavedSelStars(run.stars);
     AssignRefStars(0);
     ComputeStarDistances();
     if (m_bWriteStarList) WriteStarListFile(0);
+}
 
-    m_bCaptureRunning = 1;
-    m_bStopOnInput = 1;
-    m_nSmodi = m_nS;
-    int attempt = 1;
-    bool repeat = false;
-    bool listExhausted = false;
-    std::string problem;
-    std::vector<brelmo::RowStar>& row = m_vRowStars;
-    row.assign(static_cast<std::size_t>(stars), brelmo::RowStar{});
-    m_strRow.reserve(64 + 40 * static_cast<std::size_t>(stars) + sizeof m_szLastFileName);
-    do {
-        if (m_bWideSearch) {
-            if (dialog.m_bWideShift && wideSearch(stars, m_nSmodi) < 0) m_nNoConfirm = 0;
-            if (dialog.m_bWideTriang) Triangulation();
-        }
+// Re-centres and measures every selected star in the current picture, lets waiting input through, and
+// computes the nets of the row.
+void CBrelmoView::MeasureSeriesPicture(CaptureRun& run) {
+    if (m_bWideSearch) {
+        if (run.dialog.m_bWideShift && wideSearch(run.stars, m_nSmodi) < 0) m_nNoConfirm = 0;
+        if (run.dialog.m_bWideTriang) Triangulation();
+    }
 
-        // Re-centre and measure every star.
-        for (int i = 0; i < stars; ++i) {
-            SelStarRecord& star = m_aSelStars[i];
-            star.nProblems = 0;
-            m_measure.nProblems = 0;
-            if (TrackStar(star.x, star.y, m_nAlignDist) >= 0) {
-                star.x = m_measure.x;
-                star.y = m_measure.y;
-                star.fSum = star.fBack = 0;
-                star.nProblems += m_measure.nProblems;
-            } else {
-                host().messageBox("Alignment Fehler", "Info");
-            }
-            const int measured = MeasureStar(star.x, star.y, i == 0 ? 3 : 2, m_nU, m_anSides[0], m_anSides[1], m_anSides[2],
-                                             m_anSides[3]);
-            if (measured < 0) {
-                // A refused position gives no sums: the star's nets are 0 and the row is marked.
-                host().messageBox("Fehler bei Sternsuche", "ABBRUCH");
-                star.fSum = star.fSumR = star.fSumG = star.fBack = star.fBackR = star.fBackG = 0;
-                star.nPixels = star.nBackPixels = 0;
-                star.nProblems += 1000;
-                continue;
-            }
-            star.nPixels = m_measure.nPixels;
-            star.nBackPixels = m_measure.nBackPixels;
-            star.fPeak = m_measure.fPeak;
-            star.fSum = m_measure.fSum;
-            star.fBack = m_measure.fBack;
-            star.fSumR = m_measure.fSumR;
-            star.fBackR = m_measure.fBackR;
-            star.fSumG = m_measure.fSumG;
-            star.fBackG = m_measure.fBackG;
-            if (measured > 0) star.nProblems += 1000;
-        }
-        if (dialog.m_bDisplay) {
-            RenderByDepth();
-            invalidate();
-        }
-
-        host().pump(20);
-
-        for (int i = 0; i < stars; ++i) {
-            SelStarRecord& star = m_aSelStars[i];
-            brelmo::StarSums sums;
-            sums.sum = star.fSum;
-            sums.back = star.fBack;
-            sums.sumG = star.fSumG;
-            sums.backG = star.fBackG;
-            sums.sumR = star.fSumR;
-            sums.backR = star.fBackR;
-            sums.pixels = star.nPixels;
-            sums.backPixels = star.nBackPixels;
-            const brelmo::StarNets nets = brelmo::ComputeNets(sums, colourRows);
-            if (nets.noRing && star.nProblems < 1000) star.nProblems += 1000;
-            star.fBackScaled = star.nBackPixels > 0 ? star.fBack / star.nBackPixels * star.nPixels : 0;
-            star.fNet = static_cast<float>(nets.net);
-            star.fNetG = static_cast<float>(nets.green);
-            star.fNetR = static_cast<float>(nets.red);
-            star.fNetB = static_cast<float>(nets.blue);
-            row[i] = {nets.net, nets.green, nets.blue, nets.red, star.nProblems};
-        }
-
-        if (m_nSmodi > m_nS && !dialog.m_bIgnoreWarning) m_nNoConfirm = -1;
-
-        bool accepted = true;
-        if (m_nSeriesPicture > 0 && CountPoorMeasurements(stars) > 0) {
-            accepted = false;
-            repeat = true;
-            host().beep(2000, 50);
-            if (attempt == 1) {
-                problem = platform::format("Problem Search: last.xy=%i %i  m.xy=%i %i Smodi=%i", m_aSelStarsSaved[0].x,
-                                           m_aSelStarsSaved[0].y, m_aSelStars[0].x, m_aSelStars[0].y, m_nSmodi);
-                if (dialog.m_bIgnoreWarning) m_nSmodi = 2 * m_nS;
-                host().beep(1000, 50);
-            } else {
-                m_nNoConfirm = -1;
-                dialog.m_bIgnoreWarning = 0;
-                host().messageBox(attempt == 2 ? "Versuch=2" : "Versuch=3");
-                if (attempt == 2) host().beep(400, 100);
-                else host().beep(200, 300);
-            }
-            ++attempt;
+    for (int i = 0; i < run.stars; ++i) {
+        SelStarRecord& star = m_aSelStars[i];
+        star.nProblems = 0;
+        m_measure.nProblems = 0;
+        if (TrackStar(star.x, star.y, m_nAlignDist) >= 0) {
+            star.x = m_measure.x;
+            star.y = m_measure.y;
+            star.fSum = star.fBack = 0;
+            star.nProblems += m_measure.nProblems;
         } else {
-            attempt = 1;
-            repeat = false;
-            // Space asked for the dialog: the automatic run does not skip it.
-            if (dialog.m_bAutoRun && m_nNoConfirm != -2) m_nNoConfirm = 1;
-            if (m_nSmodi > m_nS) m_nSmodi = m_nS;
+            host().messageBox("Alignment Fehler", "Info");
         }
-
-        if (m_nNoConfirm != 1) {
-            // The dialog decides; >> and << move it and show it again.
-            do {
-                dialog.m_strPath = load.path;
-                dialog.m_bCallSettings = dialog.m_bDouble = dialog.m_bIgnoreWarning = 0;
-                dialog.m_bCallOrvane = m_bContinue ? 0 : 1;
-                if (m_nNoConfirm == -1)
-                    problem = platform::format("Problem Search: last.xy=%i %i  m.xy=%i %i", m_aSelStarsSaved[0].x,
-                                               m_aSelStarsSaved[0].y, m_aSelStars[0].x, m_aSelStars[0].y);
-                if (m_nNoConfirm == -2) problem += "Abbruch durch Benutzer, Taste SPACE";
-                dialog.m_strProblem = problem;
-                dialog.m_nOffset = static_cast<int>(m_fSeriesSaved);
-                const int offsetBefore = dialog.m_nOffset;
-                host().runModal(dialog);
-                m_fSeriesSaved = static_cast<float>(dialog.m_nOffset);
-                if (dialog.m_nOffset == offsetBefore || !dialog.m_bRepeat) break;
-            } while (true);
-
-            if (dialog.m_bBreak) {
-                m_bStopOnInput = 0;
-                ClearSavedSelStars(stars);
-            }
-            if (dialog.m_bListBreak) {
-                if (m_bListMode) {
-                    m_bStopSeries = 1;
-                    m_bStopOnInput = 0;
-                } else {
-                    host().messageBox("Funktioniert nur bei Datei-Listen Serie", "Keine Wirkung:");
-                }
-            } else {
-                m_bStopSeries = 0;
-            }
-            accepted = dialog.m_bAccept != 0;
-            repeat = dialog.m_bRepeat != 0;
-            if (!accepted) {
-                m_nNoConfirm = 0;
-                dialog.m_bAutoRun = 0;
-                dialog.m_bDisplay = 1;
-            } else if (dialog.m_bAutoRun) {
-                m_nNoConfirm = 1;
-            }
-            if (dialog.m_bWideShift || dialog.m_bWideTriang) m_bWideSearch = 1;
-            m_nSmodi = dialog.m_bDouble ? 2 * m_nS : m_nS;
-            if (dialog.m_bCallSettings) ReadSeriesSettings();
-            switch (dialog.m_nRadiusStep) {
-                case 1: m_nR = m_nRSettings = std::min(m_nR + 1, 50); break;
-                case 2: m_nR = m_nRSettings = std::max(m_nR - 1, 1); break;
-                case 3: m_nU = m_nUSettings = std::min(m_nU + 1, 100); break;
-                case 4: m_nU = m_nUSettings = std::max(m_nU - 1, 3); break;
-                default: break;
-            }
-            m_nApertureRadius = m_nR;
-            m_nEnvironmentRadius = m_nU;
-            attempt = 1;
-            if (accepted && m_nSeriesPicture == 0) ComputeStarDistances();
+        const int measured = MeasureStar(star.x, star.y, i == 0 ? 3 : 2, m_nU, m_anSides[0], m_anSides[1], m_anSides[2],
+                                         m_anSides[3]);
+        if (measured < 0) {
+            // A refused position gives no sums: the star's nets are 0 and the row is marked.
+            host().messageBox("Fehler bei Sternsuche", "ABBRUCH");
+            star.fSum = star.fSumR = star.fSumG = star.fBack = star.fBackR = star.fBackG = 0;
+            star.nPixels = star.nBackPixels = 0;
+            star.nProblems += 1000;
+            continue;
         }
+        star.nPixels = m_measure.nPixels;
+        star.nBackPixels = m_measure.nBackPixels;
+        star.fPeak = m_measure.fPeak;
+        star.fSum = m_measure.fSum;
+        star.fBack = m_measure.fBack;
+        star.fSumR = m_measure.fSumR;
+        star.fBackR = m_measure.fBackR;
+        star.fSumG = m_measure.fSumG;
+        star.fBackG = m_measure.fBackG;
+        if (measured > 0) star.nProblems += 1000;
+    }
+    if (run.dialog.m_bDisplay) {
+        RenderByDepth();
+        invalidate();
+    }
 
-        problem.clear();
-        if (accepted) {
-            brelmo::ComposeResultRow(m_strRow, TrimmedDate(m_szPictureDate), row, colourRows, m_aSelStars[0].fPeak,
-                                     load.path);
-            if (!result.WriteRow(m_strRow)) host().messageBox("Result.txt konnte nicht beschrieben werden", "ERROR4711");
-            SaveSelStars(stars);
-            if (m_nSeriesCount > 0 && m_bWriteStarList) WriteStarListFile(1);
+    host().pump(20);
+
+    std::vector<brelmo::RowStar>& row = m_vRowStars;
+    for (int i = 0; i < run.stars; ++i) {
+        SelStarRecord& star = m_aSelStars[i];
+        brelmo::StarSums sums;
+        sums.sum = star.fSum;
+        sums.back = star.fBack;
+        sums.sumG = star.fSumG;
+        sums.backG = star.fBackG;
+        sums.sumR = star.fSumR;
+        sums.backR = star.fBackR;
+        sums.pixels = star.nPixels;
+        sums.backPixels = star.nBackPixels;
+        const brelmo::StarNets nets = brelmo::ComputeNets(sums, run.colourRows);
+        if (nets.noRing && star.nProblems < 1000) star.nProblems += 1000;
+        star.fBackScaled = star.nBackPixels > 0 ? star.fBack / star.nBackPixels * star.nPixels : 0;
+        star.fNet = static_cast<float>(nets.net);
+        star.fNetG = static_cast<float>(nets.green);
+        star.fNetR = static_cast<float>(nets.red);
+        star.fNetB = static_cast<float>(nets.blue);
+        row[i] = {nets.net, nets.green, nets.blue, nets.red, star.nProblems};
+    }
+}
+
+// From the second picture on, a picture with poor measurements is not accepted and is measured again;
+// each further attempt warns louder.
+void CBrelmoView::JudgeSeriesPicture(CaptureRun& run) {
+    if (m_nSmodi > m_nS && !run.dialog.m_bIgnoreWarning) m_nNoConfirm = -1;
+
+    run.accepted = true;
+    if (m_nSeriesPicture > 0 && CountPoorMeasurements(run.stars) > 0) {
+        run.accepted = false;
+        run.repeat = true;
+        host().beep(2000, 50);
+        if (run.attempt == 1) {
+            run.problem = platform::format("Problem Search: last.xy=%i %i  m.xy=%i %i Smodi=%i", m_aSelStarsSaved[0].x,
+                                           m_aSelStarsSaved[0].y, m_aSelStars[0].x, m_aSelStars[0].y, m_nSmodi);
+            if (run.dialog.m_bIgnoreWarning) m_nSmodi = 2 * m_nS;
+            host().beep(1000, 50);
+        } else {
+            m_nNoConfirm = -1;
+            run.dialog.m_bIgnoreWarning = 0;
+            host().messageBox(run.attempt == 2 ? "Versuch=2" : "Versuch=3");
+            if (run.attempt == 2) host().beep(400, 100);
+            else host().beep(200, 300);
         }
+        ++run.attempt;
+    } else {
+        run.attempt = 1;
+        run.repeat = false;
+        // Space asked for the dialog: the automatic run does not skip it.
+        if (run.dialog.m_bAutoRun && m_nNoConfirm != -2) m_nNoConfirm = 1;
+        if (m_nSmodi > m_nS) m_nSmodi = m_nS;
+    }
+}
 
-        copyText(m_szLastFileName, sizeof m_szLastFileName, load.path);
-        if (!repeat && m_bStopOnInput == 1) {
-            load.automatic = m_nNoConfirm == 1;
-            const auto loadPicture = [this, &dialog](const std::string& path) {
-                m_bColourRedraw = 0;
-                if (brelmo::KindOfPicture(path) != brelmo::PictureKind::Fits) return false;  // RAW comes later
-                copyText(m_szFileName, sizeof m_szFileName, path);
-                if (ReadFitsFile(0, dialog.m_bDisplay, 0, 0) != 0) return false;
-                if (m_nColourIndexMode) OnProcessHotPix500();
-                return true;
-            };
-            switch (brelmo::LoadNextPicture(host(), m_pListFile, load, loadPicture)) {
-                case brelmo::LoadOutcome::Loaded: ++m_nSeriesPicture; break;
-                case brelmo::LoadOutcome::SeriesEnded: m_bStopOnInput = 0; break;
-                case brelmo::LoadOutcome::ListExhausted:
-                    m_bStopOnInput = 0;
-                    listExhausted = true;
-                    break;
-            }
-            if (!load.automatic && m_nNoConfirm == 1) m_nNoConfirm = 0;
-            m_nSelStarsClicked = 0;
+// The per-picture dialog and what its answer does.
+void CBrelmoView::AskAboutSeriesPicture(CaptureRun& run) {
+    KurveXXX& dialog = run.dialog;
+    // The dialog decides; >> and << move it and show it again.
+    do {
+        dialog.m_strPath = run.load.path;
+        dialog.m_bCallSettings = dialog.m_bDouble = dialog.m_bIgnoreWarning = 0;
+        dialog.m_bCallOrvane = m_bContinue ? 0 : 1;
+        if (m_nNoConfirm == -1)
+            run.problem = platform::format("Problem Search: last.xy=%i %i  m.xy=%i %i", m_aSelStarsSaved[0].x,
+                                           m_aSelStarsSaved[0].y, m_aSelStars[0].x, m_aSelStars[0].y);
+        if (m_nNoConfirm == -2) run.problem += "Abbruch durch Benutzer, Taste SPACE";
+        dialog.m_strProblem = run.problem;
+        dialog.m_nOffset = static_cast<int>(m_fSeriesSaved);
+        const int offsetBefore = dialog.m_nOffset;
+        host().runModal(dialog);
+        m_fSeriesSaved = static_cast<float>(dialog.m_nOffset);
+        if (dialog.m_nOffset == offsetBefore || !dialog.m_bRepeat) break;
+    } while (true);
+
+    if (dialog.m_bBreak) {
+        m_bStopOnInput = 0;
+        ClearSavedSelStars(run.stars);
+    }
+    if (dialog.m_bListBreak) {
+        if (m_bListMode) {
+            m_bStopSeries = 1;
+            m_bStopOnInput = 0;
+        } else {
+            host().messageBox("Funktioniert nur bei Datei-Listen Serie", "Keine Wirkung:");
         }
-        ClearOverlay();
-    } while (m_nSeriesPicture <= kMostSeriesPictures && m_bStopOnInput == 1);
+    } else {
+        m_bStopSeries = 0;
+    }
+    run.accepted = dialog.m_bAccept != 0;
+    run.repeat = dialog.m_bRepeat != 0;
+    if (!run.accepted) {
+        m_nNoConfirm = 0;
+        dialog.m_bAutoRun = 0;
+        dialog.m_bDisplay = 1;
+    } else if (dialog.m_bAutoRun) {
+        m_nNoConfirm = 1;
+    }
+    if (dialog.m_bWideShift || dialog.m_bWideTriang) m_bWideSearch = 1;
+    m_nSmodi = dialog.m_bDouble ? 2 * m_nS : m_nS;
+    if (dialog.m_bCallSettings) ReadSeriesSettings();
+    switch (dialog.m_nRadiusStep) {
+        case 1: m_nR = m_nRSettings = std::min(m_nR + 1, 50); break;
+        case 2: m_nR = m_nRSettings = std::max(m_nR - 1, 1); break;
+        case 3: m_nU = m_nUSettings = std::min(m_nU + 1, 100); break;
+        case 4: m_nU = m_nUSettings = std::max(m_nU - 1, 3); break;
+        default: break;
+    }
+    m_nApertureRadius = m_nR;
+    m_nEnvironmentRadius = m_nU;
+    run.attempt = 1;
+    if (run.accepted && m_nSeriesPicture == 0) ComputeStarDistances();
+}
 
+// The accepted picture's row; its positions and nets become those the next picture is compared with.
+void CBrelmoView::WriteSeriesRow(CaptureRun& run) {
+    brelmo::ComposeResultRow(m_strRow, TrimmedDate(m_szPictureDate), m_vRowStars, run.colourRows,
+                             m_aSelStars[0].fPeak, run.load.path);
+    if (!run.result.WriteRow(m_strRow)) host().messageBox("Result.txt konnte nicht beschrieben werden", "ERROR4711");
+    SaveSelStars(run.stars);
+    if (m_nSeriesCount > 0 && m_bWriteStarList) WriteStarListFile(1);
+}
+
+// Loads the next picture of the series; a series that ends or runs out of pictures stops the loop.
+void CBrelmoView::LoadNextSeriesPicture(CaptureRun& run) {
+    run.load.automatic = m_nNoConfirm == 1;
+    const auto loadPicture = [this, &run](const std::string& path) {
+        m_bColourRedraw = 0;
+        if (brelmo::KindOfPicture(path) != brelmo::PictureKind::Fits) return false;  // RAW comes later
+        copyText(m_szFileName, sizeof m_szFileName, path);
+        if (ReadFitsFile(0, run.dialog.m_bDisplay, 0, 0) != 0) return false;
+        if (m_nColourIndexMode) OnProcessHotPix500();
+        return true;
+    };
+    switch (brelmo::LoadNextPicture(host(), m_pListFile, run.load, loadPicture)) {
+        case brelmo::LoadOutcome::Loaded: ++m_nSeriesPicture; break;
+        case brelmo::LoadOutcome::SeriesEnded: m_bStopOnInput = 0; break;
+        case brelmo::LoadOutcome::ListExhausted:
+            m_bStopOnInput = 0;
+            run.listExhausted = true;
+            break;
+    }
+    if (!run.load.automatic && m_nNoConfirm == 1) m_nNoConfirm = 0;
+    m_nSelStarsClicked = 0;
+}
+
+// Closes the result file, tells how many pictures the series had, and starts orvane once per window.
+void CBrelmoView::FinishCapture(CaptureRun& run) {
     m_bStopOnInput = 0;
     m_bCaptureRunning = 0;
-    result.Close();
+    run.result.Close();
     const std::string count = platform::format("Anzahl Bilder = %i", m_nSeriesPicture + 1);
     copyText(m_szFileName, sizeof m_szFileName, m_szLastFileName);
     m_bShowSelLabels = 0;
-    if (listExhausted) {
+    if (run.listExhausted) {
         m_pListFile.CloseList();
         m_bStopSeries = 0;
     } else if (m_bListMode && m_pListFile.ListOpen()) {
         if (!m_bStopSeries) {
             m_pListFile.CloseList();
             host().messageBox(count, "Serie Beendet");
-            dialog.m_bCallOrvane = 1;
+            run.dialog.m_bCallOrvane = 1;
         } else {
             host().messageBox(count, "Serie wird unterbrochen");
-            dialog.m_bCallOrvane = 0;
+            run.dialog.m_bCallOrvane = 0;
         }
     } else {
         m_bStopSeries = 0;  // a counted series cannot resume
     }
-    if (!listExhausted && dialog.m_bCallOrvane && !m_bCurveProgramStarted &&
+    if (!run.listExhausted && run.dialog.m_bCallOrvane && !m_bCurveProgramStarted &&
         brelmo::StartCurveProgram(host(), GetProgramFolder(), m_szResultFile))
         m_bCurveProgramStarted = 1;
     invalidate();
+}
+
+void CBrelmoView::CaptureLightCurve() {
+    if (m_bCaptureRunning) return;
+    CaptureRun run;
+    if (!PrepareCapture(run) || !OpenCaptureFiles(run)) return;
+    run.dialog.m_bDisplay = 1;
+    m_nNoConfirm = 0;
+    StartCaptureStars(run);
+
+    m_bCaptureRunning = 1;
+    m_bStopOnInput = 1;
+    m_nSmodi = m_nS;
+    m_vRowStars.assign(static_cast<std::size_t>(run.stars), brelmo::RowStar{});
+    m_strRow.reserve(64 + 40 * static_cast<std::size_t>(run.stars) + sizeof m_szLastFileName);
+    do {
+        MeasureSeriesPicture(run);
+        JudgeSeriesPicture(run);
+        if (m_nNoConfirm != 1) AskAboutSeriesPicture(run);
+        run.problem.clear();
+        if (run.accepted) WriteSeriesRow(run);
+        copyText(m_szLastFileName, sizeof m_szLastFileName, run.load.path);
+        if (!run.repeat && m_bStopOnInput == 1) LoadNextSeriesPicture(run);
+        ClearOverlay();
+    } while (m_nSeriesPicture <= kMostSeriesPictures && m_bStopOnInput == 1);
+    FinishCapture(run);
 }
 
 // The star list files: mode 0 the master list before the first picture (the found stars also become the
