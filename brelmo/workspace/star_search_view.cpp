@@ -156,7 +156,8 @@ void CBrelmoView::SterneSuchen2()
     if (out.thresholdStuck)
         host().setStatusText(format("%i Sterne gefunden, Schwelle %i", m_nStars, out.lastDeltaHell));
 
-    for (int k = 0; k < m_nStars; ++k) {
+    const int found = std::clamp(m_nStars, 0, brelmo::kMaxStars);
+    for (int k = 0; k < found; ++k) {
         MarkFoundStar(k);
         map.set(m_anStarX[k], m_anStarY[k], '*');
     }
