@@ -18,6 +18,8 @@
 #include "orvane/files/point_order.h"
 #include "platform/text.h"
 
+using namespace orvane;
+
 namespace {
 
 constexpr int kRows = 50000;

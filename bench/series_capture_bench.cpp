@@ -23,6 +23,8 @@
 #include "platform/text.h"
 #include "tests/support/fits_writer.h"
 
+using namespace brelmo;
+
 namespace {
 
 std::atomic<long long> g_allocations{0};

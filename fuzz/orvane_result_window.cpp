@@ -21,6 +21,8 @@
 #include "orvane/workspace/period_view.h"
 #include "tests/support/orvane_window.h"
 
+using namespace orvane;
+
 namespace {
 
 constexpr int kOpenResult = 32796;     // File, "open result.txt"

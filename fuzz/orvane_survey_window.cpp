@@ -14,6 +14,8 @@
 #include "orvane/workspace/period_view.h"
 #include "tests/support/orvane_window.h"
 
+using namespace orvane;
+
 namespace {
 
 constexpr int kReaders[] = {32929, 32848, 32846, 32871, 32891, 32849, 32879, 32880, 32878, 32889, 32900};

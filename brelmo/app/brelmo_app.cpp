@@ -2,6 +2,8 @@
 
 #include "brelmo/picture/brelmo_view.h"
 
+namespace brelmo {
+
 CBrelmoApp::CBrelmoApp(platform::Host& host) : platform::Application(host) {
     resources() = BrelmoResources();
     host.setAppTitle(resources().string(platform::AFX_IDS_APP_TITLE));
@@ -58,3 +60,5 @@ bool CChildFrame::preCreateWindow() {
     setMaximized(true);
     return true;
 }
+
+}  // namespace brelmo

@@ -3,6 +3,8 @@
 #include "brelmo/app/brelmo_app.h"
 #include "platform/keys.h"
 
+namespace brelmo {
+
 using platform::MenuItem;
 
 namespace {
@@ -122,3 +124,5 @@ platform::Resources BrelmoResources() {
     };
     return r;
 }
+
+}  // namespace brelmo

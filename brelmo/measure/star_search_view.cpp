@@ -9,6 +9,8 @@
 #include "brelmo/picture/brelmo_view.h"
 #include "platform/text.h"
 
+namespace brelmo {
+
 using platform::format;
 
 brelmo::Picture CBrelmoView::PictureRef() const
@@ -348,3 +350,5 @@ void CBrelmoView::StandardProcessing()
     }
     host().setCursor(platform::CursorShape::Arrow);
 }
+
+}  // namespace brelmo

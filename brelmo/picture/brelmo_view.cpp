@@ -6,6 +6,8 @@
 #include "platform/keys.h"
 #include "platform/text.h"
 
+namespace brelmo {
+
 using platform::copyText;
 
 void* CBrelmoView::operator new(std::size_t size) {
@@ -167,3 +169,5 @@ void CBrelmoView::DarkFlatCorrection() {}
 void CBrelmoView::onKeyDown(unsigned key, unsigned, unsigned) { OnKeyDown(key); }
 
 std::string CBrelmoView::ResolvedFileName() const { return host().resolvePath(m_szFileName); }
+
+}  // namespace brelmo

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "brelmo/measure/plane.h"
 #include "brelmo/measure/result_rows.h"
 #include "brelmo/measure/series_run.h"
 #include "brelmo/measure/star_tables.h"
@@ -20,10 +21,11 @@
 #include "platform/host.h"
 #include "platform/view.h"
 
+namespace brelmo {
+
 // Geometry of every plane and mask: one row more than the tallest picture, because a FITS picture of N rows
 // fills rows 1 .. N.
 constexpr int kPlaneColumns = 5000;
-constexpr int kPlaneRows = 3501;
 constexpr int kMaxPictureRows = kPlaneRows - 1;
 
 using Plane = std::int32_t[kPlaneRows][kPlaneColumns];
@@ -435,3 +437,5 @@ private:
     // Row buffer of the FITS reader (kFitsRowBufferBytes).
     std::uint8_t m_abFitsRows[64 * kPlaneColumns * 4];
 };
+
+}  // namespace brelmo

@@ -2,6 +2,8 @@
 
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 std::string g_strCmdLine;
 
 CPeriodApp::CPeriodApp(platform::Host& host) : platform::Application(host) {
@@ -60,3 +62,5 @@ bool CChildFrame::preCreateWindow() {
     setMaximized(true);
     return true;
 }
+
+}  // namespace orvane

@@ -3,6 +3,8 @@
 #include "orvane/app/period_app.h"
 #include "platform/keys.h"
 
+namespace orvane {
+
 using platform::MenuItem;
 
 namespace {
@@ -202,3 +204,5 @@ platform::Resources OrvaneResources() {
     }
     return r;
 }
+
+}  // namespace orvane

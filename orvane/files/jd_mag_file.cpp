@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -270,3 +272,5 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     m_bThreeColours = 0;
     invalidate();
 }
+
+}  // namespace orvane

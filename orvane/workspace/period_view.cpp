@@ -7,6 +7,8 @@
 #include "platform/keys.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 using platform::copyText;
 
 void* CPeriodView::operator new(std::size_t size) {
@@ -374,3 +376,5 @@ void CPeriodView::RegisterCommands() {
     addCommand(32873, &CPeriodView::OnShowNextExtremum);
     addCommand(32826, &CPeriodView::OnBavMiniMax);
 }
+
+}  // namespace orvane

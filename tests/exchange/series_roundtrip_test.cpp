@@ -12,6 +12,8 @@
 #include "tests/support/orvane_window.h"
 #include "tests/support/series_field.h"
 
+using namespace orvane;
+
 namespace {
 
 using testing_support::kSeriesPictures;

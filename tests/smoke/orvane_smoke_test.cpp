@@ -22,6 +22,8 @@
 #include "platform/qt/qt_run.h"
 #include "tests/support/scratch_folder.h"
 
+using namespace orvane;
+
 namespace {
 
 QAction* menuAction(QMenuBar& bar, const QString& menuTitle, int id) {

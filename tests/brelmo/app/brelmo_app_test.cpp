@@ -7,6 +7,8 @@
 #include "platform/keys.h"
 #include "tests/support/brelmo_window.h"
 
+using namespace brelmo;
+
 using testing_support::BrelmoWindow;
 using testing_support::StartedBrelmo;
 

@@ -19,6 +19,8 @@
 #include "tests/support/brelmo_window.h"
 #include "tests/support/star_picture.h"
 
+using namespace brelmo;
+
 using platform::DialogStep;
 using platform::IDNO;
 using platform::IDYES;

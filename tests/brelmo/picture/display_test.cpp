@@ -8,6 +8,8 @@
 #include "tests/support/brelmo_window.h"
 #include "tests/support/fits_writer.h"
 
+using namespace brelmo;
+
 using testing_support::StartedBrelmo;
 
 namespace {

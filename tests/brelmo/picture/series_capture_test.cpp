@@ -20,6 +20,8 @@
 #include "tests/support/brelmo_window.h"
 #include "tests/support/series_field.h"
 
+using namespace brelmo;
+
 namespace {
 
 using platform::DialogStep;

@@ -13,6 +13,8 @@
 #include "tests/support/eclipsing_curve.h"
 #include "tests/support/orvane_window.h"
 
+using namespace orvane;
+
 using platform::DialogStep;
 using testing_support::LoadCurve;
 using testing_support::OrvaneWindow;

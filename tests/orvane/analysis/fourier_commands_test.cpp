@@ -10,6 +10,8 @@
 #include "tests/support/curve_in_window.h"
 #include "tests/support/orvane_window.h"
 
+using namespace orvane;
+
 using testing_support::LoadCurve;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "tests/support/orvane_window.h"
 #include "tests/support/synthetic_curve.h"
 
+using namespace orvane;
+
 using platform::DialogStep;
 using testing_support::CurveShape;
 using testing_support::LoadCurve;

@@ -7,6 +7,8 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"
 
+using namespace orvane;
+
 using testing_support::ScratchFolder;
 using testing_support::TestHost;
 

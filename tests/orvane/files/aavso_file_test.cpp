@@ -6,6 +6,8 @@
 #include "orvane/files/aavso_file.h"
 #include "tests/orvane/files/import_test_support.h"
 
+using namespace orvane;
+
 namespace {
 
 using import_test::Messages;

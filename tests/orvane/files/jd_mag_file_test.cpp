@@ -9,6 +9,8 @@
 #include "platform/text.h"
 #include "tests/orvane/files/import_test_support.h"
 
+using namespace orvane;
+
 namespace {
 
 using import_test::Messages;

@@ -7,6 +7,8 @@
 #include "orvane/files/muniwin_file.h"
 #include "tests/orvane/files/import_test_support.h"
 
+using namespace orvane;
+
 namespace {
 
 using import_test::Messages;

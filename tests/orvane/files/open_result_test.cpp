@@ -13,6 +13,8 @@
 #include "tests/support/orvane_window.h"
 #include "tests/support/test_host.h"
 
+using namespace orvane;
+
 using testing_support::ScratchFolder;
 using testing_support::TestHost;
 

@@ -14,6 +14,8 @@
 #include "tests/support/orvane_window.h"
 #include "tests/support/survey_texts.h"
 
+using namespace orvane;
+
 using testing_support::Messages;
 using testing_support::MachoText;
 

@@ -9,6 +9,8 @@
 #include "orvane/files/peranso_file.h"
 #include "tests/orvane/files/import_test_support.h"
 
+using namespace orvane;
+
 namespace {
 
 using import_test::Messages;

@@ -4,6 +4,8 @@
 
 #include "tests/support/orvane_window.h"
 
+using namespace orvane;
+
 using testing_support::OrvaneWindow;
 
 namespace {
