@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "brelmo/app/command_ids.h"
 #include "brelmo/picture/brelmo_view.h"
 #include "platform/app.h"
 #include "platform/files.h"
@@ -156,7 +157,7 @@ void BM_SeriesCapture(benchmark::State& state) {
                                         platform::DialogStep::click(1120)});
         state.ResumeTiming();
         const long long before = g_allocations.load();
-        window.routeCommand(32878);
+        window.routeCommand(kCaptureLightCurve);
         allocations += g_allocations.load() - before;
         state.PauseTiming();
         const auto text = platform::readWholeFile(night().folder + "Result_S00_2024-03-05.txt");

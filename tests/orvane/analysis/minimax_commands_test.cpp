@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orvane/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
@@ -13,8 +14,6 @@ using namespace orvane;
 using testing_support::OrvaneWindow;
 
 namespace {
-
-constexpr int kBavMiniMax = 32826;
 
 struct Report : OrvaneWindow {
     CPeriodView& v = view();
