@@ -13,12 +13,12 @@
 namespace testing_support {
 
 struct ResultArrays {
-    // Room for `rows` rows of `stars` stars (at least the columns every read fills with zeros).
-    ResultArrays(int rows, int stars)
-        : rows(rows), planeSize(static_cast<std::size_t>(std::max(stars, orvane::kZeroedFluxColumns)) * rows),
-          x(orvane::kMaxStars), y(orvane::kMaxStars), raHours(1), dataSets(rows), magV(orvane::kMaxStars),
+    // Room for `rowCount` rows of `stars` stars (at least the columns every read fills with zeros).
+    ResultArrays(int rowCount, int stars)
+        : rows(rowCount), planeSize(static_cast<std::size_t>(std::max(stars, orvane::kZeroedFluxColumns)) * rowCount),
+          x(orvane::kMaxStars), y(orvane::kMaxStars), raHours(1), dataSets(rowCount), magV(orvane::kMaxStars),
           magB(orvane::kMaxStars), magR(orvane::kMaxStars), trans(7), raMinutes(1), decDegrees(1),
-          names(std::make_unique<char[][orvane::kStarNameSize]>(orvane::kMaxStars)), dates(rows), fluxV(planeSize),
+          names(std::make_unique<char[][orvane::kStarNameSize]>(orvane::kMaxStars)), dates(rowCount), fluxV(planeSize),
           fluxB(planeSize), fluxR(planeSize) {}
 
     orvane::ResultTarget target() {
