@@ -14,44 +14,44 @@ MenuItem item(int id, const char* text) { return MenuItem::command(id, text); }
 
 std::vector<MenuItem> menuWithoutWindow() {
     return {
-        MenuItem::popup("&Datei", {item(57600, "&Neu\tStrg+N"), item(57601, "Ö&ffnen...\tStrg+O"), MenuItem::line(),
-                                   item(57606, "Drucker&einrichtung..."), MenuItem::line(),
-                                   item(57616, "Letzte Datei"), MenuItem::line(), item(57665, "&Beenden")}),
-        MenuItem::popup("&Ansicht", {item(59392, "&Symbolleiste"), item(59393, "S&tatusleiste")}),
-        MenuItem::popup("&?", {item(57664, "Inf&o über Brelmo...")}),
+        MenuItem::popup("&Datei", {item(platform::ID_FILE_NEW, "&Neu\tStrg+N"), item(platform::ID_FILE_OPEN, "Ö&ffnen...\tStrg+O"), MenuItem::line(),
+                                   item(platform::ID_FILE_PRINT_SETUP, "Drucker&einrichtung..."), MenuItem::line(),
+                                   item(platform::ID_FILE_MRU_FILE1, "Letzte Datei"), MenuItem::line(), item(platform::ID_APP_EXIT, "&Beenden")}),
+        MenuItem::popup("&Ansicht", {item(platform::ID_VIEW_TOOLBAR, "&Symbolleiste"), item(platform::ID_VIEW_STATUS_BAR, "S&tatusleiste")}),
+        MenuItem::popup("&?", {item(platform::ID_APP_ABOUT, "Inf&o über Brelmo...")}),
     };
 }
 
 // The command menu of a picture window; further items arrive with the work that handles them.
 std::vector<MenuItem> pictureMenu() {
     return {
-        MenuItem::popup("&File", {item(57600, "&Neu\tStrg+N"),
+        MenuItem::popup("&File", {item(platform::ID_FILE_NEW, "&Neu\tStrg+N"),
                                   item(kFileOpenFit, "Open    *.FIT, *.fits  16/32 Bit"),
                                   item(kFileOpenDarkFlat, "Open dark or flat*.FIT"),
                                   item(kFileOpenBmp, "Open  *.BMP"),
                                   item(kFileOpenJpg, "Open  *.JPG"),
                                   MenuItem::line(),
                                   item(kCloseFile, "Close File"),
-                                  item(57602, "&Close Serie"),
+                                  item(platform::ID_FILE_CLOSE, "&Close Serie"),
                                   MenuItem::line(),
-                                  item(57603, "S&ave\tStrg+S"),
-                                  item(57604, "Save &as..."),
+                                  item(platform::ID_FILE_SAVE, "S&ave\tStrg+S"),
+                                  item(platform::ID_FILE_SAVE_AS, "Save &as..."),
                                   item(kFileSaveAsFit, "Save as FIT"),
                                   MenuItem::line(),
                                   item(kFileSaveIni, "Save *.ini"),
                                   item(kTestPattern, "Testmuster erzeugen"),
                                   MenuItem::line(),
-                                  item(57607, "&Drucken...\tStrg+P"),
-                                  item(57606, "Drucker&einrichtung..."),
+                                  item(platform::ID_FILE_PRINT, "&Drucken...\tStrg+P"),
+                                  item(platform::ID_FILE_PRINT_SETUP, "Drucker&einrichtung..."),
                                   MenuItem::line(),
-                                  item(57616, "Letzte Datei"),
+                                  item(platform::ID_FILE_MRU_FILE1, "Letzte Datei"),
                                   MenuItem::line(),
-                                  item(57665, "&Beenden")}),
+                                  item(platform::ID_APP_EXIT, "&Beenden")}),
         MenuItem::popup("&Edit",
-                        {item(57643, "&Rückgängig\tStrg+Z"), MenuItem::line(), item(57635, "&Ausschneiden\tStrg+X"),
-                         item(57634, "&Kopieren\tStrg+C"), item(57637, "E&infügen\tStrg+V"), MenuItem::line(),
+                        {item(platform::ID_EDIT_UNDO, "&Rückgängig\tStrg+Z"), MenuItem::line(), item(platform::ID_EDIT_CUT, "&Ausschneiden\tStrg+X"),
+                         item(platform::ID_EDIT_COPY, "&Kopieren\tStrg+C"), item(platform::ID_EDIT_PASTE, "E&infügen\tStrg+V"), MenuItem::line(),
                          item(kScreenToJpg, "Screen to jpg")}),
-        MenuItem::popup("&View", {item(59392, "&Symbolleiste"), item(59393, "S&tatusleiste"), MenuItem::line(),
+        MenuItem::popup("&View", {item(platform::ID_VIEW_TOOLBAR, "&Symbolleiste"), item(platform::ID_VIEW_STATUS_BAR, "S&tatusleiste"), MenuItem::line(),
                                   item(kRenewPicture, "Renew Picture"), item(kDarker, "darker"),
                                   item(kBrighter, "brighter"), item(kNewBrightness, "new Brightness"),
                                   item(kContrastLower, "Contrast lower"), item(kContrastHigher, "Contrast higher"),
@@ -69,9 +69,9 @@ std::vector<MenuItem> pictureMenu() {
         MenuItem::popup("&Lightcurve", {item(kResetSelectedStars, "Var + comp stars clicken"),
                                         item(kCaptureLightCurve, "Capture light curce, filename_XXX"),
                                         item(kCaptureLightCurveContinue, "Capture lightcurve, continue")}),
-        MenuItem::popup("&Fenster", {item(57648, "Neues &Fenster"), item(57650, "Über&lappend"),
-                                     item(57651, "&Nebeneinander"), item(57649, "&Symbole anordnen")}),
-        MenuItem::popup("&?", {item(kHelpOverview, "Brelmo Hilfe"), item(57664, "Inf&o über Brelmo...")}),
+        MenuItem::popup("&Fenster", {item(platform::ID_WINDOW_NEW, "Neues &Fenster"), item(platform::ID_WINDOW_CASCADE, "Über&lappend"),
+                                     item(platform::ID_WINDOW_TILE_HORZ, "&Nebeneinander"), item(platform::ID_WINDOW_ARRANGE, "&Symbole anordnen")}),
+        MenuItem::popup("&?", {item(kHelpOverview, "Brelmo Hilfe"), item(platform::ID_APP_ABOUT, "Inf&o über Brelmo...")}),
     };
 }
 
@@ -83,7 +83,7 @@ platform::Resources BrelmoResources() {
     r.menus[128] = menuWithoutWindow();
     r.menus[129] = pictureMenu();
 
-    r.toolbars[128] = {57601, 57603, 0, 57635, 57634, 57637, 0, 57607, 0, 57664, 0,
+    r.toolbars[128] = {platform::ID_FILE_OPEN, platform::ID_FILE_SAVE, 0, platform::ID_EDIT_CUT, platform::ID_EDIT_COPY, platform::ID_EDIT_PASTE, 0, platform::ID_FILE_PRINT, 0, platform::ID_APP_ABOUT, 0,
                        kZoomIn, kZoomOut, 0,
                        kContrastHigher, kContrastLower, 0,
                        kDarker, 0,
@@ -95,19 +95,19 @@ platform::Resources BrelmoResources() {
                        kToggleSelLabels};
 
     r.accelerators[128] = {
-        {'N', ModControl, 57600},   {'O', ModControl, 57601},     {'S', ModControl, 57603},
-        {'P', ModControl, 57607},   {'Z', ModControl, 57643},     {VK_BACK, ModAlt, 57643},
-        {'X', ModControl, 57635},   {VK_DELETE, ModShift, 57635}, {'C', ModControl, 57634},
-        {VK_INSERT, ModControl, 57634}, {'V', ModControl, 57637}, {VK_INSERT, ModShift, 57637},
-        {VK_F6, ModNone, 57680},    {VK_F6, ModShift, 57681},
+        {'N', ModControl, platform::ID_FILE_NEW},   {'O', ModControl, platform::ID_FILE_OPEN},     {'S', ModControl, platform::ID_FILE_SAVE},
+        {'P', ModControl, platform::ID_FILE_PRINT},   {'Z', ModControl, platform::ID_EDIT_UNDO},     {VK_BACK, ModAlt, platform::ID_EDIT_UNDO},
+        {'X', ModControl, platform::ID_EDIT_CUT},   {VK_DELETE, ModShift, platform::ID_EDIT_CUT}, {'C', ModControl, platform::ID_EDIT_COPY},
+        {VK_INSERT, ModControl, platform::ID_EDIT_COPY}, {'V', ModControl, platform::ID_EDIT_PASTE}, {VK_INSERT, ModShift, platform::ID_EDIT_PASTE},
+        {VK_F6, ModNone, platform::ID_NEXT_PANE},    {VK_F6, ModShift, platform::ID_PREV_PANE},
     };
 
     // The toolbar has no pictures here: each button shows a short label, and its string gives the status
     // text and, after a line feed, the tooltip.
     r.buttonLabels = {
-        {57601, "Öffnen"},          {57603, "Speichern"},              {57635, "Ausschn."},
-        {57634, "Kopieren"},        {57637, "Einfügen"},               {57607, "Drucken"},
-        {57664, "Info"},            {kZoomIn, "Zoom +"},               {kZoomOut, "Zoom -"},
+        {platform::ID_FILE_OPEN, "Öffnen"},          {platform::ID_FILE_SAVE, "Speichern"},              {platform::ID_EDIT_CUT, "Ausschn."},
+        {platform::ID_EDIT_COPY, "Kopieren"},        {platform::ID_EDIT_PASTE, "Einfügen"},               {platform::ID_FILE_PRINT, "Drucken"},
+        {platform::ID_APP_ABOUT, "Info"},            {kZoomIn, "Zoom +"},               {kZoomOut, "Zoom -"},
         {kContrastHigher, "Kontrast +"}, {kContrastLower, "Kontrast -"}, {kDarker, "Dunkler"},
         {kBrighter, "Heller"},      {kRenewPicture, "Zeichnen"},       {kLabelsOn, "Marken ein"},
         {kLabelsOff, "Marken aus"}, {kFileOpenFitList, "Dark/Flat"},   {kMakeMasterPicture, "Master"},
@@ -120,13 +120,13 @@ platform::Resources BrelmoResources() {
         {129, "\nBrelmo 13\nBrelmo\n\n\nBrelmo.Document\nBrelmo Document"},
         {AFX_IDS_APP_TITLE, "Brelmo"},
         {AFX_IDS_IDLEMESSAGE, "Bereit"},
-        {57601, "Öffnet ein Dokument\nÖffnen"},
-        {57603, "Speichert das Bild als BMP\nSpeichern"},
-        {57635, "Ausschneiden\nAusschneiden"},
-        {57634, "Kopieren\nKopieren"},
-        {57637, "Einfügen\nEinfügen"},
-        {57607, "Drucken\nDrucken"},
-        {57664, "Zeigt Programminformationen an\nInfo"},
+        {platform::ID_FILE_OPEN, "Öffnet ein Dokument\nÖffnen"},
+        {platform::ID_FILE_SAVE, "Speichert das Bild als BMP\nSpeichern"},
+        {platform::ID_EDIT_CUT, "Ausschneiden\nAusschneiden"},
+        {platform::ID_EDIT_COPY, "Kopieren\nKopieren"},
+        {platform::ID_EDIT_PASTE, "Einfügen\nEinfügen"},
+        {platform::ID_FILE_PRINT, "Drucken\nDrucken"},
+        {platform::ID_APP_ABOUT, "Zeigt Programminformationen an\nInfo"},
         {kZoomIn, "Bild vergrößern\nZoom +"},
         {kZoomOut, "Bild verkleinern\nZoom -"},
         {kContrastHigher, "Kontrast erhöhen\nKontrast +"},

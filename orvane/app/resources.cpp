@@ -14,11 +14,11 @@ MenuItem item(int id, const char* text) { return MenuItem::command(id, text); }
 
 std::vector<MenuItem> menuWithoutWindow() {
     return {
-        MenuItem::popup("&Datei", {item(57600, "&Neu\tStrg+N"), item(57601, "Ö&ffnen...\tStrg+O"),
-                                   MenuItem::line(), item(57606, "Drucker&einrichtung..."), MenuItem::line(),
-                                   item(57616, "Letzte Datei"), MenuItem::line(), item(57665, "&Beenden")}),
-        MenuItem::popup("&Ansicht", {item(59392, "&Symbolleiste"), item(59393, "S&tatusleiste")}),
-        MenuItem::popup("&?", {item(57664, "Inf&o über period...")}),
+        MenuItem::popup("&Datei", {item(platform::ID_FILE_NEW, "&Neu\tStrg+N"), item(platform::ID_FILE_OPEN, "Ö&ffnen...\tStrg+O"),
+                                   MenuItem::line(), item(platform::ID_FILE_PRINT_SETUP, "Drucker&einrichtung..."), MenuItem::line(),
+                                   item(platform::ID_FILE_MRU_FILE1, "Letzte Datei"), MenuItem::line(), item(platform::ID_APP_EXIT, "&Beenden")}),
+        MenuItem::popup("&Ansicht", {item(platform::ID_VIEW_TOOLBAR, "&Symbolleiste"), item(platform::ID_VIEW_STATUS_BAR, "S&tatusleiste")}),
+        MenuItem::popup("&?", {item(platform::ID_APP_ABOUT, "Inf&o über period...")}),
     };
 }
 
@@ -26,17 +26,17 @@ std::vector<MenuItem> lightCurveMenu() {
     return {
         MenuItem::popup(
             "File",
-            {item(57600, "&Neu\tStrg+N"), item(57601, "Ö&ffnen.....rpt.\tStrg+O"), item(57602, "&Schließen"),
-             item(57603, "S&peichern\tStrg+S"), item(57604, "Speichern &unter..."), MenuItem::line(),
+            {item(platform::ID_FILE_NEW, "&Neu\tStrg+N"), item(platform::ID_FILE_OPEN, "Ö&ffnen.....rpt.\tStrg+O"), item(platform::ID_FILE_CLOSE, "&Schließen"),
+             item(platform::ID_FILE_SAVE, "S&peichern\tStrg+S"), item(platform::ID_FILE_SAVE_AS, "Speichern &unter..."), MenuItem::line(),
              item(kSaveAsBmp, "Speichern als BMP"), item(kScreenToPng, "Screen to png"),
              item(kFullScreenToPng, "Full-Screen to PNG"), item(kStartSnapvoy, "= Open  Screen to jpg"),
              item(kCopyFileName, "= FileName >> Clipboard       t"), MenuItem::line(),
-             item(57607, "&Drucken...\tStrg+P"), item(57609, "Sei&tenansicht"), item(57606, "Drucker&einrichtung..."),
-             MenuItem::line(), item(57616, "Letzte Datei"), MenuItem::line(), item(57665, "&Beenden")}),
+             item(platform::ID_FILE_PRINT, "&Drucken...\tStrg+P"), item(platform::ID_FILE_PRINT_PREVIEW, "Sei&tenansicht"), item(platform::ID_FILE_PRINT_SETUP, "Drucker&einrichtung..."),
+             MenuItem::line(), item(platform::ID_FILE_MRU_FILE1, "Letzte Datei"), MenuItem::line(), item(platform::ID_APP_EXIT, "&Beenden")}),
         MenuItem::popup("&Bearbeiten",
-                        {item(57643, "&Rückgängig\tStrg+Z"), MenuItem::line(), item(57635, "&Ausschneiden\tStrg+X"),
-                         item(57634, "&Kopieren\tStrg+C"), item(57637, "E&infügen\tStrg+V")}),
-        MenuItem::popup("View", {item(59392, "&Symbolleiste"), item(59393, "S&tatusleiste"), item(kViewTest, "test")}),
+                        {item(platform::ID_EDIT_UNDO, "&Rückgängig\tStrg+Z"), MenuItem::line(), item(platform::ID_EDIT_CUT, "&Ausschneiden\tStrg+X"),
+                         item(platform::ID_EDIT_COPY, "&Kopieren\tStrg+C"), item(platform::ID_EDIT_PASTE, "E&infügen\tStrg+V")}),
+        MenuItem::popup("View", {item(platform::ID_VIEW_TOOLBAR, "&Symbolleiste"), item(platform::ID_VIEW_STATUS_BAR, "S&tatusleiste"), item(kViewTest, "test")}),
         MenuItem::popup(
             "== &Light curve ==",
             {item(kOpenResult, "&open  result.txt"),
@@ -150,9 +150,9 @@ std::vector<MenuItem> lightCurveMenu() {
              item(kOcSearchBlazhkoPeriod, "Blazhko-Periode suchen"), MenuItem::line(),
              item(kOcViewLightCurve, "Ansicht Lichtkurve                    'l'")}),
         MenuItem::popup("Tools", {item(kJulianDate, "Julian Date"), item(kMagPlus, "mag++"), item(kMagMinus, "mag--")}),
-        MenuItem::popup("&Fenster", {item(57648, "Neues &Fenster"), item(57650, "Über&lappend"),
-                                     item(57651, "&Nebeneinander"), item(57649, "&Symbole anordnen")}),
-        MenuItem::popup("&?", {item(57664, "Inf&o über Orvane")}),
+        MenuItem::popup("&Fenster", {item(platform::ID_WINDOW_NEW, "Neues &Fenster"), item(platform::ID_WINDOW_CASCADE, "Über&lappend"),
+                                     item(platform::ID_WINDOW_TILE_HORZ, "&Nebeneinander"), item(platform::ID_WINDOW_ARRANGE, "&Symbole anordnen")}),
+        MenuItem::popup("&?", {item(platform::ID_APP_ABOUT, "Inf&o über Orvane")}),
     };
 }
 
@@ -164,7 +164,7 @@ platform::Resources OrvaneResources() {
     r.menus[128] = menuWithoutWindow();
     r.menus[129] = lightCurveMenu();
 
-    r.toolbars[128] = {57601, 57603, 0, 57607, 0, 57664, 0,
+    r.toolbars[128] = {platform::ID_FILE_OPEN, platform::ID_FILE_SAVE, 0, platform::ID_FILE_PRINT, 0, platform::ID_APP_ABOUT, 0,
                        kNextStar, 0,
                        kUnusedPeriodButton, kEpochPlusStep, kEpochMinusStep, 0,
                        kPeriodPlusTenthStep, kPeriodMinusTenthStep, 0,
@@ -187,10 +187,10 @@ platform::Resources OrvaneResources() {
         const char* status;  // none: the command's menu text or string serves
     };
     const Button buttons[] = {
-        {57601, "Öffnen", nullptr},
-        {57603, "Speich.", nullptr},
-        {57607, "Druck", nullptr},
-        {57664, "Info", nullptr},
+        {platform::ID_FILE_OPEN, "Öffnen", nullptr},
+        {platform::ID_FILE_SAVE, "Speich.", nullptr},
+        {platform::ID_FILE_PRINT, "Druck", nullptr},
+        {platform::ID_APP_ABOUT, "Info", nullptr},
         {kNextStar, "Vgl+1", "Nächster Vergleichsstern"},
         {kUnusedPeriodButton, "\u2013", "Ohne Funktion"},
         {kEpochPlusStep, "E0+", "Epoche + Schrittweite"},
@@ -230,11 +230,11 @@ platform::Resources OrvaneResources() {
     };
 
     r.accelerators[128] = {
-        {'C', ModControl, 57634}, {VK_INSERT, ModControl, 57634}, {'N', ModControl, 57600},
-        {'O', ModControl, 57601}, {'P', ModControl, 57607},       {'S', ModControl, 57603},
-        {'V', ModControl, 57637}, {VK_INSERT, ModShift, 57637},   {VK_BACK, ModAlt, 57643},
-        {'Z', ModControl, 57643}, {VK_DELETE, ModShift, 57635},   {'X', ModControl, 57635},
-        {VK_F6, ModNone, 57680},  {VK_F6, ModShift, 57681},       {'F', ModNone, kFourierApproximation},
+        {'C', ModControl, platform::ID_EDIT_COPY}, {VK_INSERT, ModControl, platform::ID_EDIT_COPY}, {'N', ModControl, platform::ID_FILE_NEW},
+        {'O', ModControl, platform::ID_FILE_OPEN}, {'P', ModControl, platform::ID_FILE_PRINT},       {'S', ModControl, platform::ID_FILE_SAVE},
+        {'V', ModControl, platform::ID_EDIT_PASTE}, {VK_INSERT, ModShift, platform::ID_EDIT_PASTE},   {VK_BACK, ModAlt, platform::ID_EDIT_UNDO},
+        {'Z', ModControl, platform::ID_EDIT_UNDO}, {VK_DELETE, ModShift, platform::ID_EDIT_CUT},   {'X', ModControl, platform::ID_EDIT_CUT},
+        {VK_F6, ModNone, platform::ID_NEXT_PANE},  {VK_F6, ModShift, platform::ID_PREV_PANE},       {'F', ModNone, kFourierApproximation},
     };
 
     r.strings = {

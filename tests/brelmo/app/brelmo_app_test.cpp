@@ -39,10 +39,10 @@ TEST_F(StartedBrelmo, OpensOnePictureWindowWithMenusToolbarAndNoPicture) {
 
     // Picture commands are there; the ones of later work are not, and the frame's master button does nothing.
     for (int id : std::initializer_list<int>{kFileOpenFit, kFileOpenDarkFlat, kFileOpenFitList, kFileOpenBmp,
-                                             kFileOpenJpg, kCloseFile, 57603, 57604, kFileSaveAsFit, kTestPattern,
+                                             kFileOpenJpg, kCloseFile, platform::ID_FILE_SAVE, platform::ID_FILE_SAVE_AS, kFileSaveAsFit, kTestPattern,
                                              kZoomIn, kToggleSelLabels, kFewerStarsButton, kMoreStarsButton})
         EXPECT_TRUE(app.commandState(id).enabled) << id;
-    for (int id : {57635, 57634, 57637}) EXPECT_FALSE(app.commandState(id).enabled) << id;
+    for (int id : {platform::ID_EDIT_CUT, platform::ID_EDIT_COPY, platform::ID_EDIT_PASTE}) EXPECT_FALSE(app.commandState(id).enabled) << id;
     app.closeAll();
     EXPECT_TRUE(app.commandState(kMakeMasterPicture).enabled);
 }
@@ -57,8 +57,8 @@ TEST(BrelmoResources, EveryToolbarButtonHasALabelAndATooltip) {
         EXPECT_FALSE(std::all_of(label.begin(), label.end(), ::isdigit)) << id;
         EXPECT_NE(r.string(id).find('\n'), std::string::npos) << "status text and tooltip of " << id;
     }
-    EXPECT_EQ(r.accelerator(128, 'S', platform::ModControl), 57603);
-    EXPECT_EQ(r.accelerator(128, platform::VK_F6, platform::ModShift), 57681);
+    EXPECT_EQ(r.accelerator(128, 'S', platform::ModControl), platform::ID_FILE_SAVE);
+    EXPECT_EQ(r.accelerator(128, platform::VK_F6, platform::ModShift), platform::ID_PREV_PANE);
 }
 
 TEST(BrelmoStart, WithoutPathFileTheFoldersComeFromTheProgramFolderAndTheFileIsWrittenAtClose) {

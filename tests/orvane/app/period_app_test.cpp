@@ -46,10 +46,10 @@ class StartedOrvane : public testing::Test, protected testing_support::OrvaneWin
 
 TEST_F(StartedOrvane, CommandsWithoutHandlerAreDisabledAndTheFrameRunsItsEmptyButtons) {
     for (int id : std::initializer_list<int>{kUnusedPeriodButton, kReadFourierCoefficients, kOpenAsasVBand, kViewTest,
-                                             57643, 57635, 57634, 57637})
+                                             platform::ID_EDIT_UNDO, platform::ID_EDIT_CUT, platform::ID_EDIT_COPY, platform::ID_EDIT_PASTE})
         EXPECT_FALSE(app.commandState(id).enabled) << id;
     for (int id : std::initializer_list<int>{kToolbarPeriodDiv2, kToolbarPeriodDiv3, kPeriodTimes2Button,
-                                             kFourierOrderUp, kFourierShow, 57664, 57600, 57648, 57602})
+                                             kFourierOrderUp, kFourierShow, platform::ID_APP_ABOUT, platform::ID_FILE_NEW, platform::ID_WINDOW_NEW, platform::ID_FILE_CLOSE})
         EXPECT_TRUE(app.commandState(id).enabled) << id;
     EXPECT_TRUE(app.routeCommand(kPeriodTimes2Button));
 }
@@ -80,7 +80,7 @@ TEST(OrvaneStart, TheKeyFIsTranslatedToTheFourierCommand) {
     platform::Resources resources = OrvaneResources();
     EXPECT_EQ(resources.accelerator(128, 'F', platform::ModNone), kFourierApproximation);
     EXPECT_EQ(resources.accelerator(128, 'F', platform::ModShift), std::nullopt);
-    EXPECT_EQ(resources.accelerator(128, platform::VK_INSERT, platform::ModShift), 57637);
+    EXPECT_EQ(resources.accelerator(128, platform::VK_INSERT, platform::ModShift), platform::ID_EDIT_PASTE);
     EXPECT_EQ(resources.prompt(kOpenResultFile), "Offnen einer result.txt Datei  vom Programm Brelmo");
     EXPECT_EQ(resources.string(platform::AFX_IDS_IDLEMESSAGE), "Bereit");
 }
