@@ -18,7 +18,7 @@ bool Terminated(const char* text, std::size_t size) { return std::memchr(text, '
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    SeriesSettings s{};
+    brelmo::SeriesSettings s{};
     brelmo::SettingsFileStars file;
     std::vector<brelmo::SeriesNotice> notices;
     brelmo::ParseSeriesSettings(text, s, file, notices);
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(composed.rfind("SETTINGS6", 0) == 0);
 
     // What was saved reads back with the same star count.
-    SeriesSettings again{};
+    brelmo::SeriesSettings again{};
     brelmo::SettingsFileStars againStars;
     notices.clear();
     brelmo::ParseSeriesSettings(composed, again, againStars, notices);

@@ -9,13 +9,15 @@
 #include <cstdint>
 #include <string>
 
+#include "brelmo/measure/plane.h"
 #include "brelmo/picture/dib.h"
 #include "platform/geometry.h"
+
+namespace brelmo {
 
 // Geometry of every plane and mask: one row more than the tallest picture, because a FITS picture of N rows
 // fills rows 1 .. N.
 constexpr int kPlaneColumns = 5000;
-constexpr int kPlaneRows = 3501;
 constexpr int kMaxPictureRows = kPlaneRows - 1;
 
 using Plane = std::int32_t[kPlaneRows][kPlaneColumns];
@@ -122,3 +124,5 @@ struct PictureModel {
     std::int32_t m_bInvertRaw;
     double m_fCatalogTolerance;  // radians
 };
+
+}  // namespace brelmo

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace brelmo {
+
 struct SeriesSettings {
     std::int32_t m_nR;             // aperture radius
     std::int32_t m_nU;             // outer radius of the background ring
@@ -48,3 +50,5 @@ struct SeriesSettings {
     char m_szSettingsFile[400];
     std::string m_strListFile;
 };
+
+}  // namespace brelmo

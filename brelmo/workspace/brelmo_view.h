@@ -22,11 +22,11 @@
 #include "platform/host.h"
 #include "platform/view.h"
 
+namespace brelmo {
+
 class Bildserie;
 struct CaptureRun;
-namespace brelmo {
 struct SettingsStarsToSave;
-}
 
 // A file time (seconds since the epoch) as local time in a strftime pattern.
 std::string LocalTimeText(std::int64_t seconds, const char* pattern);
@@ -240,16 +240,16 @@ public:
     // ---- picture series (brelmo/picture/series_settings.cpp, series_capture.cpp) ----
     int ReadSeriesSettings();
     int BuildListFile(const std::string& path, const std::string& search, int sortMode);
-    void OnCaptureLightCurve();          // 32878
-    void OnCaptureLightCurveContinue();  // 32879
+    void OnCaptureLightCurve();          // kCaptureLightCurve
+    void OnCaptureLightCurveContinue();  // kCaptureLightCurveContinue
     void CaptureLightCurve();
-    void ResetSelectedStars();           // 32877
+    void ResetSelectedStars();           // kResetSelectedStars
     int CountPoorMeasurements(int n);
     void WriteStarListFile(int mode);
     // Later work, doing the least until its issue: the positions stay, the result is 0.
     int wideSearch(int stars, int searchWidth);
     int Triangulation();
-    // Hot-pixel removal of the image processing (menu 32874); does nothing until that work arrives.
+    // Hot-pixel removal of the image processing (menu kProcessHotPix500); does nothing until that work arrives.
     void OnProcessHotPix500();
     // Distances of the found stars to the first four selected stars, for the master star list.
     void ComputeStarDistances();
@@ -326,3 +326,5 @@ private:
     // Row buffer of the FITS reader (kFitsRowBufferBytes).
     std::uint8_t m_abFitsRows[64 * kPlaneColumns * 4];
 };
+
+}  // namespace brelmo

@@ -9,6 +9,8 @@
 #include "brelmo/model/series_settings.h"
 #include "platform/dialog.h"
 
+namespace brelmo {
+
 class Bildserie : public platform::Dialog {
 public:
     // What the dialog was closed for besides OK and Cancel.
@@ -70,3 +72,5 @@ public:
     std::string m_strSearch;
     int m_bSubfolders = 0;
 };
+
+}  // namespace brelmo

@@ -15,6 +15,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace brelmo {
+
 using platform::copyText;
 
 namespace {
@@ -364,3 +366,5 @@ int CBrelmoView::ReadSeriesSettings() {
     if (m_bListMode && !resumedList && !m_bContinue && !running) BuildSeriesList(dialog);
     return 0;
 }
+
+}  // namespace brelmo

@@ -12,6 +12,8 @@
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 using extrema::Found;
 using extrema::Kind;
 
@@ -367,3 +369,5 @@ void CPeriodView::OnShowNextExtremum() {
         invalidate();
     }
 }
+
+}  // namespace orvane

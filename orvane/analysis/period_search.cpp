@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace orvane {
+
 namespace period_search {
 
 bool IsMeasured(float magnitude) { return std::isfinite(magnitude) && magnitude < kMissingMagnitude; }
@@ -138,3 +140,5 @@ SearchResult SearchPeriods(PhaseBinMeasure& measure, double from, double to, dou
 }
 
 }  // namespace period_search
+
+}  // namespace orvane

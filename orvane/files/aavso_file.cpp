@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -463,3 +465,5 @@ void CPeriodView::ReadAavsoDownloadFile() {
     ComputeImportRanges(*this, 0.1f, true);
     invalidate();
 }
+
+}  // namespace orvane

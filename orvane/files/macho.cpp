@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 const SurveyHeaderTexts kMachoTexts{"", "150s", "R", "MACHO", "", "", "", "", "", ""};
@@ -219,3 +221,5 @@ std::string CPeriodView::ReadDumpStar(const std::string& file) {
     }
     return DumpStarValues(*text, m_strStarName);
 }
+
+}  // namespace orvane

@@ -15,6 +15,8 @@
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 namespace {
 
 // Points measured together. The per-star planes are read star by star over a block of points, so that every
@@ -570,3 +572,5 @@ int CPeriodView::OnSommerzeit(int point) {
     }
     return m_bSommerzeit;
 }
+
+}  // namespace orvane

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace orvane {
+
 // Catalogue magnitudes and measured magnitudes of 33.3 and above stand for "none".
 constexpr float kNoMagnitudeFrom = 33.3f;
 // The value a star gets where it cannot be measured (the photometry program's "none").
@@ -69,3 +71,5 @@ struct MagnitudeStatistics {
 // Mean and scatter of one star's magnitudes over the points that are switched on (JD above 0), leaving out
 // magnitudes that are not finite or stand for none. Without any such value the mean is 0.
 MagnitudeStatistics MagnitudeStatisticsOf(const float* magnitudes, const double* jd, int points);
+
+}  // namespace orvane

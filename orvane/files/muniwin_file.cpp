@@ -8,6 +8,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -288,3 +290,5 @@ int CPeriodView::FindStarFile(const std::string& part1, const std::string& part2
     }
     return 0;
 }
+
+}  // namespace orvane

@@ -11,6 +11,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 const char kNothingChosenText[] = "Kann Datei nicht lesen oder Datei nicht ausgewählt";
@@ -248,3 +250,5 @@ void CPeriodView::OnOpenJDMag() {
 }
 
 void CPeriodView::OnOpenJDMagLightCurve() { OnOpenJDMag(); }
+
+}  // namespace orvane

@@ -9,6 +9,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -307,3 +309,5 @@ void CPeriodView::OnOpenPhoranso() {
         invalidate();
     }
 }
+
+}  // namespace orvane

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace orvane {
+
 class CPeriodView;
 
 // The indices first .. first + count - 1 ordered by ascending JD; points of equal JD keep their order. O(n log n).
@@ -18,3 +20,5 @@ void ReorderPoints(CPeriodView& v, int first, const std::vector<int>& order, int
 
 // Both in one: the points first .. first + count - 1 in ascending JD. True when any point moved.
 bool SortPointsByJD(CPeriodView& v, int first, int count, int starRows);
+
+}  // namespace orvane

@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 const char kTooManyDataFilesText[] = "Mehr als 50 Dateien in einem Fenster: die Datei wird nicht gelesen";
 const char kTooManyDataFilesCaption[] = "Abbruch";
 
@@ -532,3 +534,5 @@ void CPeriodView::ReadResultFile() {
         host().messageBox("Zeitifferenzen zwischen Messungen kleiner als 1 min", "W a r n u n g");
     invalidate();
 }
+
+}  // namespace orvane

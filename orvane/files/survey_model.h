@@ -11,6 +11,8 @@
 #include "orvane/files/survey_files.h"
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 enum class SurveySource { Asas, Css, Nsvs, Swasp, Kepler, Ogle, KwsV, KwsIc, Tarot, Linear, Macho };
 
 // The report-header texts a survey gives its curves.
@@ -55,3 +57,5 @@ struct SurveyCurve {
 // Replaces the curve with the points; false, with a message, when no point has a usable time (the curve
 // stays then).
 bool StoreSurveyCurve(CPeriodView& v, const std::vector<SurveyPoint>& points, const SurveyCurve& curve);
+
+}  // namespace orvane

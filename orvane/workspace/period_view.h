@@ -16,6 +16,8 @@
 #include "platform/host.h"
 #include "platform/view.h"
 
+namespace orvane {
+
 // Limits of one light-curve window.
 constexpr int kMaxPoints = 50000;    // points, indices 0 .. 49,999
 constexpr int kMaxStars = 200;       // star columns: 0 the variable, 1 .. 199 comparison stars
@@ -622,3 +624,5 @@ bool OpenHelpInWordpad(platform::Host& host, const std::string& topic);
 
 // Position of the first occurrence of pattern in text, letters compared in lower case; none when absent.
 std::optional<std::size_t> FindNoCase(const std::string& text, const std::string& pattern);
+
+}  // namespace orvane

@@ -6,6 +6,8 @@
 #include "orvane/files/magnitude.h"
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 namespace {
 
 bool isValidMagnitude(float magnitude) { return std::isfinite(magnitude) && magnitude < kNoMagnitudeFrom; }
@@ -162,3 +164,5 @@ void CPeriodView::ComputeColumnStatistics() {
         m_fStarSigma[star] = used > 1 ? std::sqrt(squares[star] / static_cast<float>(used - 1)) : 0.0f;
     }
 }
+
+}  // namespace orvane

@@ -6,6 +6,8 @@
 #include "orvane/files/magnitude.h"
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr int kTopLevel = kZoomLevels - 1;  // a cut-out at this level overwrites it
@@ -139,3 +141,5 @@ void CPeriodView::ZoomBack() {
         m_bCursorLine = 0;
     }
 }
+
+}  // namespace orvane
