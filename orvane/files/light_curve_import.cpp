@@ -133,8 +133,6 @@ void TakeIntoRange(float m, float& low, float& high) {
     if (m > high) high = m;
 }
 
-bool UsableMagnitude(float m) { return std::isfinite(m) && m < kNoMagnitudeFrom; }
-
 }  // namespace
 
 void ComputeImportRanges(CPeriodView& v, float widen, bool colourChannels) {
@@ -149,7 +147,7 @@ void ComputeImportRanges(CPeriodView& v, float widen, bool colourChannels) {
         if (!(jd > 100) || !std::isfinite(jd)) continue;
         bool usable = false;
         for (int c = 0; c < (colourChannels ? 3 : 1); ++c)
-            if (UsableMagnitude(channels[c][p])) {
+            if (IsUsableMagnitude(channels[c][p])) {
                 TakeIntoRange(channels[c][p], low[c], high[c]);
                 usable = true;
             }

@@ -40,7 +40,6 @@ double BrightnessOf(float magnitude) { return std::exp(-0.4 * kLn10 * magnitude)
 // channel that does not depend on it.
 float ColourTerm(float colour, float coefficient) { return coefficient == 0.0f ? 0.0f : colour * coefficient; }
 
-bool IsUsableMagnitude(float magnitude) { return std::isfinite(magnitude) && magnitude < kNoMagnitudeFrom; }
 
 // One run of the ensemble photometry over all points, block by block.
 class EnsembleMeasurement {
@@ -51,7 +50,7 @@ public:
         for (int c = 0; c < channels_; ++c) {
             varying_[c] = in_.threeColours && Coefficient(c) != 0.0f;
             member_[c].assign(stars, 0);
-            for (int k = 1; k < in_.stars; ++k) member_[c][k] = in_.catalogue[c][k] < kNoMagnitudeFrom;
+            for (int k = 1; k < in_.stars; ++k) member_[c][k] = IsUsableMagnitude(in_.catalogue[c][k]);
             if (varying_[c])
                 brightness_[c].assign(stars * kBlockPoints, 0.0);
             else
@@ -175,7 +174,7 @@ private:
     // a comparison star the check of its V.
     void MeasureStar(int k, int first, int count) {
         for (int c = 0; c < kChannelCount; ++c) {
-            std::fill_n(magnitude_[c], count, kMissingMagnitude);
+            std::fill_n(magnitude_[c], count, kNoMagnitude);
             std::fill_n(missing_[c], count, 1);
         }
         for (int c = 0; c < channels_; ++c) MeasureChannel(k, c, first, count);
@@ -237,7 +236,7 @@ private:
         if (!missing[kChannelR]) magnitude[kChannelR] += ColourTerm(vr, t[kTr]);
         if (in_.useTbvTvr) {
             if (missing[kChannelV]) {
-                magnitude[kChannelB] = magnitude[kChannelR] = kMissingMagnitude;
+                magnitude[kChannelB] = magnitude[kChannelR] = kNoMagnitude;
             } else {
                 magnitude[kChannelB] = magnitude[kChannelV] + ColourTerm(bv, t[kTbv]) + t[kCbvo];
                 magnitude[kChannelR] = magnitude[kChannelV] - ColourTerm(vr, t[kTvr]) - t[kCvro];

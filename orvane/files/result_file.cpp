@@ -418,7 +418,7 @@ void ComputeRanges(CPeriodView& v) {
     for (int i = 0; i < v.m_nPoints; ++i) {
         if (v.m_dJD[i] <= 100) continue;
         anyTime = true;
-        if (v.m_fMag[i] < 33.3f) {
+        if (IsUsableMagnitude(v.m_fMag[i])) {
             if (v.m_fMag[i] < v.m_fMagMin) v.m_fMagMin = v.m_fMag[i];
             if (v.m_fMag[i] > v.m_fMagMax) v.m_fMagMax = v.m_fMag[i];
         }
