@@ -7,6 +7,7 @@
 
 #include "orvane/files/point_order.h"
 #include "orvane/workspace/input_dialogs.h"
+#include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

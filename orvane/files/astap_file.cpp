@@ -1,6 +1,7 @@
 // Reading ASTAP photometry files into the light-curve model.
 
 #include "orvane/files/astap_file.h"
+#include "orvane/workspace/period_view.h"
 
 #include <algorithm>
 
@@ -100,7 +101,7 @@ void CPeriodView::ReadAstapFile(const std::string& path) {
     if (!parse.heliocentric)
         host().messageBox(platform::toUtf8(parse.line1), "Problem: String 'HJD' wurde in der ersten Zeile nicht gefunden");
     const std::string title = m_strMainTitle + " - open ASTAP:  " + m_strStatusMark + path;
-    ShowWindowTitle(*this, title);
+    ShowWindowTitle(host(), m_pMainWnd, title);
 
     // Faulty lines: the first three are shown and removed; from the fourth on the user decides.
     std::vector<ImportedPoint> points;

@@ -7,6 +7,7 @@
 
 #include "orvane/files/point_order.h"
 #include "orvane/workspace/input_dialogs.h"
+#include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -89,15 +90,15 @@ JDMagParse ParseJDMag(std::string_view text, const JDMagOptions& options, Reader
         firstCounted = false;
 
         // The roles' values; a field the line lacks or that is no number is unreadable.
-        const auto value = [&](int role, double& out) {
+        const auto value = [&](int role, double& read) {
             if (role >= static_cast<int>(columns.digits.size())) return false;
             const int column = columns.digits[role] - '0';
-            return column >= 0 && column < count && ParseFiniteDouble(fields[column], out);
+            return column >= 0 && column < count && ParseFiniteDouble(fields[column], read);
         };
         double jd = 0, variable = 0;
         value(0, jd);
-        const auto magnitude = [&](int role, double& out) {
-            return value(role, out) && out != 0 && std::fabs(out) < kLargestMagnitude;
+        const auto magnitude = [&](int role, double& read) {
+            return value(role, read) && read != 0 && std::fabs(read) < kLargestMagnitude;
         };
         const bool variableRead = magnitude(1, variable);
         const int comparisons = JDMagComparisonStars(columns);
@@ -165,7 +166,7 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     }
     m_strDataFile[m_nDataSet] = path;
     const std::string title = m_strMainTitle + " - open JD mag:  " + m_strStatusMark + path;
-    ShowWindowTitle(*this, title);
+    ShowWindowTitle(host(), m_pMainWnd, title);
     const std::optional<std::string> file = platform::readWholeFile(path);
     if (!file) {
         host().messageBox("File existiert nicht", path);

@@ -355,7 +355,7 @@ void TakeIntoRange(float magnitude, float& low, float& high) {
 
 // Catalogue magnitudes of comparison stars above 33.334 or below 0. The photometry program's "none", 33.333, is
 // not counted.
-int IncompleteCatalogueValues(const CPeriodView& v, int stars) {
+int IncompleteCatalogueValues(const LightCurveModel& v, int stars) {
     auto outside = [](float m) { return m > 33.334f || m < 0.0f; };
     int count = 0;
     for (int j = 1; j < stars; ++j) {
@@ -396,7 +396,7 @@ void ComputePointTimes(CPeriodView& v, int points) {
     }
 }
 
-PhotometryInput PhotometryOf(CPeriodView& v, int stars, int points) {
+PhotometryInput PhotometryOf(LightCurveModel& v, int stars, int points) {
     PhotometryInput in;
     in.stars = stars;
     in.points = points;
@@ -413,7 +413,7 @@ PhotometryInput PhotometryOf(CPeriodView& v, int stars, int points) {
     return in;
 }
 
-PhotometryOutput MagnitudesOf(CPeriodView& v) {
+PhotometryOutput MagnitudesOf(LightCurveModel& v) {
     PhotometryOutput out;
     out.variable[kChannelV] = v.m_fMag;
     out.variable[kChannelB] = v.m_fMagB;
@@ -432,7 +432,7 @@ PhotometryOutput MagnitudesOf(CPeriodView& v) {
 
 // Magnitude and time ranges of the points still switched on, and the largest flux of comparison star 1 (the
 // 100 % reference of the transparency curve).
-void TakeRanges(CPeriodView& v, int points, int stars) {
+void TakeRanges(LightCurveModel& v, int points, int stars) {
     for (int p = 0; p < points; ++p) {
         const double t = v.m_dJD[p];
         if (t > 100) {
@@ -456,7 +456,7 @@ void TakeRanges(CPeriodView& v, int points, int stars) {
     }
 }
 
-void StoreStatistics(CPeriodView& v, int stars, int points) {
+void StoreStatistics(LightCurveModel& v, int stars, int points) {
     for (int k = 0; k < stars; ++k) {
         const MagnitudeStatistics statsV = MagnitudeStatisticsOf(v.m_fStarMag[k], v.m_dJD, points);
         const MagnitudeStatistics statsB = MagnitudeStatisticsOf(v.m_fStarMagB[k], v.m_dJD, points);
@@ -473,7 +473,7 @@ void StoreStatistics(CPeriodView& v, int stars, int points) {
 // Switches off the points where the current comparison star has less than m_fElimLow of its largest flux
 // (thin cloud, a star at the picture's edge). Star 1 keeps its reference across runs; another current star is
 // measured against its largest flux over the points switched on.
-void EliminateLowFluxPoints(CPeriodView& v, int stars, int points) {
+void EliminateLowFluxPoints(LightCurveModel& v, int stars, int points) {
     if (v.m_fElimLow > 1 || v.m_bSrcSwasp != 0 || v.m_iStar < 1 || v.m_iStar >= stars) return;
     const double* flux = v.m_dStarFlux[v.m_iStar];
     double reference = v.m_dStarFluxSum[1];
@@ -489,7 +489,7 @@ void EliminateLowFluxPoints(CPeriodView& v, int stars, int points) {
 
 // Instrumental magnitude of each comparison star's mean flux over all points: the input of the colour
 // transformation from the comparison stars.
-void StoreInstrumentalMeans(CPeriodView& v, int stars, int points) {
+void StoreInstrumentalMeans(LightCurveModel& v, int stars, int points) {
     auto meanMagnitude = [points](const double* flux) {
         double sum = 0;
         for (int p = 0; p < points; ++p) sum += flux[p];

@@ -1,6 +1,7 @@
 // Reading MUNIWIN light-curve files, and finding the star file of their star.
 
 #include "orvane/files/muniwin_file.h"
+#include "orvane/workspace/period_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -227,7 +228,7 @@ bool CPeriodView::ReadMuniwinFiles() {
         m_strStatusMark = platform::format("MUNIWIN instr-mag VerglSterne=%i ", m_nStars - 1);
     }
     const std::string title = m_strMainTitle + " - " + m_strStatusMark + path;
-    ShowWindowTitle(*this, title);
+    ShowWindowTitle(host(), m_pMainWnd, title);
     if (!differential) OnMagCalculation();
 
     // Closing.

@@ -1,6 +1,7 @@
 // Reading CBA/PERANSO "PHOTOMETRIC CCD" files into the light-curve model.
 
 #include "orvane/files/peranso_file.h"
+#include "orvane/workspace/period_view.h"
 
 #include <algorithm>
 #include <cctype>
@@ -235,7 +236,7 @@ void CPeriodView::OnOpenPhoranso() {
     }
     const std::string& path = paths.front();
     const std::string title = m_strMainTitle + "- PHORANSO - " + path;
-    ShowWindowTitle(*this, title);
+    ShowWindowTitle(host(), m_pMainWnd, title);
     const std::optional<std::string> file = platform::readWholeFile(path);
     if (!file) {
         host().messageBox("File existiert nicht", path);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "orvane/files/light_curve_import.h"
+#include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -346,7 +347,7 @@ std::string CurveNameOf(const std::string& starName) {
 
 namespace {
 
-ResultTarget ModelTarget(CPeriodView& v) {
+ResultTarget ModelTarget(LightCurveModel& v) {
     ResultTarget t;
     t.starX = v.m_nStarFlagA;
     t.starY = v.m_nStarFlagB;
@@ -370,7 +371,7 @@ ResultTarget ModelTarget(CPeriodView& v) {
     return t;
 }
 
-void ApplyInstrument(CPeriodView& v, const InstrumentEntry& entry) {
+void ApplyInstrument(LightCurveModel& v, const InstrumentEntry& entry) {
     using platform::copyText;
     if (entry.colour >= 0) v.m_bThreeColours = entry.colour;
     if (entry.camera) copyText(v.m_szCamera, sizeof v.m_szCamera, entry.camera);
@@ -385,7 +386,7 @@ void ApplyInstrument(CPeriodView& v, const InstrumentEntry& entry) {
     }
 }
 
-void ApplyHeader(CPeriodView& v, const ResultHeader& h) {
+void ApplyHeader(LightCurveModel& v, const ResultHeader& h) {
     using platform::copyText;
     v.m_nStars = h.stars;
     // Tokens missing from a short header line leave their members as they were.
@@ -409,7 +410,7 @@ void ApplyHeader(CPeriodView& v, const ResultHeader& h) {
 }
 
 // Magnitude and time ranges over the points with a time, their indices and the elements they give.
-void ComputeRanges(CPeriodView& v) {
+void ComputeRanges(LightCurveModel& v) {
     v.m_fMagMin = 30;
     v.m_fMagMax = -10;
     v.m_dJDmin = 5599999;
@@ -457,7 +458,7 @@ void CPeriodView::ReadResultFile() {
         return;
     }
     const std::string title = m_strMainTitle + " - " + m_strStatusMark + m_szFilePath;
-    ShowWindowTitle(*this, title);
+    ShowWindowTitle(host(), m_pMainWnd, title);
 
     ResultReadOptions options;
     options.firstRow = m_nRowsRead;

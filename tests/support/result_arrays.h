@@ -13,12 +13,12 @@
 namespace testing_support {
 
 struct ResultArrays {
-    // Room for `rows` rows of `stars` stars (at least the columns every read fills with zeros).
-    ResultArrays(int rows, int stars)
-        : rows(rows), planeSize(static_cast<std::size_t>(std::max(stars, kZeroedFluxColumns)) * rows),
-          x(kMaxStars), y(kMaxStars), raHours(1), dataSets(rows), magV(kMaxStars), magB(kMaxStars),
+    // Room for `rowCount` rows of `stars` stars (at least the columns every read fills with zeros).
+    ResultArrays(int rowCount, int stars)
+        : rows(rowCount), planeSize(static_cast<std::size_t>(std::max(stars, kZeroedFluxColumns)) * rowCount),
+          x(kMaxStars), y(kMaxStars), raHours(1), dataSets(rowCount), magV(kMaxStars), magB(kMaxStars),
           magR(kMaxStars), trans(7), raMinutes(1), decDegrees(1),
-          names(std::make_unique<char[][kStarNameSize]>(kMaxStars)), dates(rows), fluxV(planeSize),
+          names(std::make_unique<char[][kStarNameSize]>(kMaxStars)), dates(rowCount), fluxV(planeSize),
           fluxB(planeSize), fluxR(planeSize) {}
 
     ResultTarget target() {

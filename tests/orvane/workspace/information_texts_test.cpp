@@ -137,7 +137,9 @@ TEST(InformationTexts, LinesThatStayAway) {
         c.setUp(w.v);
         const RecordingCanvas canvas = Paint(w.v);
         EXPECT_EQ(TextsAt(canvas, c.x, c.y), std::vector<std::string>{});
-        if (c.absent) EXPECT_EQ(canvas.findText(c.absent), nullptr);
+        if (c.absent) {
+            EXPECT_EQ(canvas.findText(c.absent), nullptr);
+        }
     }
     Window w;
     w.v.m_nAsasCurves = 1;
@@ -205,5 +207,7 @@ TEST(InformationTexts, TheFitsStatisticsShareNoPlaceWithTheStarMapOrTheFinderCou
     EXPECT_EQ(TextAt(canvas, 1400, 725), "A,B[00] 12.500000 0.000000");
     EXPECT_EQ(TextAt(canvas, 1650, 860), "A,B[19] 0.000000 0.000000");
     for (const auto* text : canvas.texts())
-        if (text->text.rfind("A,B[", 0) == 0) EXPECT_GE(text->logical[0].y, 720) << text->text;
+        if (text->text.rfind("A,B[", 0) == 0) {
+            EXPECT_GE(text->logical[0].y, 720) << text->text;
+        }
 }
