@@ -1,9 +1,10 @@
 #pragma once
 
 // Differential photometry of a light curve against an ensemble of comparison stars, and the summer-time rule
-// of clock times. These functions know nothing of windows or hosts: they work on plain arrays, so the light-curve
-// window, the tests and the benchmarks call them alike.
+// of clock times. These functions know nothing of windows or hosts: they work on plain arrays and the light-curve
+// model, so the light-curve window, the tests and the benchmarks call them alike.
 
+#include <cmath>
 #include <cstddef>
 
 #include "orvane/model/light_curve_model.h"
@@ -11,6 +12,14 @@
 // Summer time by the European rule in whole days: from the last Sunday of March through the day before the last
 // Sunday of October. Months outside 1 .. 12 are winter time.
 bool IsSummerTime(int year, int month, int day);
+
+// Day of the week, 0 = Sunday .. 6 = Saturday.
+int DayOfWeek(int year, int month, int day);
+
+// -2.5 log10(x): the logarithm in double precision, rounded to single precision before it is scaled. The
+// decimal logarithm goes through the natural one (times log10 e), which is markedly faster and agrees with it
+// to the last bit or so of a double: far below the single precision of a magnitude.
+inline float MagnitudeOf(double x) { return -2.5f * static_cast<float>(std::log(x) * 0.43429448190325182765); }
 
 // Colour channels: V (green), B (blue), R (red).
 enum PhotometryChannel { kChannelV = 0, kChannelB = 1, kChannelR = 2, kChannelCount = 3 };
@@ -57,6 +66,11 @@ struct PhotometryRun {
 // stars get kNoMagnitude. Needs the V planes, and with three colours the B and R planes, the instrumental
 // planes and the coefficients; without them it measures nothing. Nothing is allocated per point.
 PhotometryRun MeasureMagnitudes(const PhotometryInput& input, const PhotometryOutput& output, double* jd);
+
+// The measurement's input and output over the planes of a light-curve model: its fluxes, catalogue magnitudes
+// and coefficients in, its magnitude planes out.
+PhotometryInput PhotometryOf(LightCurveModel& v, int stars, int points);
+PhotometryOutput MagnitudesOf(LightCurveModel& v);
 
 struct MagnitudeStatistics {
     float mean = 0;

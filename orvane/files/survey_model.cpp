@@ -31,7 +31,8 @@ std::optional<std::string> ChooseSurveyFile(platform::Host& host, const char* in
     return paths.front();
 }
 
-std::optional<std::string> ReadSurveyFileText(platform::Host& host, const std::string& path, const std::string& caption) {
+std::optional<std::string> ReadSurveyFileText(platform::Host& host, const std::string& path,
+                                              const std::string& caption) {
     std::optional<std::string> text = platform::readWholeFile(path);
     if (!text) host.messageBox("File existiert nicht", caption);
     return text;
@@ -78,7 +79,8 @@ void ApplyHeaderTexts(LightCurveModel& v, const SurveyHeaderTexts& t) {
 
 }  // namespace
 
-bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vector<SurveyPoint>& points, const SurveyCurve& c) {
+bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vector<SurveyPoint>& points,
+                      const SurveyCurve& c) {
     const int n = static_cast<int>(std::min<std::size_t>(points.size(), kMaxPoints));
     // A file without a usable time leaves the curve as it was.
     if (!std::any_of(points.begin(), points.begin() + n, [&](const SurveyPoint& p) { return p.jd > c.jdThreshold; })) {

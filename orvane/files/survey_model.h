@@ -31,7 +31,8 @@ struct SurveyHeaderTexts {
 // The file dialog of the survey readers; none, after the message, when cancelled.
 std::optional<std::string> ChooseSurveyFile(platform::Host& host, const char* initialName, const char* cancelText);
 // The file's text; none, after "File existiert nicht" with the caption, when it cannot be read.
-std::optional<std::string> ReadSurveyFileText(platform::Host& host, const std::string& path, const std::string& caption);
+std::optional<std::string> ReadSurveyFileText(platform::Host& host, const std::string& path,
+                                              const std::string& caption);
 void ShowSurveyNotices(platform::Host& host, const std::vector<SurveyNotice>& notices);
 
 // Source flags: the comparison strip off, every survey flag cleared, then the reader's own.
@@ -55,4 +56,5 @@ struct SurveyCurve {
 
 // Replaces the curve with the points; false, with a message, when no point has a usable time (the curve
 // stays then). The caller repaints.
-bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vector<SurveyPoint>& points, const SurveyCurve& curve);
+bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vector<SurveyPoint>& points,
+                      const SurveyCurve& curve);

@@ -37,6 +37,8 @@ struct DateTimeRecord {
     int second;
 };
 
+// The members keep the names the rest of the program knows them by; the window derives from the struct. Never
+// value-initialise it (that would touch every page): allocate it zero-filled, as the window and the tests do.
 struct LightCurveModel {
     // Per-point arrays.
     double m_dJD[kMaxPoints];          // JD or HJD (see m_nHJD); negative = switched off

@@ -272,9 +272,6 @@ private:
     void ComputeDerivativeMaxima();
 };
 
-// Day of the week, 0 = Sunday .. 6 = Saturday.
-int DayOfWeek(int year, int month, int day);
-
 // Opens a help file of the program folder's Help folder in WordPad and waits until it closes; false when
 // WordPad could not be started.
 bool OpenHelpInWordpad(platform::Host& host, const std::string& topic);
