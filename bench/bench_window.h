@@ -27,7 +27,7 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
-    CPeriodView& view() { return *static_cast<CPeriodView*>(app_.activeView()); }
+    orvane::CPeriodView& view() { return *static_cast<orvane::CPeriodView*>(app_.activeView()); }
     // For answers the benchmark scripts, such as the file a dialog returns.
     platform::ScriptHost& host() { return host_; }
     // Runs a command as the menu does.
@@ -36,6 +36,6 @@ public:
 
 private:
     platform::ScriptHost host_;
-    CPeriodApp app_;
+    orvane::CPeriodApp app_;
     std::string folder_;
 };

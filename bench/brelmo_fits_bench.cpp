@@ -18,6 +18,8 @@
 #include "brelmo/picture/render.h"
 #include "tests/support/fits_writer.h"
 
+using namespace brelmo;
+
 namespace {
 
 constexpr int kWidth = 5000;

@@ -10,6 +10,8 @@
 #include "platform/text.h"
 #include "tests/support/eclipsing_curve.h"
 
+using namespace orvane;
+
 namespace {
 
 void RunFinder(benchmark::State& state, int order) {

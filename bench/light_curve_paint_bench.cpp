@@ -11,6 +11,8 @@
 #include "bench/bench_window.h"
 #include "platform/qt/qt_canvas.h"
 
+using namespace orvane;
+
 namespace {
 
 constexpr int kPoints = 50000;

@@ -6,6 +6,8 @@
 
 #include "bench/bench_window.h"
 
+using namespace orvane;
+
 namespace {
 
 constexpr int kPoints = 50000;

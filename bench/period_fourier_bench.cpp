@@ -10,6 +10,8 @@
 #include "orvane/analysis/fourier.h"
 #include "orvane/analysis/period_search.h"
 
+using namespace orvane;
+
 namespace {
 
 constexpr int kPoints = 50000;

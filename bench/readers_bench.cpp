@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "bench/bench_window.h"
+#include "orvane/app/command_ids.h"
 #include "orvane/files/aavso_file.h"
 #include "orvane/files/jd_mag_file.h"
 #include "orvane/files/point_order.h"
 #include "platform/text.h"
 #include "tests/support/light_curve_model.h"
+
+using namespace orvane;
 
 namespace {
 
@@ -95,13 +98,13 @@ void ReadIntoWindow(benchmark::State& state, int command, const std::string& nam
 }
 
 void BM_ReadAavsoDownloadIntoWindow(benchmark::State& state) {
-    ReadIntoWindow(state, 32893, "ss_cyg.csv", generatedArchiveFile());
+    ReadIntoWindow(state, kOpenAavsoDownload, "ss_cyg.csv", generatedArchiveFile());
 }
 BENCHMARK(BM_ReadAavsoDownloadIntoWindow)->Unit(benchmark::kMillisecond);
 
 void BM_ReadJDMagIntoWindow(benchmark::State& state) {
     // The column dialog names the seven columns.
-    ReadIntoWindow(state, 32822, "table.txt", generatedJDMagTable(),
+    ReadIntoWindow(state, kOpenJDMag, "table.txt", generatedJDMagTable(),
                    {platform::DialogStep::setText(1085, "0 1 2 3 4 5 6"), platform::DialogStep::ok()});
 }
 BENCHMARK(BM_ReadJDMagIntoWindow)->Unit(benchmark::kMillisecond);

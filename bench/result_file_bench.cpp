@@ -13,6 +13,8 @@
 #include "platform/text.h"
 #include "tests/support/result_arrays.h"
 
+using namespace orvane;
+
 namespace {
 
 constexpr int kRows = 50000;

@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "brelmo/app/command_ids.h"
 #include "brelmo/picture/brelmo_view.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/script_host.h"
 #include "platform/text.h"
 #include "tests/support/fits_writer.h"
+
+using namespace brelmo;
 
 namespace {
 
@@ -154,7 +157,7 @@ void BM_SeriesCapture(benchmark::State& state) {
                                         platform::DialogStep::click(1120)});
         state.ResumeTiming();
         const long long before = g_allocations.load();
-        window.routeCommand(32878);
+        window.routeCommand(kCaptureLightCurve);
         allocations += g_allocations.load() - before;
         state.PauseTiming();
         const auto text = platform::readWholeFile(night().folder + "Result_S00_2024-03-05.txt");

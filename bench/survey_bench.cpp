@@ -12,6 +12,8 @@
 #include "orvane/files/survey_files.h"
 #include "platform/text.h"
 
+using namespace orvane;
+
 namespace {
 
 constexpr int kRows = 50000;

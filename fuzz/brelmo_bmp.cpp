@@ -11,6 +11,8 @@
 #include "fuzz/require.h"
 #include "fuzz/shared_brelmo.h"
 
+using namespace brelmo;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     testing_support::BrelmoWindow& brelmo = NextSharedBrelmo();
     CBrelmoView& v = brelmo.view();

@@ -11,6 +11,8 @@
 #include "fuzz/require.h"
 #include "platform/script_host.h"
 
+using namespace brelmo;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bmp, error;
     if (!JpegToBmp(std::string_view(reinterpret_cast<const char*>(data), size), bmp, error)) {

@@ -9,6 +9,8 @@
 #include "fuzz/require.h"
 #include "orvane/files/aavso_file.h"
 
+using namespace orvane;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (int firstRow : {0, 60}) {

@@ -12,9 +12,9 @@
 namespace fuzz_import {
 
 // At most `capacity` points; finite JDs, magnitudes and fluxes.
-inline void RequireSoundPoints(const std::vector<ImportedPoint>& points, int capacity) {
+inline void RequireSoundPoints(const std::vector<orvane::ImportedPoint>& points, int capacity) {
     Require(static_cast<int>(points.size()) <= capacity);
-    for (const ImportedPoint& p : points) {
+    for (const orvane::ImportedPoint& p : points) {
         Require(std::isfinite(p.jd));
         for (float m : p.mag) Require(std::isfinite(m));
         for (const auto& channel : p.star)

@@ -10,6 +10,8 @@
 #include "fuzz/require.h"
 #include "orvane/files/jd_mag_file.h"
 
+using namespace orvane;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::string firstLine(text.substr(0, std::min(text.find('\n'), std::size_t{80})));

@@ -11,6 +11,8 @@
 #include "fuzz/require.h"
 #include "orvane/files/survey_files.h"
 
+using namespace orvane;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<float> magnitudes;

@@ -8,6 +8,8 @@
 #include "fuzz/require.h"
 #include "orvane/files/peranso_file.h"
 
+using namespace orvane;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     ReaderDialogue dialogue;

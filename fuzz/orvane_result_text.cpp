@@ -10,6 +10,8 @@
 #include "orvane/files/result_file.h"
 #include "tests/support/result_arrays.h"
 
+using namespace orvane;
+
 namespace {
 
 constexpr int kRows = 256;

@@ -17,14 +17,14 @@
 
 #include "fuzz/require.h"
 #include "fuzz/shared_window.h"
+#include "orvane/app/command_ids.h"
 #include "orvane/files/result_file.h"
 #include "orvane/workspace/period_view.h"
 #include "tests/support/orvane_window.h"
 
-namespace {
+using namespace orvane;
 
-constexpr int kOpenResult = 32796;     // File, "open result.txt"
-constexpr int kOpenResultAdd = 32806;  // File, "open result.txt ADD"
+namespace {
 
 std::unique_ptr<testing_support::OrvaneWindow> StartOrvane() {
     auto orvane = std::make_unique<testing_support::OrvaneWindow>("", true);

@@ -11,16 +11,16 @@
 
 #include "fuzz/require.h"
 #include "fuzz/shared_window.h"
+#include "orvane/app/command_ids.h"
 #include "orvane/workspace/period_view.h"
 #include "tests/support/orvane_window.h"
 
+using namespace orvane;
+
 namespace {
 
-constexpr int kReaders[] = {32929, 32848, 32846, 32871, 32891, 32849, 32879, 32880, 32878, 32889, 32900};
-constexpr int kOpenMacho = 32900;
-constexpr int kMachoNextStar = 32901;
-constexpr int kMachoNextVar = 32902;
-constexpr int kAsasBreak = 32850;  // closes the survey file
+constexpr int kReaders[] = {kOpenAsas2023, kOpenCss,   kOpenSwasp, kOpenKepler, kOpenLinear, kOpenNsvs,
+                            kOpenKwsV,     kOpenKwsIc, kOpenOgle,  kOpenTarot,  kOpenMacho};
 
 std::unique_ptr<testing_support::OrvaneWindow> StartOrvane() {
     auto orvane = std::make_unique<testing_support::OrvaneWindow>("", true);

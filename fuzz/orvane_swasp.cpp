@@ -8,6 +8,8 @@
 #include "fuzz/require.h"
 #include "orvane/files/survey_files.h"
 
+using namespace orvane;
+
 namespace {
 
 constexpr int kRoom = 64;

@@ -11,6 +11,8 @@
 #include "orvane/files/catalogue_lookup.h"
 #include "orvane/files/survey_files.h"
 
+using namespace orvane;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const VsxQuery queries[] = {VsxQueryOf("CYG V1143"), VsxQueryOf("SGR V12345"), VsxQueryOf("V1143")};

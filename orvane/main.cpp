@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     platform::QtHost host;
     host.setProgramFolder(platform::executableFolder());
-    CPeriodApp app(host);
+    orvane::CPeriodApp app(host);
     app.setCommandLine(platform::commandLineFromArguments(argc, argv));
     return platform::runQtProgram(app, host);
 }

@@ -2,6 +2,8 @@
 
 #include "brelmo/app/brelmo_app.h"
 
+namespace brelmo {
+
 using namespace platform;
 
 namespace {
@@ -24,3 +26,5 @@ DialogTemplate aboutTemplate() {
 }  // namespace
 
 CAboutDlg::CAboutDlg() : Dialog(aboutTemplate()) {}
+
+}  // namespace brelmo

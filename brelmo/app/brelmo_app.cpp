@@ -1,6 +1,9 @@
 #include "brelmo/app/brelmo_app.h"
 
+#include "brelmo/app/command_ids.h"
 #include "brelmo/picture/brelmo_view.h"
+
+namespace brelmo {
 
 CBrelmoApp::CBrelmoApp(platform::Host& host) : platform::Application(host) {
     resources() = BrelmoResources();
@@ -32,7 +35,7 @@ void CBrelmoApp::OnAppAbout() {
 
 CMainFrame::CMainFrame() {
     // "This picture becomes the master picture" does nothing while no picture window is open.
-    addCommand(32883, [] {});
+    addCommand(kMakeMasterPicture, [] {});
 }
 
 bool CMainFrame::preCreateWindow(platform::Rect& rect) {
@@ -58,3 +61,5 @@ bool CChildFrame::preCreateWindow() {
     setMaximized(true);
     return true;
 }
+
+}  // namespace brelmo

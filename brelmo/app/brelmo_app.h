@@ -6,6 +6,8 @@
 #include "platform/app.h"
 #include "platform/dialog.h"
 
+namespace brelmo {
+
 // Menus, toolbar, accelerators and string table of brelmo.
 platform::Resources BrelmoResources();
 
@@ -35,3 +37,5 @@ class CAboutDlg : public platform::Dialog {
 public:
     CAboutDlg();
 };
+
+}  // namespace brelmo

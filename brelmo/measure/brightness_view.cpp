@@ -10,6 +10,8 @@
 #include "brelmo/picture/brelmo_view.h"
 #include "platform/text.h"
 
+namespace brelmo {
+
 using platform::format;
 
 namespace {
@@ -326,3 +328,5 @@ void CBrelmoView::AssignRefStars(int mode)
         }
     }
 }
+
+}  // namespace brelmo

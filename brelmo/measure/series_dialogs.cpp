@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 
+namespace brelmo {
+
 using namespace platform;
 
 namespace {
@@ -364,3 +366,5 @@ void AllStars::onCommand(int id, ControlEvent event) {
     m_strSearch = BeforeDash(m_strSearch);
     endDialog(IDOK);
 }
+
+}  // namespace brelmo

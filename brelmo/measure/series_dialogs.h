@@ -8,6 +8,8 @@
 
 #include "platform/dialog.h"
 
+namespace brelmo {
+
 class Bildserie : public platform::Dialog {
 public:
     // What the dialog was closed for besides OK and Cancel.
@@ -71,3 +73,5 @@ public:
     std::string m_strSearch;
     int m_bSubfolders = 0;
 };
+
+}  // namespace brelmo

@@ -1,5 +1,7 @@
 #include "brelmo/measure/star_dialogs.h"
 
+namespace brelmo {
+
 using namespace platform;
 
 namespace {
@@ -61,3 +63,5 @@ void Sternliste::exchange(DataExchange& dx)
     dx.text(kList, m_strList);
     dx.check(kExport, m_bExport);
 }
+
+}  // namespace brelmo

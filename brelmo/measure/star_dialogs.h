@@ -7,6 +7,8 @@
 
 #include "platform/dialog.h"
 
+namespace brelmo {
+
 class SternNummer : public platform::Dialog {
 public:
     SternNummer();
@@ -26,3 +28,5 @@ public:
     std::string m_strList;
     int m_bExport = 0;
 };
+
+}  // namespace brelmo

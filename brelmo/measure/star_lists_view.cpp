@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace brelmo {
+
 using platform::format;
 
 void CBrelmoView::ClearOverlay() { brelmo::clearOverlay(OverlayRef()); }
@@ -122,3 +124,5 @@ void CBrelmoView::OnSaveSummary()
     if (!platform::writeWholeFile(host().resolvePath(name), platform::toCrLf(text)))
         host().messageBox("Kann *.dat Datei nicht \xC3\xB6" "ffnen");
 }
+
+}  // namespace brelmo

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "brelmo/app/command_ids.h"
 #include "brelmo/measure/star_dialogs.h"
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/picture/brelmo_view.h"
 #include "platform/text.h"
+
+namespace brelmo {
 
 using platform::format;
 
@@ -56,18 +59,18 @@ float CBrelmoView::RadToArcSec(double x) const { return brelmo::RadToArcSec(x, m
 
 void CBrelmoView::RegisterStarCommands()
 {
-    addCommand(32779, &CBrelmoView::OnStarsSearch);
-    addCommand(32899, &CBrelmoView::OnMoreStars);
-    addCommand(32902, &CBrelmoView::OnMoreStars);
-    addCommand(32900, &CBrelmoView::OnFewerStars);
-    addCommand(32901, &CBrelmoView::OnFewerStars);
-    addCommand(32804, &CBrelmoView::OnSearchAndMeasure);
-    addCommand(32854, &CBrelmoView::OnRingMaxCorrection);
-    addCommand(32839, &CBrelmoView::MassCentre);
-    addCommand(32836, &CBrelmoView::OnShowStarPosition);
-    addCommand(32787, &CBrelmoView::OnMeasureMagnitude);
-    addCommand(32786, &CBrelmoView::OnStarListRing);
-    addCommand(32812, &CBrelmoView::OnSaveSummary);
+    addCommand(kStarsSearch, &CBrelmoView::OnStarsSearch);
+    addCommand(kMoreStars, &CBrelmoView::OnMoreStars);
+    addCommand(kMoreStarsButton, &CBrelmoView::OnMoreStars);
+    addCommand(kFewerStars, &CBrelmoView::OnFewerStars);
+    addCommand(kFewerStarsButton, &CBrelmoView::OnFewerStars);
+    addCommand(kSearchAndMeasure, &CBrelmoView::OnSearchAndMeasure);
+    addCommand(kRingMaxCorrection, &CBrelmoView::OnRingMaxCorrection);
+    addCommand(kMassCentre, &CBrelmoView::MassCentre);
+    addCommand(kShowStarPosition, &CBrelmoView::OnShowStarPosition);
+    addCommand(kMeasureMagnitude, &CBrelmoView::OnMeasureMagnitude);
+    addCommand(kStarListRing, &CBrelmoView::OnStarListRing);
+    addCommand(kSaveSummary, &CBrelmoView::OnSaveSummary);
 }
 
 // ---- the search ----
@@ -348,3 +351,5 @@ void CBrelmoView::StandardProcessing()
     }
     host().setCursor(platform::CursorShape::Arrow);
 }
+
+}  // namespace brelmo

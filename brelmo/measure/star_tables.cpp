@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace brelmo {
+
 void StarTables::ResetStarColumns()
 {
     for (int i = 0; i < kStars - 1; ++i) {
@@ -95,3 +97,5 @@ void StarTables::MoveStars(const std::vector<int>& order)
     applyOrder(m_afRingBackground, order);
     applyOrder(m_abStarFlags, order);
 }
+
+}  // namespace brelmo

@@ -12,6 +12,8 @@
 #include "brelmo/measure/ring_profile.h"
 #include "brelmo/measure/star_search.h"
 
+namespace brelmo {
+
 constexpr int kMaxSelStars = 1000;
 constexpr int kMaxPictures = 1000;
 
@@ -117,3 +119,5 @@ struct StarTables {
     // entry order[k]), so that nothing of a star stays behind when a sort moves it.
     void MoveStars(const std::vector<int>& order);
 };
+
+}  // namespace brelmo

@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "brelmo/app/command_ids.h"
 #include "platform/keys.h"
 #include "platform/text.h"
+
+namespace brelmo {
 
 using platform::copyText;
 
@@ -24,40 +27,40 @@ CBrelmoView::~CBrelmoView() { WritePathIni(); }
 
 void CBrelmoView::RegisterCommands() {
     // File menu and toolbar.
-    addCommand(32856, &CBrelmoView::OnFileOpenFit);
-    addCommand(32876, &CBrelmoView::OnFileOpenDarkFlat);
-    addCommand(32872, &CBrelmoView::OnFileOpenFitList);
-    addCommand(32771, &CBrelmoView::OnFileOpenBmp);
-    addCommand(32805, &CBrelmoView::OnFileOpenJpg);
-    addCommand(32807, &CBrelmoView::CloseFile);
+    addCommand(kFileOpenFit, &CBrelmoView::OnFileOpenFit);
+    addCommand(kFileOpenDarkFlat, &CBrelmoView::OnFileOpenDarkFlat);
+    addCommand(kFileOpenFitList, &CBrelmoView::OnFileOpenFitList);
+    addCommand(kFileOpenBmp, &CBrelmoView::OnFileOpenBmp);
+    addCommand(kFileOpenJpg, &CBrelmoView::OnFileOpenJpg);
+    addCommand(kCloseFile, &CBrelmoView::CloseFile);
     addCommand(57602, &CBrelmoView::CloseFile);
     addCommand(57603, &CBrelmoView::OnFileSave);
     addCommand(57604, &CBrelmoView::OnFileSaveAs);
-    addCommand(32857, &CBrelmoView::OnFileSaveAsFit);
-    addCommand(32834, &CBrelmoView::OnTestPattern);
-    addCommand(32795, &CBrelmoView::OnFileSaveIni);
+    addCommand(kFileSaveAsFit, &CBrelmoView::OnFileSaveAsFit);
+    addCommand(kTestPattern, &CBrelmoView::OnTestPattern);
+    addCommand(kFileSaveIni, &CBrelmoView::OnFileSaveIni);
     // Display.
-    addCommand(32880, &CBrelmoView::OnNewBrightness);
-    addCommand(32909, &CBrelmoView::OnToggleSelLabels);
-    addCommand(32774, &CBrelmoView::OnZoomIn);
-    addCommand(32772, &CBrelmoView::OnZoomOut);
-    addCommand(32829, &CBrelmoView::OnContrastHigher);
-    addCommand(32830, &CBrelmoView::OnContrastLower);
-    addCommand(32781, &CBrelmoView::OnDarker);
-    addCommand(32780, &CBrelmoView::OnBrighter);
-    addCommand(32777, &CBrelmoView::OnRenewPicture);
-    addCommand(32799, &CBrelmoView::OnLabelsOn);
-    addCommand(32800, &CBrelmoView::OnLabelsOff);
+    addCommand(kNewBrightness, &CBrelmoView::OnNewBrightness);
+    addCommand(kToggleSelLabels, &CBrelmoView::OnToggleSelLabels);
+    addCommand(kZoomIn, &CBrelmoView::OnZoomIn);
+    addCommand(kZoomOut, &CBrelmoView::OnZoomOut);
+    addCommand(kContrastHigher, &CBrelmoView::OnContrastHigher);
+    addCommand(kContrastLower, &CBrelmoView::OnContrastLower);
+    addCommand(kDarker, &CBrelmoView::OnDarker);
+    addCommand(kBrighter, &CBrelmoView::OnBrighter);
+    addCommand(kRenewPicture, &CBrelmoView::OnRenewPicture);
+    addCommand(kLabelsOn, &CBrelmoView::OnLabelsOn);
+    addCommand(kLabelsOff, &CBrelmoView::OnLabelsOff);
     // Help and outside programs.
-    addCommand(32785, &CBrelmoView::OnHelpOverview);
-    addCommand(32908, &CBrelmoView::OnScreenToJpg);
-    addCommand(32861, &CBrelmoView::OnClickSelStars);
-    addCommand(32862, &CBrelmoView::OnStartPhotometry);
-    addCommand(32869, &CBrelmoView::OnContinueSeries);
+    addCommand(kHelpOverview, &CBrelmoView::OnHelpOverview);
+    addCommand(kScreenToJpg, &CBrelmoView::OnScreenToJpg);
+    addCommand(kClickSelStars, &CBrelmoView::OnClickSelStars);
+    addCommand(kStartPhotometry, &CBrelmoView::OnStartPhotometry);
+    addCommand(kContinueSeries, &CBrelmoView::OnContinueSeries);
     RegisterStarCommands();
-    addCommand(32878, &CBrelmoView::OnCaptureLightCurve);
-    addCommand(32879, &CBrelmoView::OnCaptureLightCurveContinue);
-    addCommand(32877, &CBrelmoView::ResetSelectedStars);
+    addCommand(kCaptureLightCurve, &CBrelmoView::OnCaptureLightCurve);
+    addCommand(kCaptureLightCurveContinue, &CBrelmoView::OnCaptureLightCurveContinue);
+    addCommand(kResetSelectedStars, &CBrelmoView::ResetSelectedStars);
 }
 
 void CBrelmoView::onInitialUpdate() {
@@ -167,3 +170,5 @@ void CBrelmoView::DarkFlatCorrection() {}
 void CBrelmoView::onKeyDown(unsigned key, unsigned, unsigned) { OnKeyDown(key); }
 
 std::string CBrelmoView::ResolvedFileName() const { return host().resolvePath(m_szFileName); }
+
+}  // namespace brelmo

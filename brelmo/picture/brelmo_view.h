@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "brelmo/measure/plane.h"
 #include "brelmo/measure/result_rows.h"
 #include "brelmo/measure/series_run.h"
 #include "brelmo/measure/star_tables.h"
@@ -20,10 +21,11 @@
 #include "platform/host.h"
 #include "platform/view.h"
 
+namespace brelmo {
+
 // Geometry of every plane and mask: one row more than the tallest picture, because a FITS picture of N rows
 // fills rows 1 .. N.
 constexpr int kPlaneColumns = 5000;
-constexpr int kPlaneRows = 3501;
 constexpr int kMaxPictureRows = kPlaneRows - 1;
 
 using Plane = std::int32_t[kPlaneRows][kPlaneColumns];
@@ -350,16 +352,16 @@ public:
     // ---- picture series (brelmo/picture/series_settings.cpp, series_capture.cpp) ----
     int ReadSeriesSettings();
     int BuildListFile(const std::string& path, const std::string& search, int sortMode);
-    void OnCaptureLightCurve();          // 32878
-    void OnCaptureLightCurveContinue();  // 32879
+    void OnCaptureLightCurve();          // kCaptureLightCurve
+    void OnCaptureLightCurveContinue();  // kCaptureLightCurveContinue
     void CaptureLightCurve();
-    void ResetSelectedStars();           // 32877
+    void ResetSelectedStars();           // kResetSelectedStars
     int CountPoorMeasurements(int n);
     void WriteStarListFile(int mode);
     // Later work, doing the least until its issue: the positions stay, the result is 0.
     int wideSearch(int stars, int searchWidth);
     int Triangulation();
-    // Hot-pixel removal of the image processing (menu 32874); does nothing until that work arrives.
+    // Hot-pixel removal of the image processing (menu kProcessHotPix500); does nothing until that work arrives.
     void OnProcessHotPix500();
     // Distances of the found stars to the first four selected stars, for the master star list.
     void ComputeStarDistances();
@@ -435,3 +437,5 @@ private:
     // Row buffer of the FITS reader (kFitsRowBufferBytes).
     std::uint8_t m_abFitsRows[64 * kPlaneColumns * 4];
 };
+
+}  // namespace brelmo

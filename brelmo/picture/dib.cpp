@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+namespace brelmo {
+
 namespace {
 
 constexpr std::size_t kFileHeaderBytes = 14;
@@ -291,3 +293,5 @@ int CDib::DrawStretched(platform::Canvas& canvas, int x, int y, int width, int h
     canvas.stretchImage({x, y, x + width, y + height}, pixels);
     return 1;
 }
+
+}  // namespace brelmo

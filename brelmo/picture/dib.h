@@ -13,6 +13,8 @@
 #include "platform/canvas.h"
 #include "platform/host.h"
 
+namespace brelmo {
+
 struct BitmapInfoHeader {
     std::uint32_t biSize;
     std::int32_t biWidth;
@@ -92,3 +94,5 @@ private:
     int m_nColorTableEntries = 0;
     std::vector<std::uint32_t> m_palette;  // 0x00RRGGBB per colour-table entry
 };
+
+}  // namespace brelmo

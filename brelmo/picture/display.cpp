@@ -9,6 +9,7 @@
 #include "platform/app.h"
 #include "platform/text.h"
 
+namespace brelmo {
 
 void CBrelmoView::RequestRender(int kind) {
     const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
@@ -212,3 +213,5 @@ void CBrelmoView::OnLabelsOff() {
     m_bLabels = 0;
     RenderByDepth();
 }
+
+}  // namespace brelmo

@@ -11,6 +11,8 @@
 #include "brelmo/picture/fits_reader.h"
 #include "platform/text.h"
 
+namespace brelmo {
+
 using platform::copyText;
 
 namespace {
@@ -193,3 +195,5 @@ int CBrelmoView::ReadFitsFile(int a, int b, int c, int d) {
     StandardProcessing();
     return 0;
 }
+
+}  // namespace brelmo

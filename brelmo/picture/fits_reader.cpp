@@ -8,6 +8,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+namespace brelmo {
+
 #endif
 
 // ---- header ----
@@ -452,3 +455,5 @@ int FitsMeanValue(const std::int32_t* pix, int stride, int naxis1, int naxis2) {
     }
     return count ? static_cast<int>(sum / static_cast<double>(count)) : 0;
 }
+
+}  // namespace brelmo

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace brelmo {
+
 constexpr int kFitsBlock = 2880;
 constexpr int kFitsCard = 80;
 // The longest header read: a header without END within these blocks is refused.
@@ -113,3 +115,5 @@ bool DecodeFitsData(std::FILE* file, const FitsDecoding& decoding, const FitsPla
 
 // Mean of plane 0 over the central half, every third column and row.
 int FitsMeanValue(const std::int32_t* pix, int stride, int naxis1, int naxis2);
+
+}  // namespace brelmo

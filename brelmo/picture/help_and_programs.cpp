@@ -3,6 +3,8 @@
 #include "brelmo/picture/brelmo_view.h"
 #include "platform/files.h"
 
+namespace brelmo {
+
 std::string CBrelmoView::GetProgramFolder() const { return host().programFolder(); }
 
 void CBrelmoView::ToggleHelpMode() {
@@ -70,3 +72,5 @@ void CBrelmoView::OnContinueSeries() {
     if (m_bHelpMode) return;
     OnCaptureLightCurveContinue();
 }
+
+}  // namespace brelmo

@@ -8,6 +8,8 @@
 
 #include <jpeglib.h>
 
+namespace brelmo {
+
 namespace {
 
 struct ErrorManager {
@@ -91,3 +93,5 @@ bool JpegToBmp(std::string_view jpeg, std::string& bmp, std::string& error) {
     }
     return ok;
 }
+
+}  // namespace brelmo

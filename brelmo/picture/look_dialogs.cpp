@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace brelmo {
+
 using namespace platform;
 
 namespace {
@@ -192,3 +194,5 @@ void Stern::onCancel()
     m_bCancelled = 1;
     Dialog::onCancel();
 }
+
+}  // namespace brelmo

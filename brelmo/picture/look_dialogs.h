@@ -8,6 +8,8 @@
 
 #include "platform/dialog.h"
 
+namespace brelmo {
+
 class Lupe : public platform::Dialog {
 public:
     Lupe();
@@ -87,3 +89,5 @@ public:
     int m_bCancelled = 0;
     int m_bPresetTaken = 0;
 };
+
+}  // namespace brelmo

@@ -12,6 +12,8 @@
 #include "platform/keys.h"
 #include "platform/text.h"
 
+namespace brelmo {
+
 using platform::format;
 using platform::Point;
 
@@ -378,3 +380,5 @@ void CBrelmoView::OnRButtonDown(Point client)
         }
     }
 }
+
+}  // namespace brelmo

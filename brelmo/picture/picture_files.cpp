@@ -13,6 +13,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace brelmo {
+
 using platform::copyText;
 using platform::FileDialogRequest;
 
@@ -393,3 +395,5 @@ void CBrelmoView::OnTestPattern() {
     m_anPixR[100][100] = m_anPixG[100][100] = 250;
     RenderColourBitmap();
 }
+
+}  // namespace brelmo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace brelmo {
+
 namespace {
 
 // A plane value read as unsigned 32-bit, scaled and shifted. Only whether the result is below 1 or above 254
@@ -77,3 +79,5 @@ void RenderGreyRows(const PlaneRows& planes, int width, int rows, float contrast
         }
     }
 }
+
+}  // namespace brelmo

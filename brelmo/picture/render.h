@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace brelmo {
+
 struct PlaneRows {
     const std::int32_t* pix;    // plane 0: grey, or red + green + blue
     const std::int32_t* red;    // plane 1
@@ -20,3 +22,5 @@ void RenderColourRows(const PlaneRows& planes, int width, int rows, float contra
 // Plane 0 only, one byte a pixel at y x width + x.
 void RenderGreyRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
                     std::uint8_t* out);
+
+}  // namespace brelmo

@@ -17,6 +17,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace brelmo {
+
 using platform::copyText;
 
 namespace {
@@ -435,3 +437,5 @@ void CBrelmoView::WriteStarListFile(int mode) {
     if (!platform::writeWholeFile(path, platform::toCrLf(text)))
         host().messageBox(mode == 0 ? "Kann *_master.txt Datei nicht öffnen" : "Kann *.dat Datei nicht öffnen");
 }
+
+}  // namespace brelmo

@@ -15,6 +15,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace brelmo {
+
 using platform::copyText;
 
 namespace {
@@ -418,3 +420,5 @@ int CBrelmoView::ReadSeriesSettings() {
     }
     return 0;
 }
+
+}  // namespace brelmo

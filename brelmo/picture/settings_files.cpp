@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace brelmo {
+
 using platform::copyText;
 
 namespace {
@@ -126,3 +128,5 @@ void CBrelmoView::OnFileSaveIni() {
                 m_bFirstIsMaster);
     if (!file.close()) host().messageBox("Kann ini Datei nicht öffnen");
 }
+
+}  // namespace brelmo

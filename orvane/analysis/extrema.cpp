@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvane {
+
 namespace extrema {
 
 namespace {
@@ -139,3 +141,5 @@ std::optional<double> ExtremumTimeError(double rms, double span, int activeIndex
 }
 
 }  // namespace extrema
+
+}  // namespace orvane

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace orvane {
+
 namespace extrema {
 
 enum class Kind { Maximum, Minimum };
@@ -59,3 +61,5 @@ std::optional<double> ExtremumTimeError(double rms, double span, int activeIndex
                                         double magAtMaximum);
 
 }  // namespace extrema
+
+}  // namespace orvane

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+namespace orvane {
+
 namespace fourier {
 
 void Terms(double theta, int order, double* cosines, double* sines) {
@@ -221,3 +223,5 @@ double CoordinateSweep(const Basis& basis, std::vector<double>& residual, std::v
 }
 
 }  // namespace fourier
+
+}  // namespace orvane

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace orvane {
+
 namespace fourier {
 
 constexpr int kMaxOrder = 20;
@@ -67,3 +69,5 @@ int FitLeastSquares(const Basis& basis, const std::vector<double>& y, double* a,
 double CoordinateSweep(const Basis& basis, std::vector<double>& residual, std::vector<double>& x, double step);
 
 }  // namespace fourier
+
+}  // namespace orvane

@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace minimax {
 
 namespace {
@@ -65,3 +67,5 @@ std::string PictureName(const std::string& folder, const StarName& star, double 
 }
 
 }  // namespace minimax
+
+}  // namespace orvane

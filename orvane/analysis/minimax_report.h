@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvane {
+
 namespace minimax {
 
 // The text of a time that is not known.
@@ -65,3 +67,5 @@ std::string PictureName(const std::string& folder, const StarName& star, double 
                         const std::string& observer, const std::string& extension);
 
 }  // namespace minimax
+
+}  // namespace orvane

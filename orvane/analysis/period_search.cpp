@@ -10,6 +10,8 @@
 
 #include "orvane/model/light_curve_model.h"
 
+namespace orvane {
+
 namespace period_search {
 
 PhaseBinMeasure::PhaseBinMeasure(const double* jd, const float* mag, int first, int end, double jdLow,
@@ -138,3 +140,5 @@ SearchResult SearchPeriods(PhaseBinMeasure& measure, double from, double to, dou
 }
 
 }  // namespace period_search
+
+}  // namespace orvane

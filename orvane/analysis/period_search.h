@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace orvane {
+
 namespace period_search {
 
 constexpr int kBins = 100;
@@ -45,3 +47,5 @@ struct SearchResult {
 SearchResult SearchPeriods(PhaseBinMeasure& measure, double from, double to, double* residual);
 
 }  // namespace period_search
+
+}  // namespace orvane

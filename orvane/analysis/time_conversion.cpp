@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orvane {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979;
@@ -116,3 +118,5 @@ double HeliocentricCorrection(double jd0, double raDeg, double deDeg)
 
     return -kAuLightDays * r * std::cos(beta) * std::cos((sunLongitude - lambda) * kRad);
 }
+
+}  // namespace orvane

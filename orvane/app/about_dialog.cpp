@@ -3,6 +3,8 @@
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 using namespace platform;
 
 namespace {
@@ -42,3 +44,5 @@ void CAboutDlg::onCommand(int id, ControlEvent event) {
     if (id == 1087 && !OpenHelpInWordpad(host(), "Hilfe_Zeit.rtf")) host().messageBox("wordpad failed");
     if (id == 1088 && !OpenHelpInWordpad(host(), "Hilfe_Faltung.rtf")) host().messageBox("wordpad failed");
 }
+
+}  // namespace orvane

@@ -1,6 +1,9 @@
 #include "orvane/app/period_app.h"
 
+#include "orvane/app/command_ids.h"
 #include "orvane/workspace/period_view.h"
+
+namespace orvane {
 
 std::string g_strCmdLine;
 
@@ -36,7 +39,8 @@ void CPeriodApp::OnAppAbout() {
 
 CMainFrame::CMainFrame() {
     // Toolbar buttons that the light-curve view runs when a window is active; here they do nothing.
-    for (int id : {32858, 32859, 32867, 32883, 32885}) addCommand(id, [] {});
+    for (int id : {kToolbarPeriodDiv2, kToolbarPeriodDiv3, kPeriodTimes2Button, kFourierOrderUp, kFourierShow})
+        addCommand(id, [] {});
 }
 
 bool CMainFrame::preCreateWindow(platform::Rect& rect) {
@@ -60,3 +64,5 @@ bool CChildFrame::preCreateWindow() {
     setMaximized(true);
     return true;
 }
+
+}  // namespace orvane

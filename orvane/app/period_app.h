@@ -8,6 +8,8 @@
 #include "platform/app.h"
 #include "platform/dialog.h"
 
+namespace orvane {
+
 // The program's command line exactly as the system passed it: the text after the program name, unparsed and
 // untrimmed. The result-file and AAVSO openers read this file instead of asking while it is not empty.
 extern std::string g_strCmdLine;
@@ -42,3 +44,5 @@ public:
     CAboutDlg();
     void onCommand(int id, platform::ControlEvent event) override;
 };
+
+}  // namespace orvane

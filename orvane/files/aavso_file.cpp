@@ -8,6 +8,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -348,3 +350,5 @@ AavsoDownloadParse ParseAavsoDownload(std::string_view text, const AavsoDownload
                       "Warnung");
     return out;
 }
+
+}  // namespace orvane

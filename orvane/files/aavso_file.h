@@ -11,6 +11,8 @@
 
 #include "orvane/files/light_curve_import.h"
 
+namespace orvane {
+
 struct AavsoExtendedOptions {
     int firstRow = 0;            // points the window holds already
     int capacity = kMaxPoints;   // points the window can hold in all
@@ -62,3 +64,5 @@ std::vector<std::string> SplitCsvRecord(std::string_view line, char separator);
 // Constellation and designation of an archive star name: "SS CYG" gives CYG and SS; a name without a final word of
 // three letters ("NSV 12345") gives "XXX" and the whole name.
 void SplitStarName(const std::string& name, std::string& constellation, std::string& designation);
+
+}  // namespace orvane

@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 AstapParse ParseAstap(std::string_view text) {
     AstapParse out;
     const std::vector<std::string_view> lines = platform::splitLines(text);
@@ -58,3 +60,5 @@ AstapStarName AstapStarNameOf(const std::string& path) {
     }
     return n;
 }
+
+}  // namespace orvane

@@ -9,6 +9,8 @@
 
 #include "orvane/files/light_curve_import.h"
 
+namespace orvane {
+
 struct AstapRow {
     double jd = 0;
     float mag = 0;
@@ -33,3 +35,5 @@ struct AstapStarName {
 
 // CYG_V1500.csv gives CYG V1500; a name whose 4th character is neither "_" nor a blank gives "STB Stername".
 AstapStarName AstapStarNameOf(const std::string& path);
+
+}  // namespace orvane

@@ -8,6 +8,8 @@
 #include "orvane/files/survey_files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '|'; }
@@ -244,3 +246,5 @@ VsxEntry VsxEntryOf(std::string_view line) {
     e.period = numberFrom(line, C::period);
     return e;
 }
+
+}  // namespace orvane

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orvane {
+
 // A field of a fixed-column line: the first word (up to white space or "|") inside [position, position +
 // width); empty when the line ends before it.
 struct CatalogueField {
@@ -130,3 +132,5 @@ struct VsxEntry {
     double period = 0;
 };
 VsxEntry VsxEntryOf(std::string_view line);
+
+}  // namespace orvane

@@ -8,6 +8,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -87,15 +89,15 @@ JDMagParse ParseJDMag(std::string_view text, const JDMagOptions& options, Reader
         firstCounted = false;
 
         // The roles' values; a field the line lacks or that is no number is unreadable.
-        const auto value = [&](int role, double& read) {
+        const auto value = [&](int role, double& number) {
             if (role >= static_cast<int>(columns.digits.size())) return false;
             const int column = columns.digits[role] - '0';
-            return column >= 0 && column < count && ParseFiniteDouble(fields[column], read);
+            return column >= 0 && column < count && ParseFiniteDouble(fields[column], number);
         };
         double jd = 0, variable = 0;
         value(0, jd);
-        const auto magnitude = [&](int role, double& read) {
-            return value(role, read) && read != 0 && std::fabs(read) < kLargestMagnitude;
+        const auto magnitude = [&](int role, double& number) {
+            return value(role, number) && number != 0 && std::fabs(number) < kLargestMagnitude;
         };
         const bool variableRead = magnitude(1, variable);
         const int comparisons = JDMagComparisonStars(columns);
@@ -153,3 +155,5 @@ JDMagParse ParseJDMag(std::string_view text, const JDMagOptions& options, Reader
     }
     return out;
 }
+
+}  // namespace orvane

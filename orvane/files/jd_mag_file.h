@@ -11,6 +11,8 @@
 
 #include "orvane/files/light_curve_import.h"
 
+namespace orvane {
+
 constexpr int kJDMagFields = 14;     // fields of a line that are looked at
 constexpr int kJDMagMaxColumn = 12;  // highest column number a role may name
 
@@ -51,3 +53,5 @@ struct JDMagParse {
 int JDMagComparisonStars(const JDMagColumns& columns);
 
 JDMagParse ParseJDMag(std::string_view text, const JDMagOptions& options, ReaderDialogue& dialogue);
+
+}  // namespace orvane

@@ -6,6 +6,8 @@
 #include "orvane/files/magnitude.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 double FluxOfMagnitude(double magnitude) {
     constexpr double kLn10 = 2.302585092994045684;
     const double flux = std::exp(-0.4 * kLn10 * magnitude) * 1e13;
@@ -199,3 +201,5 @@ void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels) {
     v.m_dPeriod = jdHigh - jdLow;
     v.m_dEpoch = jdLow;
 }
+
+}  // namespace orvane

@@ -15,6 +15,8 @@
 #include "platform/frame.h"
 #include "platform/host.h"
 
+namespace orvane {
+
 // Star columns a reader of these formats fills: the variable and six comparison or check stars.
 constexpr int kImportStars = 7;
 // The magnitude of a channel that a point does not carry.
@@ -90,3 +92,5 @@ void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels);
 // Makes the path the file to read and records it as the next data file; false, with a message, when the
 // window holds no further data file or the path does not fit.
 bool TakeDataFile(LightCurveModel& v, platform::Host& host, const std::string& path);
+
+}  // namespace orvane

@@ -14,6 +14,8 @@
 
 #include "orvane/analysis/time_conversion.h"
 
+namespace orvane {
+
 namespace {
 
 // Points measured together. The per-star planes are read star by star over a block of points, so that every
@@ -362,3 +364,5 @@ PhotometryOutput MagnitudesOf(LightCurveModel& v) {
     out.correctedCatalogue[kChannelR] = v.m_fCompMagCorrR;
     return out;
 }
+
+}  // namespace orvane

@@ -9,6 +9,8 @@
 
 #include "orvane/model/light_curve_model.h"
 
+namespace orvane {
+
 // Summer time by the European rule in whole days: from the last Sunday of March through the day before the last
 // Sunday of October. Months outside 1 .. 12 are winter time.
 bool IsSummerTime(int year, int month, int day);
@@ -80,3 +82,5 @@ struct MagnitudeStatistics {
 // Mean and scatter of one star's magnitudes over the points that are switched on (JD above 0), leaving out
 // magnitudes that are not finite or stand for none. Without any such value the mean is 0.
 MagnitudeStatistics MagnitudeStatisticsOf(const float* magnitudes, const double* jd, int points);
+
+}  // namespace orvane

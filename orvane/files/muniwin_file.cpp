@@ -8,6 +8,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -128,3 +130,5 @@ MuniwinStarName MuniwinStarNameOf(const std::string& path) {
     }
     return n;
 }
+
+}  // namespace orvane

@@ -10,6 +10,8 @@
 
 #include "orvane/files/light_curve_import.h"
 
+namespace orvane {
+
 enum class MuniwinLayout { Unknown, Differential, Instrumental };
 
 struct MuniwinHeader {
@@ -43,3 +45,5 @@ struct MuniwinStarName {
 
 // Star name and its two parts from the file name: CYG_V1500_night2.txt gives CYG_V1500, CYG and V1500.
 MuniwinStarName MuniwinStarNameOf(const std::string& path);
+
+}  // namespace orvane

@@ -9,6 +9,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -217,3 +219,5 @@ PeransoParse ParsePeranso(std::string_view raw, int room, ReaderDialogue& dialog
     }
     return out;
 }
+
+}  // namespace orvane

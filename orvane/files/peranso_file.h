@@ -10,6 +10,8 @@
 
 #include "orvane/files/light_curve_import.h"
 
+namespace orvane {
+
 constexpr int kPeransoComparisonStars = 10;
 
 struct PeransoComparison {
@@ -50,3 +52,5 @@ PeransoParse ParsePeranso(std::string_view text, int room, ReaderDialogue& dialo
 
 // "2.5" against "1.0.5.7": the dotted numbers compared part by part.
 bool VersionBelow(std::string_view version, std::string_view than);
+
+}  // namespace orvane

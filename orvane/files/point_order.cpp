@@ -6,6 +6,8 @@
 
 #include "orvane/model/light_curve_model.h"
 
+namespace orvane {
+
 namespace {
 
 // data[first + i] = old data[first + order[i]], through one scratch buffer reused for every array.
@@ -61,3 +63,5 @@ bool SortPointsByJD(LightCurveModel& v, int first, int count, int starRows) {
     if (moved) ReorderPoints(v, first, order, starRows);
     return moved;
 }
+
+}  // namespace orvane

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace orvane {
+
 struct LightCurveModel;
 
 // The indices first .. first + count - 1 ordered by ascending JD; points of equal JD keep their order. O(n log n).
@@ -18,3 +20,5 @@ void ReorderPoints(LightCurveModel& v, int first, const std::vector<int>& order,
 
 // Both in one: the points first .. first + count - 1 in ascending JD. True when any point moved.
 bool SortPointsByJD(LightCurveModel& v, int first, int count, int starRows);
+
+}  // namespace orvane

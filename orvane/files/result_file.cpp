@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 const char kTooManyDataFilesText[] = "Mehr als 50 Dateien in einem Fenster: die Datei wird nicht gelesen";
 const char kTooManyDataFilesCaption[] = "Abbruch";
 
@@ -341,3 +343,5 @@ std::string CurveNameOf(const std::string& starName) {
     }
     return name;
 }
+
+}  // namespace orvane

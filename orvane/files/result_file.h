@@ -14,6 +14,8 @@
 
 #include "orvane/model/light_curve_model.h"
 
+namespace orvane {
+
 // Star counts a result file may give in its header: the variable plus up to 197 comparison stars.
 constexpr int kMinResultStars = 1;
 constexpr int kMaxResultStars = 198;
@@ -111,3 +113,5 @@ ResultParse ParseResultText(std::string_view text, const ResultReadOptions& opti
 // Curve name from the variable's star name: "_" become blanks, or a name without "_" gets a blank before
 // its last three letters (the constellation); names of GSC stars stay as they are.
 std::string CurveNameOf(const std::string& starName);
+
+}  // namespace orvane

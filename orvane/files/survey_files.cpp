@@ -10,6 +10,8 @@
 #include "orvane/analysis/time_conversion.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
@@ -602,3 +604,5 @@ std::string DumpStarValues(std::string_view dumpText, std::string_view starName)
     }
     return "Error";
 }
+
+}  // namespace orvane

@@ -14,6 +14,8 @@
 
 #include "orvane/files/light_curve_import.h"
 
+namespace orvane {
+
 // The lines of a text one by one, without their line ends (LF or CR LF).
 class LineCursor {
 public:
@@ -194,3 +196,5 @@ bool MachoLooksVariable(int points, const MachoStatistics& stats);
 // The two catalogue values of a star dump file's line for the star named "field-tile-star[,...]", as
 // "%s & %s"; "Error" when the name gives no three numbers or no line begins with the star's key.
 std::string DumpStarValues(std::string_view dumpText, std::string_view starName);
+
+}  // namespace orvane

@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 using platform::copyText;
 
 namespace {
@@ -140,3 +142,5 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     if (c.texts) ApplyHeaderTexts(v, *c.texts);
     return true;
 }
+
+}  // namespace orvane

@@ -12,6 +12,8 @@
 #include "orvane/model/light_curve_model.h"
 #include "platform/host.h"
 
+namespace orvane {
+
 enum class SurveySource { Asas, Css, Nsvs, Swasp, Kepler, Ogle, KwsV, KwsIc, Tarot, Linear, Macho };
 
 // The report-header texts a survey gives its curves.
@@ -58,3 +60,5 @@ struct SurveyCurve {
 // stays then). The caller repaints.
 bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vector<SurveyPoint>& points,
                       const SurveyCurve& curve);
+
+}  // namespace orvane

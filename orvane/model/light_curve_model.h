@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+namespace orvane {
+
 // Limits of one light-curve window.
 constexpr int kMaxPoints = 50000;    // points, indices 0 .. 49,999
 constexpr int kMaxStars = 200;       // star columns: 0 the variable, 1 .. 199 comparison stars
@@ -361,3 +363,5 @@ struct LightCurveModel {
 
 // A count of the model held within 0 and the limit of its arrays.
 inline int ClampedCount(int count, int limit) { return count < 0 ? 0 : (count > limit ? limit : count); }
+
+}  // namespace orvane

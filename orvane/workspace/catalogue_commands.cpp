@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 const char kGcvsMissingText[] = "GCVS_iii.sdx Datei konnte nicht geöffnet werden";
@@ -184,3 +186,5 @@ void CPeriodView::OnOpenVsx() {
 void CPeriodView::OnCopySurveyCoordinates() {
     CopyToClipboard(platform::format("%s  %s", m_szSurveyId1, m_szSurveyId2));
 }
+
+}  // namespace orvane

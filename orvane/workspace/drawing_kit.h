@@ -8,6 +8,8 @@
 
 #include "platform/canvas.h"
 
+namespace orvane {
+
 struct DrawingKit {
     using Pen = platform::Pen;
     using Font = platform::Font;
@@ -73,3 +75,5 @@ private:
     platform::Font font_;
     platform::Color textColor_;
 };
+
+}  // namespace orvane

@@ -12,6 +12,8 @@
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 using extrema::Found;
 using extrema::Kind;
 
@@ -360,3 +362,5 @@ void CPeriodView::OnShowNextExtremum() {
         invalidate();
     }
 }
+
+}  // namespace orvane

@@ -9,6 +9,8 @@
 #include "orvane/analysis/period_search.h"
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr float kMagStep = 0.002f;
@@ -373,3 +375,5 @@ void CPeriodView::OnFourierPeriodSpan() {
 void CPeriodView::onRButtonDown(unsigned, platform::Point) {
     if (m_bFitRunning == 1) m_bFitRunning = 0;
 }
+
+}  // namespace orvane

@@ -4,6 +4,8 @@
 
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 void CPeriodView::DrawFourierCurve(platform::Canvas& dc, const DrawingKit& kit) {
     if (m_nFourierMode <= 0) return;
     const int x0 = m_nPlotLeft, y0 = m_nPlotTop;
@@ -54,3 +56,5 @@ void CPeriodView::DrawFourierCurve(platform::Canvas& dc, const DrawingKit& kit) 
         return y0 + 250 - *offset;
     });
 }
+
+}  // namespace orvane

@@ -3,6 +3,8 @@
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 namespace {
 
 bool HasCoordinates(const CPeriodView& v) { return !(v.m_nRAh == 0 && v.m_fRAmin == 0 && v.m_fDEdeg == 0); }
@@ -75,3 +77,5 @@ void CPeriodView::OnAllJDToJDhel() {
 }
 
 void CPeriodView::OnAllDataJDgeoToJDhel() { OnAllJDToJDhel(); }
+
+}  // namespace orvane

@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 // WordPad of the original: a program named "wordpad" in the program folder when there is one, else the
@@ -68,3 +70,5 @@ std::optional<std::size_t> FindNoCase(const std::string& text, const std::string
     if (at == std::string::npos) return std::nullopt;
     return at;
 }
+
+}  // namespace orvane

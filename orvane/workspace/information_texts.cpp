@@ -10,6 +10,8 @@
 #include "orvane/workspace/remark_texts.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 using platform::format;
 
 namespace {
@@ -297,3 +299,5 @@ void CPeriodView::DrawTimeAxisCaption(platform::Canvas& dc, const DrawingKit& ki
     }
     if (m_fTimeDiff == 0 && m_dJD[0] > 2400000) dc.textOut(x, y, "Zeitachse (Uhrzeit=UTC)");
 }
+
+}  // namespace orvane

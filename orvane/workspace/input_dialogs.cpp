@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orvane {
+
 using namespace platform;
 
 namespace {
@@ -111,3 +113,5 @@ void ValueDlg::onCancel() {
     m_nResult = 0;
     Dialog::onCancel();
 }
+
+}  // namespace orvane

@@ -8,6 +8,8 @@
 
 #include "platform/dialog.h"
 
+namespace orvane {
+
 class ASAS_Dlg : public platform::Dialog {
 public:
     ASAS_Dlg();
@@ -43,3 +45,5 @@ public:
 private:
     void OnValueChanged();
 };
+
+}  // namespace orvane

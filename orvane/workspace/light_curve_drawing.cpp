@@ -7,6 +7,8 @@
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr int kPlotWidth = 800;
@@ -269,3 +271,5 @@ std::string CPeriodView::JDToClockText(double jd, const std::string& zone) {
 // ---- layers that later work fills ----
 
 void CPeriodView::DrawBRLayer(platform::Canvas&, const DrawingKit&) {}
+
+}  // namespace orvane

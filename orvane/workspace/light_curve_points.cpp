@@ -9,6 +9,8 @@
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr std::size_t kLegendCharacters = 40;
@@ -234,3 +236,5 @@ void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& k
         }
     }
 }
+
+}  // namespace orvane

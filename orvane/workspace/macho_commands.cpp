@@ -11,6 +11,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 const SurveyHeaderTexts kMachoTexts{"", "150s", "R", "MACHO", "", "", "", "", "", ""};
@@ -221,3 +223,5 @@ std::string CPeriodView::ReadDumpStar(const std::string& file) {
     }
     return DumpStarValues(*text, m_strStarName);
 }
+
+}  // namespace orvane

@@ -13,6 +13,8 @@
 #include "orvane/files/magnitude.h"
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 namespace {
 
 // Whether a text held in a fixed array contains a pattern; the scan stops at the array's end.
@@ -212,3 +214,5 @@ int CPeriodView::OnSommerzeit(int point) {
     }
     return m_bSommerzeit;
 }
+
+}  // namespace orvane

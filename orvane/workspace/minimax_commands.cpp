@@ -11,6 +11,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 // The accepted team codes of the settings file: a list separated by commas, blanks around a code ignored.
@@ -277,3 +279,5 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
 
 // Screen pictures come with their own work; until then the picture is not taken.
 int CPeriodView::SaveScreenPng(int, bool) { return 0; }
+
+}  // namespace orvane

@@ -11,6 +11,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 void CPeriodView::ReadAavsoFile(const std::string& path) {
     const std::optional<std::string> file = platform::readWholeFile(path);
     if (!file) {
@@ -121,3 +123,5 @@ void CPeriodView::ReadAavsoDownloadFile() {
     ComputeImportRanges(*this, 0.1f, true);
     invalidate();
 }
+
+}  // namespace orvane

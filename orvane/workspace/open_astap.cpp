@@ -7,6 +7,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr int kShownFaultyLines = 3;
@@ -107,3 +109,5 @@ void CPeriodView::ReadAstapFile(const std::string& path) {
     copyText(m_szBinning, sizeof m_szBinning, parse.binning);
     invalidate();
 }
+
+}  // namespace orvane

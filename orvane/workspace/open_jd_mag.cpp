@@ -10,6 +10,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 void CPeriodView::ReadJDMagFile(const std::string& path) {
     if (m_nDataSet < 0 || m_nDataSet >= kMaxDataFiles) {
         host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
@@ -122,3 +124,5 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     m_bThreeColours = 0;
     invalidate();
 }
+
+}  // namespace orvane

@@ -8,6 +8,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 bool CPeriodView::ReadMuniwinFiles() {
     if (m_nDataSet < 0 || m_nDataSet >= kMaxDataFiles) {
         host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
@@ -165,3 +167,5 @@ int CPeriodView::FindStarFile(const std::string& part1, const std::string& part2
     }
     return 0;
 }
+
+}  // namespace orvane

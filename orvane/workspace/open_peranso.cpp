@@ -9,6 +9,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 void CPeriodView::OnOpenPhoranso() {
     if (ShowHelpInstead("Help\\Hilfe_PHORANSO.rtf")) return;
     platform::FileDialogRequest request;
@@ -96,3 +98,5 @@ void CPeriodView::OnOpenPhoranso() {
         invalidate();
     }
 }
+
+}  // namespace orvane

@@ -12,6 +12,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 const char kNothingChosenText[] = "Kann Datei nicht lesen oder Datei nicht ausgewählt";
@@ -235,3 +237,5 @@ void CPeriodView::OnOpenJDMag() {
 }
 
 void CPeriodView::OnOpenJDMagLightCurve() { OnOpenJDMag(); }
+
+}  // namespace orvane

@@ -13,6 +13,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 using platform::copyText;
 
 namespace {
@@ -312,3 +314,5 @@ void CPeriodView::OnOpenKwsV() { ReadSurveyTextFile(SurveyTextKind::KwsV); }
 void CPeriodView::OnOpenKwsIc() { ReadSurveyTextFile(SurveyTextKind::KwsIc); }
 void CPeriodView::OnOpenOgleFile() { ReadSurveyTextFile(SurveyTextKind::Ogle); }
 void CPeriodView::OnOpenTarotFile() { ReadSurveyTextFile(SurveyTextKind::Tarot); }
+
+}  // namespace orvane

@@ -7,6 +7,8 @@
 #include "orvane/workspace/periode_dialog.h"
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 CPeriodView::IndexRange CPeriodView::ActiveRange() const {
     IndexRange range;
     const int n = std::clamp(m_nPoints, 0, kMaxPoints);
@@ -164,3 +166,5 @@ void CPeriodView::OnMirror() {
     m_bMirror = 1 - m_bMirror;
     invalidate();
 }
+
+}  // namespace orvane

@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "orvane/app/command_ids.h"
 #include "platform/app.h"
 #include "platform/keys.h"
 #include "platform/text.h"
+
+namespace orvane {
 
 using platform::copyText;
 
@@ -288,89 +291,92 @@ void CPeriodView::onKeyDown(unsigned key, unsigned, unsigned) {
 }
 
 void CPeriodView::RegisterCommands() {
-    addCommand(32868, &CPeriodView::OnStartSnapvoy);
-    addCommand(32828, &CPeriodView::OnAllJDToJDhel);
-    addCommand(32829, &CPeriodView::OnAllDataJDgeoToJDhel);
-    addCommand(32795, &CPeriodView::OnMagCalculation);
-    addCommand(32796, &CPeriodView::OnOpenResult);
-    addCommand(32806, &CPeriodView::OnOpenResultAdd);
-    addCommand(32812, &CPeriodView::OnRenew);
-    addCommand(32783, &CPeriodView::OnOpenResultFile);
-    addCommand(32929, &CPeriodView::OnOpenAsas2023);
-    addCommand(32851, &CPeriodView::OnAsasToolbar);
-    addCommand(32863, &CPeriodView::OnAsasGotoCurve);
-    addCommand(32850, &CPeriodView::OnAsasBreak);
-    addCommand(32848, &CPeriodView::OnOpenCssFile);
-    addCommand(32846, &CPeriodView::OnOpenSwaspFile);
-    addCommand(32871, &CPeriodView::OnOpenKeplerFile);
-    addCommand(32875, &CPeriodView::OnKeplerWgetList);
-    addCommand(32891, &CPeriodView::OnOpenLinearFile);
-    addCommand(32849, &CPeriodView::OnOpenNsvsFile);
-    addCommand(32879, &CPeriodView::OnOpenKwsV);
-    addCommand(32880, &CPeriodView::OnOpenKwsIc);
-    addCommand(32878, &CPeriodView::OnOpenOgleFile);
-    addCommand(32889, &CPeriodView::OnOpenTarotFile);
-    addCommand(32900, &CPeriodView::OnOpenMacho);
-    addCommand(32901, &CPeriodView::OnMachoNextStar);
-    addCommand(32902, &CPeriodView::OnMachoNextVar);
-    addCommand(32903, &CPeriodView::OnSaveMachoVar);
-    addCommand(32921, &CPeriodView::OnSearchGcvsVsx);
-    addCommand(32862, &CPeriodView::OnAsasSearchGcvs);
-    addCommand(32866, &CPeriodView::OnOpenVsx);
-    addCommand(32865, &CPeriodView::OnCopySurveyCoordinates);
-    addCommand(32823, &CPeriodView::OnOpenAavsoFile);
-    addCommand(32809, &CPeriodView::OnOpenAavsoExtended);
-    addCommand(32893, &CPeriodView::ReadAavsoDownloadFile);
-    addCommand(32892, &CPeriodView::OnOpenMuniwin);
+    addCommand(kStartSnapvoy, &CPeriodView::OnStartSnapvoy);
+    addCommand(kAllJDToJDhel, &CPeriodView::OnAllJDToJDhel);
+    addCommand(kAllDataJDgeoToJDhel, &CPeriodView::OnAllDataJDgeoToJDhel);
+    addCommand(kMagCalculation, &CPeriodView::OnMagCalculation);
+    addCommand(kOpenResult, &CPeriodView::OnOpenResult);
+    addCommand(kOpenResultAdd, &CPeriodView::OnOpenResultAdd);
+    addCommand(kRenew, &CPeriodView::OnRenew);
+    addCommand(kOpenResultFile, &CPeriodView::OnOpenResultFile);
+    addCommand(kOpenAsas2023, &CPeriodView::OnOpenAsas2023);
+    addCommand(kAsasToolbar, &CPeriodView::OnAsasToolbar);
+    addCommand(kAsasGotoCurve, &CPeriodView::OnAsasGotoCurve);
+    addCommand(kAsasBreak, &CPeriodView::OnAsasBreak);
+    addCommand(kOpenCss, &CPeriodView::OnOpenCssFile);
+    addCommand(kOpenSwasp, &CPeriodView::OnOpenSwaspFile);
+    addCommand(kOpenKepler, &CPeriodView::OnOpenKeplerFile);
+    addCommand(kKeplerWget, &CPeriodView::OnKeplerWgetList);
+    addCommand(kOpenLinear, &CPeriodView::OnOpenLinearFile);
+    addCommand(kOpenNsvs, &CPeriodView::OnOpenNsvsFile);
+    addCommand(kOpenKwsV, &CPeriodView::OnOpenKwsV);
+    addCommand(kOpenKwsIc, &CPeriodView::OnOpenKwsIc);
+    addCommand(kOpenOgle, &CPeriodView::OnOpenOgleFile);
+    addCommand(kOpenTarot, &CPeriodView::OnOpenTarotFile);
+    addCommand(kOpenMacho, &CPeriodView::OnOpenMacho);
+    addCommand(kMachoNextStar, &CPeriodView::OnMachoNextStar);
+    addCommand(kMachoNextVar, &CPeriodView::OnMachoNextVar);
+    addCommand(kSaveMachoVar, &CPeriodView::OnSaveMachoVar);
+    addCommand(kSearchGcvsVsx, &CPeriodView::OnSearchGcvsVsx);
+    addCommand(kAsasSearchGcvs, &CPeriodView::OnAsasSearchGcvs);
+    addCommand(kOpenVsx, &CPeriodView::OnOpenVsx);
+    addCommand(kCopySurveyCoordinates, &CPeriodView::OnCopySurveyCoordinates);
+    addCommand(kOpenAavsoFile, &CPeriodView::OnOpenAavsoFile);
+    addCommand(kOpenAavsoExtended, &CPeriodView::OnOpenAavsoExtended);
+    addCommand(kOpenAavsoDownload, &CPeriodView::ReadAavsoDownloadFile);
+    addCommand(kOpenMuniwin, &CPeriodView::OnOpenMuniwin);
     addCommand(57601, &CPeriodView::OnOpenMuniwin);
-    addCommand(32934, &CPeriodView::OnOpenPhoranso);
-    addCommand(32931, &CPeriodView::OnOpenAstap);
-    addCommand(32822, &CPeriodView::OnOpenJDMag);
-    addCommand(32913, &CPeriodView::OnOpenJDMagLightCurve);
-    for (int id : {32853, 32937, 32844}) addCommand(id, &CPeriodView::OnViewLightCurve);
-    addCommand(32852, &CPeriodView::OnViewFold);
-    addCommand(32780, &CPeriodView::OnViewPartFold);
-    addCommand(32864, &CPeriodView::OnFoldToLightCurve);
-    addCommand(32805, &CPeriodView::OnNextStar);
-    addCommand(32771, &CPeriodView::OnJulianDate);
-    addCommand(32811, &CPeriodView::OnImageCutOut);
+    addCommand(kOpenPhoranso, &CPeriodView::OnOpenPhoranso);
+    addCommand(kOpenAstap, &CPeriodView::OnOpenAstap);
+    addCommand(kOpenJDMag, &CPeriodView::OnOpenJDMag);
+    addCommand(kOpenJDMagLightCurve, &CPeriodView::OnOpenJDMagLightCurve);
+    for (int id : {kViewLightCurve, kFoldViewLightCurve, kOcViewLightCurve})
+        addCommand(id, &CPeriodView::OnViewLightCurve);
+    addCommand(kViewFold, &CPeriodView::OnViewFold);
+    addCommand(kViewPartFold, &CPeriodView::OnViewPartFold);
+    addCommand(kFoldToLightCurve, &CPeriodView::OnFoldToLightCurve);
+    addCommand(kNextStar, &CPeriodView::OnNextStar);
+    addCommand(kJulianDate, &CPeriodView::OnJulianDate);
+    addCommand(kImageCutOut, &CPeriodView::OnImageCutOut);
 
     // Folding and period search.
-    addCommand(32772, &CPeriodView::OnFoldSettings);
-    addCommand(32854, &CPeriodView::OnPeriodSearch);
-    addCommand(32924, &CPeriodView::OnPeriodSearch);
-    addCommand(32855, &CPeriodView::OnPeriodDiv2);
-    addCommand(32856, &CPeriodView::OnPeriodDiv3);
-    addCommand(32858, &CPeriodView::OnToolbarPeriodDiv2);
-    addCommand(32859, &CPeriodView::OnToolbarPeriodDiv3);
-    addCommand(32920, &CPeriodView::OnPeriodTimes2);
-    addCommand(32905, &CPeriodView::OnPeriodTimes3);
-    addCommand(32870, &CPeriodView::OnMirror);
+    addCommand(kFoldSettings, &CPeriodView::OnFoldSettings);
+    addCommand(kPeriodSearch, &CPeriodView::OnPeriodSearch);
+    addCommand(kViewFoldContinue, &CPeriodView::OnPeriodSearch);
+    addCommand(kPeriodDiv2, &CPeriodView::OnPeriodDiv2);
+    addCommand(kPeriodDiv3, &CPeriodView::OnPeriodDiv3);
+    addCommand(kToolbarPeriodDiv2, &CPeriodView::OnToolbarPeriodDiv2);
+    addCommand(kToolbarPeriodDiv3, &CPeriodView::OnToolbarPeriodDiv3);
+    addCommand(kPeriodTimes2, &CPeriodView::OnPeriodTimes2);
+    addCommand(kPeriodTimes3, &CPeriodView::OnPeriodTimes3);
+    addCommand(kMirror, &CPeriodView::OnMirror);
 
     // Fourier series.
-    addCommand(32813, &CPeriodView::OnFourierApproximation);
-    addCommand(32837, &CPeriodView::OnFourierContinue);
-    addCommand(32831, &CPeriodView::OnFourierTimeErrorReduce);
-    addCommand(32836, &CPeriodView::OnFourierMagFit);
-    addCommand(32881, &CPeriodView::OnFourierOrderPlus2);
-    addCommand(32835, &CPeriodView::OnMagMinus);
-    addCommand(32834, &CPeriodView::OnMagPlus);
-    addCommand(32883, &CPeriodView::OnFourierOrderUp);
-    addCommand(32907, &CPeriodView::OnFourierOrderDown);
-    addCommand(32885, &CPeriodView::OnFourierShow);
-    addCommand(32886, &CPeriodView::OnFourierHide);
-    addCommand(32908, &CPeriodView::OnFourierPeriodTwiceSpan);
-    addCommand(32887, &CPeriodView::OnFourierPeriodSpan);
+    addCommand(kFourierApproximation, &CPeriodView::OnFourierApproximation);
+    addCommand(kFourierContinue, &CPeriodView::OnFourierContinue);
+    addCommand(kFourierTimeErrorReduce, &CPeriodView::OnFourierTimeErrorReduce);
+    addCommand(kFourierMagFit, &CPeriodView::OnFourierMagFit);
+    addCommand(kFourierOrderPlus2, &CPeriodView::OnFourierOrderPlus2);
+    addCommand(kMagMinus, &CPeriodView::OnMagMinus);
+    addCommand(kMagPlus, &CPeriodView::OnMagPlus);
+    addCommand(kFourierOrderUp, &CPeriodView::OnFourierOrderUp);
+    addCommand(kFourierOrderDown, &CPeriodView::OnFourierOrderDown);
+    addCommand(kFourierShow, &CPeriodView::OnFourierShow);
+    addCommand(kFourierHide, &CPeriodView::OnFourierHide);
+    addCommand(kFourierPeriodTwiceSpan, &CPeriodView::OnFourierPeriodTwiceSpan);
+    addCommand(kFourierPeriodSpan, &CPeriodView::OnFourierPeriodSpan);
 
     // Extremum timing and the MiniMax report.
-    addCommand(32799, &CPeriodView::OnSearchMaximum);
-    addCommand(32842, &CPeriodView::OnSearchMinimum);
-    addCommand(32910, &CPeriodView::OnToolbarSearchMaximum);
-    addCommand(32911, &CPeriodView::OnToolbarSearchMinimum);
-    addCommand(32888, &CPeriodView::OnEstimateExtremumError);
-    addCommand(32876, &CPeriodView::OnFindMaxima);
-    addCommand(32872, &CPeriodView::OnFindMinima);
-    addCommand(32874, &CPeriodView::OnFindSecondaryMinima);
-    addCommand(32873, &CPeriodView::OnShowNextExtremum);
-    addCommand(32826, &CPeriodView::OnBavMiniMax);
+    addCommand(kSearchMaximum, &CPeriodView::OnSearchMaximum);
+    addCommand(kSearchMinimum, &CPeriodView::OnSearchMinimum);
+    addCommand(kToolbarSearchMaximum, &CPeriodView::OnToolbarSearchMaximum);
+    addCommand(kToolbarSearchMinimum, &CPeriodView::OnToolbarSearchMinimum);
+    addCommand(kEstimateExtremumError, &CPeriodView::OnEstimateExtremumError);
+    addCommand(kFindMaxima, &CPeriodView::OnFindMaxima);
+    addCommand(kFindMinima, &CPeriodView::OnFindMinima);
+    addCommand(kFindSecondaryMinima, &CPeriodView::OnFindSecondaryMinima);
+    addCommand(kShowNextExtremum, &CPeriodView::OnShowNextExtremum);
+    addCommand(kBavMiniMax, &CPeriodView::OnBavMiniMax);
 }
+
+}  // namespace orvane

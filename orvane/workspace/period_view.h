@@ -17,6 +17,8 @@
 #include "platform/host.h"
 #include "platform/view.h"
 
+namespace orvane {
+
 // The line layouts of the survey text files (orvane/files/survey_files.h).
 enum class SurveyTextKind;
 
@@ -278,3 +280,5 @@ bool OpenHelpInWordpad(platform::Host& host, const std::string& topic);
 
 // Position of the first occurrence of pattern in text, letters compared in lower case; none when absent.
 std::optional<std::size_t> FindNoCase(const std::string& text, const std::string& pattern);
+
+}  // namespace orvane

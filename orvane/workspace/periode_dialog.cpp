@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace orvane {
+
 using namespace platform;
 
 namespace {
@@ -147,3 +149,5 @@ void Periode::onOk() {
     updateData(false);
     endDialog(IDOK);
 }
+
+}  // namespace orvane

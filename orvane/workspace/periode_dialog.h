@@ -7,6 +7,8 @@
 
 #include "platform/dialog.h"
 
+namespace orvane {
+
 class Periode : public platform::Dialog {
 public:
     Periode();
@@ -36,3 +38,5 @@ public:
     int m_bOCFixLeft = 0;
     double m_dQuadTerm = 0;
 };
+
+}  // namespace orvane

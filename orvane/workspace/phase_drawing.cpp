@@ -12,6 +12,8 @@
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr int kBoxWidth = 800;
@@ -282,3 +284,5 @@ void CPeriodView::DrawPhasePoints(platform::Canvas& dc, int cycles) {
         dc.textOut(x0 + 850, 50 + 18 * d, m_strDataFile[d].substr(0, 40));
     }
 }
+
+}  // namespace orvane

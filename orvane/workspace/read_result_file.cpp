@@ -11,6 +11,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 ResultTarget ModelTarget(LightCurveModel& v) {
@@ -199,3 +201,5 @@ void CPeriodView::ReadResultFile() {
         host().messageBox("Zeitifferenzen zwischen Messungen kleiner als 1 min", "W a r n u n g");
     invalidate();
 }
+
+}  // namespace orvane

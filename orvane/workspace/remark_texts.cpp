@@ -7,6 +7,8 @@
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 static_assert(kStarNameSize == 250, "the remark input takes the star names as they are stored");
 
 namespace {
@@ -43,3 +45,5 @@ RemarkTexts ComposeRemarkTexts(const RemarkInput& in) {
         texts.methodNote = platform::format("gleitender Mittelwert über %i Werte;", 2 * in.smoothHalf + 1);
     return texts;
 }
+
+}  // namespace orvane

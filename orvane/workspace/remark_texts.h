@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace orvane {
+
 struct RemarkInput {
     const char (*starNames)[250] = nullptr;  // star columns; 0 is the variable
     const float* catalogueMags = nullptr;     // catalogue magnitude V per column; 0 or the "none" mark: unknown
@@ -24,3 +26,5 @@ struct RemarkTexts {
 };
 
 RemarkTexts ComposeRemarkTexts(const RemarkInput& input);
+
+}  // namespace orvane

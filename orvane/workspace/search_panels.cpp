@@ -7,6 +7,8 @@
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr int kTop = 100;
@@ -108,3 +110,5 @@ void CPeriodView::DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, S
 void CPeriodView::DrawBlazhkoMagnitudePanel(platform::Canvas& dc, const DrawingKit& kit) {
     DrawSearchPanel(dc, kit, SearchPanel::BlazhkoMagnitude);
 }
+
+}  // namespace orvane

@@ -7,6 +7,8 @@
 #include "platform/profile.h"
 #include "platform/text.h"
 
+namespace orvane {
+
 using platform::copyText;
 
 namespace {
@@ -112,3 +114,5 @@ void CPeriodView::WriteSettings() {
                           "aufgetreten.",
                           "Problem");
 }
+
+}  // namespace orvane

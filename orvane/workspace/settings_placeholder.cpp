@@ -2,4 +2,8 @@
 
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 void CPeriodView::OnSettingsLichtkurve() {}
+
+}  // namespace orvane

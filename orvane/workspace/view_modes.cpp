@@ -5,6 +5,8 @@
 
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 void CPeriodView::OnViewLightCurve() {
     m_bPhaseView = 0;
     m_bBRView = 0;
@@ -155,3 +157,5 @@ void CPeriodView::ComputeColumnStatistics() {
         m_fStarSigma[star] = used > 1 ? std::sqrt(squares[star] / static_cast<float>(used - 1)) : 0.0f;
     }
 }
+
+}  // namespace orvane

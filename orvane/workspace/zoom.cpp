@@ -5,6 +5,8 @@
 
 #include "orvane/workspace/period_view.h"
 
+namespace orvane {
+
 namespace {
 
 constexpr int kTopLevel = kZoomLevels - 1;  // a cut-out at this level overwrites it
@@ -138,3 +140,5 @@ void CPeriodView::ZoomBack() {
         m_bCursorLine = 0;
     }
 }
+
+}  // namespace orvane

@@ -12,6 +12,8 @@
 #include "platform/text.h"
 #include "tests/support/result_arrays.h"
 
+using namespace orvane;
+
 namespace {
 
 using brelmo::ComposeResultHeader;

@@ -8,15 +8,16 @@
 #include <string>
 
 #include "orvane/analysis/time_conversion.h"
+#include "orvane/app/command_ids.h"
 #include "platform/files.h"
 #include "tests/support/orvane_window.h"
 #include "tests/support/series_field.h"
 
+using namespace orvane;
+
 namespace {
 
 using testing_support::kSeriesPictures;
-
-constexpr int kOpenResult = 32796;
 
 TEST(SeriesRoundTrip, OrvaneReadsTheCapturedCurve) {
     const char* handOff = std::getenv("SERIES_ROUNDTRIP_DIR");

@@ -16,11 +16,14 @@
 #include <filesystem>
 #include <thread>
 
+#include "orvane/app/command_ids.h"
 #include "orvane/app/period_app.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_run.h"
 #include "tests/support/scratch_folder.h"
+
+using namespace orvane;
 
 namespace {
 
@@ -47,7 +50,7 @@ TEST(OrvaneSmoke, MainWindowWithOneLightCurveWindowAndItsMenus) {
     ASSERT_EQ(window->mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(window->mdiArea()->subWindowList().front()->windowTitle(), "P1");
 
-    QAction* test = menuAction(*window->menuBar(), "View", 32935);  // "test" has no handler
+    QAction* test = menuAction(*window->menuBar(), "View", kViewTest);  // "test" has no handler
     QAction* about = menuAction(*window->menuBar(), "&?", 57664);
     ASSERT_TRUE(test && about);
     EXPECT_FALSE(test->isEnabled());
@@ -68,7 +71,7 @@ TEST(OrvaneSmoke, MainWindowWithOneLightCurveWindowAndItsMenus) {
     }
     EXPECT_EQ(labelled, 40);
     const auto periodTwice = std::find_if(buttons.begin(), buttons.end(),
-                                          [](QAction* a) { return a->data().toInt() == 32920; });
+                                          [](QAction* a) { return a->data().toInt() == kPeriodTimes2; });
     ASSERT_NE(periodTwice, buttons.end());
     EXPECT_EQ((*periodTwice)->text(), "P*2");
     EXPECT_EQ((*periodTwice)->toolTip(), "Periode * 2");

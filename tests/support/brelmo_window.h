@@ -34,7 +34,7 @@ public:
     // Starts the program; false when it did not start.
     bool start() { return app.initInstance(); }
 
-    CBrelmoView& view() { return *static_cast<CBrelmoView*>(app.activeView()); }
+    brelmo::CBrelmoView& view() { return *static_cast<brelmo::CBrelmoView*>(app.activeView()); }
     // Text and caption of every message box so far.
     std::vector<std::pair<std::string, std::string>> messages() const {
         std::vector<std::pair<std::string, std::string>> shown;
@@ -44,7 +44,7 @@ public:
 
     ScratchFolder folder;
     TestHost host;
-    CBrelmoApp app;
+    brelmo::CBrelmoApp app;
 };
 
 // A started brelmo for a test fixture.

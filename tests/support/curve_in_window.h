@@ -11,7 +11,7 @@
 
 namespace testing_support {
 
-inline void LoadCurve(CPeriodView& view, const std::vector<double>& jd, const std::vector<float>& mag) {
+inline void LoadCurve(orvane::CPeriodView& view, const std::vector<double>& jd, const std::vector<float>& mag) {
     const int n = static_cast<int>(jd.size());
     view.m_nPoints = n;
     view.m_nPointsRead = n;

@@ -12,19 +12,19 @@
 namespace testing_support {
 
 struct FreeLightCurveModel {
-    void operator()(LightCurveModel* model) const {
+    void operator()(orvane::LightCurveModel* model) const {
         model->~LightCurveModel();
         std::free(model);
     }
 };
 
-using LightCurveModelPtr = std::unique_ptr<LightCurveModel, FreeLightCurveModel>;
+using LightCurveModelPtr = std::unique_ptr<orvane::LightCurveModel, FreeLightCurveModel>;
 
 // The model with every member zero and every text empty; the arrays are never value-initialised.
 inline LightCurveModelPtr NewLightCurveModel() {
-    void* block = std::calloc(1, sizeof(LightCurveModel));
+    void* block = std::calloc(1, sizeof(orvane::LightCurveModel));
     if (!block) throw std::bad_alloc();
-    return LightCurveModelPtr(new (block) LightCurveModel);
+    return LightCurveModelPtr(new (block) orvane::LightCurveModel);
 }
 
 }  // namespace testing_support

@@ -28,9 +28,9 @@ public:
         app.setCommandLine(commandLine);
         EXPECT_TRUE(app.initInstance());
     }
-    ~OrvaneWindow() { g_strCmdLine.clear(); }
+    ~OrvaneWindow() { orvane::g_strCmdLine.clear(); }
 
-    CPeriodView& view() { return *static_cast<CPeriodView*>(app.activeView()); }
+    orvane::CPeriodView& view() { return *static_cast<orvane::CPeriodView*>(app.activeView()); }
     Messages messages() const {
         Messages shown;
         for (const auto& m : host.messages()) shown.emplace_back(m.text, m.caption);
@@ -39,7 +39,7 @@ public:
 
     ScratchFolder folder;
     TestHost host;
-    CPeriodApp app;
+    orvane::CPeriodApp app;
 };
 
 }  // namespace testing_support

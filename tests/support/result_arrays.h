@@ -15,14 +15,14 @@ namespace testing_support {
 struct ResultArrays {
     // Room for `rowCount` rows of `stars` stars (at least the columns every read fills with zeros).
     ResultArrays(int rowCount, int stars)
-        : rows(rowCount), planeSize(static_cast<std::size_t>(std::max(stars, kZeroedFluxColumns)) * rowCount),
-          x(kMaxStars), y(kMaxStars), raHours(1), dataSets(rowCount), magV(kMaxStars), magB(kMaxStars),
-          magR(kMaxStars), trans(7), raMinutes(1), decDegrees(1),
-          names(std::make_unique<char[][kStarNameSize]>(kMaxStars)), dates(rowCount), fluxV(planeSize),
+        : rows(rowCount), planeSize(static_cast<std::size_t>(std::max(stars, orvane::kZeroedFluxColumns)) * rowCount),
+          x(orvane::kMaxStars), y(orvane::kMaxStars), raHours(1), dataSets(rowCount), magV(orvane::kMaxStars),
+          magB(orvane::kMaxStars), magR(orvane::kMaxStars), trans(7), raMinutes(1), decDegrees(1),
+          names(std::make_unique<char[][orvane::kStarNameSize]>(orvane::kMaxStars)), dates(rowCount), fluxV(planeSize),
           fluxB(planeSize), fluxR(planeSize) {}
 
-    ResultTarget target() {
-        ResultTarget t;
+    orvane::ResultTarget target() {
+        orvane::ResultTarget t;
         t.starX = x.data();
         t.starY = y.data();
         t.starNames = names.get();
@@ -49,9 +49,9 @@ struct ResultArrays {
     std::size_t planeSize;
     std::vector<int> x, y, raHours, dataSets;
     std::vector<float> magV, magB, magR, trans, raMinutes, decDegrees;
-    std::unique_ptr<char[][kStarNameSize]> names;
+    std::unique_ptr<char[][orvane::kStarNameSize]> names;
     char checkStar[52] = {};
-    std::vector<DateTimeRecord> dates;
+    std::vector<orvane::DateTimeRecord> dates;
     std::vector<double> fluxV, fluxB, fluxR;
 };
 

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 
+#include "brelmo/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "tests/support/brelmo_window.h"
+
+using namespace brelmo;
 
 using testing_support::BrelmoWindow;
 using testing_support::StartedBrelmo;
@@ -34,11 +38,13 @@ TEST_F(StartedBrelmo, OpensOnePictureWindowWithMenusToolbarAndNoPicture) {
     EXPECT_EQ(v.m_strDefaultPath, folder.path());
 
     // Picture commands are there; the ones of later work are not, and the frame's master button does nothing.
-    for (int id : {32856, 32876, 32872, 32771, 32805, 32807, 57603, 57604, 32857, 32834, 32774, 32909, 32901, 32902})
+    for (int id : std::initializer_list<int>{kFileOpenFit, kFileOpenDarkFlat, kFileOpenFitList, kFileOpenBmp,
+                                             kFileOpenJpg, kCloseFile, 57603, 57604, kFileSaveAsFit, kTestPattern,
+                                             kZoomIn, kToggleSelLabels, kFewerStarsButton, kMoreStarsButton})
         EXPECT_TRUE(app.commandState(id).enabled) << id;
     for (int id : {57635, 57634, 57637}) EXPECT_FALSE(app.commandState(id).enabled) << id;
     app.closeAll();
-    EXPECT_TRUE(app.commandState(32883).enabled);
+    EXPECT_TRUE(app.commandState(kMakeMasterPicture).enabled);
 }
 
 TEST(BrelmoResources, EveryToolbarButtonHasALabelAndATooltip) {
@@ -79,7 +85,7 @@ TEST(BrelmoStart, WithoutPathFileTheFoldersComeFromTheProgramFolderAndTheFileIsW
 TEST_F(StartedBrelmo, HelpModeOpensTheButtonsHelpInsteadOfRunningThem) {
     view().onKeyDown(platform::VK_F1, 1, 0);
     EXPECT_EQ(view().m_bHelpMode, 1);
-    app.routeCommand(32862);
+    app.routeCommand(kStartPhotometry);
     EXPECT_EQ(view().m_bHelpMode, 0);
     ASSERT_EQ(host.processes().size(), 1u);
     EXPECT_TRUE(host.processes()[0].wait);
@@ -92,7 +98,7 @@ TEST_F(StartedBrelmo, HelpModeOpensTheButtonsHelpInsteadOfRunningThem) {
     view().onKeyDown(platform::VK_F1, 1, 0);
     host.processOutcome("xdg-open", {false, -1});
     host.answerMessage("wordpad failed");
-    app.routeCommand(32861);
+    app.routeCommand(kClickSelStars);
 }
 
 TEST(BrelmoStart, TheScreenCaptureToolStartsFromTheProgramFolderWithoutDotSegments) {
@@ -102,7 +108,7 @@ TEST(BrelmoStart, TheScreenCaptureToolStartsFromTheProgramFolderWithoutDotSegmen
     brelmo.host.answerMessage(brelmo.folder.path() + "snapvoy", "Sceen to jpg", platform::IDOK);
     brelmo.host.processOutcome("snapvoy", {false, -1});
     brelmo.host.answerMessage("snapvoy failed");
-    brelmo.app.routeCommand(32908);
+    brelmo.app.routeCommand(kScreenToJpg);
     ASSERT_EQ(brelmo.host.processes().size(), 1u);
     EXPECT_EQ(brelmo.host.processes()[0].program, brelmo.folder.path() + "snapvoy");
     EXPECT_FALSE(brelmo.host.processes()[0].wait);

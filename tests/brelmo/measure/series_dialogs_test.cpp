@@ -5,6 +5,8 @@
 #include "brelmo/measure/series_dialogs.h"
 #include "tests/support/test_host.h"
 
+using namespace brelmo;
+
 namespace {
 
 using platform::DialogStep;

@@ -7,6 +7,8 @@
 
 #include "brelmo/measure/star_tables.h"
 
+using namespace brelmo;
+
 namespace {
 
 struct FreeDeleter {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "brelmo/app/command_ids.h"
 #include "brelmo/measure/star_dialogs.h"
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/picture/look_dialogs.h"
@@ -18,6 +19,8 @@
 #include "platform/text.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/star_picture.h"
+
+using namespace brelmo;
 
 using platform::DialogStep;
 using platform::IDNO;
@@ -105,7 +108,7 @@ TEST_F(StarWindow, AreaByKeyAndTwoClicksThenTheSearchFindsMarksAndMeasures)
               (std::vector<int>{20, 380, 280, 30}));
     EXPECT_EQ(v.cursor(), platform::CursorShape::PictureNormal);
 
-    command(32779);
+    command(kStarsSearch);
     EXPECT_EQ(v.m_nStars, 10);
     EXPECT_EQ(v.m_bStarsSearched, 1);
     EXPECT_EQ(v.m_bLabels, 1);
@@ -125,7 +128,7 @@ TEST_F(StarWindow, AreaByKeyAndTwoClicksThenTheSearchFindsMarksAndMeasures)
     // The aperture method on the same stars, then the list exports.
     v.m_bMethodAperture = 1;
     v.m_bMethodRing = 1;
-    command(32787);
+    command(kMeasureMagnitude);
     EXPECT_NEAR(v.m_anStarFlux[0], 66000, 660);
     EXPECT_EQ(v.m_anStarRadius[0], -1) << "the ring method walks entries 1 to the count";
     EXPECT_GT(v.m_anStarRadius[1], 4);
@@ -145,7 +148,7 @@ TEST_F(StarWindow, EightBitPicturesAreMeasuredInTheirOwnPlane)
     v.m_nDeltaHell = 10;
     v.m_nApertureRadius = 5;
     v.m_nEnvironmentRadius = 12;
-    command(32779);
+    command(kStarsSearch);
     ASSERT_EQ(v.m_nStars, 2);
     EXPECT_NEAR(v.m_anStarFlux[0], 4000, 80);
     EXPECT_NEAR(v.m_anStarFlux[1], 3000, 60);
@@ -160,7 +163,8 @@ TEST_F(StarWindow, MoreAndFewerStarsKeepTheirLimits)
     struct Case {
         int wanted, command, after;
     };
-    const Case cases[] = {{7, 32899, 10}, {8000, 32902, 9999}, {2, 32900, 2}, {3, 32901, 2}};
+    const Case cases[] = {
+        {7, kMoreStars, 10}, {8000, kMoreStarsButton, 9999}, {2, kFewerStars, 2}, {3, kFewerStarsButton, 2}};
     for (const Case& c : cases) {
         v.m_nWantedStars = c.wanted;
         v.m_nDeltaHell = 100;
@@ -176,7 +180,7 @@ TEST_F(StarWindow, SearchOnAnEmptyPictureStopsAndSaysWhy)
     load(pic);
     view().m_nWantedStars = 5;
     view().m_nDeltaHell = 40;
-    command(32779);
+    command(kStarsSearch);
     EXPECT_EQ(view().m_nStars, 0);
     EXPECT_EQ(view().m_nDeltaHell, 0);
     ASSERT_FALSE(host.statusTexts().empty());
@@ -191,7 +195,7 @@ TEST_F(StarWindow, SaturatedGreyStarStillCountsAfterASearch)
     CBrelmoView& v = view();
     v.m_nWantedStars = 2;
     v.m_nDeltaHell = 100;
-    command(32779);
+    command(kStarsSearch);
     v.m_nR = 5;
     v.m_nU = 10;
     EXPECT_GT(v.MeasureStar(100, 100, 0, 10, 1, 1, 1, 1), 0);
@@ -205,7 +209,7 @@ TEST_F(StarWindow, RightClickMakesCalibrationAndPositionStars)
     CBrelmoView& v = view();
     v.m_nWantedStars = 10;
     v.m_nDeltaHell = 100;
-    command(32779);
+    command(kStarsSearch);
     ASSERT_EQ(v.m_nStars, 10);
     v.m_afCalibMag[0] = 11.5f;
     // Star 0, the brightest, becomes calibration star A: its slot records it although its index is 0.
@@ -364,7 +368,7 @@ TEST_F(StarWindow, StarListsExportAsText)
     v.m_nWantedStars = 10;
     v.m_nDeltaHell = 100;
     v.m_bMethodRing = 1;
-    command(32804);
+    command(kSearchAndMeasure);
     ASSERT_EQ(v.m_nStars, 10);
     v.m_afStarCatMag[2] = 12.5f;
     const std::string picture = folder.path() + "night.2024/m13.fits";
@@ -379,14 +383,14 @@ TEST_F(StarWindow, StarListsExportAsText)
                             DialogStep::click(1063), DialogStep::ok()});
     host.answerMessage(folder.path() + "night.2024/m13.lstr", "Export in:", platform::IDOK);
     host.answerMessage("m13.lstr", "Nur Katalogsterne", IDYES);
-    command(32786);
+    command(kStarListRing);
     const auto ring = platform::readWholeFile(folder.path() + "night.2024/m13.lstr");
     ASSERT_TRUE(ring);
     EXPECT_EQ(ring->rfind("Sternliste Methode Ringe\r\n  2\tX= ", 0), 0u) << *ring;
     EXPECT_EQ(ring->find("\n  3\t"), std::string::npos) << "only catalogue stars after Yes";
 
     host.answerMessage("m13.lst", "Nur Katalogsterne", IDNO);
-    command(32812);
+    command(kSaveSummary);
     const auto summary = platform::readWholeFile(folder.path() + "night.2024/m13.lst");
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->rfind("Sternliste   Bild: 301x400 Bogen/Pixel=0.000000  0.000000''/Pixel:\r\n", 0), 0u);
@@ -413,9 +417,9 @@ TEST_F(StarWindow, MarksStopBeforeTheCountAndShowStarPositionRefusesNegativeNumb
     v.m_nSelStars = 1;
     host.answerDialog(146, {DialogStep::setText(1087, "-1"), DialogStep::click(1189), DialogStep::ok()});
     host.answerMessage("Nummer zu hoch");
-    command(32836);
+    command(kShowStarPosition);
     host.answerDialog(146, {DialogStep::cancel()});
-    command(32836);
+    command(kShowStarPosition);
     EXPECT_EQ(v.m_acOverlay[50 + 10][50 - 10], 253) << "after Cancel found star 0 is marked";
 }
 

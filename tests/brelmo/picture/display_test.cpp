@@ -3,10 +3,13 @@
 #include <array>
 #include <cstring>
 
+#include "brelmo/app/command_ids.h"
 #include "brelmo/picture/render.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/fits_writer.h"
+
+using namespace brelmo;
 
 using testing_support::StartedBrelmo;
 
@@ -75,7 +78,7 @@ protected:
         p.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'"),
                    testing_support::fitsValueCard("INSTRUME", "'ATIK'")};
         host.answerFileDialog({folder.write("m31.fit", testing_support::fitsBytes(p))});
-        app.routeCommand(32856);
+        app.routeCommand(kFileOpenFit);
         ASSERT_EQ(view().m_bPictureLoaded, 1);
     }
 };
@@ -107,10 +110,10 @@ TEST_F(PictureDisplay, ZoomStaysWithinOneToSixteenAndTheScrolledAreaFollowsThePi
     load(3000, 800, 1000);
     CBrelmoView& v = view();
     EXPECT_EQ(v.totalSize(), (platform::Size{200 + 4 * 3000, 12000}));
-    for (int i = 0; i < 3; ++i) app.routeCommand(32774);
+    for (int i = 0; i < 3; ++i) app.routeCommand(kZoomIn);
     EXPECT_EQ(v.m_fZoom, 16.0f);
     EXPECT_EQ(v.totalSize(), (platform::Size{200 + 16 * 3000, 200 + 16 * 801}));
-    for (int i = 0; i < 5; ++i) app.routeCommand(32772);
+    for (int i = 0; i < 5; ++i) app.routeCommand(kZoomOut);
     EXPECT_EQ(v.m_fZoom, 1.0f);
     EXPECT_EQ(v.totalSize(), (platform::Size{11000, 12000}));
 }
@@ -119,10 +122,10 @@ TEST_F(PictureDisplay, BrightnessAndContrastCommandsChangeTheDisplayOnly) {
     load(4, 4, 20000);
     CBrelmoView& v = view();
     const int brightness = v.m_nBrightness;
-    app.routeCommand(32780);
-    app.routeCommand(32781);
+    app.routeCommand(kBrighter);
+    app.routeCommand(kDarker);
     EXPECT_EQ(v.m_nBrightness, brightness + 20);
-    app.routeCommand(32829);
+    app.routeCommand(kContrastHigher);
     EXPECT_FLOAT_EQ(v.m_fContrast, 0.12f);
     EXPECT_EQ(v.m_nBrightness, static_cast<int>(brightness + 20 - 0.1666 * 0.12f * 20000 / 3));
     EXPECT_EQ(v.m_anPix[1][1], 20000);
@@ -130,16 +133,16 @@ TEST_F(PictureDisplay, BrightnessAndContrastCommandsChangeTheDisplayOnly) {
     // The display bitmap holds the rendered bytes, bottom row first.
     v.m_fContrast = 0.1f;
     v.m_nBrightness = -636;
-    app.routeCommand(32777);
+    app.routeCommand(kRenewPicture);
     v.EnsureRendered();
     const std::uint8_t* bits = v.m_dibDisplay.Bits();
     EXPECT_EQ(bits[0], 30);
     EXPECT_EQ(bits[v.m_dibDisplay.RowStride() * 3 + 3], 30);
 
     host.answerMessage("SternBezeichnung ist AUS ");
-    app.routeCommand(32909);
+    app.routeCommand(kToggleSelLabels);
     EXPECT_EQ(v.m_bShowSelLabels, 0);
-    app.routeCommand(32880);
+    app.routeCommand(kNewBrightness);
     EXPECT_EQ(v.m_fContrast, 1.0f);
     EXPECT_EQ(v.m_nBrightness, 0);
 }

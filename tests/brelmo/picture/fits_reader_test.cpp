@@ -7,6 +7,8 @@
 #include "tests/support/brelmo_window.h"
 #include "tests/support/fits_writer.h"
 
+using namespace brelmo;
+
 using testing_support::fitsBytes;
 using testing_support::FitsPicture;
 using testing_support::fitsString;

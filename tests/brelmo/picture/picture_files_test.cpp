@@ -4,10 +4,13 @@
 #include <cstring>
 #include <functional>
 
+#include "brelmo/app/command_ids.h"
 #include "brelmo/picture/jpeg_bmp.h"
 #include "platform/files.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/fits_writer.h"
+
+using namespace brelmo;
 
 using testing_support::StartedBrelmo;
 
@@ -82,11 +85,11 @@ class PictureFiles : public StartedBrelmo {
 protected:
     void openBmp(const std::string& name, const std::string& bytes) {
         host.answerFileDialog({folder.write(name, bytes)});
-        app.routeCommand(32771);
+        app.routeCommand(kFileOpenBmp);
     }
     void openFits(const std::string& name, const testing_support::FitsPicture& picture) {
         host.answerFileDialog({folder.write(name, testing_support::fitsBytes(picture))});
-        app.routeCommand(32856);
+        app.routeCommand(kFileOpenFit);
     }
     static testing_support::FitsPicture smallFits() {
         testing_support::FitsPicture p;
@@ -211,7 +214,7 @@ TEST_F(PictureFiles, JpegIsDecodedIntoABmpBesideItAndRead) {
     const std::string jpeg = folder.write("IMG_00001.JPG", jpegBytes(16, 8));
     host.answerFileDialog({jpeg});
     host.answerMessage(".");  // the file date of the picture
-    app.routeCommand(32805);
+    app.routeCommand(kFileOpenJpg);
     CBrelmoView& v = view();
     ASSERT_EQ(v.m_bPictureLoaded, 1);
     EXPECT_EQ(std::string(v.m_szFileName), folder.file("IMG_00001.bmp"));
@@ -234,7 +237,7 @@ TEST_F(PictureFiles, JpegIsDecodedIntoABmpBesideItAndRead) {
     host.answerFileDialog({folder.write("broken.jpg", jpeg.substr(0, 20))});
     host.answerMessage(".");
     host.answerMessage("JPG-Datei kann nicht gelesen werden");
-    app.routeCommand(32805);
+    app.routeCommand(kFileOpenJpg);
     EXPECT_EQ(std::string(v.m_szFileName), folder.file("IMG_00001.bmp"));
 }
 
@@ -274,11 +277,11 @@ TEST_F(PictureFiles, AFailedFitsOpenDoesNotCountAsLoaded) {
 
     host.answerFileDialog({});
     host.answerMessage("FIT-Datei nicht lesbar oder Auswahl nicht erfolgt");
-    app.routeCommand(32856);
+    app.routeCommand(kFileOpenFit);
 
     openFits("m31.fit", smallFits());
     EXPECT_EQ(view().m_bPictureLoaded, 1);
-    app.routeCommand(32807);  // close
+    app.routeCommand(kCloseFile);  // close
     EXPECT_EQ(view().m_bPictureLoaded, 0);
     EXPECT_EQ(view().m_nWidth, 0);
     EXPECT_EQ(view().m_anPix[1][0], 0);
@@ -286,7 +289,7 @@ TEST_F(PictureFiles, AFailedFitsOpenDoesNotCountAsLoaded) {
 }
 
 TEST_F(PictureFiles, TestPatternWithoutPictureSetsOnlyTheStarsAndPoints) {
-    app.routeCommand(32834);
+    app.routeCommand(kTestPattern);
     CBrelmoView& v = view();
     EXPECT_EQ(v.m_nBitsPerPixel, 24);
     EXPECT_EQ(v.m_anPix[150 + 23 + 1][30], 3 * 10 + 90);
@@ -306,7 +309,7 @@ TEST_F(PictureFiles, DarkFlatAndListOpensReadEveryChosenFile) {
 
     // The list: the later files reuse the first one's display bitmap.
     host.answerFileDialog({first, second});
-    app.routeCommand(32872);
+    app.routeCommand(kFileOpenFitList);
     CBrelmoView& v = view();
     EXPECT_EQ(host.fileDialogs().back().kind, platform::FileDialogRequest::Kind::OpenMultiple);
     EXPECT_EQ(host.fileDialogs().back().initialFolder, folder.path() + "dark/");
@@ -318,12 +321,12 @@ TEST_F(PictureFiles, DarkFlatAndListOpensReadEveryChosenFile) {
 
     // Dark or flat files: the dark folder follows the choice, and the active area is the whole picture.
     host.answerFileDialog({first});
-    app.routeCommand(32876);
+    app.routeCommand(kFileOpenDarkFlat);
     EXPECT_STREQ(v.m_szDarkFolder, (folder.path() + "list/").c_str());
     EXPECT_EQ(v.m_rcArea[1], 4);
     EXPECT_EQ(v.m_rcArea[2], 3);
 
     host.answerFileDialog({});
     host.answerMessage("Dateiliste ist leer");
-    app.routeCommand(32872);
+    app.routeCommand(kFileOpenFitList);
 }

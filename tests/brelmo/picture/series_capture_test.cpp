@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "brelmo/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 #include "brelmo/measure/series_files.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/series_field.h"
+
+using namespace brelmo;
 
 namespace {
 
@@ -27,9 +30,6 @@ using platform::IDOK;
 using platform::IDYES;
 using testing_support::kSeriesPictures;
 using platform::IDNO;
-
-constexpr int kOpenFit = 32856;
-constexpr int kCapture = 32878;
 
 class SeriesCapture : public testing_support::StartedBrelmo {
 protected:
@@ -58,7 +58,7 @@ protected:
     }
     void Open(const std::string& path) {
         host.answerFileDialog({path});
-        ASSERT_TRUE(app.routeCommand(kOpenFit));
+        ASSERT_TRUE(app.routeCommand(kFileOpenFit));
     }
     int OrvaneStarts() const {
         int n = 0;
@@ -98,7 +98,7 @@ TEST_F(SeriesCapture, ThirtyPicturesGiveThirtyCleanRowsAndStartOrvane) {
     // Counting runs into _031 and beyond: the reader reports each missing file, the fifth miss asks.
     for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
-    ASSERT_TRUE(app.routeCommand(kCapture));
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
 
     const std::string result = night + "Result_V1234Cyg_2024-03-05.txt";
@@ -124,7 +124,7 @@ TEST_F(SeriesCapture, ListSeriesBreaksAndResumes) {
     host.answerDialog(153, {DialogStep::click(1120)});  // a: USE
     host.answerDialog(153, {DialogStep::click(1177)});  // b: ListingSeries BREAK
     host.answerMessage("Anzahl Bilder = 2", "Serie wird unterbrochen", IDOK);
-    ASSERT_TRUE(app.routeCommand(kCapture));
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
     const std::string result = night + "Result_V1234Cyg_2024-03-05.txt";
     EXPECT_EQ(Rows(result).first, 1);
@@ -139,7 +139,7 @@ TEST_F(SeriesCapture, ListSeriesBreaksAndResumes) {
                             DialogStep::ok()});
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
     host.answerMessage("Anzahl Bilder = 3", "Serie Beendet", IDOK);
-    ASSERT_TRUE(app.routeCommand(kCapture));
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
     EXPECT_EQ(Rows(result), std::make_pair(4, 4));
     EXPECT_EQ(Blocks(result), 1);
@@ -157,7 +157,7 @@ TEST_F(SeriesCapture, OrvaneStartsOncePerWindow) {
     host.answerDialog(151, {DialogStep::ok()});
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
     host.atPump(3, [this] { app.mouseInput(view(), platform::MouseInput::LButtonDown, 0, {300, -300}); });
-    ASSERT_TRUE(app.routeCommand(kCapture));
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     EXPECT_EQ(Rows(result).first, 3);
     EXPECT_EQ(OrvaneStarts(), 1);
 
@@ -166,7 +166,7 @@ TEST_F(SeriesCapture, OrvaneStartsOncePerWindow) {
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
     for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
-    ASSERT_TRUE(app.routeCommand(kCapture));
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
     EXPECT_EQ(Rows(result).first, 4);
     EXPECT_EQ(Blocks(result), 1);
@@ -180,7 +180,7 @@ TEST_F(SeriesCapture, OrvaneStartsOncePerWindow) {
                             DialogStep::click(1139), DialogStep::click(1120)});
     for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
-    ASSERT_TRUE(app.routeCommand(32879));
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurveContinue));
     host.verifyDone();
     EXPECT_EQ(Rows(result).first, 6);
     EXPECT_EQ(Blocks(result), 1);
@@ -208,7 +208,7 @@ TEST_F(SeriesCapture, ClickedStarsAreSavedOnlyWhenTheyPassTheChecks) {
     host.answerDialog(151, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.isChecked(1132), 1); }),
                             DialogStep::ok()});
     host.answerMessage("Star  1     5   45", "Kein Stern selektiert oder Fehler in Koordinaten:", IDOK);
-    ASSERT_TRUE(app.routeCommand(kCapture));
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
     EXPECT_EQ(*platform::readWholeFile(settings), testing_support::kSeriesSettings);
 
@@ -217,7 +217,7 @@ TEST_F(SeriesCapture, ClickedStarsAreSavedOnlyWhenTheyPassTheChecks) {
     view().m_anSelMasterX[0] = 0;
     host.answerDialog(151, {DialogStep::click(1132), DialogStep::ok()});
     host.answerMessage("SAVEPOS ist falsch, es sind keine Sterne angeklickt", "Abbruch:", IDOK);
-    ASSERT_TRUE(app.routeCommand(kCapture));
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
     EXPECT_EQ(*platform::readWholeFile(settings), testing_support::kSeriesSettings);
 
@@ -225,7 +225,7 @@ TEST_F(SeriesCapture, ClickedStarsAreSavedOnlyWhenTheyPassTheChecks) {
     click({{61, 51}, {131, 44}});
     host.answerDialog(151, {DialogStep::ok()});
     host.answerDialog(153, {DialogStep::click(1124)});  // Series BREAK after the first picture
-    ASSERT_TRUE(app.routeCommand(kCapture));
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
     brelmo::SeriesSettings read;
     std::vector<brelmo::SeriesNotice> notices;
@@ -245,7 +245,7 @@ TEST_F(SeriesCapture, RefusalsAndChangesInTheMiddleOfASeries) {
     platform::writeWholeFile(folder.file("orvane"), "");
     // No picture loaded.
     host.answerMessage("Problem mit Pathname, wahrscheinlich undefiniert", "Abbruch:", IDOK);
-    ASSERT_TRUE(app.routeCommand(kCapture));
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
 
     // A settings file without Star lines and no star clicked: nothing to measure.
@@ -256,7 +256,7 @@ TEST_F(SeriesCapture, RefusalsAndChangesInTheMiddleOfASeries) {
     Open(night + "V1234Cyg_001.fit");
     host.answerDialog(151, {DialogStep::ok()});
     host.answerMessage("", "Kein Stern selektiert oder Fehler in Koordinaten:", IDOK);
-    ASSERT_TRUE(app.routeCommand(kCapture));
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
     EXPECT_FALSE(std::filesystem::exists(night + "Result_V1234Cyg_2024-03-05.txt"));
 
@@ -269,7 +269,7 @@ TEST_F(SeriesCapture, RefusalsAndChangesInTheMiddleOfASeries) {
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
     for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
-    ASSERT_TRUE(app.routeCommand(kCapture));
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
     EXPECT_EQ(view().m_nSelStars, 4);
     EXPECT_EQ(view().m_nR, 10);
@@ -344,7 +344,7 @@ TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
         WriteSeries(10, night);
         Open(night + "V1234Cyg_001.fit");
         c.setup(night);
-        ASSERT_TRUE(app.routeCommand(kCapture));
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
         EXPECT_EQ(Rows(night + "Result_V1234Cyg_2024-03-05.txt"), std::make_pair(c.rows, c.rows));
         EXPECT_EQ(view().m_bCaptureRunning, 0);
         EXPECT_EQ(view().m_bStopSeries, 0);  // a counted series never waits to resume

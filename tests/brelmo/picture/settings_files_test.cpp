@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "tests/support/brelmo_window.h"
 
+using namespace brelmo;
+
 using testing_support::BrelmoWindow;
 using testing_support::StartedBrelmo;
 

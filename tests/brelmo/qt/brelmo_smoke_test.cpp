@@ -19,6 +19,8 @@
 #include "tests/support/fits_writer.h"
 #include "tests/support/scratch_folder.h"
 
+using namespace brelmo;
+
 TEST(BrelmoSmoke, PictureWindowDrawsAFitsPictureAndEveryButtonSaysWhatItDoes) {
     testing_support::ScratchFolder folder;
     folder.write("brelmo_path.ini", "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder\r\n" +

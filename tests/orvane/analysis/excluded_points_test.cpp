@@ -14,6 +14,8 @@
 #include "tests/support/orvane_window.h"
 #include "tests/support/synthetic_curve.h"
 
+using namespace orvane;
+
 namespace {
 
 using testing_support::LoadCurve;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace orvane;
+
 using extrema::Found;
 using extrema::Kind;
 

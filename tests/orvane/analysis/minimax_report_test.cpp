@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+using namespace orvane;
+
 namespace {
 
 minimax::Record Maximum() {

@@ -9,6 +9,8 @@
 
 #include "tests/support/synthetic_curve.h"
 
+using namespace orvane;
+
 namespace {
 
 using period_search::PhaseBinMeasure;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <random>
 
+using namespace orvane;
+
 namespace {
 
 constexpr double kOneTenthSecond = 0.1 / 86400.0;

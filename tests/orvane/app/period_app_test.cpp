@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
+#include "orvane/app/command_ids.h"
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/keys.h"
 #include "tests/support/orvane_window.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"
+
+using namespace orvane;
 
 using testing_support::ScratchFolder;
 using testing_support::TestHost;
@@ -40,11 +45,13 @@ TEST(OrvaneStart, OpensOneEmptyLightCurveWindowAndKeepsTheCommandLineUntrimmed) 
 class StartedOrvane : public testing::Test, protected testing_support::OrvaneWindow {};
 
 TEST_F(StartedOrvane, CommandsWithoutHandlerAreDisabledAndTheFrameRunsItsEmptyButtons) {
-    for (int id : {32857, 32830, 32847, 32935, 57643, 57635, 57634, 57637})
+    for (int id : std::initializer_list<int>{kUnusedPeriodButton, kReadFourierCoefficients, kOpenAsasVBand, kViewTest,
+                                             57643, 57635, 57634, 57637})
         EXPECT_FALSE(app.commandState(id).enabled) << id;
-    for (int id : {32858, 32859, 32867, 32883, 32885, 57664, 57600, 57648, 57602})
+    for (int id : std::initializer_list<int>{kToolbarPeriodDiv2, kToolbarPeriodDiv3, kPeriodTimes2Button,
+                                             kFourierOrderUp, kFourierShow, 57664, 57600, 57648, 57602})
         EXPECT_TRUE(app.commandState(id).enabled) << id;
-    EXPECT_TRUE(app.routeCommand(32867));
+    EXPECT_TRUE(app.routeCommand(kPeriodTimes2Button));
 }
 
 TEST_F(StartedOrvane, NewAndNewWindowEachGetTheirOwnModel) {
@@ -71,10 +78,10 @@ TEST_F(StartedOrvane, NewAndNewWindowEachGetTheirOwnModel) {
 
 TEST(OrvaneStart, TheKeyFIsTranslatedToTheFourierCommand) {
     platform::Resources resources = OrvaneResources();
-    EXPECT_EQ(resources.accelerator(128, 'F', platform::ModNone), 32813);
+    EXPECT_EQ(resources.accelerator(128, 'F', platform::ModNone), kFourierApproximation);
     EXPECT_EQ(resources.accelerator(128, 'F', platform::ModShift), std::nullopt);
     EXPECT_EQ(resources.accelerator(128, platform::VK_INSERT, platform::ModShift), 57637);
-    EXPECT_EQ(resources.prompt(32783), "Offnen einer result.txt Datei  vom Programm Brelmo");
+    EXPECT_EQ(resources.prompt(kOpenResultFile), "Offnen einer result.txt Datei  vom Programm Brelmo");
     EXPECT_EQ(resources.string(platform::AFX_IDS_IDLEMESSAGE), "Bereit");
 }
 

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "orvane/app/command_ids.h"
 #include "orvane/files/aavso_file.h"
 #include "tests/orvane/files/import_test_support.h"
+
+using namespace orvane;
 
 namespace {
 
@@ -13,10 +16,6 @@ using import_test::ModelSnapshot;
 using import_test::Reader;
 using platform::IDYES;
 
-constexpr int kOpenAavsoFile = 32823;
-constexpr int kOpenAavsoExtended = 32809;
-constexpr int kOpenAavsoDownload = 32893;
-constexpr int kMagCalculation = 32795;
 constexpr float kNo = kNoChannelMagnitude;
 
 const std::string kExtendedHeader = "#TYPE=EXTENDED\n#OBSCODE=XYZ\n#DELIM=,\n#DATE=JD\n";

@@ -6,6 +6,8 @@
 
 #include "platform/text.h"
 
+using namespace orvane;
+
 namespace {
 
 // A fixed-column line with texts put at their positions.

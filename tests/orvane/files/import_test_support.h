@@ -28,7 +28,7 @@ struct Reader : testing_support::OrvaneWindow {
 
 // What a reader may change, taken before and compared after.
 struct ModelSnapshot {
-    explicit ModelSnapshot(const CPeriodView& v)
+    explicit ModelSnapshot(const orvane::CPeriodView& v)
         : points(v.m_nPoints), rows(v.m_nRowsRead), dataSet(v.m_nDataSet), stars(v.m_nStars),
           computeMode(v.m_nComputeMode), hjd(v.m_nHJD), threeColours(v.m_bThreeColours),
           fourierOrder(v.m_nFourierOrder), jdMin(v.m_dJDmin), jdMax(v.m_dJDmax), period(v.m_dPeriod),

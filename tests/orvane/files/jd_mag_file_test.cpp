@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "orvane/app/command_ids.h"
 #include "orvane/files/jd_mag_file.h"
 #include "platform/text.h"
 #include "tests/orvane/files/import_test_support.h"
+
+using namespace orvane;
 
 namespace {
 
@@ -16,8 +19,6 @@ using import_test::Reader;
 using platform::DialogStep;
 using platform::IDYES;
 
-constexpr int kOpenJDMag = 32822;
-constexpr int kMagCalculation = 32795;
 constexpr int kValueDialog = 144;
 
 JDMagOptions Columns(const char* digits) {

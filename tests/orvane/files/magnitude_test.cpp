@@ -12,6 +12,8 @@
 #include "orvane/workspace/period_view.h"
 #include "tests/support/orvane_window.h"
 
+using namespace orvane;
+
 using testing_support::ScratchFolder;
 using testing_support::TestHost;
 

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "orvane/app/command_ids.h"
 #include "orvane/files/muniwin_file.h"
 #include "tests/orvane/files/import_test_support.h"
+
+using namespace orvane;
 
 namespace {
 
@@ -14,10 +17,6 @@ using import_test::ModelSnapshot;
 using import_test::Reader;
 using platform::IDNO;
 using platform::IDYES;
-
-constexpr int kOpenMuniwin = 32892;
-constexpr int kOpenResult = 32796;
-constexpr int kMagCalculation = 32795;
 
 const char kInstrumentalTitles[] = "JD V s1 C s2 K1 s3";
 const char kDifferentialTitles[] = "JD V-C s1 V-K1 s2 C-K1 s3";

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "orvane/app/command_ids.h"
 #include "orvane/files/astap_file.h"
 #include "orvane/files/peranso_file.h"
 #include "tests/orvane/files/import_test_support.h"
+
+using namespace orvane;
 
 namespace {
 
@@ -15,9 +18,6 @@ using import_test::Messages;
 using import_test::ModelSnapshot;
 using import_test::Reader;
 using platform::IDYES;
-
-constexpr int kOpenPhoranso = 32934;
-constexpr int kOpenAstap = 32931;
 
 std::string PeransoFile(const std::string& extraHeader, const std::vector<std::string>& rows) {
     std::string text =
@@ -177,7 +177,7 @@ TEST(Astap, FiveFaultyLinesWithYesAtTheFourthLeaveNoneAndLoseNoGoodLine) {
     CPeriodView& v = orvane.view();
     // A result file first: its dates must not come back.
     orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-    orvane.run(32796);
+    orvane.run(kOpenResult);
 
     std::string text = kAstapTitles;
     text += AstapLine("2460000,50", "11,20");
@@ -204,7 +204,7 @@ TEST(Astap, FiveFaultyLinesWithYesAtTheFourthLeaveNoneAndLoseNoGoodLine) {
     EXPECT_STREQ(v.m_szFilter, "V");
     EXPECT_NEAR(v.m_dPeriod, 0.1, 1e-6);
 
-    orvane.run(32795);  // a calculation leaves final magnitudes and their times
+    orvane.run(kMagCalculation);  // a calculation leaves final magnitudes and their times
     EXPECT_EQ(v.m_dJD[0], 2460000.50);
     EXPECT_FLOAT_EQ(v.m_fMag[0], 11.2f);
 }

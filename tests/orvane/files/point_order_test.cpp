@@ -6,6 +6,8 @@
 #include "orvane/files/point_order.h"
 #include "tests/support/light_curve_model.h"
 
+using namespace orvane;
+
 namespace {
 
 // Every value of a point derives from its original index, so a value that moved without its point shows.

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "orvane/app/command_ids.h"
 #include "tests/orvane/files/import_test_support.h"
+
+using namespace orvane;
 
 namespace {
 
@@ -26,24 +29,24 @@ const char kMuniwinLine2[] = "JD: geocentric, Filter: V, Aperture: 3";
 
 std::vector<ReaderCase> Cases() {
     return {
-        {"AAVSO Extended", 32809, "ext.txt",
+        {"AAVSO Extended", kOpenAavsoExtended, "ext.txt",
          "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2459000.5,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n"
          "RR_LYR,2459000.6,12.2,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n",
          nullptr},
-        {"AAVSO archive", 32893, "archive.csv", "JD,Magnitude,Uncertainty,Band\n2459000.6,12.2,0.1,V\n2459000.5,12.0,0.1,V\n",
+        {"AAVSO archive", kOpenAavsoDownload, "archive.csv", "JD,Magnitude,Uncertainty,Band\n2459000.6,12.2,0.1,V\n2459000.5,12.0,0.1,V\n",
          nullptr},
-        {"MUNIWIN differential", 32892, "CYG_V1500_a.txt",
+        {"MUNIWIN differential", kOpenMuniwin, "CYG_V1500_a.txt",
          std::string("JD V-C s1 V-K1 s2\n") + kMuniwinLine2 + "\n2459000.5 0.5 0.01 1.2 0.01\n2459000.6 0.6 0.01 1.2 0.01\n",
          nullptr},
-        {"MUNIWIN instrumental", 32892, "CYG_V1500_b.txt",
+        {"MUNIWIN instrumental", kOpenMuniwin, "CYG_V1500_b.txt",
          std::string("JD V s1 C s2 K1 s3\n") + kMuniwinLine2 +
              "\n2459000.5 12.0 0.01 11.0 0.01 11.5 0.01\n2459000.6 12.2 0.01 11.0 0.01 11.5 0.01\n",
          nullptr},
-        {"CBA/PERANSO", 32934, "cba.txt",
+        {"CBA/PERANSO", kOpenPhoranso, "cba.txt",
          "x\nPHOTOMETRIC CCD\nV1500 Cyg\nStar1: C1 ; V = 11.0\n JD (JD) V C1\n2459000.5 12.0 x 11.0\n2459000.6 12.2 x 11.0\n", nullptr},
-        {"ASTAP", 32931, "CYG_V1500.csv",
+        {"ASTAP", kOpenAstap, "CYG_V1500.csv",
          "a;b;c;d;e;f;g;h;i;j;k;HJD;m\n;;;;;;;;V;;;2459000,5;12,0;;12,5\n;;;;;;;;V;;;2459000,6;12,2;;12,5\n", nullptr},
-        {"JD magnitudes", 32822, "jdmag.txt", "HJD var comp\n2459000.5 12.0 11.0\n2459000.6 12.2 11.0\n",
+        {"JD magnitudes", kOpenJDMag, "jdmag.txt", "HJD var comp\n2459000.5 12.0 11.0\n2459000.6 12.2 11.0\n",
          [](Reader& r) { r.host.answerDialog(144, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()}); }},
     };
 }
@@ -56,7 +59,7 @@ TEST(ReadersTogether, ReadOnlyFilesBehindAResultFileKeepTheirTimesAndMagnitudesT
         Reader orvane;
         CPeriodView& v = orvane.view();
         orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-        orvane.run(32796);
+        orvane.run(kOpenResult);
         ASSERT_EQ(v.m_nPoints, 2);
         ASSERT_GT(v.m_date[0].year, 0);
 
@@ -66,7 +69,7 @@ TEST(ReadersTogether, ReadOnlyFilesBehindAResultFileKeepTheirTimesAndMagnitudesT
         if (c.script) c.script(orvane);
         orvane.run(c.command);
         // The Extended reader appends; the others start a fresh curve.
-        const int p = c.command == 32809 ? 2 : 0;
+        const int p = c.command == kOpenAavsoExtended ? 2 : 0;
         ASSERT_EQ(v.m_nPoints, p + 2);
         EXPECT_EQ(v.m_dJD[p], 2459000.5);
         EXPECT_EQ(v.m_dJD[p + 1], 2459000.6);
@@ -74,7 +77,7 @@ TEST(ReadersTogether, ReadOnlyFilesBehindAResultFileKeepTheirTimesAndMagnitudesT
         EXPECT_NEAR(rise, std::string(c.name) == "MUNIWIN differential" ? 0.1f : 0.2f, 1e-4);
         const float first = v.m_fMag[p];
 
-        orvane.run(32795);
+        orvane.run(kMagCalculation);
         EXPECT_EQ(v.m_dJD[p], 2459000.5);
         EXPECT_EQ(v.m_dJD[p + 1], 2459000.6);
         EXPECT_NEAR(v.m_fMag[p], first, 1e-5);
@@ -84,14 +87,15 @@ TEST(ReadersTogether, ReadOnlyFilesBehindAResultFileKeepTheirTimesAndMagnitudesT
 }
 
 TEST(ReadersTogether, AFiftyFirstDataFileIsRefusedByEveryOpener) {
-    for (int command : {32823, 32809, 32892, 32822}) {
+    for (int command : {kOpenAavsoFile, kOpenAavsoExtended, kOpenMuniwin, kOpenJDMag}) {
         SCOPED_TRACE(command);
         Reader orvane;
         CPeriodView& v = orvane.view();
         v.m_nDataSet = kMaxDataFiles;
         v.m_nPoints = 20;  // JD-magnitude files then ask whether to add: the user keeps the curve
         orvane.host.answerFileDialog({orvane.write("any.txt", "#TYPE=EXTENDED\n")});
-        if (command == 32822) orvane.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDYES);
+        if (command == kOpenJDMag)
+            orvane.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDYES);
         orvane.run(command);
         EXPECT_EQ(orvane.messages().back().first, "Mehr als 50 Dateien in einem Fenster: die Datei wird nicht gelesen");
         EXPECT_EQ(v.m_nDataSet, kMaxDataFiles);
@@ -103,12 +107,12 @@ TEST(ReadersTogether, AFileWithoutPointsKeepsRangesPeriodAndEpoch) {
     Reader orvane;
     CPeriodView& v = orvane.view();
     orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-    orvane.run(32796);
+    orvane.run(kOpenResult);
     const double period = v.m_dPeriod, epoch = v.m_dEpoch, jdMin = v.m_dJDmin, jdMax = v.m_dJDmax;
     ASSERT_GT(period, 0);
     orvane.host.answerFileDialog({orvane.write(
         "i.txt", "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2459000.5,12.0,0.01,I,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n")});
-    orvane.run(32809);
+    orvane.run(kOpenAavsoExtended);
     EXPECT_EQ(v.m_nDataSet, 2) << "the closing steps ran";
     EXPECT_EQ(v.m_dPeriod, period);
     EXPECT_EQ(v.m_dEpoch, epoch);

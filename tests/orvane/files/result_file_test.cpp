@@ -19,6 +19,8 @@
 #include "tests/support/result_arrays.h"
 #include "tests/support/test_host.h"
 
+using namespace orvane;
+
 using testing_support::ScratchFolder;
 using testing_support::TestHost;
 

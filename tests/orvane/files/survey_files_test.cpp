@@ -9,6 +9,8 @@
 #include "platform/text.h"
 #include "tests/support/survey_texts.h"
 
+using namespace orvane;
+
 namespace {
 
 constexpr int kRoom = 50000;

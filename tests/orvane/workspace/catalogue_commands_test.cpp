@@ -2,18 +2,16 @@
 
 #include <string>
 
+#include "orvane/app/command_ids.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
 
+using namespace orvane;
+
 using testing_support::Messages;
 
 namespace {
-
-constexpr int kSearchGcvsVsx = 32921;
-constexpr int kAsasSearchGcvs = 32862;
-constexpr int kOpenVsx = 32866;
-constexpr int kCopySurveyCoordinates = 32865;
 
 // A fixed-column line with texts put at their positions.
 std::string Columns(std::initializer_list<std::pair<std::size_t, std::string>> texts) {

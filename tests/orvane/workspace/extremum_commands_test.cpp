@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "orvane/analysis/time_conversion.h"
+#include "orvane/app/command_ids.h"
 #include "platform/text.h"
 #include "tests/support/curve_in_window.h"
 #include "tests/support/eclipsing_curve.h"
 #include "tests/support/orvane_window.h"
+
+using namespace orvane;
 
 using platform::DialogStep;
 using testing_support::LoadCurve;
@@ -19,8 +22,6 @@ using testing_support::OrvaneWindow;
 
 namespace {
 
-constexpr int kSearchMaximum = 32799, kSearchMinimum = 32842, kToolbarMinimum = 32911, kEstimateError = 32888;
-constexpr int kFindMaxima = 32876, kFindMinima = 32872, kFindSecondaryMinima = 32874, kShowNext = 32873;
 constexpr int kAsasDialog = 135, kAsasValue = 1080;
 constexpr double kT0 = 2460200.3456;
 const char* const kExperimental = "Diese Funktion ist noch experimentell.";
@@ -117,7 +118,7 @@ TEST(ExtremumCommands, HeliocentricDataKeepTheirTimeAsHeliocentric) {
     EXPECT_NEAR(w.v.m_fMaxMag[0], 11.7, 0.01);
     // A curve without a usable point: the times stay.
     w.v.m_dJDmin = w.v.m_dJDmax = 1;
-    w.run(kToolbarMinimum);
+    w.run(kToolbarSearchMinimum);
     EXPECT_EQ(w.v.m_dJDMinimumHel, 0);
 }
 
@@ -158,7 +159,7 @@ TEST(ExtremumCommands, FittedTimesAndTheirErrorEstimates) {
             w.load(Sampled(c.shape, c.maximum, c.points, c.before, c.after, c.noise, random));
             w.fit(c.order);
             w.host.answerMessage(kExperimental, platform::IDOK);
-            w.run(kEstimateError);
+            w.run(kEstimateExtremumError);
             const double error = std::fabs(time() - kT0);
             const double estimate = c.maximum ? w.v.m_fErrMax : w.v.m_fErrMin;
             withinOnce += error <= estimate;
@@ -199,7 +200,7 @@ TEST(ExtremumCommands, AnEstimateWithoutMeaningKeepsTheOldErrors) {
         w.v.m_fErrMin = 0.003f;
         w.host.answerMessage(kExperimental, "Hinweis", platform::IDOK);
         w.host.answerMessage(kNotEstimable, "Abbruch", platform::IDOK);
-        w.run(kEstimateError);
+        w.run(kEstimateExtremumError);
         EXPECT_EQ(w.v.m_fErrMax, 0.002f);
         EXPECT_EQ(w.v.m_fErrMin, 0.003f);
     }
@@ -280,7 +281,7 @@ TEST(ExtremumFinders, ListsStopAt998AndDisplayNextStepsThroughThem) {
 
     // display next: on and on, then the last entry stays.
     const int found = w.v.m_nMinFound;
-    for (int k = 2; k <= found + 2; ++k) w.run(kShowNext);
+    for (int k = 2; k <= found + 2; ++k) w.run(kShowNextExtremum);
     EXPECT_EQ(w.v.m_nMinShown, found);
     EXPECT_EQ(w.v.m_dJDMinimumHel, w.v.m_dFoundMinJD[found]);
 }
@@ -293,7 +294,7 @@ TEST(ExtremumFinders, AnEmptyListShowsNothing) {
     EXPECT_EQ(w.v.m_nMinFound, 0);
     EXPECT_EQ(w.v.m_nMinShown, 0);
     EXPECT_EQ(w.v.m_dJDMinimumHel, 2455555.5);
-    w.run(kShowNext);
+    w.run(kShowNextExtremum);
     EXPECT_EQ(w.v.m_dJDMinimumHel, 2455555.5);
 }
 
@@ -372,7 +373,7 @@ TEST(ExtremumCommands, HelpModeOpensTheHelpOfTheErrorEstimateInstead) {
     Window w;
     w.v.m_bHelpMode = 1;
     w.v.m_fErrMin = 0.003f;
-    w.run(kEstimateError);
+    w.run(kEstimateExtremumError);
     ASSERT_EQ(w.host.processes().size(), 1u);
     EXPECT_EQ(w.host.processes()[0].arguments, std::vector<std::string>{w.folder.path() + "Help/Hilfe_VarMaxMin.rtf"});
     EXPECT_EQ(w.v.m_bHelpMode, 0);

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "orvane/analysis/fourier.h"
+#include "orvane/app/command_ids.h"
 #include "platform/keys.h"
 #include "tests/support/curve_in_window.h"
 #include "tests/support/orvane_window.h"
+
+using namespace orvane;
 
 using testing_support::LoadCurve;
 
@@ -50,7 +53,7 @@ TEST_F(FourierCommands, LeastSquaresStoresTheExactFitItsMeanErrorAndTheDerivativ
     view().m_nInfoMode = 1;
     host.answerMessage("Bitte nur eine Farbe Wählen!", "Abbruch FOURIER", platform::IDOK);
     view().m_dFourierShift = 0.01;
-    app.routeCommand(32813);
+    app.routeCommand(kFourierApproximation);
 
     std::vector<double> theta;
     std::vector<double> y(mag.begin(), mag.end());
@@ -88,7 +91,7 @@ TEST_F(FourierCommands, FitsRefuseUnusableInputAndChangeNothing) {
         {"index beyond the points", 50, 0.5, 70, "noch keine Messwerte"},
     };
     for (const Case& c : cases)
-        for (int command : {32813, 32837}) {
+        for (int command : {kFourierApproximation, kFourierContinue}) {
             SCOPED_TRACE(testing::Message() << c.what << " command " << command);
             if (c.points > 0) {
                 LoadNight(c.points);
@@ -160,8 +163,8 @@ TEST_F(FourierCommands, WhileTheSearchFitPumpsOtherCommandsAndClosingAreRefused)
     const double period = view().m_dPeriod;
     platform::ChildFrame* frame = app.activeFrame();
     host.atPump(1, [&] {
-        EXPECT_FALSE(app.routeCommand(32837));  // C: a second fit
-        EXPECT_FALSE(app.routeCommand(32854));  // a search
+        EXPECT_FALSE(app.routeCommand(kFourierContinue));  // C: a second fit
+        EXPECT_FALSE(app.routeCommand(kPeriodSearch));  // a search
         EXPECT_FALSE(app.routeCommand(platform::ID_FILE_OPEN));
         app.keyPress('F', 0, 'f');  // the accelerator of the least-squares fit
         app.closeFrame(*frame);
@@ -183,27 +186,27 @@ TEST_F(FourierCommands, ShiftScanFindsAKnownShift) {
     const float shift = 37 * step;
     for (int i = 0; i < view().m_nPoints; ++i)
         view().m_fMag[i] = static_cast<float>(view().FourierValueShifted(view().m_dJD[i], 4, shift));
-    app.routeCommand(32831);
+    app.routeCommand(kFourierTimeErrorReduce);
     EXPECT_EQ(view().m_dFourierShift, shift);
     EXPECT_LT(view().m_dFourierRms, 1e-4);
 
     // mag++ then mag-- give back the level exactly.
     const double level = view().m_dFourierA[0];
-    app.routeCommand(32834);
+    app.routeCommand(kMagPlus);
     EXPECT_NE(view().m_dFourierA[0], level);
-    app.routeCommand(32835);
+    app.routeCommand(kMagMinus);
     EXPECT_EQ(view().m_dFourierA[0], level);
 
     // The level scan finds the level back to its step of 0.001.
     view().m_dFourierA[0] = level + 0.1;
-    app.routeCommand(32836);
+    app.routeCommand(kFourierMagFit);
     EXPECT_NEAR(view().m_dFourierA[0], level, 0.0006);
 
     // A model far from every point gives no sum below the starting bound: shift, level and error stay.
     view().m_dFourierA[0] = 40.0;
     view().m_dFourierRms = 0.5;
-    app.routeCommand(32831);
-    app.routeCommand(32836);
+    app.routeCommand(kFourierTimeErrorReduce);
+    app.routeCommand(kFourierMagFit);
     EXPECT_EQ(view().m_dFourierShift, shift);
     EXPECT_EQ(view().m_dFourierA[0], 40.0);
     EXPECT_EQ(view().m_dFourierRms, 0.5);
@@ -225,23 +228,23 @@ TEST_F(FourierCommands, GradientPointsUphillFromTheLeastSquaresSeries) {
 
 TEST_F(FourierCommands, OrderAndPeriodCommandsStayInTheirLimits) {
     view().m_nFourierOrder = 19;
-    app.routeCommand(32881);
+    app.routeCommand(kFourierOrderPlus2);
     EXPECT_EQ(view().m_nFourierOrder, 20);
     view().m_strMethodNote = "Fourier";
-    app.routeCommand(32883);
+    app.routeCommand(kFourierOrderUp);
     EXPECT_EQ(view().m_nFourierOrder, 20);
     EXPECT_EQ(view().m_strMethodNote, "");
     view().m_nFourierOrder = 1;
-    app.routeCommand(32907);
+    app.routeCommand(kFourierOrderDown);
     EXPECT_EQ(view().m_nFourierOrder, 1);
 
     view().m_dFourierPeriod = 0.7;
     view().m_dJDmin = view().m_dJDmax = kStart;  // an empty window: no span
-    app.routeCommand(32908);
-    app.routeCommand(32887);
+    app.routeCommand(kFourierPeriodTwiceSpan);
+    app.routeCommand(kFourierPeriodSpan);
     EXPECT_EQ(view().m_dFourierPeriod, 0.7);
     view().m_dJDmax = kStart + 0.3;
-    app.routeCommand(32908);
+    app.routeCommand(kFourierPeriodTwiceSpan);
     EXPECT_EQ(view().m_dFourierPeriod, 2.0 * static_cast<float>(0.3 + kStart - kStart));
 }
 

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "orvane/analysis/time_conversion.h"
+#include "orvane/app/command_ids.h"
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
 #include "tests/support/orvane_window.h"
+
+using namespace orvane;
 
 using testing_support::ScratchFolder;
 using testing_support::TestHost;
@@ -55,7 +58,7 @@ TEST_F(HeliocentricTimes, AllPointsConvertedOnce) {
     CPeriodView& v = view();
     host.answerMessage(kAskAll, "Frage:", platform::IDYES);
     const int repaints = host.repaintCount();
-    app.routeCommand(32828);
+    app.routeCommand(kAllJDToJDhel);
 
     EXPECT_EQ(v.m_dJD[0], Heliocentric(2460100.25));
     EXPECT_NE(v.m_dJD[0], 2460100.25);
@@ -70,7 +73,7 @@ TEST_F(HeliocentricTimes, AllPointsConvertedOnce) {
     // A second run is refused and changes nothing.
     host.answerMessage(kAskAll, "Frage:", platform::IDYES);
     host.answerMessage(kAlreadyHeliocentric, "Information:", platform::IDOK);
-    app.routeCommand(32829);
+    app.routeCommand(kAllDataJDgeoToJDhel);
     EXPECT_EQ(v.m_dJD[0], Heliocentric(2460100.25));
     EXPECT_EQ(messages(), (Shown{{kAskAll, "Frage:"}, {kAskAll, "Frage:"}, {kAlreadyHeliocentric, "Information:"}}));
 }
@@ -89,7 +92,7 @@ TEST_F(HeliocentricTimes, PointsTimedByTheirDatesStayHeliocentricWhenMagnitudesA
     v.OnMagCalculation();
     const double geocentric = v.m_dJD[1];
     host.answerMessage(kAskAll, "Frage:", platform::IDYES);
-    app.routeCommand(32828);
+    app.routeCommand(kAllJDToJDhel);
     ASSERT_EQ(v.m_dJD[1], Heliocentric(geocentric));
     v.OnMagCalculation();  // as after a change of settings
     EXPECT_EQ(v.m_nHJD, 1);

@@ -3,6 +3,8 @@
 #include "orvane/workspace/input_dialogs.h"
 #include "tests/support/test_host.h"
 
+using namespace orvane;
+
 using platform::DialogStep;
 using platform::IDCANCEL;
 using platform::IDOK;

@@ -8,6 +8,8 @@
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
 
+using namespace orvane;
+
 using platform::Point;
 using platform::RecordingCanvas;
 using testing_support::OrvaneWindow;

@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "orvane/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
 
+using namespace orvane;
+
 using testing_support::OrvaneWindow;
 
 namespace {
-
-constexpr int kBavMiniMax = 32826;
 
 struct Report : OrvaneWindow {
     CPeriodView& v = view();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvane/app/command_ids.h"
 #include "orvane/app/period_app.h"
 #include "orvane/files/result_file.h"
 #include "orvane/workspace/period_view.h"
@@ -13,17 +14,14 @@
 #include "tests/support/orvane_window.h"
 #include "tests/support/test_host.h"
 
+using namespace orvane;
+
 using testing_support::ScratchFolder;
 using testing_support::TestHost;
 
 namespace {
 
 using testing_support::Messages;
-
-constexpr int kOpenResult = 32796;
-constexpr int kOpenResultAdd = 32806;
-constexpr int kRenew = 32812;
-constexpr int kOpenResultFile = 32783;
 
 const std::pair<std::string, std::string> kNothingChosen{"Kann Datei nicht lesen oder Datei nicht ausgewählt", ""};
 

@@ -8,35 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "orvane/app/command_ids.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
 #include "tests/support/survey_texts.h"
 
+using namespace orvane;
+
 using testing_support::Messages;
 using testing_support::MachoText;
 
 namespace {
-
-constexpr int kOpenAsas2023 = 32929;
-constexpr int kAsasBreak = 32850;
-constexpr int kAsasGoto = 32863;
-constexpr int kOpenCss = 32848;
-constexpr int kOpenSwasp = 32846;
-constexpr int kOpenKepler = 32871;
-constexpr int kKeplerWget = 32875;
-constexpr int kOpenLinear = 32891;
-constexpr int kOpenNsvs = 32849;
-constexpr int kOpenKwsV = 32879;
-constexpr int kOpenKwsIc = 32880;
-constexpr int kOpenOgle = 32878;
-constexpr int kOpenTarot = 32889;
-constexpr int kOpenMacho = 32900;
-constexpr int kMachoNextStar = 32901;
-constexpr int kMachoNextVar = 32902;
-constexpr int kSaveMachoVar = 32903;
-constexpr int kMagCalculation = 32795;
 
 // A started orvane whose file dialogs are answered with files of its scratch folder; questions nobody
 // scripted get their safe default.
@@ -444,17 +428,17 @@ TEST(OpenSurvey, AsasGotoReadsFilesUpToTheAskedCurve) {
                                    DialogStep::setText(1080, "3"), DialogStep::ok()});
     orvane.choose("HER_AR.txt", asas);
     orvane.choose("CYG_V1143.txt", asas);
-    orvane.run(kAsasGoto);
+    orvane.run(kAsasGotoCurve);
     EXPECT_EQ(v.m_nAsasCurve, 3);
     EXPECT_EQ(v.m_strStarName, "CYG V1143");
 
     // A cancelled file dialog ends the walk; a number not above the count only warns.
     orvane.host.answerDialog(135, {DialogStep::setText(1080, "5"), DialogStep::ok()});
     orvane.host.answerFileDialog({});
-    orvane.run(kAsasGoto);
+    orvane.run(kAsasGotoCurve);
     EXPECT_EQ(v.m_nAsasCurve, 3);
     orvane.host.answerDialog(135, {DialogStep::setText(1080, "3"), DialogStep::ok()});
-    orvane.run(kAsasGoto);
+    orvane.run(kAsasGotoCurve);
     EXPECT_EQ(orvane.messages().back(), (std::pair<std::string, std::string>{"geht nur vorwärts, Wert zu klein", "Warnung"}));
     EXPECT_EQ(orvane.host.fileDialogs().size(), 4u);
 }
@@ -469,7 +453,7 @@ TEST(OpenSurvey, AResultFileAfterASurveyCurveIsNoSurveyCurve) {
                   "RESULT6.TXT    AnzahlselSterne= 2   30  -10C  V  X25  Atik_UT  Newton8 [legend]\n"
                   "Star 0  100 200 RRLYR  33.333  33.333 33.333\nStar 1  110 210 TYC1  11.200  11.800 10.900\n"
                   "'2024-03-15T21:00:00     20000     40000   E0  p1.fit\n");
-    orvane.run(32796);  // open result.txt
+    orvane.run(kOpenResult);  // open result.txt
     EXPECT_EQ(v.m_nPoints, 1);
     EXPECT_EQ(FlagsOf(v), std::vector<int>(9, 0));
     EXPECT_EQ(v.m_bNoCompStrip, 0);

@@ -4,9 +4,12 @@
 #include <limits>
 
 #include "orvane/analysis/period_search.h"
+#include "orvane/app/command_ids.h"
 #include "tests/support/curve_in_window.h"
 #include "tests/support/orvane_window.h"
 #include "tests/support/synthetic_curve.h"
+
+using namespace orvane;
 
 using platform::DialogStep;
 using testing_support::CurveShape;
@@ -34,7 +37,7 @@ protected:
 TEST_F(FoldCommands, SearchFoldsOnTheBestPeriodAndShowsThePhaseView) {
     LoadSinusoid();
     view().m_dPeriod = 3.0;
-    app.routeCommand(32854);
+    app.routeCommand(kPeriodSearch);
     EXPECT_NEAR(view().m_dPeriod, kPeriod, 0.75 / 4000 * 1.001);
     EXPECT_EQ(view().m_dBestPeriod, view().m_dPeriod);
     EXPECT_EQ(view().m_dFourierPeriod, view().m_dPeriod);
@@ -118,7 +121,7 @@ TEST_F(FoldCommands, FoldSettingsDividesThePeriodAndRefusesAZeroDivisor) {
     view().m_dPeriod = 0.8;
     host.answerDialog(kPeriodeDialog, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.itemText(1077), "1"); }),
                                        DialogStep::setText(1077, "2"), DialogStep::ok()});
-    app.routeCommand(32772);
+    app.routeCommand(kFoldSettings);
     EXPECT_DOUBLE_EQ(view().m_dPeriod, 0.4);
     EXPECT_EQ(view().m_bPhaseView, 1);
     EXPECT_EQ(view().m_bLightCurveView, 0);
@@ -132,7 +135,7 @@ TEST_F(FoldCommands, FoldSettingsDividesThePeriodAndRefusesAZeroDivisor) {
                        DialogStep::run([](platform::Dialog& d) { EXPECT_FALSE(d.ended()); }), DialogStep::cancel()});
     host.answerMessage("Teiler");
     host.answerMessage("positive Zahl");
-    app.routeCommand(32772);
+    app.routeCommand(kFoldSettings);
     EXPECT_DOUBLE_EQ(view().m_dPeriod, 0.4);
 }
 
@@ -154,17 +157,17 @@ TEST_F(FoldCommands, PeriodButtonsUndoEachOtherExactlyAndMirrorToggles) {
     view().m_fPeriodDelta = 0.013f;
     const double period = view().m_dPeriod;
     const float delta = view().m_fPeriodDelta;
-    app.routeCommand(32858);  // toolbar /2
+    app.routeCommand(kToolbarPeriodDiv2);  // toolbar /2
     EXPECT_EQ(view().m_dPeriodCopy, period / 2);
-    app.routeCommand(32920);  // toolbar x2
+    app.routeCommand(kPeriodTimes2);  // toolbar x2
     EXPECT_EQ(view().m_dPeriod, period);
     EXPECT_EQ(view().m_fPeriodDelta, delta);
-    app.routeCommand(32856);
-    app.routeCommand(32905);
+    app.routeCommand(kPeriodDiv3);
+    app.routeCommand(kPeriodTimes3);
     EXPECT_NEAR(view().m_dPeriod, period, 1e-15);
-    app.routeCommand(32870);
+    app.routeCommand(kMirror);
     EXPECT_EQ(view().m_bMirror, 1);
-    app.routeCommand(32870);
+    app.routeCommand(kMirror);
     EXPECT_EQ(view().m_bMirror, 0);
 }
 

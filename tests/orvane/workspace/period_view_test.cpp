@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 
+#include "orvane/app/command_ids.h"
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
@@ -13,6 +14,8 @@
 #include "platform/text.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"
+
+using namespace orvane;
 
 using testing_support::ScratchFolder;
 using testing_support::TestHost;
@@ -306,7 +309,7 @@ TEST(ProgramServices, AnOwnWordpadInTheProgramFolderIsPreferredAndFailuresAreRep
 TEST(ProgramServices, SnapvoyStartsFromTheProgramFolderWithoutWaiting) {
     ScratchFolder folder;
     Orvane orvane(folder.path());
-    orvane.app.routeCommand(32868);
+    orvane.app.routeCommand(kStartSnapvoy);
     ASSERT_EQ(orvane.host.processes().size(), 1u);
     EXPECT_EQ(orvane.host.processes()[0].program, folder.path() + "snapvoy");
     EXPECT_FALSE(orvane.host.processes()[0].wait);
@@ -314,7 +317,7 @@ TEST(ProgramServices, SnapvoyStartsFromTheProgramFolderWithoutWaiting) {
 
     orvane.host.processOutcome("snapvoy", {false, -1});
     orvane.host.answerMessage("snapvoy failed", "", platform::IDOK);
-    orvane.app.routeCommand(32868);
+    orvane.app.routeCommand(kStartSnapvoy);
 }
 
 TEST(ProgramServices, CopyToClipboardAndFindNoCase) {

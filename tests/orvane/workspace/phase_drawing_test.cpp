@@ -9,6 +9,8 @@
 #include "tests/support/curve_in_window.h"
 #include "tests/support/orvane_window.h"
 
+using namespace orvane;
+
 using platform::RecordingCanvas;
 using testing_support::LoadCurve;
 using Kind = RecordingCanvas::Kind;

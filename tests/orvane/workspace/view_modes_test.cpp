@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "orvane/app/command_ids.h"
 #include "tests/support/orvane_window.h"
+
+using namespace orvane;
 
 using testing_support::OrvaneWindow;
 
@@ -32,7 +35,7 @@ TEST(ViewModes, LightCurveViewScansTheValidPointsAndKeepsWiderMagnitudeBounds) {
     v.m_bPhaseView = 1;
     v.m_bBRView = 1;
     v.m_nOCCount = 12;
-    orvane.app.routeCommand(32853);
+    orvane.app.routeCommand(kViewLightCurve);
     EXPECT_EQ(v.m_bLightCurveView, 1);
     EXPECT_EQ(v.m_bPhaseView, 0);
     EXPECT_EQ(v.m_bBRView, 0);
@@ -48,7 +51,7 @@ TEST(ViewModes, LightCurveViewScansTheValidPointsAndKeepsWiderMagnitudeBounds) {
 
     // Without any valid point the shown interval stays as it was.
     for (int i = 0; i < v.m_nPoints; ++i) v.m_dJD[i] = -std::fabs(v.m_dJD[i]);
-    orvane.app.routeCommand(32937);
+    orvane.app.routeCommand(kFoldViewLightCurve);
     EXPECT_EQ(v.m_dJDmin, 2459000.3);
     EXPECT_EQ(v.m_dJDmax, 2459001.2);
 }
@@ -59,14 +62,14 @@ TEST(ViewModes, FoldCommandsSetThePhaseViewAndHelpModeOpensTheTopicInstead) {
     v.m_nPoints = 30;
     v.m_nDataSet = 3;
     v.m_dUnfoldJDmax = 2459001;
-    orvane.app.routeCommand(32852);
+    orvane.app.routeCommand(kViewFold);
     EXPECT_EQ(v.m_bPhaseView, 1);
     EXPECT_EQ(v.m_bLightCurveView, 0);
     EXPECT_EQ(v.m_dUnfoldJDmax, 0);
     EXPECT_EQ(v.m_strMethodNote, "Faltung von Lichtkurven");
     EXPECT_EQ(v.m_nPoints, 30);
 
-    orvane.app.routeCommand(32780);
+    orvane.app.routeCommand(kViewPartFold);
     EXPECT_EQ(v.m_nPoints, 0);
     EXPECT_EQ(v.m_nDataSet, 0);
     EXPECT_EQ(v.m_bColouredFold, 1);
@@ -74,9 +77,9 @@ TEST(ViewModes, FoldCommandsSetThePhaseViewAndHelpModeOpensTheTopicInstead) {
     EXPECT_EQ(v.m_strMethodNote, "Faltung von Teil-Lichtkurven");
 
     // In help mode the fold command opens its help file and leaves the view as it is.
-    orvane.app.routeCommand(32853);
+    orvane.app.routeCommand(kViewLightCurve);
     v.m_bHelpMode = 1;
-    orvane.app.routeCommand(32852);
+    orvane.app.routeCommand(kViewFold);
     EXPECT_EQ(v.m_bLightCurveView, 1);
     EXPECT_EQ(v.m_bHelpMode, 0);
     ASSERT_EQ(orvane.host.processes().size(), 1u);
@@ -92,7 +95,7 @@ TEST(ViewModes, FoldToLightCurveMovesEveryPointIntoTheMiddleCycleAndKeepsSwitche
     v.m_dJDmin = 2459000.25;
     v.m_dJDmax = 2459010.0;  // 4 whole cycles: the middle one is cycle 2
     orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDYES);
-    orvane.app.routeCommand(32864);
+    orvane.app.routeCommand(kFoldToLightCurve);
     EXPECT_DOUBLE_EQ(v.m_dJD[0], 2459004.25);
     EXPECT_DOUBLE_EQ(v.m_dJD[1], 2459005.5);
     EXPECT_DOUBLE_EQ(v.m_dJD[2], -2459005.75);  // still switched off
@@ -105,14 +108,14 @@ TEST(ViewModes, FoldToLightCurveMovesEveryPointIntoTheMiddleCycleAndKeepsSwitche
 
     // No: nothing changes.
     orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDNO);
-    orvane.app.routeCommand(32864);
+    orvane.app.routeCommand(kFoldToLightCurve);
     EXPECT_DOUBLE_EQ(v.m_dJD[1], 2459005.5);
 
     // A period that is not positive is refused before anything is asked or changed.
     for (double period : {0.0, -1.0, std::nan("")}) {
         v.m_dPeriod = period;
         orvane.host.answerMessage("Periode muss größer als 0", "Umwandlung der Faltung", platform::IDOK);
-        orvane.app.routeCommand(32864);
+        orvane.app.routeCommand(kFoldToLightCurve);
         EXPECT_DOUBLE_EQ(v.m_dJD[1], 2459005.5);
     }
 }
@@ -130,13 +133,13 @@ TEST(ViewModes, NextStarCyclesThroughTheComparisonStarsAndJulianDateShowsJD) {
         v.m_iStar = 1;
         std::vector<int> seen;
         for (std::size_t i = 0; i < c.sequence.size(); ++i) {
-            orvane.app.routeCommand(32805);
+            orvane.app.routeCommand(kNextStar);
             seen.push_back(v.m_iStar);
         }
         EXPECT_EQ(seen, c.sequence) << c.stars << " star columns";
     }
     orvane.host.answerMessage("JD");
-    orvane.app.routeCommand(32771);
+    orvane.app.routeCommand(kJulianDate);
     EXPECT_EQ(orvane.messages().back().first, "JD");
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "orvane/app/command_ids.h"
 #include "tests/support/orvane_window.h"
+
+using namespace orvane;
 
 using testing_support::OrvaneWindow;
 
@@ -37,7 +40,7 @@ TEST(Zoom, CutOutNarrowsTheTimeAxisOnlyInEitherClickOrder) {
         CPeriodView& v = orvane.view();
         loadCurve(v);
         const float magMin = v.m_fMagMin, magMax = v.m_fMagMax;
-        orvane.app.routeCommand(32811);
+        orvane.app.routeCommand(kImageCutOut);
         EXPECT_EQ(v.m_bCutOutMode, 1);
         EXPECT_EQ(orvane.host.beeps().back().frequency, 350u);
         if (rightToLeft)
