@@ -18,6 +18,7 @@
 #include "orvane/files/jd_mag_file.h"
 #include "orvane/files/point_order.h"
 #include "platform/text.h"
+#include "tests/support/light_curve_model.h"
 
 using namespace orvane;
 
@@ -110,8 +111,8 @@ BENCHMARK(BM_ReadJDMagIntoWindow)->Unit(benchmark::kMillisecond);
 
 // 50,000 shuffled points with their times, channels, data sets, dates and seven star rows of every plane.
 void BM_SortShuffledPoints(benchmark::State& state) {
-    BenchWindow window;
-    CPeriodView& v = window.view();
+    const testing_support::LightCurveModelPtr model = testing_support::NewLightCurveModel();
+    LightCurveModel& v = *model;
     std::vector<int> slot(kRows);
     std::iota(slot.begin(), slot.end(), 0);
     std::mt19937 random(11);

@@ -8,16 +8,16 @@
 #include <cmath>
 #include <limits>
 
+#include "orvane/model/light_curve_model.h"
+
 namespace orvane {
 
 namespace period_search {
 
-bool IsMeasured(float magnitude) { return std::isfinite(magnitude) && magnitude < kMissingMagnitude; }
-
 PhaseBinMeasure::PhaseBinMeasure(const double* jd, const float* mag, int first, int end, double jdLow,
                                  double jdHigh, double epoch) {
     for (int i = first; i < end; ++i) {
-        if (!(jd[i] > jdLow && jd[i] < jdHigh) || !(jd[i] > 0) || !IsMeasured(mag[i])) continue;
+        if (!(jd[i] > jdLow && jd[i] < jdHigh) || !(jd[i] > 0) || !IsUsableMagnitude(mag[i])) continue;
         offset_.push_back(jd[i] - epoch);
         mag_.push_back(mag[i]);
     }

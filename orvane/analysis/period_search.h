@@ -13,11 +13,6 @@ namespace period_search {
 constexpr int kBins = 100;
 constexpr int kTrials = 4000;        // steps of a search; it makes kTrials + 1 trials
 constexpr int kResidualSlots = 401;  // one drawn residual per ten trials
-// A magnitude of this value or more, or one that is not finite, marks a missing measurement.
-constexpr float kMissingMagnitude = 33.3f;
-
-bool IsMeasured(float magnitude);
-
 // The points of one search, in index order: their times relative to the epoch and their magnitudes.
 class PhaseBinMeasure {
 public:

@@ -5,8 +5,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "orvane/files/point_order.h"
-#include "orvane/workspace/input_dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -351,119 +349,6 @@ AavsoDownloadParse ParseAavsoDownload(std::string_view text, const AavsoDownload
                       "andere werden nicht dargestellt.",
                       "Warnung");
     return out;
-}
-
-// ---- the command side ----
-
-void CPeriodView::ReadAavsoFile(const std::string& path) {
-    const std::optional<std::string> file = platform::readWholeFile(path);
-    if (!file) {
-        host().messageBox("File existiert nicht", path);
-        return;
-    }
-    AavsoExtendedOptions options;
-    options.firstRow = std::min(std::max(m_nRowsRead, 0), kMaxPoints);
-    ReaderDialogue dialogue(HostAsk(host()));
-    const AavsoExtendedParse parse = ParseAavsoExtended(*file, options, dialogue);
-    if (!parse.isAavso || parse.refused) return;  // the loaded curve stays as it was
-
-    m_strSourceProgram = "AAVSO";
-    m_bShowBV = 0;
-    m_nStars = 3;
-    m_bChannelV = parse.channel[0];
-    m_bChannelB = parse.channel[1];
-    m_bChannelR = parse.channel[2];
-    if (parse.heliocentric) m_nHJD = 1;
-    if (!parse.starName.empty()) m_strStarName = parse.starName;
-    if (!parse.filter.empty()) platform::copyText(m_szFilter, sizeof m_szFilter, parse.filter);
-    m_fMagError[0] = parse.lastError;
-    if (parse.namesTaken) {
-        platform::copyText(m_szStarNames[1], kStarNameSize, parse.compName);
-        platform::copyText(m_szStarNames[2], kStarNameSize, parse.checkName);
-    }
-    m_strSettingsNote = "SIPS-Comment:    " + parse.notes;
-
-    StoreImportedPoints(*this, options.firstRow, parse.points, m_nDataSet);
-    m_nRowsRead = options.firstRow + static_cast<int>(parse.points.size());
-    m_nPoints = m_nRowsRead;
-    m_nPointsRead = m_nPoints;
-    m_nComputeMode = 1;  // final magnitudes: no later calculation touches them
-    ComputeImportRanges(*this, 0.1f, true);
-    ComputeColumnStatistics();
-    m_bThreeColours = 1;
-    invalidate();
-    ++m_nDataSet;
-}
-
-void CPeriodView::ReadAavsoDownloadFile() {
-    if (ShowHelpInstead("Help\\Hilfe_AAVSO_JD_mag.rtf")) return;
-
-    AavsoDownloadOptions options;
-    if (m_bAskLineFilter == 1) {
-        ValueDlg dialog;
-        dialog.m_strPrompt1 = "AAVSO Datei lesen\r\n\r\nNur Zeilen mit diesem String lesen\r\nBeispiel: ,TG,  nur Daten\r\n"
-                              "mit Filter TG lesen und anzeigen";
-        dialog.m_strPrompt2 = "String:";
-        dialog.m_strValue = ",B,";
-        if (host().runModal(dialog) == platform::IDOK) {
-            std::string_view value = dialog.m_strValue;
-            char filter[11] = {};
-            if (platform::scanToken(value, filter, sizeof filter))
-                options.lineFilter = filter;
-            else
-                host().messageBox("Eingabe;\n" + dialog.m_strValue, "Es muss ein String eingegeben werden");
-        }
-    }
-    m_bAskLineFilter = 0;
-
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Kind::Open;
-    request.defaultExtension = "txt";
-    request.filter = "AAVSO Files (*.*)|*.*|txt Files (*.txt)|*.txt|csv Files (*.csv)|*.csv||";
-    const std::vector<std::string> paths = host().fileDialog(request);
-    if (paths.empty()) {
-        host().messageBox("Kann Datei nicht lesen oder Datei nicht ausgewählt");
-        return;
-    }
-    const std::string& path = paths.front();
-    const std::optional<std::string> file = platform::readWholeFile(path);
-    if (!file) {
-        host().messageBox("File existiert nicht", path);
-        return;
-    }
-    host().setCursor(platform::CursorShape::Wait);
-    ReaderDialogue dialogue(HostAsk(host()));
-    const AavsoDownloadParse parse = ParseAavsoDownload(*file, options, dialogue);
-    host().setCursor(platform::CursorShape::Arrow);
-    if (!parse.isAavso) return;
-
-    // A fresh curve of the file's points in time order.
-    StartFreshCurve(*this, path);
-    m_bLightCurveView = 1;
-    m_bPhaseView = 0;
-    m_nHJD = parse.heliocentric ? 1 : 0;
-    StoreImportedPoints(*this, 0, parse.points, 0);
-    m_nRowsRead = static_cast<int>(parse.points.size());
-    m_nPoints = m_nRowsRead;
-    m_nPointsRead = m_nPoints;
-    SortPointsByJD(*this, 0, m_nPoints, kImportStars);
-    m_nDataSet = 1;
-    if (parse.nameFound) {
-        m_strStarNamePart1 = parse.constellation;
-        m_strStarNamePart2 = parse.designation;
-        m_strStarName = parse.starName;
-    }
-    platform::copyText(m_szFilter, sizeof m_szFilter, parse.filter);
-    m_fMagError[0] = parse.lastError;
-    if (parse.anyVorR) m_szCheckStar[0] = '\0';
-    m_bChannelV = m_bChannelB = m_bChannelR = 1;
-    m_bShowBV = 0;
-    m_bThreeColours = 1;
-    m_nComputeMode = 1;
-    m_iJDmin = 0;
-    m_iJDmax = std::max(m_nPoints - 1, 0);
-    ComputeImportRanges(*this, 0.1f, true);
-    invalidate();
 }
 
 }  // namespace orvane

@@ -9,12 +9,6 @@
 
 namespace orvane {
 
-namespace {
-
-constexpr int kShownFaultyLines = 3;
-
-}  // namespace
-
 AstapParse ParseAstap(std::string_view text) {
     AstapParse out;
     const std::vector<std::string_view> lines = platform::splitLines(text);
@@ -65,103 +59,6 @@ AstapStarName AstapStarNameOf(const std::string& path) {
         n.name = "STB Stername";
     }
     return n;
-}
-
-// ---- the command side ----
-
-void CPeriodView::OnOpenAstap() {
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Kind::Open;
-    request.defaultExtension = "txt";
-    request.filter = "ASTAP Files (*.csv)|*.csv|txt Files (*.txt)|*.txt||";
-    const std::vector<std::string> paths = host().fileDialog(request);
-    if (paths.empty()) {
-        host().messageBox("Kann Datei nicht lesen oder Datei nicht ausgewählt");
-        return;
-    }
-    const std::string& path = paths.front();
-    if (!platform::fileExists(path)) {
-        host().messageBox("File existiert nicht", path);  // the loaded curve keeps its names
-        return;
-    }
-    platform::copyText(m_szFilePath2, sizeof m_szFilePath2, path);
-    const AstapStarName star = AstapStarNameOf(path);
-    m_strStarNamePart1 = star.part1;
-    m_strStarNamePart2 = star.part2;
-    m_strStarName = star.name;
-    ReadAstapFile(path);
-}
-
-void CPeriodView::ReadAstapFile(const std::string& path) {
-    const std::optional<std::string> file = platform::readWholeFile(path);
-    if (!file) {
-        host().messageBox("File existiert nicht", path);
-        return;
-    }
-    const AstapParse parse = ParseAstap(*file);
-    if (!parse.heliocentric)
-        host().messageBox(platform::toUtf8(parse.line1), "Problem: String 'HJD' wurde in der ersten Zeile nicht gefunden");
-    const std::string title = m_strMainTitle + " - open ASTAP:  " + m_strStatusMark + path;
-    ShowWindowTitle(*this, title);
-
-    // Faulty lines: the first three are shown and removed; from the fourth on the user decides.
-    std::vector<ImportedPoint> points;
-    int faulty = 0;
-    int rowsLeft = 0;
-    bool removeAll = false;
-    for (const AstapRow& row : parse.rows) {
-        if (row.faulty) {
-            ++faulty;
-            if (faulty <= kShownFaultyLines) {
-                host().messageBox(platform::toUtf8(row.line),
-                                  platform::format("ASTAP Datenfehler in Zeile %i,  Zeile wird entfernt", row.lineNumber));
-                continue;
-            }
-            if (!removeAll)
-                removeAll = host().messageBox("Es wurden mehr als 3 Fehlerhafte Zeilen erkannt.",
-                                              "Alle fehlerhaften Zeilen entfernen",
-                                              platform::Buttons::YesNo) == platform::IDYES;
-            if (removeAll) continue;
-        }
-        if (static_cast<int>(points.size()) >= kMaxPoints) {
-            ++rowsLeft;
-            continue;
-        }
-        ImportedPoint point;
-        point.jd = row.jd;
-        point.mag[0] = row.mag;
-        point.star[0][0] = row.mag;
-        point.star[0][1] = row.check;
-        points.push_back(point);
-    }
-    if (rowsLeft > 0) {
-        const ResultNotice notice = PointLimitNotice(rowsLeft);
-        host().messageBox(notice.text, notice.caption);
-    }
-
-    // The file replaces the loaded curve as data set 0.
-    StartFreshCurve(*this, path);
-    m_strDefaultDir = platform::folderOf(path);
-    m_strSourceProgram = "ASTAP";
-    m_nHJD = parse.heliocentric ? 1 : 0;
-    m_nStars = 1;
-    StoreImportedPoints(*this, 0, points, 0);
-    m_nPoints = static_cast<int>(points.size());
-    m_nRowsRead = m_nPoints;
-    m_nPointsRead = m_nPoints;
-    m_nDataSet = 1;
-    m_nComputeMode = 1;  // final magnitudes
-    ComputeImportRanges(*this, 0.1f, false);
-    ComputeColumnStatistics();
-
-    using platform::copyText;
-    for (char(*text)[100] : {&m_szChipTemp, &m_szExposure, &m_szCamera, &m_szFocalLength, &m_szChipSize,
-                             &m_szPixelPitch, &m_szChart})
-        copyText(*text, sizeof *text, "na");
-    copyText(m_szTelescope, sizeof m_szTelescope, "ASTAP");
-    copyText(m_szFilter, sizeof m_szFilter, parse.filter);
-    copyText(m_szBinning, sizeof m_szBinning, parse.binning);
-    invalidate();
 }
 
 }  // namespace orvane

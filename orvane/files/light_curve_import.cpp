@@ -89,7 +89,7 @@ ResultNotice PointLimitNotice(int rowsLeft) {
 
 // ---- writing into the window ----
 
-void StoreImportedPoints(CPeriodView& v, int first, const std::vector<ImportedPoint>& points, int dataSet) {
+void StoreImportedPoints(LightCurveModel& v, int first, const std::vector<ImportedPoint>& points, int dataSet) {
     const int count = std::min(static_cast<int>(points.size()), kMaxPoints - std::max(first, 0));
     for (int i = 0; i < count; ++i) {
         const ImportedPoint& point = points[i];
@@ -111,7 +111,7 @@ void StoreImportedPoints(CPeriodView& v, int first, const std::vector<ImportedPo
     }
 }
 
-void StartFreshCurve(CPeriodView& v, const std::string& path) {
+void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     v.m_nRowsRead = 0;
     v.m_nPoints = 0;
     v.m_nPointsBeforeAdd = 0;
@@ -121,11 +121,25 @@ void StartFreshCurve(CPeriodView& v, const std::string& path) {
     platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, path);
 }
 
-void ShowWindowTitle(CPeriodView& v, const std::string& title) {
-    if (v.m_pMainWnd)
-        v.m_pMainWnd->setWindowText(title);
+void ShowWindowTitle(platform::Host& host, platform::MainFrame* mainWnd, const std::string& title) {
+    if (mainWnd)
+        mainWnd->setWindowText(title);
     else
-        v.host().setMainTitle(title);
+        host.setMainTitle(title);
+}
+
+bool TakeDataFile(LightCurveModel& v, platform::Host& host, const std::string& path) {
+    if (v.m_nDataSet < 0 || v.m_nDataSet >= kMaxDataFiles) {
+        host.messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
+        return false;
+    }
+    if (path.size() >= sizeof v.m_szFilePath) {
+        host.messageBox("Pfad zu lang, höchstens 399 Zeichen", path);
+        return false;
+    }
+    platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, path);
+    v.m_strDataFile[v.m_nDataSet] = path;
+    return true;
 }
 
 namespace {
@@ -135,11 +149,9 @@ void TakeIntoRange(float m, float& low, float& high) {
     if (m > high) high = m;
 }
 
-bool UsableMagnitude(float m) { return std::isfinite(m) && m < kNoMagnitudeFrom; }
-
 }  // namespace
 
-void ComputeImportRanges(CPeriodView& v, float widen, bool colourChannels) {
+void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels) {
     float low[3] = {33.3f, 33.3f, 33.3f};
     float high[3] = {-10.0f, -10.0f, -10.0f};
     double jdLow = 0, jdHigh = 0;
@@ -151,7 +163,7 @@ void ComputeImportRanges(CPeriodView& v, float widen, bool colourChannels) {
         if (!(jd > 100) || !std::isfinite(jd)) continue;
         bool usable = false;
         for (int c = 0; c < (colourChannels ? 3 : 1); ++c)
-            if (UsableMagnitude(channels[c][p])) {
+            if (IsUsableMagnitude(channels[c][p])) {
                 TakeIntoRange(channels[c][p], low[c], high[c]);
                 usable = true;
             }

@@ -2,7 +2,7 @@
 
 // What the readers of other programs' light-curve files share: the point a parse yields, the way a parse talks
 // to the user without knowing a window, field and number helpers, and the steps that write parsed points into
-// the light-curve window. Each reader takes its text apart in a plain function (aavso_file.h, muniwin_file.h,
+// the light-curve model. Each reader takes its text apart in a plain function (aavso_file.h, muniwin_file.h,
 // peranso_file.h, astap_file.h, jd_mag_file.h); the window's members do the asking and the writing.
 
 #include <functional>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "orvane/files/result_file.h"
+#include "orvane/model/light_curve_model.h"
+#include "platform/frame.h"
 #include "platform/host.h"
 
 namespace orvane {
@@ -69,26 +71,26 @@ std::string TitleKey(std::string_view title);
 // Notice of a read cut at the window's point limit.
 ResultNotice PointLimitNotice(int rowsLeft);
 
-// ---- writing into the light-curve window ----
+// ---- writing into the light-curve model ----
 
 // Writes the points at first, first + 1, ... with the data-set number. Each point's clock date is cleared, so
 // that no later calculation derives its JD from a date an earlier file left at that index.
-void StoreImportedPoints(CPeriodView& v, int first, const std::vector<ImportedPoint>& points, int dataSet);
+void StoreImportedPoints(LightCurveModel& v, int first, const std::vector<ImportedPoint>& points, int dataSet);
 
 // Starts a fresh curve that the file at `path` fills as data set 0.
-void StartFreshCurve(CPeriodView& v, const std::string& path);
+void StartFreshCurve(LightCurveModel& v, const std::string& path);
 
-// The title on the main window, or on the host's main window when the view has none.
-void ShowWindowTitle(CPeriodView& v, const std::string& title);
+// The title on the window's main frame, or on the host's main window when there is none.
+void ShowWindowTitle(platform::Host& host, platform::MainFrame* mainWnd, const std::string& title);
 
 // V (and with colourChannels B and R) magnitude limits and JD limits with their indices over the points with
 // a JD above 100 and a finite magnitude below 33.3 (ties take the later point); equal limits widened by `widen`
 // each way; a channel without magnitudes gets the empty range 33.3 down to -10. Period = JD span, epoch = smallest
 // JD. Without such a point ranges, period and epoch stay.
-void ComputeImportRanges(CPeriodView& v, float widen, bool colourChannels);
+void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels);
 
 // Makes the path the file to read and records it as the next data file; false, with a message, when the
 // window holds no further data file or the path does not fit.
-bool TakeDataFile(CPeriodView& v, const std::string& path);
+bool TakeDataFile(LightCurveModel& v, platform::Host& host, const std::string& path);
 
 }  // namespace orvane

@@ -1,4 +1,4 @@
-// Magnitude calculation of the light-curve window: JD of every point from its date, differential magnitudes of
+// Magnitude calculation of a light curve: JD of every point from its date, differential magnitudes of
 // the variable and of every comparison star against the ensemble, per-star means and scatter, removal of points
 // where the current comparison star is too faint, and the time and magnitude ranges of the drawing.
 
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "orvane/analysis/time_conversion.h"
-#include "orvane/workspace/period_view.h"
 
 namespace orvane {
 
@@ -27,13 +26,9 @@ constexpr int kBlockPoints = 512;
 constexpr float kAbsurdBright = -10.0f;
 constexpr float kAbsurdFaint = 33.334f;
 
-// log10 e and ln 10. The decimal logarithm and power go through the natural ones, which are markedly faster
-// and agree with them to the last bit or so of a double: far below the single precision of a magnitude.
-constexpr double kLog10E = 0.43429448190325182765;
+// ln 10. The decimal power goes through the natural one, which is markedly faster and agrees with it to the
+// last bit or so of a double: far below the single precision of a magnitude.
 constexpr double kLn10 = 2.30258509299404568402;
-
-// -2.5 log10(x): the logarithm in double precision, rounded to single precision before it is scaled.
-float MagnitudeOf(double x) { return -2.5f * static_cast<float>(std::log(x) * kLog10E); }
 
 // 10^(-0.4 m): the brightness of a catalogue magnitude.
 double BrightnessOf(float magnitude) { return std::exp(-0.4 * kLn10 * magnitude); }
@@ -42,7 +37,6 @@ double BrightnessOf(float magnitude) { return std::exp(-0.4 * kLn10 * magnitude)
 // channel that does not depend on it.
 float ColourTerm(float colour, float coefficient) { return coefficient == 0.0f ? 0.0f : colour * coefficient; }
 
-bool IsUsableMagnitude(float magnitude) { return std::isfinite(magnitude) && magnitude < kNoMagnitudeFrom; }
 
 // One run of the ensemble photometry over all points, block by block.
 class EnsembleMeasurement {
@@ -53,7 +47,7 @@ public:
         for (int c = 0; c < channels_; ++c) {
             varying_[c] = in_.threeColours && Coefficient(c) != 0.0f;
             member_[c].assign(stars, 0);
-            for (int k = 1; k < in_.stars; ++k) member_[c][k] = in_.catalogue[c][k] < kNoMagnitudeFrom;
+            for (int k = 1; k < in_.stars; ++k) member_[c][k] = IsUsableMagnitude(in_.catalogue[c][k]);
             if (varying_[c])
                 brightness_[c].assign(stars * kBlockPoints, 0.0);
             else
@@ -177,7 +171,7 @@ private:
     // a comparison star the check of its V.
     void MeasureStar(int k, int first, int count) {
         for (int c = 0; c < kChannelCount; ++c) {
-            std::fill_n(magnitude_[c], count, kMissingMagnitude);
+            std::fill_n(magnitude_[c], count, kNoMagnitude);
             std::fill_n(missing_[c], count, 1);
         }
         for (int c = 0; c < channels_; ++c) MeasureChannel(k, c, first, count);
@@ -239,7 +233,7 @@ private:
         if (!missing[kChannelR]) magnitude[kChannelR] += ColourTerm(vr, t[kTr]);
         if (in_.useTbvTvr) {
             if (missing[kChannelV]) {
-                magnitude[kChannelB] = magnitude[kChannelR] = kMissingMagnitude;
+                magnitude[kChannelB] = magnitude[kChannelR] = kNoMagnitude;
             } else {
                 magnitude[kChannelB] = magnitude[kChannelV] + ColourTerm(bv, t[kTbv]) + t[kCbvo];
                 magnitude[kChannelR] = magnitude[kChannelV] - ColourTerm(vr, t[kTvr]) - t[kCvro];
@@ -337,69 +331,7 @@ MagnitudeStatistics MagnitudeStatisticsOf(const float* magnitudes, const double*
     return {static_cast<float>(mean), static_cast<float>(std::sqrt(squares / (count - 1)))};
 }
 
-// ---- the window's command ----
-
-namespace {
-
-// Whether a text held in a fixed array contains a pattern; the scan stops at the array's end.
-bool ArrayTextContains(const char* text, std::size_t size, std::string_view pattern) {
-    return std::string_view(text, strnlen(text, size)).find(pattern) != std::string_view::npos;
-}
-
-std::string WithPointCount(const char* text, int points) {
-    return std::string(text) + "\n(" + std::to_string(points) + " Punkte)";
-}
-
-void TakeIntoRange(float magnitude, float& low, float& high) {
-    if (!IsUsableMagnitude(magnitude)) return;
-    if (magnitude < low) low = magnitude;
-    if (magnitude > high) high = magnitude;
-}
-
-// Catalogue magnitudes of comparison stars above 33.334 or below 0. The photometry program's "none", 33.333, is
-// not counted.
-int IncompleteCatalogueValues(const CPeriodView& v, int stars) {
-    auto outside = [](float m) { return m > 33.334f || m < 0.0f; };
-    int count = 0;
-    for (int j = 1; j < stars; ++j) {
-        count += outside(v.m_fCompMagV[j]);
-        if (v.m_bThreeColours) count += outside(v.m_fCompMagB[j]) + outside(v.m_fCompMagR[j]);
-    }
-    return count;
-}
-
-// The JD of every point from its date and clock time; result files with local clock times ("_LT") take off one
-// hour in winter and two in summer, other points the time difference of the settings. Each data file keeps its
-// own kind of clock time, so that a curve with files of both kinds keeps every time right. Data already turned
-// heliocentric stay heliocentric.
-void ComputePointTimes(CPeriodView& v, int points) {
-    const bool lastFileLocal = ArrayTextContains(v.m_szResultCamera, sizeof v.m_szResultCamera, "_LT");
-    const auto isLocal = [&](int p) {
-        const int set = v.m_nPointDataSet[p];
-        const int kind = set >= 0 && set < kMaxDataFiles ? v.m_nClockTimeKind[set] : 0;
-        return kind == 0 ? lastFileLocal : kind == 1;
-    };
-    // The local-time rule overwrites the time difference; in a curve that also holds files in universal time
-    // those take the difference the settings gave the file instead.
-    bool anyLocal = false;
-    for (int p = 0; p < points && !anyLocal; ++p) anyLocal = isLocal(p);
-    const float settingDiff = !anyLocal ? v.m_fTimeDiff : v.m_fFileTimeDiff == 99.0f ? 0.0f : v.m_fFileTimeDiff;
-
-    for (int p = 0; p < points; ++p) {
-        v.m_bSommerzeit = v.OnSommerzeit(p);
-        const bool local = isLocal(p);
-        if (local) v.m_fTimeDiff = v.m_bSommerzeit ? 2.0f : 1.0f;
-        const float timeDiff = local ? v.m_fTimeDiff : settingDiff;
-        const DateTimeRecord& d = v.m_date[p];
-        if (v.m_dJD[p] >= 0 && d.year > 0 && v.m_nComputeMode == 0) {
-            v.m_dJD[p] = DateToJD(d.year, d.month, d.day, d.hour, d.minute, d.second);
-            if (timeDiff != 0) v.m_dJD[p] -= timeDiff / 24.0;
-            if (v.m_nHJD == 1 && v.m_dJD[p] > 0) v.m_dJD[p] = v.HeliocentricJD(v.m_dJD[p]);
-        }
-    }
-}
-
-PhotometryInput PhotometryOf(CPeriodView& v, int stars, int points) {
+PhotometryInput PhotometryOf(LightCurveModel& v, int stars, int points) {
     PhotometryInput in;
     in.stars = stars;
     in.points = points;
@@ -416,7 +348,7 @@ PhotometryInput PhotometryOf(CPeriodView& v, int stars, int points) {
     return in;
 }
 
-PhotometryOutput MagnitudesOf(CPeriodView& v) {
+PhotometryOutput MagnitudesOf(LightCurveModel& v) {
     PhotometryOutput out;
     out.variable[kChannelV] = v.m_fMag;
     out.variable[kChannelB] = v.m_fMagB;
@@ -431,146 +363,6 @@ PhotometryOutput MagnitudesOf(CPeriodView& v) {
     out.correctedCatalogue[kChannelB] = v.m_fCompMagCorrB;
     out.correctedCatalogue[kChannelR] = v.m_fCompMagCorrR;
     return out;
-}
-
-// Magnitude and time ranges of the points still switched on, and the largest flux of comparison star 1 (the
-// 100 % reference of the transparency curve).
-void TakeRanges(CPeriodView& v, int points, int stars) {
-    for (int p = 0; p < points; ++p) {
-        const double t = v.m_dJD[p];
-        if (t > 100) {
-            if (v.m_bThreeColours) {
-                TakeIntoRange(v.m_fMagB[p], v.m_fMagMinB, v.m_fMagMaxB);
-                TakeIntoRange(v.m_fMagR[p], v.m_fMagMinR, v.m_fMagMaxR);
-            }
-            TakeIntoRange(v.m_fMag[p], v.m_fMagMin, v.m_fMagMax);
-        }
-        if (t > 1000) {
-            if (t < v.m_dJDmin) {
-                v.m_dJDmin = t;
-                v.m_iJDmin = p;
-            }
-            if (t > v.m_dJDmax) {
-                v.m_dJDmax = t;
-                v.m_iJDmax = p;
-            }
-            if (stars > 1) v.m_dStarFluxSum[1] = std::max(v.m_dStarFluxSum[1], v.m_dStarFlux[1][p]);
-        }
-    }
-}
-
-void StoreStatistics(CPeriodView& v, int stars, int points) {
-    for (int k = 0; k < stars; ++k) {
-        const MagnitudeStatistics statsV = MagnitudeStatisticsOf(v.m_fStarMag[k], v.m_dJD, points);
-        const MagnitudeStatistics statsB = MagnitudeStatisticsOf(v.m_fStarMagB[k], v.m_dJD, points);
-        const MagnitudeStatistics statsR = MagnitudeStatisticsOf(v.m_fStarMagR[k], v.m_dJD, points);
-        v.m_fStarAvg[k] = statsV.mean;
-        v.m_fStarAvgB[k] = statsB.mean;
-        v.m_fStarAvgR[k] = statsR.mean;
-        v.m_fStarSigma[k] = statsV.sigma;
-        v.m_fStarSigmaB[k] = statsB.sigma;
-        v.m_fStarSigmaR[k] = statsR.sigma;
-    }
-}
-
-// Switches off the points where the current comparison star has less than m_fElimLow of its largest flux
-// (thin cloud, a star at the picture's edge). Star 1 keeps its reference across runs; another current star is
-// measured against its largest flux over the points switched on.
-void EliminateLowFluxPoints(CPeriodView& v, int stars, int points) {
-    if (v.m_fElimLow > 1 || v.m_bSrcSwasp != 0 || v.m_iStar < 1 || v.m_iStar >= stars) return;
-    const double* flux = v.m_dStarFlux[v.m_iStar];
-    double reference = v.m_dStarFluxSum[1];
-    if (v.m_iStar != 1) {
-        reference = 0;
-        for (int p = 0; p < points; ++p)
-            if (v.m_dJD[p] > 1000) reference = std::max(reference, flux[p]);
-    }
-    const double limit = v.m_fElimLow * reference;
-    for (int p = 0; p < points; ++p)
-        if (flux[p] > 1 && flux[p] < limit && v.m_dJD[p] > 0) v.m_dJD[p] = -v.m_dJD[p];
-}
-
-// Instrumental magnitude of each comparison star's mean flux over all points: the input of the colour
-// transformation from the comparison stars.
-void StoreInstrumentalMeans(CPeriodView& v, int stars, int points) {
-    auto meanMagnitude = [points](const double* flux) {
-        double sum = 0;
-        for (int p = 0; p < points; ++p) sum += flux[p];
-        return MagnitudeOf(sum / points);
-    };
-    for (int j = 1; j < stars; ++j) {
-        v.m_fInstMeanG[j] = meanMagnitude(v.m_dStarFlux[j]);
-        v.m_fInstMeanB[j] = meanMagnitude(v.m_dStarFluxB[j]);
-        v.m_fInstMeanR[j] = meanMagnitude(v.m_dStarFluxR[j]);
-    }
-}
-
-}  // namespace
-
-void CPeriodView::OnMagCalculation() {
-    if (m_nComputeMode == 1) return;  // the magnitudes are final
-    const int points = std::min(m_nPoints, kMaxPoints);
-    const int stars = std::min(m_nStars, kMaxStars);
-    if (points <= 0 || stars < 1) {
-        m_nPointsRead = 0;
-        return;
-    }
-
-    if (m_bCheckFiles == 0) {
-        m_fMagMin = 30;
-        m_dJDmin = 246400000;
-        m_fMagMax = -10;
-        m_dJDmax = 0;
-    }
-    if (m_nComputeMode == 2) m_dStarFluxSum[1] = 0;
-    for (int k = 0; k < stars; ++k) m_fStarAvg[k] = m_fStarAvgB[k] = m_fStarAvgR[k] = 0;
-
-    if (IncompleteCatalogueValues(*this, stars) > 1 && m_nInfoMode == 1)
-        host().messageBox("mag Vergleichssterne unvollständig", "Warnung:");
-
-    ComputePointTimes(*this, points);
-    const PhotometryRun run = MeasureMagnitudes(PhotometryOf(*this, stars, points), MagnitudesOf(*this), m_dJD);
-    m_nPointsRead = run.measured;
-    // Faulty data would otherwise ask once per point.
-    if (run.negativeFluxPoints > 0) host().messageBox(WithPointCount("I<0 Z=3423", run.negativeFluxPoints));
-    if (run.dataErrorPoints > 0) host().messageBox(WithPointCount("Datenfehler Z=3496", run.dataErrorPoints));
-
-    TakeRanges(*this, points, stars);
-    StoreStatistics(*this, stars, points);
-    EliminateLowFluxPoints(*this, stars, points);
-    if (m_bThreeColours) StoreInstrumentalMeans(*this, stars, points);
-
-    m_dEpoch = m_dJDmin;
-    bool rangeRefused = false;
-    if (m_bLightCurveView == 1) {
-        m_dPeriod = m_dJDmax - m_dJDmin;
-        if (m_dPeriod > 5000) {
-            host().messageBox("JDmax-JDmin größer als 5000 Tage", "FEHLER:");
-            rangeRefused = true;
-        }
-    }
-    if (!rangeRefused && m_dJDmin < 54000) {
-        host().messageBox("JDmin < 54000", "FEHLER:");
-        rangeRefused = true;
-    }
-    if (rangeRefused) {
-        m_dJDmin = 0;
-        m_dJDmax = 1;
-    }
-    invalidate();
-}
-
-int CPeriodView::OnSommerzeit(int point) {
-    if (setSommerzeit != 2 && point == 2) host().messageBox("setSommerzeit != 2", "OnSommerzeit() WARNUNG");
-    if (setSommerzeit == 1) {
-        m_bSommerzeit = 1;
-    } else if (setSommerzeit == 0) {
-        m_bSommerzeit = 0;
-    } else if (setSommerzeit == 2 && point >= 0 && point < kMaxPoints) {
-        const DateTimeRecord& d = m_date[point];
-        m_bSommerzeit = IsSummerTime(d.year, d.month, d.day) ? 1 : 0;
-    }
-    return m_bSommerzeit;
 }
 
 }  // namespace orvane

@@ -1,21 +1,27 @@
 #pragma once
 
 // Differential photometry of a light curve against an ensemble of comparison stars, and the summer-time rule
-// of clock times. These functions know nothing of windows or hosts: they work on plain arrays, so the light-curve
-// window, the tests and the benchmarks call them alike.
+// of clock times. These functions know nothing of windows or hosts: they work on plain arrays and the light-curve
+// model, so the light-curve window, the tests and the benchmarks call them alike.
 
+#include <cmath>
 #include <cstddef>
 
-namespace orvane {
+#include "orvane/model/light_curve_model.h"
 
-// Catalogue magnitudes and measured magnitudes of 33.3 and above stand for "none".
-constexpr float kNoMagnitudeFrom = 33.3f;
-// The value a star gets where it cannot be measured (the photometry program's "none").
-constexpr float kMissingMagnitude = 33.333f;
+namespace orvane {
 
 // Summer time by the European rule in whole days: from the last Sunday of March through the day before the last
 // Sunday of October. Months outside 1 .. 12 are winter time.
 bool IsSummerTime(int year, int month, int day);
+
+// Day of the week, 0 = Sunday .. 6 = Saturday.
+int DayOfWeek(int year, int month, int day);
+
+// -2.5 log10(x): the logarithm in double precision, rounded to single precision before it is scaled. The
+// decimal logarithm goes through the natural one (times log10 e), which is markedly faster and agrees with it
+// to the last bit or so of a double: far below the single precision of a magnitude.
+inline float MagnitudeOf(double x) { return -2.5f * static_cast<float>(std::log(x) * 0.43429448190325182765); }
 
 // Colour channels: V (green), B (blue), R (red).
 enum PhotometryChannel { kChannelV = 0, kChannelB = 1, kChannelR = 2, kChannelCount = 3 };
@@ -29,7 +35,7 @@ struct PhotometryInput {
     int points = 0;  // points 0 .. points-1
     std::ptrdiff_t stride = 0;
     const double* flux[kChannelCount] = {};       // fluxes per star and point (B and R only with three colours)
-    const float* catalogue[kChannelCount] = {};   // catalogue magnitudes per star; kNoMagnitudeFrom and above: none
+    const float* catalogue[kChannelCount] = {};   // catalogue magnitudes per star; not usable: none
     bool threeColours = false;                    // without: only channel V is measured
     const float* coefficients = nullptr;          // kColourCoefficientCount values (three colours only)
     bool useTbvTvr = false;                       // B and R from V with Tbv, Tvr, Cbvo, Cvro
@@ -53,15 +59,20 @@ struct PhotometryRun {
 
 // Measures every point whose JD is not negative. The variable is measured against the summed flux and the
 // summed catalogue brightness of the ensemble: the comparison stars with a catalogue magnitude of that channel.
-// A star of the ensemble is measured against the ensemble without itself (kMissingMagnitude when it is the
+// A star of the ensemble is measured against the ensemble without itself (kNoMagnitude when it is the
 // whole ensemble, or brighter than it), any other comparison star against the whole ensemble. With three colours
 // the catalogue magnitudes are corrected by each star's instrumental colour at each point and the colour terms
 // added to the results. A comparison star whose V comes out below -10 or above 33.334 switches its point off
 // (the JD is negated). Magnitudes are single precision; the logarithms are taken in double precision. A zero or
 // negative flux gives a magnitude that is not finite. In one-colour data the B and R rows of the comparison
-// stars get kMissingMagnitude. Needs the V planes, and with three colours the B and R planes, the instrumental
+// stars get kNoMagnitude. Needs the V planes, and with three colours the B and R planes, the instrumental
 // planes and the coefficients; without them it measures nothing. Nothing is allocated per point.
 PhotometryRun MeasureMagnitudes(const PhotometryInput& input, const PhotometryOutput& output, double* jd);
+
+// The measurement's input and output over the planes of a light-curve model: its fluxes, catalogue magnitudes
+// and coefficients in, its magnitude planes out.
+PhotometryInput PhotometryOf(LightCurveModel& v, int stars, int points);
+PhotometryOutput MagnitudesOf(LightCurveModel& v);
 
 struct MagnitudeStatistics {
     float mean = 0;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "orvane/workspace/period_view.h"
+#include "orvane/model/light_curve_model.h"
 
 namespace orvane {
 
@@ -29,7 +29,7 @@ std::vector<int> StableJDOrder(const double* jd, int first, int count) {
     return order;
 }
 
-void ReorderPoints(CPeriodView& v, int first, const std::vector<int>& order, int starRows) {
+void ReorderPoints(LightCurveModel& v, int first, const std::vector<int>& order, int starRows) {
     if (order.empty() || first < 0 || first + static_cast<long>(order.size()) > kMaxPoints) return;
     const int rows = std::clamp(starRows, 0, kMaxStars);
     std::vector<unsigned char> scratch;
@@ -55,7 +55,7 @@ void ReorderPoints(CPeriodView& v, int first, const std::vector<int>& order, int
     }
 }
 
-bool SortPointsByJD(CPeriodView& v, int first, int count, int starRows) {
+bool SortPointsByJD(LightCurveModel& v, int first, int count, int starRows) {
     if (first < 0 || count < 2 || first + count > kMaxPoints) return false;
     const std::vector<int> order = StableJDOrder(v.m_dJD, first, count);
     bool moved = false;

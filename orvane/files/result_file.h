@@ -4,7 +4,7 @@
 // line per selected star ("Star i x y name V B R", with RA_DE= behind star 0 and AAVSO-checkstar= behind
 // star 1) and one row of net counts per picture ("'YYYY-MM-DDThh:mm:ss" and the values). The functions here
 // take the text apart in one pass and write into plain arrays; they know nothing of windows or message
-// boxes, so that tests and benchmarks call them directly. CPeriodView::ReadResultFile does the user-facing
+// boxes, so that tests and benchmarks call them directly. the light-curve window does the user-facing
 // steps around them.
 
 #include <cstddef>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "orvane/workspace/period_view.h"
+#include "orvane/model/light_curve_model.h"
 
 namespace orvane {
 

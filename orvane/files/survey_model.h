@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "orvane/files/survey_files.h"
-#include "orvane/workspace/period_view.h"
+#include "orvane/model/light_curve_model.h"
+#include "platform/host.h"
 
 namespace orvane {
 
@@ -30,13 +31,14 @@ struct SurveyHeaderTexts {
 };
 
 // The file dialog of the survey readers; none, after the message, when cancelled.
-std::optional<std::string> ChooseSurveyFile(CPeriodView& v, const char* initialName, const char* cancelText);
+std::optional<std::string> ChooseSurveyFile(platform::Host& host, const char* initialName, const char* cancelText);
 // The file's text; none, after "File existiert nicht" with the caption, when it cannot be read.
-std::optional<std::string> ReadSurveyFileText(CPeriodView& v, const std::string& path, const std::string& caption);
-void ShowSurveyNotices(CPeriodView& v, const std::vector<SurveyNotice>& notices);
+std::optional<std::string> ReadSurveyFileText(platform::Host& host, const std::string& path,
+                                              const std::string& caption);
+void ShowSurveyNotices(platform::Host& host, const std::vector<SurveyNotice>& notices);
 
 // Source flags: the comparison strip off, every survey flag cleared, then the reader's own.
-void SetSurveySource(CPeriodView& v, SurveySource source);
+void SetSurveySource(LightCurveModel& v, SurveySource source);
 
 // How a read curve goes into the model.
 struct SurveyCurve {
@@ -55,7 +57,8 @@ struct SurveyCurve {
 };
 
 // Replaces the curve with the points; false, with a message, when no point has a usable time (the curve
-// stays then).
-bool StoreSurveyCurve(CPeriodView& v, const std::vector<SurveyPoint>& points, const SurveyCurve& curve);
+// stays then). The caller repaints.
+bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vector<SurveyPoint>& points,
+                      const SurveyCurve& curve);
 
 }  // namespace orvane

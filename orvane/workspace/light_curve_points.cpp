@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "orvane/files/magnitude.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
@@ -178,9 +177,9 @@ void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& k
             square(kit.darkGreenThick, x, yV, s);
             if (twoFiles) square(i < n / 2 ? kit.lightBlueThick : kit.lightRedThick, x, yV, s);
         } else {
-            if (m_bChannelV && v < kNoMagnitudeFrom) square(kit.darkGreenThick, x, yV, s);
-            if (m_bChannelB && b < kNoMagnitudeFrom) square(kit.lightBlueThick, x, MagToY(b), s);
-            if (m_bChannelR && red < kNoMagnitudeFrom) square(kit.lightRedThick, x, MagToY(red), s);
+            if (m_bChannelV && IsUsableMagnitude(v)) square(kit.darkGreenThick, x, yV, s);
+            if (m_bChannelB && IsUsableMagnitude(b)) square(kit.lightBlueThick, x, MagToY(b), s);
+            if (m_bChannelR && IsUsableMagnitude(red)) square(kit.lightRedThick, x, MagToY(red), s);
             if (m_bShowBV)
                 square(kit.lightBlueThick, x, scaled(y0 + 500, 0.6666 * r - (b - v - m_fMeanBV)), 1);
             if (m_bShowVR)

@@ -19,7 +19,6 @@ namespace {
 constexpr int kBoxWidth = 800;
 constexpr int kBoxHeight = 500;
 constexpr int kMaxGridLines = kBoxHeight;
-constexpr float kNoMagnitude = 33.0f;
 
 const char* const kAsasCredit = "ASAS The All Sky Automated Survey";
 const char* const kAsasHomePage = "http://www.astrouw.edu.pl/asas/";
@@ -258,7 +257,7 @@ void CPeriodView::DrawPhasePoints(platform::Canvas& dc, int cycles) {
             float value;
         } channels[] = {{m_bChannelR, m_fMagR[i]}, {m_bChannelV, m_fMag[i]}, {m_bChannelB, m_fMagB[i]}};
         for (const auto& channel : channels)
-            if (channel.shown && channel.value < kNoMagnitude) {
+            if (channel.shown && IsUsableMagnitude(channel.value)) {
                 mag = channel.value;
                 found = true;
             }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "orvane/files/magnitude.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
@@ -19,7 +18,8 @@ std::string StarName(const RemarkInput& in, int star) {
     return std::string(name, strnlen(name, kStarNameSize));
 }
 
-bool Known(float magnitude) { return magnitude != 0 && std::isfinite(magnitude) && magnitude < kNoMagnitudeFrom; }
+// A catalogue magnitude of 0 was never given.
+bool Known(float magnitude) { return magnitude != 0 && IsUsableMagnitude(magnitude); }
 
 }  // namespace
 

@@ -3,16 +3,9 @@
 
 #include <cmath>
 
-#include "orvane/files/magnitude.h"
 #include "orvane/workspace/period_view.h"
 
 namespace orvane {
-
-namespace {
-
-bool isValidMagnitude(float magnitude) { return std::isfinite(magnitude) && magnitude < kNoMagnitudeFrom; }
-
-}  // namespace
 
 void CPeriodView::OnViewLightCurve() {
     m_bPhaseView = 0;
@@ -27,7 +20,7 @@ void CPeriodView::OnViewLightCurve() {
     for (int i = 0; i < n; ++i) {
         const double jd = m_dJD[i];
         if (!(jd > 1000) || !std::isfinite(jd)) continue;
-        if (isValidMagnitude(m_fMag[i])) {
+        if (IsUsableMagnitude(m_fMag[i])) {
             if (m_fMag[i] < m_fMagMin) m_fMagMin = m_fMag[i];
             if (m_fMag[i] > m_fMagMax) m_fMagMax = m_fMag[i];
         }

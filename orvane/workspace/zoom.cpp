@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "orvane/files/magnitude.h"
 #include "orvane/workspace/period_view.h"
 
 namespace orvane {
@@ -14,7 +13,7 @@ constexpr int kTopLevel = kZoomLevels - 1;  // a cut-out at this level overwrite
 
 // Widens a bound pair with a magnitude below the missing-value mark.
 void widen(float value, float& low, float& high) {
-    if (!std::isfinite(value) || value >= kNoMagnitudeFrom) return;
+    if (!IsUsableMagnitude(value)) return;
     if (value < low) low = value;
     if (value > high) high = value;
 }

@@ -59,7 +59,7 @@ TEST_F(MagnitudeCalculation, VariableTwiceAsBrightAsASingleComparisonStar) {
     EXPECT_FLOAT_EQ(v.m_fMag[0], 11.247425f);
     EXPECT_EQ(v.m_fStarMag[0][1], v.m_fMag[1]);
     // The only ensemble star has nothing to be compared with.
-    EXPECT_EQ(v.m_fStarMag[1][0], kMissingMagnitude);
+    EXPECT_EQ(v.m_fStarMag[1][0], kNoMagnitude);
     EXPECT_EQ(v.m_nPointsRead, 2);
     EXPECT_NEAR(v.m_dJD[0], DateToJD(2024, 3, 1, 22, 0, 0), 1e-9);
     EXPECT_EQ(v.m_dJDmin, v.m_dJD[0]);
@@ -348,7 +348,7 @@ TEST_F(MagnitudeCalculation, FaultyFluxesAreReportedOnceWithTheirCount) {
     ExpectMessages(expected);
     v.OnMagCalculation();
     EXPECT_EQ(messages(), expected);
-    EXPECT_EQ(v.m_fStarMag[1][0], kMissingMagnitude);  // brighter than the whole ensemble
+    EXPECT_EQ(v.m_fStarMag[1][0], kNoMagnitude);  // brighter than the whole ensemble
     EXPECT_NEAR(v.m_fStarMag[1][1], 12.0f, 1e-4f);
     // An outsider is still measured against the whole ensemble.
     EXPECT_NEAR(v.m_fStarMag[3][0], -2.5 * std::log10(30.0 / 50.0) - 2.5 * std::log10(2 * std::pow(10.0, -4.8)),

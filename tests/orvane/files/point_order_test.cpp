@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "orvane/files/point_order.h"
-#include "tests/support/orvane_window.h"
+#include "tests/support/light_curve_model.h"
 
 using namespace orvane;
 
 namespace {
 
 // Every value of a point derives from its original index, so a value that moved without its point shows.
-void FillPoint(CPeriodView& v, int p, double jd) {
+void FillPoint(LightCurveModel& v, int p, double jd) {
     v.m_dJD[p] = jd;
     v.m_fMag[p] = 10.0f + p;
     v.m_fMagB[p] = 20.0f + p;
@@ -30,7 +30,7 @@ void FillPoint(CPeriodView& v, int p, double jd) {
     }
 }
 
-void ExpectPointCameFrom(CPeriodView& v, int p, int original, int starRows) {
+void ExpectPointCameFrom(LightCurveModel& v, int p, int original, int starRows) {
     SCOPED_TRACE(testing::Message() << "point " << p << " from " << original);
     EXPECT_EQ(v.m_fMag[p], 10.0f + original);
     EXPECT_EQ(v.m_fMagB[p], 20.0f + original);
@@ -53,8 +53,8 @@ void ExpectPointCameFrom(CPeriodView& v, int p, int original, int starRows) {
 }  // namespace
 
 TEST(PointOrder, EveryArrayMovesWithItsPointAndEqualTimesKeepTheirOrder) {
-    testing_support::OrvaneWindow orvane;
-    CPeriodView& v = orvane.view();
+    const testing_support::LightCurveModelPtr model = testing_support::NewLightCurveModel();
+    LightCurveModel& v = *model;
     // Point 0 stays in front of the range; 1 .. 6 are sorted; 3 and 5 share a time.
     const std::vector<double> jd{5.0, 2459003.5, 2459001.5, 2459002.5, 2459000.5, 2459002.5, 2459000.1};
     for (int p = 0; p < static_cast<int>(jd.size()); ++p) FillPoint(v, p, jd[p]);
@@ -69,8 +69,8 @@ TEST(PointOrder, EveryArrayMovesWithItsPointAndEqualTimesKeepTheirOrder) {
 }
 
 TEST(PointOrder, FiftyThousandShuffledPointsSortInOnePass) {
-    testing_support::OrvaneWindow orvane;
-    CPeriodView& v = orvane.view();
+    const testing_support::LightCurveModelPtr model = testing_support::NewLightCurveModel();
+    LightCurveModel& v = *model;
     std::vector<int> slot(kMaxPoints);
     for (int i = 0; i < kMaxPoints; ++i) slot[i] = i;
     std::shuffle(slot.begin(), slot.end(), std::mt19937(7));
@@ -86,8 +86,8 @@ TEST(PointOrder, FiftyThousandShuffledPointsSortInOnePass) {
 }
 
 TEST(PointOrder, RangesOutsideTheModelAreRefused) {
-    testing_support::OrvaneWindow orvane;
-    CPeriodView& v = orvane.view();
+    const testing_support::LightCurveModelPtr model = testing_support::NewLightCurveModel();
+    LightCurveModel& v = *model;
     v.m_dJD[kMaxPoints - 1] = 2;
     v.m_dJD[kMaxPoints - 2] = 3;
     EXPECT_FALSE(SortPointsByJD(v, kMaxPoints - 1, 2, 1));

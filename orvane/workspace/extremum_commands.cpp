@@ -345,13 +345,6 @@ void CPeriodView::OnFindMinima() { RunFinder(*this, kMinima); }
 
 void CPeriodView::OnFindSecondaryMinima() { RunFinder(*this, kSecondaryMinima); }
 
-void CPeriodView::ClearFoundExtrema() {
-    m_nMinFound = 0;
-    m_nMaxFound = 0;
-    m_nMinShown = 0;
-    m_nMaxShown = 0;
-}
-
 void CPeriodView::OnShowNextExtremum() {
     if (m_bSrcKepler != 1) return;
     if (m_nMinFound > 0) {

@@ -9,6 +9,7 @@
 #include "orvane/files/point_order.h"
 #include "orvane/files/survey_model.h"
 #include "orvane/workspace/input_dialogs.h"
+#include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -17,8 +18,6 @@ namespace orvane {
 using platform::copyText;
 
 namespace {
-
-const char kNoPointText[] = "Keine Messpunkte mit gültiger Zeit gelesen: die Lichtkurve bleibt wie sie war";
 
 // The whole rest of an open stream.
 std::string ReadRestOf(std::FILE* file) {
@@ -34,134 +33,7 @@ std::string_view FirstLineOf(std::string_view text) {
     return lines.next(line) ? line : std::string_view();
 }
 
-void SetText(char* member, std::size_t size, const char* text) { copyText(member, size, text ? text : ""); }
-
 }  // namespace
-
-// ---- shared steps ----
-
-std::optional<std::string> ChooseSurveyFile(CPeriodView& v, const char* initialName, const char* cancelText) {
-    platform::FileDialogRequest request;
-    request.kind = platform::FileDialogRequest::Kind::Open;
-    request.defaultExtension = "";  // the two blanks of the original mean none
-    request.initialName = initialName;
-    request.hideReadOnly = true;
-    const std::vector<std::string> paths = v.host().fileDialog(request);
-    if (paths.empty()) {
-        v.host().messageBox(cancelText);
-        return std::nullopt;
-    }
-    return paths.front();
-}
-
-std::optional<std::string> ReadSurveyFileText(CPeriodView& v, const std::string& path, const std::string& caption) {
-    std::optional<std::string> text = platform::readWholeFile(path);
-    if (!text) v.host().messageBox("File existiert nicht", caption);
-    return text;
-}
-
-void ShowSurveyNotices(CPeriodView& v, const std::vector<SurveyNotice>& notices) {
-    for (const SurveyNotice& notice : notices) v.host().messageBox(notice.text, notice.caption);
-}
-
-void SetSurveySource(CPeriodView& v, SurveySource source) {
-    v.m_bNoCompStrip = 1;
-    if (source != SurveySource::Asas) v.m_nAsasCurves = 0;
-    v.m_bSrcCss = v.m_bSrcNsvs = v.m_bSrcSwasp = v.m_bSrcKepler = v.m_bSrcOgle = 0;
-    v.m_nSrcKws = v.m_bSrcTarot = v.m_bSrcLinear = v.m_nSrcMacho = 0;
-    switch (source) {
-    case SurveySource::Asas: break;  // the ASAS reader keeps its own state
-    case SurveySource::Css: v.m_bSrcCss = 1; break;
-    case SurveySource::Nsvs: v.m_bSrcNsvs = 1; break;
-    case SurveySource::Swasp: v.m_bSrcSwasp = 1; break;
-    case SurveySource::Kepler: v.m_bSrcKepler = 1; break;
-    case SurveySource::Ogle: v.m_bSrcOgle = 1; break;
-    case SurveySource::KwsV: v.m_nSrcKws = 1; break;
-    case SurveySource::KwsIc: v.m_nSrcKws = 2; break;
-    case SurveySource::Tarot: v.m_bSrcTarot = 1; break;
-    case SurveySource::Linear: v.m_bSrcLinear = 1; break;
-    case SurveySource::Macho: v.m_nSrcMacho = 1; break;
-    }
-}
-
-namespace {
-
-void ApplyHeaderTexts(CPeriodView& v, const SurveyHeaderTexts& t) {
-    SetText(v.m_szChipTemp, sizeof v.m_szChipTemp, t.chipTemp);
-    SetText(v.m_szExposure, sizeof v.m_szExposure, t.exposure);
-    SetText(v.m_szFilter, sizeof v.m_szFilter, t.filter);
-    SetText(v.m_szTelescope, sizeof v.m_szTelescope, t.telescope);
-    SetText(v.m_szCamera, sizeof v.m_szCamera, t.camera);
-    SetText(v.m_szFocalLength, sizeof v.m_szFocalLength, t.focalLength);
-    SetText(v.m_szChipSize, sizeof v.m_szChipSize, t.chipSize);
-    SetText(v.m_szPixelPitch, sizeof v.m_szPixelPitch, t.pixelPitch);
-    SetText(v.m_szBinning, sizeof v.m_szBinning, t.binning);
-    SetText(v.m_szChart, sizeof v.m_szChart, t.chart);
-}
-
-}  // namespace
-
-bool StoreSurveyCurve(CPeriodView& v, const std::vector<SurveyPoint>& points, const SurveyCurve& c) {
-    const int n = static_cast<int>(std::min<std::size_t>(points.size(), kMaxPoints));
-    // A file without a usable time leaves the curve as it was.
-    if (!std::any_of(points.begin(), points.begin() + n, [&](const SurveyPoint& p) { return p.jd > c.jdThreshold; })) {
-        v.host().messageBox(kNoPointText, c.fileName);
-        return false;
-    }
-
-    for (int i = 0; i < n; ++i) {
-        const SurveyPoint& p = points[i];
-        v.m_dJD[i] = p.jd;
-        v.m_fMag[i] = v.m_fStarMag[0][i] = p.mag;
-        v.m_dStarFlux[0][i] = FluxOfMagnitude(p.mag);
-        v.m_dStarFluxB[0][i] = c.twoChannels ? FluxOfMagnitude(p.magB) : 0;
-        v.m_dStarFluxR[0][i] = 0;
-        v.m_nPointDataSet[i] = 0;
-        v.m_date[i] = DateTimeRecord{};  // no later calculation takes a JD from an earlier file's date here
-        if (c.twoChannels) v.m_fMagB[i] = v.m_fStarMagB[0][i] = p.magB;
-        if (c.clearComparison) v.m_fStarMag[1][i] = v.m_fStarMagB[1][i] = v.m_fStarMagR[1][i] = 0;
-        if (c.keepErrors) {
-            v.m_fMagErr[i] = p.error;
-            v.m_nCamera[i] = p.camera;
-        }
-    }
-    // Star row 0 holds the survey's star, row 1 the cleared comparison column.
-    if (c.sortByTime) SortPointsByJD(v, 0, n, 2);
-    v.m_nRowsRead = v.m_nPoints = v.m_nPointsRead = n;
-    v.m_nPointsBeforeAdd = 0;
-    // The curve is one file of its own; its magnitudes are final.
-    v.m_nDataSet = 1;
-    v.m_strDataFile[0] = c.fullPath.empty() ? c.fileName : c.fullPath;
-    v.m_nComputeMode = 1;
-    v.ClearFoundExtrema();  // the extrema found belong to the curve before
-    v.m_b4xBinned = 0;
-
-    const float magMaxStart = c.twoChannels ? -100.0f : -10.0f;
-    const SurveyRanges ranges = SurveyRangesOf(v.m_dJD, v.m_fMag, n, c.jdThreshold, c.magStep, magMaxStart);
-    v.m_fMagMin = ranges.magMin;
-    v.m_fMagMax = ranges.magMax;
-    v.m_dJDmin = ranges.jdMin;
-    v.m_dJDmax = ranges.jdMax;
-    v.m_iJDmin = ranges.iJDmin;
-    v.m_iJDmax = ranges.iJDmax;
-    if (c.twoChannels) {
-        const SurveyRanges blue = SurveyRangesOf(v.m_dJD, v.m_fMagB, n, c.jdThreshold, c.magStep, magMaxStart);
-        v.m_fMagMinB = blue.magMin;
-        v.m_fMagMaxB = blue.magMax;
-    }
-    v.m_dPeriod = v.m_dJDmax - v.m_dJDmin;
-    v.m_dEpoch = v.m_dJDmin;
-    v.m_bThreeColours = c.twoChannels ? 1 : 0;
-
-    SetSurveySource(v, c.source);
-    v.m_nHJD = c.hjd;
-    v.m_strStarName = c.starName;
-    copyText(v.m_szFilePath, sizeof v.m_szFilePath, c.fileName);
-    if (!c.fullPath.empty()) copyText(v.m_szFilePath2, sizeof v.m_szFilePath2, c.fullPath);
-    if (c.texts) ApplyHeaderTexts(v, *c.texts);
-    v.invalidate();
-    return true;
-}
 
 // ---- ASAS ----
 
@@ -176,7 +48,7 @@ int CPeriodView::ReadAsasFile() {
     const int stateBefore = m_nAsasCurves;
     const int stateAfterFailure = stateBefore == 1 ? 0 : stateBefore;
     const std::optional<std::string> chosen =
-        ChooseSurveyFile(*this, "*.*", "Kann ASAS-File nicht lesen oder Datei nicht ausgewählt");
+        ChooseSurveyFile(host(), "*.*", "Kann ASAS-File nicht lesen oder Datei nicht ausgewählt");
     if (!chosen) return -1;
     const std::string path = *chosen;
     CloseDataFile();
@@ -193,7 +65,7 @@ int CPeriodView::ReadAsasFile() {
 
     const std::string name = platform::fileNameOf(path);
     AsasRead read = ParseAsasText(text, kMaxPoints);
-    ShowSurveyNotices(*this, read.notices);
+    ShowSurveyNotices(host(), read.notices);
     if (read.layout == AsasLayout::Unknown) {
         m_nAsasCurves = stateAfterFailure;
         return -1;
@@ -209,10 +81,11 @@ int CPeriodView::ReadAsasFile() {
     curve.jdThreshold = -HUGE_VAL;  // every point counts
     curve.sortByTime = true;        // rows out of time order, data sets one after the other
     curve.texts = &kAsasTexts;
-    if (!StoreSurveyCurve(*this, read.points, curve)) {
+    if (!StoreSurveyCurve(*this, host(), read.points, curve)) {
         m_nAsasCurves = stateAfterFailure;
         return -1;
     }
+    invalidate();
     m_fSurveyRA = read.raFound ? read.ra : 0;
     m_fSurveyDE = read.decFound ? read.de : 0;
     copyText(m_szSurveyId1, sizeof m_szSurveyId1, read.raText);
@@ -260,9 +133,9 @@ const SurveyHeaderTexts kSwaspTexts{"na",        "35s",        "CV",        "Sup
 
 void CPeriodView::OnOpenCssFile() {
     const std::optional<std::string> path =
-        ChooseSurveyFile(*this, "*.*", "Kann ASAS-File nicht lesen oder Datei nicht ausgewählt");
+        ChooseSurveyFile(host(), "*.*", "Kann ASAS-File nicht lesen oder Datei nicht ausgewählt");
     if (!path) return;
-    const std::optional<std::string> text = ReadSurveyFileText(*this, *path, *path);
+    const std::optional<std::string> text = ReadSurveyFileText(host(), *path, *path);
     if (!text) return;
     if (FirstLineOf(*text).find(kCatalinaMarker) == std::string_view::npos &&
         host().messageBox(" das ist keine CCS Datei\nDas Wort 'MasterID' fehlt in erster Zeile", "ABBRUCH?",
@@ -273,7 +146,7 @@ void CPeriodView::OnOpenCssFile() {
                                  platform::Buttons::YesNo) != platform::IDYES;
     });
     if (read.stopped) return;
-    ShowSurveyNotices(*this, read.notices);
+    ShowSurveyNotices(host(), read.notices);
 
     SurveyCurve curve;
     curve.source = SurveySource::Css;
@@ -281,7 +154,8 @@ void CPeriodView::OnOpenCssFile() {
     curve.starName = SurveyStarName(*path, true);
     curve.fileName = *path;
     curve.texts = &kCatalinaTexts;
-    if (!StoreSurveyCurve(*this, read.points, curve)) return;
+    if (!StoreSurveyCurve(*this, host(), read.points, curve)) return;
+    invalidate();
     copyText(m_szResultTelescope, sizeof m_szResultTelescope, "CSS");
     m_fMagError[0] = read.lastError;
     m_fSurveyRA = read.lastRA;
@@ -290,13 +164,13 @@ void CPeriodView::OnOpenCssFile() {
 
 void CPeriodView::OnOpenSwaspFile() {
     const std::optional<std::string> path =
-        ChooseSurveyFile(*this, "*.csv", "Kann csv Datei nicht lesen oder Datei nicht ausgewählt");
+        ChooseSurveyFile(host(), "*.csv", "Kann csv Datei nicht lesen oder Datei nicht ausgewählt");
     if (!path) return;
     ReadSwaspFile(platform::fileNameOf(*path), *path);
 }
 
 void CPeriodView::ReadSwaspFile(const std::string& name, const std::string& path) {
-    const std::optional<std::string> text = ReadSurveyFileText(*this, path, name);
+    const std::optional<std::string> text = ReadSurveyFileText(host(), path, name);
     if (!text) return;
     if (FirstLineOf(*text).find(kSwaspMarker) == std::string_view::npos) {
         host().messageBox("Das ist keine SWASP Datei\r\nKopfzeile muss beginnen mit:\r\nHJD,cam...", "ABBRUCH:");
@@ -307,7 +181,7 @@ void CPeriodView::ReadSwaspFile(const std::string& name, const std::string& path
                                  platform::Buttons::YesNo) != platform::IDYES;
     });
     if (read.stopped) return;
-    ShowSurveyNotices(*this, read.notices);
+    ShowSurveyNotices(host(), read.notices);
 
     SurveyCurve curve;
     curve.source = SurveySource::Swasp;
@@ -319,7 +193,8 @@ void CPeriodView::ReadSwaspFile(const std::string& name, const std::string& path
     curve.clearComparison = false;
     curve.keepErrors = true;
     curve.texts = &kSwaspTexts;
-    if (!StoreSurveyCurve(*this, read.points, curve)) return;
+    if (!StoreSurveyCurve(*this, host(), read.points, curve)) return;
+    invalidate();
     copyText(m_szResultTelescope, sizeof m_szResultTelescope, "SuperWASP");
 }
 
@@ -327,17 +202,17 @@ void CPeriodView::ReadSwaspFile(const std::string& name, const std::string& path
 
 void CPeriodView::OnOpenKeplerFile() {
     const std::optional<std::string> path =
-        ChooseSurveyFile(*this, "*.tbl", "Kann Kepler-File nicht lesen oder Datei nicht ausgewählt");
+        ChooseSurveyFile(host(), "*.tbl", "Kann Kepler-File nicht lesen oder Datei nicht ausgewählt");
     if (!path) return;
     const std::string name = platform::fileNameOf(*path);
-    const std::optional<std::string> text = ReadSurveyFileText(*this, *path, name);
+    const std::optional<std::string> text = ReadSurveyFileText(host(), *path, name);
     if (!text) return;
     const KeplerRead read = ParseKeplerText(*text, kMaxPoints);
     if (!read.hasRefI) {
         host().messageBox("Die Tabelle nennt keinen Zeitbezug \\BJDREFI: die Zeiten sind unbestimmt", name);
         return;
     }
-    ShowSurveyNotices(*this, read.notices);
+    ShowSurveyNotices(host(), read.notices);
 
     const std::string exposure = platform::format("%3.2fs", platform::atofC(read.exposure));
     const SurveyHeaderTexts texts{"",   exposure.c_str(), "", "Schmidt-Spiegel 95cm", "21x2200x2048 Photometer",
@@ -350,7 +225,8 @@ void CPeriodView::OnOpenKeplerFile() {
     curve.magStep = 0.01f;
     curve.clearComparison = false;
     curve.texts = &texts;
-    if (!StoreSurveyCurve(*this, read.points, curve)) return;
+    if (!StoreSurveyCurve(*this, host(), read.points, curve)) return;
+    invalidate();
     m_bChannelV = 1;
     m_nFourierMode = 0;
     m_fSurveyRA = read.raFound ? read.ra : 0;
@@ -361,10 +237,10 @@ void CPeriodView::OnOpenKeplerFile() {
 
 void CPeriodView::OnKeplerWgetList() {
     const std::optional<std::string> path =
-        ChooseSurveyFile(*this, "*.bat", "Kann wget-File nicht lesen oder Datei nicht ausgewählt");
+        ChooseSurveyFile(host(), "*.bat", "Kann wget-File nicht lesen oder Datei nicht ausgewählt");
     if (!path) return;
     const std::string name = platform::fileNameOf(*path);
-    const std::optional<std::string> text = ReadSurveyFileText(*this, *path, name);
+    const std::optional<std::string> text = ReadSurveyFileText(host(), *path, name);
     if (!text) return;
     copyText(m_szFilePath, sizeof m_szFilePath, name);
     const std::string output = host().resolvePath("new_" + name);
@@ -408,13 +284,13 @@ const SurveyTextSource& SourceOf(SurveyTextKind kind) {
 
 bool CPeriodView::ReadSurveyTextFile(SurveyTextKind kind) {
     const std::optional<std::string> path =
-        ChooseSurveyFile(*this, "*.*", "Kann File nicht lesen oder Datei nicht ausgewählt");
+        ChooseSurveyFile(host(), "*.*", "Kann File nicht lesen oder Datei nicht ausgewählt");
     if (!path) return false;
     const std::string name = platform::fileNameOf(*path);
-    const std::optional<std::string> text = ReadSurveyFileText(*this, *path, name);
+    const std::optional<std::string> text = ReadSurveyFileText(host(), *path, name);
     if (!text) return false;
     const SurveyTextRead read = ParseSurveyText(*text, kind, kMaxPoints);
-    ShowSurveyNotices(*this, read.notices);
+    ShowSurveyNotices(host(), read.notices);
 
     const SurveyTextSource& source = SourceOf(kind);
     SurveyCurve curve;
@@ -425,7 +301,8 @@ bool CPeriodView::ReadSurveyTextFile(SurveyTextKind kind) {
     curve.fullPath = *path;
     curve.magStep = 0.01f;
     curve.texts = &source.texts;
-    if (!StoreSurveyCurve(*this, read.points, curve)) return false;
+    if (!StoreSurveyCurve(*this, host(), read.points, curve)) return false;
+    invalidate();
     m_bChannelV = 1;
     if (read.anyRow) m_fMagError[0] = read.lastError;
     return true;

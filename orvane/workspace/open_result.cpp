@@ -8,6 +8,7 @@
 #include "orvane/app/period_app.h"
 #include "orvane/files/light_curve_import.h"
 #include "orvane/files/result_file.h"
+#include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -91,27 +92,13 @@ void ReadChosenFiles(CPeriodView& v, const std::vector<std::string>& paths) {
             v.host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
             return;
         }
-        if (!TakeDataFile(v, path)) continue;
+        if (!TakeDataFile(v, v.host(), path)) continue;
         v.m_strDefaultDir = platform::folderOf(path);
         v.ReadResultFile();
     }
 }
 
 }  // namespace
-
-bool TakeDataFile(CPeriodView& v, const std::string& path) {
-    if (v.m_nDataSet < 0 || v.m_nDataSet >= kMaxDataFiles) {
-        v.host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
-        return false;
-    }
-    if (path.size() >= sizeof v.m_szFilePath) {
-        v.host().messageBox("Pfad zu lang, höchstens 399 Zeichen", path);
-        return false;
-    }
-    platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, path);
-    v.m_strDataFile[v.m_nDataSet] = path;
-    return true;
-}
 
 void CPeriodView::OnOpenResult() {
     if (HasCommandLine() || m_bRenew == 1) {
@@ -157,11 +144,11 @@ void CPeriodView::OnOpenResultFile() {
         host().messageBox("periode: CmdLine Create: \r\nHinweis: Der Pfad darf keine Leerzeichen enthalten",
                           g_strCmdLine);
         const std::string path = CommandLinePath(*this);
-        if (!TakeDataFile(*this, path)) return;
+        if (!TakeDataFile(*this, host(), path)) return;
         m_strDefaultDir = platform::folderOf(path);
         ReadResultFile();
     } else if (m_bRenew == 1) {
-        if (!TakeDataFile(*this, std::string(m_szFilePath))) return;
+        if (!TakeDataFile(*this, host(), std::string(m_szFilePath))) return;
         ReadResultFile();
     } else {
         ReadChosenFiles(*this, AskForResultFiles(*this));
@@ -176,7 +163,7 @@ void CPeriodView::OnOpenAavsoFile() {
             host().messageBox(g_strCmdLine, "periode: CmdLine Create:");
             path = CommandLinePath(*this);
         }
-        if (!TakeDataFile(*this, path)) return;
+        if (!TakeDataFile(*this, host(), path)) return;
         ReadAavsoFile(path);
         if (m_nHJD == 1)
             host().messageBox("mindestens eine Datei ist in JDhel. Alle Werte werden jetzt als JDhel angesehen.",
@@ -184,7 +171,7 @@ void CPeriodView::OnOpenAavsoFile() {
         return;
     }
     for (const std::string& path : AskForFiles(*this, "Result Files (Result*.txt)|*.txt||", "")) {
-        if (!TakeDataFile(*this, path)) return;
+        if (!TakeDataFile(*this, host(), path)) return;
         ReadAavsoFile(path);
     }
 }
@@ -202,7 +189,7 @@ void CPeriodView::OnOpenAavsoExtended() {
         host().messageBox(kNothingChosenText);
         return;
     }
-    if (!TakeDataFile(*this, paths.front())) return;
+    if (!TakeDataFile(*this, host(), paths.front())) return;
     m_nHJD = 0;
     ReadAavsoFile(paths.front());
     if (m_nHJD == 1) host().messageBox("Es wurden HJD Daten gelesen, alle JD sind ab jetzt HJD", "Information:");
@@ -213,7 +200,7 @@ void CPeriodView::OnOpenMuniwin() {
     const std::vector<std::string> paths =
         AskForFiles(*this, "MUNIWIN Files (Result*.txt)|*.txt|MUNIWIN Files (Result*.mun)|*.mun|", m_strDefaultDir);
     for (const std::string& path : paths) {
-        if (!TakeDataFile(*this, path)) return;
+        if (!TakeDataFile(*this, host(), path)) return;
         m_strDefaultDir = platform::folderOf(path);
         if (ReadMuniwinFiles()) ++m_nDataSet;
     }
@@ -243,7 +230,7 @@ void CPeriodView::OnOpenJDMag() {
         ClearFoundExtrema();
     }
     for (const std::string& path : paths) {
-        if (!TakeDataFile(*this, path)) return;
+        if (!TakeDataFile(*this, host(), path)) return;
         ReadJDMagFile(path);
         m_nPointsBeforeAdd = m_nPoints;
     }

@@ -1,4 +1,4 @@
-#include "orvane/analysis/periode_dialog.h"
+#include "orvane/workspace/periode_dialog.h"
 
 #include <cmath>
 

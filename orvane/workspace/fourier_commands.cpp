@@ -29,7 +29,7 @@ struct FitPoints {
 FitPoints CollectPoints(const double* jd, const float* mag, int first, int last) {
     FitPoints points;
     for (int i = first; i <= last; ++i) {
-        if (!(jd[i] > 0) || !period_search::IsMeasured(mag[i])) continue;
+        if (!(jd[i] > 0) || !IsUsableMagnitude(mag[i])) continue;
         points.time.push_back(jd[i]);
         points.mag.push_back(mag[i]);
     }
@@ -151,7 +151,7 @@ CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n) {
         int count = 0;
         auto add = [&](int from, int to) {
             for (int i = from; i <= to; ++i)
-                if (m_dJD[i] > 0 && period_search::IsMeasured(m_fMag[i])) {
+                if (m_dJD[i] > 0 && IsUsableMagnitude(m_fMag[i])) {
                     sum += m_fMag[i];
                     ++count;
                 }

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include "orvane/files/survey_model.h"
+#include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -59,7 +60,7 @@ std::optional<int> PeekStar(std::FILE* file) {
 
 void CPeriodView::OnOpenMacho() {
     const std::optional<std::string> path =
-        ChooseSurveyFile(*this, "*.*", "Kann MACHO-File nicht lesen oder Datei nicht ausgewählt");
+        ChooseSurveyFile(host(), "*.*", "Kann MACHO-File nicht lesen oder Datei nicht ausgewählt");
     if (!path) return;
     CloseDataFile();
     const std::string name = platform::fileNameOf(*path);
@@ -127,7 +128,8 @@ int CPeriodView::ReadMachoStar(int star) {
         curve.jdThreshold = -1e300;  // every point counts
         curve.twoChannels = true;
         curve.texts = &kMachoTexts;
-        if (StoreSurveyCurve(*this, points, curve)) {
+        if (StoreSurveyCurve(*this, host(), points, curve)) {
+            invalidate();
             const float meanColour = static_cast<float>(colourSum / n);
             stats = MachoStatisticsOf(m_fMag, n);
             if (n > 10) {

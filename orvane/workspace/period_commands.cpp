@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "orvane/analysis/period_search.h"
-#include "orvane/analysis/periode_dialog.h"
+#include "orvane/workspace/periode_dialog.h"
 #include "orvane/workspace/period_view.h"
 
 namespace orvane {

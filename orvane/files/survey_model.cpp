@@ -1,0 +1,146 @@
+#include "orvane/files/survey_model.h"
+
+#include <algorithm>
+
+#include "orvane/files/light_curve_import.h"
+#include "orvane/files/point_order.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace orvane {
+
+using platform::copyText;
+
+namespace {
+
+const char kNoPointText[] = "Keine Messpunkte mit gültiger Zeit gelesen: die Lichtkurve bleibt wie sie war";
+
+void SetText(char* member, std::size_t size, const char* text) { copyText(member, size, text ? text : ""); }
+
+}  // namespace
+
+std::optional<std::string> ChooseSurveyFile(platform::Host& host, const char* initialName, const char* cancelText) {
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Kind::Open;
+    request.defaultExtension = "";  // the two blanks of the original mean none
+    request.initialName = initialName;
+    request.hideReadOnly = true;
+    const std::vector<std::string> paths = host.fileDialog(request);
+    if (paths.empty()) {
+        host.messageBox(cancelText);
+        return std::nullopt;
+    }
+    return paths.front();
+}
+
+std::optional<std::string> ReadSurveyFileText(platform::Host& host, const std::string& path,
+                                              const std::string& caption) {
+    std::optional<std::string> text = platform::readWholeFile(path);
+    if (!text) host.messageBox("File existiert nicht", caption);
+    return text;
+}
+
+void ShowSurveyNotices(platform::Host& host, const std::vector<SurveyNotice>& notices) {
+    for (const SurveyNotice& notice : notices) host.messageBox(notice.text, notice.caption);
+}
+
+void SetSurveySource(LightCurveModel& v, SurveySource source) {
+    v.m_bNoCompStrip = 1;
+    if (source != SurveySource::Asas) v.m_nAsasCurves = 0;
+    v.m_bSrcCss = v.m_bSrcNsvs = v.m_bSrcSwasp = v.m_bSrcKepler = v.m_bSrcOgle = 0;
+    v.m_nSrcKws = v.m_bSrcTarot = v.m_bSrcLinear = v.m_nSrcMacho = 0;
+    switch (source) {
+    case SurveySource::Asas: break;  // the ASAS reader keeps its own state
+    case SurveySource::Css: v.m_bSrcCss = 1; break;
+    case SurveySource::Nsvs: v.m_bSrcNsvs = 1; break;
+    case SurveySource::Swasp: v.m_bSrcSwasp = 1; break;
+    case SurveySource::Kepler: v.m_bSrcKepler = 1; break;
+    case SurveySource::Ogle: v.m_bSrcOgle = 1; break;
+    case SurveySource::KwsV: v.m_nSrcKws = 1; break;
+    case SurveySource::KwsIc: v.m_nSrcKws = 2; break;
+    case SurveySource::Tarot: v.m_bSrcTarot = 1; break;
+    case SurveySource::Linear: v.m_bSrcLinear = 1; break;
+    case SurveySource::Macho: v.m_nSrcMacho = 1; break;
+    }
+}
+
+namespace {
+
+void ApplyHeaderTexts(LightCurveModel& v, const SurveyHeaderTexts& t) {
+    SetText(v.m_szChipTemp, sizeof v.m_szChipTemp, t.chipTemp);
+    SetText(v.m_szExposure, sizeof v.m_szExposure, t.exposure);
+    SetText(v.m_szFilter, sizeof v.m_szFilter, t.filter);
+    SetText(v.m_szTelescope, sizeof v.m_szTelescope, t.telescope);
+    SetText(v.m_szCamera, sizeof v.m_szCamera, t.camera);
+    SetText(v.m_szFocalLength, sizeof v.m_szFocalLength, t.focalLength);
+    SetText(v.m_szChipSize, sizeof v.m_szChipSize, t.chipSize);
+    SetText(v.m_szPixelPitch, sizeof v.m_szPixelPitch, t.pixelPitch);
+    SetText(v.m_szBinning, sizeof v.m_szBinning, t.binning);
+    SetText(v.m_szChart, sizeof v.m_szChart, t.chart);
+}
+
+}  // namespace
+
+bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vector<SurveyPoint>& points,
+                      const SurveyCurve& c) {
+    const int n = static_cast<int>(std::min<std::size_t>(points.size(), kMaxPoints));
+    // A file without a usable time leaves the curve as it was.
+    if (!std::any_of(points.begin(), points.begin() + n, [&](const SurveyPoint& p) { return p.jd > c.jdThreshold; })) {
+        host.messageBox(kNoPointText, c.fileName);
+        return false;
+    }
+
+    for (int i = 0; i < n; ++i) {
+        const SurveyPoint& p = points[i];
+        v.m_dJD[i] = p.jd;
+        v.m_fMag[i] = v.m_fStarMag[0][i] = p.mag;
+        v.m_dStarFlux[0][i] = FluxOfMagnitude(p.mag);
+        v.m_dStarFluxB[0][i] = c.twoChannels ? FluxOfMagnitude(p.magB) : 0;
+        v.m_dStarFluxR[0][i] = 0;
+        v.m_nPointDataSet[i] = 0;
+        v.m_date[i] = DateTimeRecord{};  // no later calculation takes a JD from an earlier file's date here
+        if (c.twoChannels) v.m_fMagB[i] = v.m_fStarMagB[0][i] = p.magB;
+        if (c.clearComparison) v.m_fStarMag[1][i] = v.m_fStarMagB[1][i] = v.m_fStarMagR[1][i] = 0;
+        if (c.keepErrors) {
+            v.m_fMagErr[i] = p.error;
+            v.m_nCamera[i] = p.camera;
+        }
+    }
+    // Star row 0 holds the survey's star, row 1 the cleared comparison column.
+    if (c.sortByTime) SortPointsByJD(v, 0, n, 2);
+    v.m_nRowsRead = v.m_nPoints = v.m_nPointsRead = n;
+    v.m_nPointsBeforeAdd = 0;
+    // The curve is one file of its own; its magnitudes are final.
+    v.m_nDataSet = 1;
+    v.m_strDataFile[0] = c.fullPath.empty() ? c.fileName : c.fullPath;
+    v.m_nComputeMode = 1;
+    v.ClearFoundExtrema();  // the extrema found belong to the curve before
+    v.m_b4xBinned = 0;
+
+    const float magMaxStart = c.twoChannels ? -100.0f : -10.0f;
+    const SurveyRanges ranges = SurveyRangesOf(v.m_dJD, v.m_fMag, n, c.jdThreshold, c.magStep, magMaxStart);
+    v.m_fMagMin = ranges.magMin;
+    v.m_fMagMax = ranges.magMax;
+    v.m_dJDmin = ranges.jdMin;
+    v.m_dJDmax = ranges.jdMax;
+    v.m_iJDmin = ranges.iJDmin;
+    v.m_iJDmax = ranges.iJDmax;
+    if (c.twoChannels) {
+        const SurveyRanges blue = SurveyRangesOf(v.m_dJD, v.m_fMagB, n, c.jdThreshold, c.magStep, magMaxStart);
+        v.m_fMagMinB = blue.magMin;
+        v.m_fMagMaxB = blue.magMax;
+    }
+    v.m_dPeriod = v.m_dJDmax - v.m_dJDmin;
+    v.m_dEpoch = v.m_dJDmin;
+    v.m_bThreeColours = c.twoChannels ? 1 : 0;
+
+    SetSurveySource(v, c.source);
+    v.m_nHJD = c.hjd;
+    v.m_strStarName = c.starName;
+    copyText(v.m_szFilePath, sizeof v.m_szFilePath, c.fileName);
+    if (!c.fullPath.empty()) copyText(v.m_szFilePath2, sizeof v.m_szFilePath2, c.fullPath);
+    if (c.texts) ApplyHeaderTexts(v, *c.texts);
+    return true;
+}
+
+}  // namespace orvane

@@ -1,0 +1,367 @@
+#pragma once
+
+// The light-curve model of one window: everything the window knows about its data, as fixed arrays sized for the
+// largest case the program accepts. Readers fill it, the analysis transforms it in place and the window draws
+// it. The window allocates it zero-filled in one block, so members nobody sets start at zero and the large
+// per-star arrays cost nothing until data are read into them. No host, no drawing here.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace orvane {
+
+// Limits of one light-curve window.
+constexpr int kMaxPoints = 50000;    // points, indices 0 .. 49,999
+constexpr int kMaxStars = 200;       // star columns: 0 the variable, 1 .. 199 comparison stars
+constexpr int kStarNameSize = 250;   // characters of one star name
+constexpr int kMaxDataFiles = 50;    // data files of one window
+constexpr int kFourierTerms = 30;    // coefficients per series
+constexpr int kMaxOCEntries = 50000; // O-C entries
+constexpr int kMaxResiduals = 50000; // residuals of one search
+constexpr int kFoundSlots = 1000;    // slots of a finder list; entries 1 .. 998 are filled
+constexpr int kPathSize = 4096;      // characters of a whole path, the end mark included
+constexpr int kZoomLevels = 20;      // entries of the zoom history
+
+// What a reader or the magnitude calculation stores for a magnitude that is not there.
+constexpr float kNoMagnitude = 33.333f;
+
+// A magnitude is usable when it is a finite number below 33.3: 33.3 and above stand for a missing value.
+inline bool IsUsableMagnitude(float magnitude) { return std::isfinite(magnitude) && magnitude < 33.3f; }
+
+// Calendar date and clock time of one measurement as read.
+struct DateTimeRecord {
+    int year;
+    int month;
+    int day;
+    int hour;
+    int minute;
+    int second;
+};
+
+// The members keep the names the rest of the program knows them by; the window derives from the struct. Never
+// value-initialise it (that would touch every page): allocate it zero-filled, as the window and the tests do.
+struct LightCurveModel {
+    // Per-point arrays.
+    double m_dJD[kMaxPoints];          // JD or HJD (see m_nHJD); negative = switched off
+    float m_fMag[kMaxPoints];          // variable, channel V (the only channel of one-colour data)
+    float m_fMagB[kMaxPoints];         // channel B; comparison star 1 in one-colour data
+    float m_fMagR[kMaxPoints];         // channel R; comparison star 2 in one-colour data
+    int m_nPointDataSet[kMaxPoints];   // data file the point came from
+    DateTimeRecord m_date[kMaxPoints]; // date and clock time as read
+    int m_nCamera[kMaxPoints];         // camera of a SuperWASP point
+    float m_fMagErr[kMaxPoints];       // magnitude error (survey readers)
+    float m_fFourierMag[kMaxPoints];   // input series of the Fourier fit
+
+    // Per-star arrays, index = star column (0 the variable).
+    char m_szStarNames[kMaxStars][kStarNameSize];
+    float m_fStarMag[kMaxStars][kMaxPoints];
+    float m_fStarMagB[kMaxStars][kMaxPoints];
+    float m_fStarMagR[kMaxStars][kMaxPoints];
+    double m_dStarFlux[kMaxStars][kMaxPoints];
+    double m_dStarFluxB[kMaxStars][kMaxPoints];
+    double m_dStarFluxR[kMaxStars][kMaxPoints];
+    double m_dStarFluxSum[kMaxStars];
+    float m_fCompMagV[kMaxStars];
+    float m_fCompMagB[kMaxStars];
+    float m_fCompMagR[kMaxStars];
+    float m_fStarAvg[kMaxStars];
+    float m_fStarAvgB[kMaxStars];
+    float m_fStarAvgR[kMaxStars];
+    float m_fStarSigma[kMaxStars];
+    float m_fStarSigmaB[kMaxStars];
+    float m_fStarSigmaR[kMaxStars];
+    int m_nStarFlagA[kMaxStars];  // x pixel position of the star in its picture
+    int m_nStarFlagB[kMaxStars];  // y pixel position
+
+    // Magnitude calculation of three-colour data.
+    float m_fInstMagG[kMaxStars][kMaxPoints];  // instrumental magnitudes per star and point
+    float m_fInstMagB[kMaxStars][kMaxPoints];
+    float m_fInstMagR[kMaxStars][kMaxPoints];
+    float m_fCompMagCorrV[kMaxStars];  // catalogue magnitudes after the colour correction of a point
+    float m_fCompMagCorrB[kMaxStars];
+    float m_fCompMagCorrR[kMaxStars];
+    float m_fInstMeanG[kMaxStars];  // instrumental magnitude of the mean flux per comparison star
+    float m_fInstMeanB[kMaxStars];
+    float m_fInstMeanR[kMaxStars];
+
+    // Counts and current indices.
+    int m_nPoints;
+    int m_nPointsRead;
+    int m_nPointsBeforeAdd;
+    int m_nRowsRead;
+    int m_nDataSet;
+    int m_nLoop;
+    int m_nStars;
+    int m_iStar;
+    int m_iJDmin;
+    int m_iJDmax;
+
+    // Value ranges and plot geometry.
+    double m_dJDmin;
+    double m_dJDmax;
+    float m_fMagMin;
+    float m_fMagMax;
+    float m_fMagMinB;
+    float m_fMagMaxB;
+    float m_fMagMinR;
+    float m_fMagMaxR;
+    float m_fPlotMagTop;
+    float m_fPlotMagBottom;
+    int m_bFixedMagRange;
+    int m_nPlotLeft;
+    int m_nPlotTop;
+    double m_dSelJDFrom;
+    double m_dSelJDTo;
+    double m_dClickValues[3];
+    float m_fClickMags[3];
+    double m_dUnfoldJDmin;
+    double m_dUnfoldJDmax;
+    double m_dOCJDFrom;
+    double m_dOCJDTo;
+
+    // View modes and flags.
+    int m_bLightCurveView;
+    int m_bPhaseView;
+    int m_bBRView;
+    int m_nBlazhkoMode;
+    int m_bSearchPanel;
+    int m_bColouredFold;
+    int m_nPhaseCycles;
+    int m_bMirror;
+    int m_bCutOutMode;
+    int m_nZoomLevel;
+    int m_nPointSize;
+    int m_bClockLabels;
+    int m_bChannelV;
+    int m_bChannelB;
+    int m_bChannelR;
+    int m_bCursorLine;
+    int m_nCursorX;
+    int m_nProbeState;
+    double m_dProbeJD;
+    int m_nProbeIndex;
+    float m_fProbeMag;
+    int m_bShowBV;
+    int m_bShowVR;
+    int m_bThreeColours;
+    int m_bNoCompStrip;
+    int m_bHelpMode;
+    int m_nInfoMode;
+    int m_bStopSearch;
+    int m_bAskLineFilter;
+    int m_bAllFurtherHJD;   // every further JD-magnitude file of the selection is heliocentric
+    int m_nJDmagColumns;    // fields of the JD-magnitude layout whose columns were chosen last
+    int m_bJDmagIgnoreBad;  // JD-magnitude files: no messages about unsuitable lines
+    int m_bJDmagOnlyShow;   // JD-magnitude files: show the magnitudes as read, no calculation
+    int m_bDataLoaded;
+    int m_nComputeMode;
+    int m_bCheckFiles;
+    int m_b4xBinned;
+    int m_bDayAveraged;
+    int m_nSelCamera;  // SuperWASP camera whose points were switched off last
+
+    // Data-source flags of the survey readers.
+    int m_nAsasCurves;
+    int m_bSrcCss;
+    int m_bSrcNsvs;
+    int m_bSrcSwasp;
+    int m_bSrcKepler;
+    int m_bSrcOgle;
+    int m_nSrcKws;
+    int m_bSrcTarot;
+    int m_bSrcLinear;
+    int m_nSrcMacho;
+
+    // Texts of the loaded data.
+    std::string m_strDataFile[kMaxDataFiles];
+    std::string m_strSourceProgram;
+    std::string m_strStarName;
+    std::string m_strStarNamePart1;  // constellation of the star name
+    std::string m_strStarNamePart2;  // designation of the star name
+    std::string m_strSubtitle;
+    std::string m_strHeaderNote;
+    std::string m_strMainTitle;
+    std::string m_strStatusMark;
+    std::string m_strMethodNote;
+    std::string m_strReportComment;
+    std::string m_strSettingsNote;
+    std::string m_strOCSource;
+    std::string m_strMiniMaxNote1;
+    std::string m_strCompStars2;  // comparison stars 5 and up, composed with the remark texts
+    double m_dDrawnValue;  // epoch of the middle cycle at the last paint of the phase view
+    std::string m_strGcvsLine;
+    char m_szMiniMaxFile[kPathSize];
+    char m_szPngName[kPathSize];
+    char m_szFilePath2[400];
+    char m_szSurveyId1[40];
+    char m_szSurveyId2[40];
+    float m_fSurveyRA;
+    float m_fSurveyDE;
+    int m_nAsasCurve;
+    std::FILE* m_fpData;
+    int m_nMachoStar;          // number of the MACHO star to read next
+    char m_szMachoColour[100]; // mean instrumental colour of the current MACHO star
+    char m_szGcvsType[20];
+    double m_dGcvsMax;
+    double m_dGcvsMin;
+    double m_dGcvsPeriod;
+    double m_dGcvsEpoch;  // epoch of the look-up by name
+    int m_nLcdbNumber;
+    int m_nResultFlag;
+
+    // The file being read, and the texts of a result file's header.
+    char m_szFilePath[400];
+    char m_szResultCamera[100];
+    // Clock times of each data file read: 0 not known (the camera token of the last result file decides),
+    // 1 local time (its camera token ends in "_LT"), 2 universal time.
+    int m_nClockTimeKind[kMaxDataFiles];
+    char m_szResultTelescope[100];
+    int m_bRenew;  // 1 while the current file is read again
+
+    // Settings of observer, instrument and folders (settings file).
+    char m_szObserverName[100];
+    char m_szObserverName2[100];
+    char m_szBavCode[10];
+    char m_szBavCode2[10];
+    char m_szLocation[100];
+    char m_szTelescope[100];
+    char m_szFocalLength[100];
+    char m_szCamera[100];
+    char m_szFilter[100];
+    char m_szChipSize[100];
+    char m_szPixelPitch[100];
+    char m_szExposure[100];
+    char m_szISO[20];
+    char m_szChipTemp[100];
+    char m_szBinning[100];
+    char m_szAperture[100];
+    char m_szJDmagSpalten[10];
+    char m_szChart[100];
+    char m_szCheckStar[52];
+    std::string m_strDefaultDir;
+    std::string m_strStarFileDir;
+    std::string m_strOCDir;
+    std::string m_strGeosDir;
+    std::string m_strProgramDir;
+    std::string m_strBavTeams;  // team codes of the BAV observer list, separated by commas
+    int m_nExtremaMax;
+    int m_nExtremaMin;
+    char m_szExtremaMax[100];  // texts of the settings file behind the numbers
+    char m_szExtremaMin[100];
+    char m_szInfoMode[10];
+
+    // Elements, searches and time settings.
+    int m_nHJD;
+    double m_dPeriod;
+    double m_dEpoch;
+    double m_dPeriodCopy;
+    double m_dCatPeriod;
+    double m_dCatEpoch;
+    double m_dQuadTerm;
+    int m_bOCFixLeft;
+    int m_bOCFixRight;
+    double m_dPeriodFrom;
+    double m_dPeriodTo;
+    double m_dPeriodStep;
+    double m_dPeriodFromSaved;  // search range before the last choice on the search panel
+    double m_dPeriodToSaved;
+    double m_dBestPeriod;
+    double m_dBestEpoch;
+    double m_dSearchBest;
+    double m_dSearchResidual[kMaxResiduals];
+    float m_fPeriodDelta;
+    float m_fEpochDelta;
+    double m_dBlazhkoAmp;
+    double m_dBlazhkoPeriod;
+    double m_dBlazhkoPhase;
+    double m_dBlazhkoFrom;
+    double m_dBlazhkoTo;
+    double m_dBlazhkoBest;
+    float m_fErrorLimit;
+    int setSommerzeit;
+    int m_bSommerzeit;
+    float m_fTimeDiff;
+    float m_fFileTimeDiff;
+    int m_nRAh;
+    float m_fRAmin;
+    float m_fDEdeg;
+
+    // Extremum timing results.
+    double m_dJDMaximum;
+    double m_dJDMinimum;
+    double m_dJDMaximumHel;
+    double m_dJDMinimumHel;
+    float m_fErrMax;
+    float m_fErrMin;
+    float m_fMaxMag[3];
+    float m_fMinMag[3];
+    int m_nMaxFound;  // last filled entry of the finder lists
+    int m_nMinFound;
+    int m_nMaxShown;  // entry shown
+    int m_nMinShown;
+    double m_dFoundMaxJD[kFoundSlots];
+    double m_dFoundMinJD[kFoundSlots];
+    float m_fFoundMaxMag[kFoundSlots];
+    float m_fFoundMinMag[kFoundSlots];
+    float m_fFindMagFrom;  // magnitude window of the finders
+    float m_fFindMagTo;
+    int m_bSmoothExtrema;
+    int m_nSmoothHalf;
+
+    // Fourier fit.
+    double m_dFourierA[kFourierTerms];
+    double m_dFourierB[kFourierTerms];
+    double m_dFourierPeriod;
+    int m_nFourierOrder;
+    int m_nFourierMode;
+    double m_dFourierRms;
+    double m_dFourierShift;
+    float m_fMaxDeriv1;
+    float m_fMaxDeriv2;
+    int m_bFitRunning;
+    int m_bDerivativeMaximaDeferred;  // see DeferDerivativeMaxima
+    int m_bDerivativeMaximaPending;
+    double m_dFourierGradA[kFourierTerms];  // descent direction of the least-squares fit
+    double m_dFourierGradB[kFourierTerms];
+
+    // O-C data.
+    int m_nOCCount;
+    int m_nOCUsed;
+    double m_dOCJD[kMaxOCEntries];
+    char m_szOCType[kMaxOCEntries][5];
+    char m_szOCType2[kMaxOCEntries][10];  // observer of each entry
+    int m_nOCPlot[6][kMaxOCEntries];
+    float m_fOCCycles;
+    float m_fOCOffset;
+
+    // Photometry options of the magnitude calculation.
+    float m_fTrans[7];  // Tr, Tg, Tb, Tbv, Tvr, Cbvo, Cvro
+    int m_bUseTbvTvr;
+    int m_bCompValid;
+    float m_fMagError[3];
+    float m_fElimLow;
+    int m_bElimErrors;
+    int m_nOutlierSigma;
+    float m_fMagShift;
+    float m_fMagScale;
+    int m_nMuniwinComps;
+
+    // Mean colour indices of the loaded points, recomputed by the drawing.
+    float m_fMeanBV;
+    float m_fMeanVR;
+
+    // Zoom history: the bounds each cut-out replaced; entries 1 to 19 are used.
+    double m_dZoomJDmin[kZoomLevels];
+    double m_dZoomJDmax[kZoomLevels];
+    float m_fZoomMagMin[kZoomLevels];
+    float m_fZoomMagMax[kZoomLevels];
+
+    // Empties both finder lists; a reader that starts a fresh curve calls it.
+    void ClearFoundExtrema() { m_nMinFound = m_nMaxFound = m_nMinShown = m_nMaxShown = 0; }
+};
+
+// A count of the model held within 0 and the limit of its arrays.
+inline int ClampedCount(int count, int limit) { return count < 0 ? 0 : (count > limit ? limit : count); }
+
+}  // namespace orvane

@@ -1,0 +1,128 @@
+// Reading JD-magnitude tables into the light-curve window.
+
+#include <algorithm>
+#include <cmath>
+
+#include "orvane/files/jd_mag_file.h"
+#include "orvane/files/point_order.h"
+#include "orvane/workspace/input_dialogs.h"
+#include "orvane/workspace/period_view.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace orvane {
+
+void CPeriodView::ReadJDMagFile(const std::string& path) {
+    if (m_nDataSet < 0 || m_nDataSet >= kMaxDataFiles) {
+        host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
+        return;
+    }
+    m_strDataFile[m_nDataSet] = path;
+    const std::string title = m_strMainTitle + " - open JD mag:  " + m_strStatusMark + path;
+    ShowWindowTitle(host(), m_pMainWnd, title);
+    const std::optional<std::string> file = platform::readWholeFile(path);
+    if (!file) {
+        host().messageBox("File existiert nicht", path);
+        return;
+    }
+
+    // Time base from the header.
+    const std::vector<std::string_view> lines = platform::splitLines(*file);
+    const std::string header = lines.empty() ? std::string() : platform::toUtf8(lines[0]);
+    m_nHJD = 0;
+    if (header.find("HJD") != std::string::npos || header.find("hjd") != std::string::npos) {
+        m_nHJD = 1;
+        host().messageBox("Alle daten sind HJD", "String: HJD erkannt");
+    } else if (m_bAllFurtherHJD == 1) {
+        m_nHJD = 1;
+    } else {
+        const int answer = host().messageBox(
+            header +
+                "\n'HJD' wurde in erster Zeile nicht erkannt\n\n\r  JA:   \t\tFalls die Daten HJD sind\n\r  NEIN: "
+                "\t\tDaten sind JD/JDgeo\n\r  Abbrechen: \tAlle weiteren Daten sind JDhel\n\n\rHinweis: Nachträgliche "
+                "Konvertierung:\n\rLight Curve/ all JD -> JDhel",
+            "Sind die Daten HJD (heliozentrisch)?", platform::Buttons::YesNoCancel, platform::Icon::None, 2);
+        if (answer == platform::IDYES) m_nHJD = 1;
+        if (answer == platform::IDNO) m_bAllFurtherHJD = 0;
+        if (answer == platform::IDCANCEL) {
+            m_nHJD = 1;
+            m_bAllFurtherHJD = 1;
+        }
+    }
+
+    const int first = std::clamp(m_nPoints, 0, kMaxPoints);
+    JDMagOptions options;
+    options.columns.digits = m_szJDmagSpalten;
+    options.columns.fields = m_nJDmagColumns;
+    options.columns.ignoreBad = m_bJDmagIgnoreBad != 0;
+    options.columns.onlyShow = m_bJDmagOnlyShow != 0;
+    options.room = kMaxPoints - first;
+    options.previousJD = first > 0 ? m_dJD[first - 1] : 0;
+    options.askColumns = [this](const std::string& line, int, const JDMagColumns& columns) {
+        ValueDlg dialog;
+        dialog.m_strTitle = "JD mag Spalten";
+        dialog.m_strPrompt1 = line +
+                              "\r\n\r\nDatei enthält mehr als JD und mag!\r\nBedeutung der Spalten:\r\nJD  Var V1 V2 V3 "
+                              "V4 V5\r\nSiehe Hilfe F1";
+        dialog.m_strPrompt2 = "Spalte_JD  Spalte_mag\r\nSpalte = 0 1 2 3 ...";
+        for (char c : columns.digits) {
+            if (!dialog.m_strValue.empty()) dialog.m_strValue += ' ';
+            dialog.m_strValue += std::to_string(c - '0');
+        }
+        dialog.m_strCheck1Caption = "Unpassende Zeilen ignorieren";
+        dialog.m_strCheck2Caption = "mag  n u r  visualisieren";
+        dialog.m_nCheck1Init = columns.ignoreBad ? 1 : 0;
+        dialog.m_bCheck1 = columns.ignoreBad ? 1 : 0;
+        dialog.m_bCheck2 = columns.onlyShow ? 1 : 0;
+        JDMagColumnAnswer answer;
+        answer.ok = host().runModal(dialog) == platform::IDOK;
+        answer.value = dialog.m_strValue;
+        answer.ignoreBad = dialog.m_bCheck1 != 0;
+        answer.onlyShow = dialog.m_bCheck2 != 0;
+        return answer;
+    };
+    ReaderDialogue dialogue(HostAsk(host()));
+    const JDMagParse parse = ParseJDMag(*file, options, dialogue);
+
+    platform::copyText(m_szJDmagSpalten, sizeof m_szJDmagSpalten, parse.columns.digits);
+    m_nJDmagColumns = parse.columns.fields;
+    m_bJDmagIgnoreBad = parse.columns.ignoreBad ? 1 : 0;
+    m_bJDmagOnlyShow = parse.columns.onlyShow ? 1 : 0;
+    m_nStars = JDMagComparisonStars(parse.columns) + 1;
+    StoreImportedPoints(*this, first, parse.points, m_nDataSet);
+    m_nPoints = first + static_cast<int>(parse.points.size());
+    m_nRowsRead = m_nPoints;
+    ++m_nDataSet;
+    m_nPointsRead = m_nPoints;
+    m_bDataLoaded = 1;
+
+    if (m_bJDmagOnlyShow) {
+        m_nComputeMode = 1;  // the magnitudes as read are final
+    } else if (m_nStars < 2) {
+        m_nComputeMode = 1;
+        host().messageBox("Berechnung nicht möglich, keine Vergleichssterne angegeben", "Abbruch");
+        invalidate();
+        return;
+    } else {
+        m_nComputeMode = 2;  // the JDs are final
+        m_bThreeColours = 0;
+        OnMagCalculation();
+        m_nComputeMode = 0;
+    }
+    ComputeColumnStatistics();
+    if (parse.unordered > 1) {
+        if (host().messageBox("Die Daten sind bezüglich JD ungeordnet\nJetzt geordnen?", "Frage:",
+                              platform::Buttons::YesNo) == platform::IDYES) {
+            SortPointsByJD(*this, 0, m_nPoints, std::max(m_nStars, kImportStars));
+        } else {
+            m_iJDmin = 0;
+            m_iJDmax = std::max(m_nPoints - 1, 0);
+        }
+    }
+    ComputeImportRanges(*this, 0.01f, false);
+    m_nPointsRead = m_nPoints;
+    m_bThreeColours = 0;
+    invalidate();
+}
+
+}  // namespace orvane

@@ -1,0 +1,102 @@
+// Reading CBA/PERANSO "PHOTOMETRIC CCD" files into the light-curve window.
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "orvane/files/peranso_file.h"
+#include "orvane/workspace/period_view.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace orvane {
+
+void CPeriodView::OnOpenPhoranso() {
+    if (ShowHelpInstead("Help\\Hilfe_PHORANSO.rtf")) return;
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Kind::Open;
+    request.defaultExtension = "*.txt";
+    request.initialName = m_strDefaultDir;
+    request.mustExist = true;
+    request.filter = "CBA Files(*.txt)|*.txt|All Files(*.*)|*.*||";
+    const std::vector<std::string> paths = host().fileDialog(request);
+    if (paths.empty()) {
+        host().messageBox("Kann Datei nicht lesen oder Datei nicht ausgewählt");
+        return;
+    }
+    const std::string& path = paths.front();
+    const std::string title = m_strMainTitle + "- PHORANSO - " + path;
+    ShowWindowTitle(host(), m_pMainWnd, title);
+    const std::optional<std::string> file = platform::readWholeFile(path);
+    if (!file) {
+        host().messageBox("File existiert nicht", path);
+        return;
+    }
+    ReaderDialogue dialogue(HostAsk(host()));
+    const PeransoParse parse = ParsePeranso(*file, kMaxPoints, dialogue);
+    if (!parse.isPeranso) {
+        host().messageBox(platform::toUtf8(parse.line2), "Das ist keine CBA/PERANSO-Datei");
+        return;
+    }
+
+    // The file replaces the loaded curve as data set 0.
+    StartFreshCurve(*this, path);
+    m_strDefaultDir = platform::folderOf(path);
+    m_strStarName = parse.starName;
+    m_strStarNamePart1 = parse.constellation;
+    m_strStarNamePart2 = parse.designation;
+    m_strSourceProgram = parse.version.empty() ? "Phoranso " : "Phoranso " + parse.version;
+    if (parse.hasCoordinates) {
+        m_nRAh = parse.raHours;
+        m_fRAmin = parse.raMinutes;
+        m_fDEdeg = parse.decDegrees;
+    }
+    if (parse.hasObserver) platform::copyText(m_szObserverName, sizeof m_szObserverName, parse.observer);
+    if (parse.hasRange) {
+        m_dGcvsMax = parse.gcvsMax;
+        m_dGcvsMin = parse.gcvsMin;
+    }
+    if (parse.hasType) m_strHeaderNote = parse.type;
+    if (parse.hasPeriod) m_dCatPeriod = parse.period;
+    if (parse.hasEpoch) m_dCatEpoch = parse.epoch;
+    if (parse.hasAperture) platform::copyText(m_szAperture, sizeof m_szAperture, platform::format("%i Pix", parse.aperture));
+    if (parse.hasFilter) {
+        platform::copyText(m_szFilter, sizeof m_szFilter, parse.filter);
+        platform::copyText(m_szExposure, sizeof m_szExposure, parse.exposure);
+    }
+    for (int k = 1; k <= kPeransoComparisonStars; ++k) {
+        const PeransoComparison& c = parse.comparison[k];
+        if (!c.given) continue;
+        m_fCompMagV[k] = c.v;
+        m_fCompMagB[k] = c.b;
+        m_fCompMagR[k] = c.r;
+        platform::copyText(m_szStarNames[k], kStarNameSize, c.name);
+    }
+    m_nStars = parse.stars;
+    m_nHJD = parse.hjd;
+    m_bThreeColours = 0;
+    m_dJDMaximum = m_dJDMinimum = m_dJDMaximumHel = m_dJDMinimumHel = 0;
+    StoreImportedPoints(*this, 0, parse.points, 0);
+    m_nRowsRead = static_cast<int>(parse.points.size());
+    m_nPoints = m_nRowsRead;
+    m_nPointsRead = m_nPoints;
+    m_nDataSet = 1;
+    m_nComputeMode = 2;  // the JDs are final; the calculation forms the magnitudes
+    m_bCheckFiles = 0;
+    OnMagCalculation();
+
+    ComputeImportRanges(*this, 0.1f, false);
+    ComputeColumnStatistics();
+    for (int k = std::max(m_nStars, 0); k <= 24; ++k) platform::copyText(m_szStarNames[k], kStarNameSize, "-");
+    m_bThreeColours = 0;
+    invalidate();
+    if (m_nHJD < 0) {
+        m_nHJD = host().messageBox("Es wurde kein Hinweis auf JD oder HJD gefunden", "Sind die Daten HJD?",
+                                   platform::Buttons::YesNoCancel) == platform::IDYES
+                     ? 1
+                     : 0;
+        invalidate();
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,205 @@
+// Reading a result file of the photometry program into the light-curve window: the parse written into the
+// model, the header and instrument taken over, the warnings, the magnitude calculation and the ranges.
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "orvane/files/light_curve_import.h"
+#include "orvane/files/result_file.h"
+#include "orvane/workspace/period_view.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace orvane {
+
+namespace {
+
+ResultTarget ModelTarget(LightCurveModel& v) {
+    ResultTarget t;
+    t.starX = v.m_nStarFlagA;
+    t.starY = v.m_nStarFlagB;
+    t.starNames = v.m_szStarNames;
+    t.magV = v.m_fCompMagV;
+    t.magB = v.m_fCompMagB;
+    t.magR = v.m_fCompMagR;
+    t.trans = v.m_fTrans;
+    t.raHours = &v.m_nRAh;
+    t.raMinutes = &v.m_fRAmin;
+    t.decDegrees = &v.m_fDEdeg;
+    t.checkStar = v.m_szCheckStar;
+    t.checkStarSize = sizeof v.m_szCheckStar;
+    t.dates = v.m_date;
+    t.dataSets = v.m_nPointDataSet;
+    t.fluxV = &v.m_dStarFlux[0][0];
+    t.fluxB = &v.m_dStarFluxB[0][0];
+    t.fluxR = &v.m_dStarFluxR[0][0];
+    t.starStride = kMaxPoints;
+    t.rowCapacity = kMaxPoints;
+    return t;
+}
+
+void ApplyInstrument(LightCurveModel& v, const InstrumentEntry& entry) {
+    using platform::copyText;
+    if (entry.colour >= 0) v.m_bThreeColours = entry.colour;
+    if (entry.camera) copyText(v.m_szCamera, sizeof v.m_szCamera, entry.camera);
+    if (entry.chipSize) copyText(v.m_szChipSize, sizeof v.m_szChipSize, entry.chipSize);
+    if (entry.pixelPitch) copyText(v.m_szPixelPitch, sizeof v.m_szPixelPitch, entry.pixelPitch);
+    if (entry.telescope) copyText(v.m_szTelescope, sizeof v.m_szTelescope, entry.telescope);
+    if (entry.focalLength) copyText(v.m_szFocalLength, sizeof v.m_szFocalLength, entry.focalLength);
+    if (entry.allChannels) {
+        v.m_bChannelB = v.m_bChannelV = v.m_bChannelR = 1;
+        v.m_bShowVR = v.m_bShowBV = 0;
+        copyText(v.m_szFilter, sizeof v.m_szFilter, "TRTGTB");
+    }
+}
+
+void ApplyHeader(LightCurveModel& v, const ResultHeader& h) {
+    using platform::copyText;
+    v.m_nStars = h.stars;
+    // Tokens missing from a short header line leave their members as they were.
+    const auto take = [](char* member, std::size_t size, const char* token) {
+        if (token[0] != '\0') copyText(member, size, token);
+    };
+    take(v.m_szExposure, sizeof v.m_szExposure, h.exposure);
+    take(v.m_szChipTemp, sizeof v.m_szChipTemp, h.chipTemp);
+    take(v.m_szFilter, sizeof v.m_szFilter, h.filter);
+    take(v.m_szChart, sizeof v.m_szChart, h.chart);
+    take(v.m_szResultCamera, sizeof v.m_szResultCamera, h.camera);
+    copyText(v.m_szExposure, sizeof v.m_szExposure, platform::format("%3.2f", platform::atofC(v.m_szExposure)));
+    if (h.telescope[0] != '\0') {
+        // An old file whose telescope field stayed empty has the legend in its place.
+        const bool legend = std::strstr(h.telescope, "Anzahl") != nullptr;
+        copyText(v.m_szResultTelescope, sizeof v.m_szResultTelescope, legend ? "ka" : h.telescope);
+        if (std::strcmp(v.m_szResultTelescope, "ka") != 0)
+            copyText(v.m_szTelescope, sizeof v.m_szTelescope, v.m_szResultTelescope);
+    }
+    if (v.m_szTelescope[0] == '\0') copyText(v.m_szTelescope, sizeof v.m_szTelescope, "ka");
+}
+
+// Magnitude and time ranges over the points with a time, their indices and the elements they give.
+void ComputeRanges(LightCurveModel& v) {
+    v.m_fMagMin = 30;
+    v.m_fMagMax = -10;
+    v.m_dJDmin = 5599999;
+    v.m_dJDmax = 0;
+    bool anyTime = false;
+    for (int i = 0; i < v.m_nPoints; ++i) {
+        if (v.m_dJD[i] <= 100) continue;
+        anyTime = true;
+        if (IsUsableMagnitude(v.m_fMag[i])) {
+            if (v.m_fMag[i] < v.m_fMagMin) v.m_fMagMin = v.m_fMag[i];
+            if (v.m_fMag[i] > v.m_fMagMax) v.m_fMagMax = v.m_fMag[i];
+        }
+        if (v.m_dJD[i] <= v.m_dJDmin) {
+            v.m_dJDmin = v.m_dJD[i];
+            v.m_iJDmin = i;
+        }
+        if (v.m_dJD[i] >= v.m_dJDmax) {
+            v.m_dJDmax = v.m_dJD[i];
+            v.m_iJDmax = i;
+        }
+    }
+    if (v.m_fMagMin == v.m_fMagMax) {
+        v.m_fMagMin -= 0.01f;
+        v.m_fMagMax += 0.01f;
+    }
+    if (!anyTime) return;  // no time read: the elements stay as they were
+    if (v.m_dJDmin == v.m_dJDmax) {
+        v.m_dJDmin -= 0.01;
+        v.m_dJDmax += 0.01;
+    }
+    v.m_dPeriod = v.m_dJDmax - v.m_dJDmin;
+    v.m_dEpoch = v.m_dJDmin;
+}
+
+}  // namespace
+
+void CPeriodView::ReadResultFile() {
+    if (m_nDataSet >= kMaxDataFiles || m_nDataSet < 0) {
+        host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
+        return;
+    }
+    const std::optional<std::string> file = platform::readWholeFile(m_szFilePath);
+    if (!file) {
+        host().messageBox("File existiert nicht", m_szFilePath);
+        return;
+    }
+    const std::string title = m_strMainTitle + " - " + m_strStatusMark + m_szFilePath;
+    ShowWindowTitle(host(), m_pMainWnd, title);
+
+    ResultReadOptions options;
+    options.firstRow = m_nRowsRead;
+    options.dataSet = m_nDataSet;
+    options.dropErrorRows = m_bElimErrors != 0;
+    const ResultParse parse = ParseResultText(*file, options, ModelTarget(*this));
+    if (parse.isResultFile && !parse.accepted) {
+        // An unusable star count: the model stays as it was.
+        for (const ResultNotice& notice : parse.notices) host().messageBox(notice.text, notice.caption);
+        return;
+    }
+
+    if (m_fFileTimeDiff == 99.0f) m_fTimeDiff = 0;
+    m_dJDMinimumHel = 0;
+    m_dJDMaximumHel = 0;
+    m_nHJD = 0;
+    m_bThreeColours = 0;
+    for (const InstrumentEntry* entry : parse.instruments) ApplyInstrument(*this, *entry);
+    if (parse.accepted) {
+        ApplyHeader(*this, parse.header);
+        m_nClockTimeKind[m_nDataSet] = std::strstr(parse.header.camera, "_LT") ? 1 : 2;
+    }
+    for (const ResultNotice& notice : parse.notices) host().messageBox(notice.text, notice.caption);
+
+    const int firstRow = m_nRowsRead;
+    if (parse.accepted) {
+        // Fresh rows start switched on, whatever their slots held before.
+        for (int row = firstRow; row < firstRow + parse.rowsStored; ++row) m_dJD[row] = 1.0;
+        m_nRowsRead += parse.rowsStored;
+        m_nResultFlag += parse.rowsLeftOut;
+        for (int star = m_nStars; star <= 6; ++star) {
+            m_fCompMagV[star] = 99;
+            platform::copyText(m_szStarNames[star], kStarNameSize, "_");
+        }
+        m_nPoints = m_nRowsRead;
+        m_strStarName = m_szStarNames[0];
+    }
+
+    if (m_nRowsRead == 0) host().messageBox("MW=1 gesetzt", "Keine gültigen Messwerte gelesen, MW == 0");
+    // One message however many comparison stars it concerns: the text names none of them.
+    for (int star = 1; star < m_nStars; ++star)
+        if (m_fCompMagV[star] > 33.334f || m_fCompMagV[star] < 0) {
+            host().messageBox("Helligkeiten der Vergleichssterne problematisch  < 0 oder > 33.332", "WARNUNG:");
+            break;
+        }
+    if (m_fCompMagV[1] > 33.334f || m_fCompMagV[1] < 0)
+        host().messageBox("mag für ersten Vergleichsstern problematisch ", "WARNUNG:");
+
+    ++m_nDataSet;
+    OnMagCalculation();
+    if (parse.accepted) m_strStarName = CurveNameOf(m_strStarName);
+
+    // Time stamps of this file: a series whose later pictures all carry the first one's time can be spread
+    // evenly with the first step.
+    const int first = firstRow;
+    if (m_nPoints - first >= 3) {
+        const double step = m_dJD[first + 1] - m_dJD[first];
+        if (step > 0.0006 && m_dJD[first + 2] - m_dJD[first + 1] < 0.0001) {
+            const std::string question =
+                platform::format("Zeitdifferenz erste und zweite Aufnahme = %.5f (= %.2fmin)", step, step * 24 * 60) +
+                "\nWeitere Zeitdifferenzen sind nahe Null.\nSoll extrapoliert werden?";
+            if (host().messageBox(question, "Achtung: Zeiten können extrapoliert werden", platform::Buttons::YesNo) ==
+                platform::IDYES)
+                for (int i = first + 2; i < m_nPoints; ++i) m_dJD[i] = m_dJD[i - 1] + step;
+        }
+    }
+
+    m_nPointsBeforeAdd = m_nPoints;
+    ComputeRanges(*this);
+    if (m_nPoints - first >= 3 && m_dJD[first + 1] - m_dJD[first] < 0.0001 &&
+        m_dJD[first + 2] - m_dJD[first + 1] < 0.0001)
+        host().messageBox("Zeitifferenzen zwischen Messungen kleiner als 1 min", "W a r n u n g");
+    invalidate();
+}
+
+}  // namespace orvane
