@@ -33,9 +33,9 @@ void CBrelmoView::RegisterCommands() {
     addCommand(kFileOpenBmp, &CBrelmoView::OnFileOpenBmp);
     addCommand(kFileOpenJpg, &CBrelmoView::OnFileOpenJpg);
     addCommand(kCloseFile, &CBrelmoView::CloseFile);
-    addCommand(57602, &CBrelmoView::CloseFile);
-    addCommand(57603, &CBrelmoView::OnFileSave);
-    addCommand(57604, &CBrelmoView::OnFileSaveAs);
+    addCommand(platform::ID_FILE_CLOSE, &CBrelmoView::CloseFile);
+    addCommand(platform::ID_FILE_SAVE, &CBrelmoView::OnFileSave);
+    addCommand(platform::ID_FILE_SAVE_AS, &CBrelmoView::OnFileSaveAs);
     addCommand(kFileSaveAsFit, &CBrelmoView::OnFileSaveAsFit);
     addCommand(kTestPattern, &CBrelmoView::OnTestPattern);
     addCommand(kFileSaveIni, &CBrelmoView::OnFileSaveIni);

@@ -325,7 +325,7 @@ void CPeriodView::RegisterCommands() {
     addCommand(kOpenAavsoExtended, &CPeriodView::OnOpenAavsoExtended);
     addCommand(kOpenAavsoDownload, &CPeriodView::ReadAavsoDownloadFile);
     addCommand(kOpenMuniwin, &CPeriodView::OnOpenMuniwin);
-    addCommand(57601, &CPeriodView::OnOpenMuniwin);
+    addCommand(platform::ID_FILE_OPEN, &CPeriodView::OnOpenMuniwin);
     addCommand(kOpenPhoranso, &CPeriodView::OnOpenPhoranso);
     addCommand(kOpenAstap, &CPeriodView::OnOpenAstap);
     addCommand(kOpenJDMag, &CPeriodView::OnOpenJDMag);

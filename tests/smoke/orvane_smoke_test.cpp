@@ -51,7 +51,7 @@ TEST(OrvaneSmoke, MainWindowWithOneLightCurveWindowAndItsMenus) {
     EXPECT_EQ(window->mdiArea()->subWindowList().front()->windowTitle(), "P1");
 
     QAction* test = menuAction(*window->menuBar(), "View", kViewTest);  // "test" has no handler
-    QAction* about = menuAction(*window->menuBar(), "&?", 57664);
+    QAction* about = menuAction(*window->menuBar(), "&?", platform::ID_APP_ABOUT);
     ASSERT_TRUE(test && about);
     EXPECT_FALSE(test->isEnabled());
     EXPECT_TRUE(about->isEnabled());

@@ -194,6 +194,6 @@ TEST_F(PictureDisplay, OnlyTheRowsInTheWindowAreRenderedUntilTheWholeBitmapIsNee
     // Saving needs the whole bitmap.
     host.answerFileDialog({folder.file("all.bmp")});
     host.answerMessage(".");
-    app.routeCommand(57604);
+    app.routeCommand(platform::ID_FILE_SAVE_AS);
     EXPECT_EQ(displayed(2900), 30);
 }

@@ -246,14 +246,14 @@ TEST_F(PictureFiles, SaveWritesInPlaceOnlyOverABmpAndAsksForANameOtherwise) {
     ASSERT_EQ(view().m_bPictureLoaded, 1);
     const std::string fits = *platform::readWholeFile(folder.file("m31.fit"));
     host.answerFileDialog({});  // the name is asked for; cancelled
-    app.routeCommand(57603);
+    app.routeCommand(platform::ID_FILE_SAVE);
     ASSERT_EQ(host.fileDialogs().size(), 2u);
     EXPECT_EQ(host.fileDialogs()[1].kind, platform::FileDialogRequest::Kind::Save);
     EXPECT_EQ(*platform::readWholeFile(folder.file("m31.fit")), fits) << "the FITS file is never overwritten";
 
     host.answerFileDialog({folder.file("m31.bmp")});
     host.answerMessage(".");  // the picture's file time
-    app.routeCommand(57604);
+    app.routeCommand(platform::ID_FILE_SAVE_AS);
     EXPECT_EQ(std::string(view().m_szFileName), folder.file("m31.bmp"));
     const auto saved = platform::readWholeFile(folder.file("m31.bmp"));
     ASSERT_TRUE(saved);
@@ -262,7 +262,7 @@ TEST_F(PictureFiles, SaveWritesInPlaceOnlyOverABmpAndAsksForANameOtherwise) {
 
     // Now the picture is a BMP: Save writes it in place without asking.
     std::remove(folder.file("m31.bmp").c_str());
-    app.routeCommand(57603);
+    app.routeCommand(platform::ID_FILE_SAVE);
     EXPECT_EQ(host.fileDialogs().size(), 3u);
     EXPECT_TRUE(platform::fileExists(folder.file("m31.bmp")));
 }

@@ -13,35 +13,35 @@ constexpr int kBareButton = 32857;      // a toolbar button without menu item
 
 platform::Resources resources() {
     platform::Resources r;
-    r.menus[128] = {MenuItem::popup("&Datei", {MenuItem::command(57601, "Ö&ffnen...\tStrg+O")})};
+    r.menus[128] = {MenuItem::popup("&Datei", {MenuItem::command(platform::ID_FILE_OPEN, "Ö&ffnen...\tStrg+O")})};
     const MenuItem fourier = MenuItem::command(kFourierCommand, "&Fourier Approximation   Taste 'f'");
     r.menus[129] = {MenuItem::popup(
         "&Licht", {MenuItem::line(), MenuItem::popup("Sub", {fourier}), MenuItem::command(kEscapedCommand, "R&&D")})};
     r.strings[kFourierCommand] = "Berechnung startet\nFourier";
-    r.strings[57601] = "Öffnet eine Datei";
+    r.strings[platform::ID_FILE_OPEN] = "Öffnet eine Datei";
     return r;
 }
 
 TEST(QtCommandLabels, ButtonTextsComeFromMenusAndStrings) {
     platform::Resources r = resources();
-    EXPECT_EQ(platform::menuTextOf(r, 57601), "Öffnen...");
+    EXPECT_EQ(platform::menuTextOf(r, platform::ID_FILE_OPEN), "Öffnen...");
     EXPECT_EQ(platform::menuTextOf(r, kFourierCommand), "Fourier Approximation   Taste 'f'")
         << "found in a nested popup";
     EXPECT_EQ(platform::menuTextOf(r, kEscapedCommand), "R&D");
     EXPECT_EQ(platform::menuTextOf(r, 1), "");
 
-    EXPECT_EQ(platform::buttonLabel(r, 57601), "Öffnen") << "six characters, the umlaut whole";
+    EXPECT_EQ(platform::buttonLabel(r, platform::ID_FILE_OPEN), "Öffnen") << "six characters, the umlaut whole";
     EXPECT_EQ(platform::buttonLabel(r, kFourierCommand), "Fourie");
     EXPECT_EQ(platform::buttonLabel(r, kBareButton), "\u00B7") << "no menu item, no prompt: never the bare number";
     r.strings[kBareButton] = "Periode halbieren";
     EXPECT_EQ(platform::buttonLabel(r, kBareButton), "Period") << "the prompt's first word";
     r.buttonLabels[kBareButton] = "P/2";
-    r.buttonLabels[57601] = "Open";
+    r.buttonLabels[platform::ID_FILE_OPEN] = "Open";
     EXPECT_EQ(platform::buttonLabel(r, kBareButton), "P/2");
-    EXPECT_EQ(platform::buttonLabel(r, 57601), "Open") << "an own label before the menu text";
+    EXPECT_EQ(platform::buttonLabel(r, platform::ID_FILE_OPEN), "Open") << "an own label before the menu text";
 
     EXPECT_EQ(platform::buttonTooltip(r, kFourierCommand), "Fourier");
-    EXPECT_EQ(platform::buttonTooltip(r, 57601), "Öffnet eine Datei");
+    EXPECT_EQ(platform::buttonTooltip(r, platform::ID_FILE_OPEN), "Öffnet eine Datei");
     EXPECT_EQ(platform::buttonTooltip(r, kEscapedCommand), "R&D");
 }
 
