@@ -15,7 +15,8 @@
 class BenchWindow {
 public:
     BenchWindow() : app_(host_) {
-        folder_ = (std::filesystem::temp_directory_path() / ("orvane-bench-" + std::to_string(getpid()))).string() + "/";
+        folder_ =
+            (std::filesystem::temp_directory_path() / ("orvane-bench-" + std::to_string(getpid()))).string() + "/";
         std::filesystem::create_directories(folder_);
         host_.allowUnscripted(true);
         host_.setFailureHandler([](const std::string&) {});

@@ -72,14 +72,14 @@ struct Planes {
         decoding.naxis2 = kHeight;
         decoding.bzero = header.number("BZERO").value_or(0);
         ok = ok && std::fseek(file, header.dataStart, SEEK_SET) == 0 &&
-             DecodeFitsData(file, decoding,
-                            {planes[0].get(), planes[1].get(), planes[2].get(), kWidth, kRows}, rowBuffer.data());
+             DecodeFitsData(file, decoding, {planes[0].get(), planes[1].get(), planes[2].get(), kWidth, kRows},
+                            rowBuffer.data());
         if (file) std::fclose(file);
         return ok && FitsMeanValue(planes[0].get(), kWidth, kWidth, kHeight) > 0;
     }
     void render(int rows) {
-        RenderColourRows({planes[0].get(), planes[1].get(), planes[2].get(), overlay.get(), kWidth}, kWidth, rows,
-                         0.2f, -70, false, display.data());
+        RenderColourRows({planes[0].get(), planes[1].get(), planes[2].get(), overlay.get(), kWidth}, kWidth, rows, 0.2f,
+                         -70, false, display.data());
     }
 };
 
@@ -92,7 +92,7 @@ void report(benchmark::State& state) {
 // Header, decoding into the three planes and the mean of the centre.
 void BM_BrelmoReadFits(benchmark::State& state) {
     Planes planes;
-    planes.read();  // the file is written and the planes' pages are touched before the timing
+    planes.read(); // the file is written and the planes' pages are touched before the timing
     for (auto _ : state)
         if (!planes.read()) state.SkipWithError("the picture was not read");
     report(state);
@@ -147,4 +147,4 @@ void BM_CfitsioReadImg(benchmark::State& state) {
 }
 BENCHMARK(BM_CfitsioReadImg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+} // namespace

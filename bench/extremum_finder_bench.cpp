@@ -38,9 +38,8 @@ void RunFinder(benchmark::State& state, int order) {
         v.OnFindMinima();
     }
     state.counters["minima"] = v.m_nMinFound;
-    state.counters["s_per_minimum"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * v.m_nMinFound,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s_per_minimum"] = benchmark::Counter(static_cast<double>(state.iterations()) * v.m_nMinFound,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_FindMinimaFitted(benchmark::State& state) { RunFinder(state, 1); }
@@ -51,4 +50,4 @@ BENCHMARK(BM_FindMinimaFitted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindMinimaParabola)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindMinimaRawPoints)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

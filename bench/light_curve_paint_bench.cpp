@@ -62,10 +62,9 @@ void BM_LightCurvePaint(benchmark::State& state) {
         view.OnDraw(canvas);
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
-    state.counters["ns_per_point"] =
-        benchmark::Counter(static_cast<double>(kPoints), benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["ns_per_point"] = benchmark::Counter(
+        static_cast<double>(kPoints), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LightCurvePaint)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@ constexpr int kPoints = 50000;
 constexpr int kStars = 199;
 
 void fill(CPeriodView& view, bool threeColours) {
-    view.m_nComputeMode = 2;  // the JDs are final: only magnitudes are calculated
+    view.m_nComputeMode = 2; // the JDs are final: only magnitudes are calculated
     view.m_nStars = kStars;
     view.m_nPoints = kPoints;
     view.m_bThreeColours = threeColours ? 1 : 0;
@@ -52,4 +52,4 @@ void BM_MagnitudeCalculation(benchmark::State& state) {
 }
 BENCHMARK(BM_MagnitudeCalculation)->Arg(1)->Arg(3)->ArgName("colours")->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -27,7 +27,7 @@ Curve MakeCurve() {
     std::normal_distribution<double> noise(0.0, 0.01);
     Curve curve;
     for (int i = 0; i < kPoints; ++i) {
-        const double t = 2460000.5 + (i / 500) + 0.4 * (i % 500) / 500.0;  // 100 nights of 500 points
+        const double t = 2460000.5 + (i / 500) + 0.4 * (i % 500) / 500.0; // 100 nights of 500 points
         curve.jd.push_back(t);
         curve.mag.push_back(static_cast<float>(12.0 + 0.2 * std::sin(2 * M_PI * t / 0.4137) + noise(random)));
     }
@@ -45,8 +45,9 @@ void BM_PeriodSearch(benchmark::State& state) {
     }
     const double pointTrials = static_cast<double>(kPoints) * (period_search::kTrials + 1);
     // Seconds per point and trial, shown with its unit prefix (n for nanoseconds).
-    state.counters["per_point_and_trial"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * pointTrials, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_point_and_trial"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * pointTrials,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PeriodSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -70,7 +71,7 @@ void BM_FourierLeastSquares(benchmark::State& state) {
 }
 BENCHMARK(BM_FourierLeastSquares)->Arg(10)->ArgName("order")->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 // The commands of a window: the least-squares fit of order 10 over 50,000 points as F runs it, one sweep of
 // the search fit, and the shift scan of 1000 trials.
@@ -127,4 +128,4 @@ void BM_FourierShiftScan(benchmark::State& state) {
 }
 BENCHMARK(BM_FourierShiftScan)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -129,4 +129,4 @@ void BM_SortShuffledPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_SortShuffledPoints)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

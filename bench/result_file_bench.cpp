@@ -22,9 +22,8 @@ constexpr int kStars = 6;
 
 // A result file as the photometry program writes it: header, star lines, one row per picture.
 std::string generatedResultFile() {
-    std::string text =
-        "RESULT6.TXT    AnzahlselSterne= 6   30.00  -10  CV  ka  ATIK_UT  10inchNewton [AnzahlselSterne "
-        "(3=1Var+2VerglSterne)  BelZeit  Temp  Filter Chart Kamera Teleskop]";
+    std::string text = "RESULT6.TXT    AnzahlselSterne= 6   30.00  -10  CV  ka  ATIK_UT  10inchNewton [AnzahlselSterne "
+                       "(3=1Var+2VerglSterne)  BelZeit  Temp  Filter Chart Kamera Teleskop]";
     for (int star = 0; star < kStars; ++star) {
         const std::string name = star == 0 ? std::string("RRLYR") : platform::format("C%i", star);
         text += platform::format("\r\nStar %i  %i %i %s  %5.3f  %5.3f %5.3f", star, 100 + 50 * star, 900 - 40 * star,
@@ -33,7 +32,7 @@ std::string generatedResultFile() {
         if (star == 1) text += "        AAVSO-checkstar=   C2   Chart= X12345";
     }
     for (int row = 0; row < kRows; ++row) {
-        int seconds = 10 * row;  // five days of pictures
+        int seconds = 10 * row; // five days of pictures
         text += platform::format("\r\n'2024-07-%02iT%02i:%02i:%02i' ", 15 + seconds / 86400, seconds / 3600 % 24,
                                  seconds / 60 % 60, seconds % 60);
         for (int star = 0; star < kStars; ++star) text += platform::format("%9i ", 150000 + 977 * star + row % 1000);
@@ -74,4 +73,4 @@ void BM_ReadResultFileIntoWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadResultFileIntoWindow)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -30,7 +30,7 @@ namespace {
 
 std::atomic<long long> g_allocations{0};
 
-}  // namespace
+} // namespace
 
 // Every allocation of the benchmark program is counted.
 void* operator new(std::size_t size) {
@@ -50,14 +50,17 @@ constexpr int kStars = 10;
 // The night of pictures, written once per run.
 struct Night {
     Night() {
-        folder = (std::filesystem::temp_directory_path() / ("brelmo-series-bench-" + std::to_string(getpid()))).string() + "/";
+        folder =
+            (std::filesystem::temp_directory_path() / ("brelmo-series-bench-" + std::to_string(getpid()))).string() +
+            "/";
         std::filesystem::create_directories(folder);
         std::string settings = "SETTINGS6 for Astroart4 plug-in USEPOS\r\nR= 8 \r\nU= 16 \r\nS= 24 \r\nRpos= 4 \r\n"
                                "DIST_NSOW= 8   1 1 1 1 \r\n";
         std::vector<std::pair<int, int>> stars;
         for (int i = 0; i < kStars; ++i) {
             stars.emplace_back(100 + 80 * i, 150 + 70 * i);
-            settings += platform::format("Star %2i  %4i %4i  S%02i  10.0 10.0 10.0\r\n", i, stars[i].first, stars[i].second, i);
+            settings +=
+                platform::format("Star %2i  %4i %4i  S%02i  10.0 10.0 10.0\r\n", i, stars[i].first, stars[i].second, i);
         }
         platform::writeWholeFile(folder + "settings_bench.txt", settings);
         std::uint32_t seed = 2024;
@@ -70,7 +73,7 @@ struct Night {
                 v = 1000 + (seed >> 24) % 32;
             }
             for (const auto& [sx, sy] : stars) {
-                const int row0 = kSide - sy;  // the file's first row is the picture's bottom row
+                const int row0 = kSide - sy; // the file's first row is the picture's bottom row
                 for (int dy = -6; dy <= 6; ++dy)
                     for (int dx = -6; dx <= 6; ++dx)
                         p.pixels[static_cast<std::size_t>(row0 + dy) * kSide + sx + dx] +=
@@ -111,10 +114,10 @@ public:
     }
     ~Window() override { closeAll(); }
     bool initInstance() override {
-        addDocTemplate({129, "\nP\nP\n\n\nP Document\nP Document", nullptr, nullptr,
-                        [this]() -> std::unique_ptr<platform::View> {
-                            return std::unique_ptr<platform::View>(new (std::nothrow) CBrelmoView(host_));
-                        }});
+        addDocTemplate(
+            {129, "\nP\nP\n\n\nP Document\nP Document", nullptr, nullptr, [this]() -> std::unique_ptr<platform::View> {
+                 return std::unique_ptr<platform::View>(new (std::nothrow) CBrelmoView(host_));
+             }});
         return createMainFrame(std::make_unique<platform::MainFrame>(), 128) && newDocument();
     }
     CBrelmoView& view() { return *static_cast<CBrelmoView*>(activeView()); }
@@ -134,9 +137,8 @@ void BM_SeriesReading(benchmark::State& state) {
         allocations += g_allocations.load() - before;
     }
     state.SetBytesProcessed(state.iterations() * night().bytes);
-    state.counters["ns_per_picture"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kPictures), benchmark::Counter::kIsRate |
-                                                                                  benchmark::Counter::kInvert);
+    state.counters["ns_per_picture"] = benchmark::Counter(static_cast<double>(state.iterations() * kPictures),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_picture"] = static_cast<double>(allocations) / (state.iterations() * kPictures);
 }
 BENCHMARK(BM_SeriesReading)->Unit(benchmark::kMillisecond);
@@ -167,11 +169,10 @@ void BM_SeriesCapture(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (rows != kPictures) state.SkipWithError("the capture did not write a row per picture");
-    state.counters["ns_per_picture"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kPictures), benchmark::Counter::kIsRate |
-                                                                                  benchmark::Counter::kInvert);
+    state.counters["ns_per_picture"] = benchmark::Counter(static_cast<double>(state.iterations() * kPictures),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_picture"] = static_cast<double>(allocations) / (state.iterations() * kPictures);
 }
 BENCHMARK(BM_SeriesCapture)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -40,10 +40,11 @@ const std::vector<std::uint32_t>& screen() {
         for (int line = 0; line < 50; ++line)
             for (int glyph = 0; glyph < 235; ++glyph) {
                 const int which = static_cast<int>(random() % 72);
-                if (which >= 64) continue;  // a space
+                if (which >= 64) continue; // a space
                 const int gx = 10 + glyph * 8, gy = 40 + line * 20;
                 for (int y = 0; y < 12; ++y)
-                    for (int x = 0; x < 6; ++x) at(gx + x, gy + y) = font[static_cast<std::size_t>(which * 72 + y * 6 + x)];
+                    for (int x = 0; x < 6; ++x)
+                        at(gx + x, gy + y) = font[static_cast<std::size_t>(which * 72 + y * 6 + x)];
             }
         // Flat panels with frames on the desktop.
         for (int panel = 0; panel < 6; ++panel) {
@@ -91,9 +92,9 @@ void saveScreen(benchmark::State& state) {
     // Bytes of picture (three per pixel) per second, and the size of the file.
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 3);
     state.counters["file_MB"] = static_cast<double>(size) / 1e6;
-    state.counters["ns_per_pixel"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                        benchmark::Counter::kIs1000);
+    state.counters["ns_per_pixel"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
 snapvoy::Encoded jpeg90(const snapvoy::Pixels& pixels) { return snapvoy::encodeJpeg(pixels, 90); }
@@ -106,4 +107,4 @@ BENCHMARK(BM_SaveScreenPng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveScreenJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveScreenGif)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -18,8 +18,7 @@ namespace {
 using testing_support::StarPicture;
 
 // Stars on a jittered grid (columns x rows of cells), every cell one star of 20,000 to 60,000 counts.
-std::unique_ptr<StarPicture> field(int width, int height, int columns, int rows)
-{
+std::unique_ptr<StarPicture> field(int width, int height, int columns, int rows) {
     auto pic = std::make_unique<StarPicture>(width, height + 1);
     pic->sky(1000, 0.01, 0.005).noise(10, 42);
     std::mt19937 random(7);
@@ -33,13 +32,11 @@ std::unique_ptr<StarPicture> field(int width, int height, int columns, int rows)
     return pic;
 }
 
-void BM_StarSearch(benchmark::State& state)
-{
+void BM_StarSearch(benchmark::State& state) {
     const bool large = state.range(0) == 1;
     static std::unique_ptr<StarPicture> pictures[2];
     auto& pic = pictures[large ? 1 : 0];
-    if (!pic)
-        pic = large ? field(5000, 3500, 50, 40) : field(1000, 700, 10, 8);
+    if (!pic) pic = large ? field(5000, 3500, 50, 40) : field(1000, 700, 10, 8);
     const int stars = large ? 2000 : 80;
     brelmo::SearchSettings s;
     s.deltaHell = 150;
@@ -59,8 +56,7 @@ void BM_StarSearch(benchmark::State& state)
         for (int i = 0; i < out.count; ++i)
             brelmo::markStarCross(overlay, out.stars[static_cast<std::size_t>(i)].x,
                                   out.stars[static_cast<std::size_t>(i)].y, brelmo::kMark253);
-        if (out.levels != 1 || out.count != stars)
-            state.SkipWithError("the stars were not found in one pass");
+        if (out.levels != 1 || out.count != stars) state.SkipWithError("the stars were not found in one pass");
         benchmark::DoNotOptimize(out.count);
     }
     state.counters["ns_per_pixel"] =
@@ -69,11 +65,9 @@ void BM_StarSearch(benchmark::State& state)
 }
 BENCHMARK(BM_StarSearch)->Arg(0)->Arg(1)->ArgName("large")->Unit(benchmark::kMillisecond);
 
-void BM_MeasureStars(benchmark::State& state)
-{
+void BM_MeasureStars(benchmark::State& state) {
     static std::unique_ptr<StarPicture> pic;
-    if (!pic)
-        pic = field(2000, 1500, 40, 25);
+    if (!pic) pic = field(2000, 1500, 40, 25);
     brelmo::SearchSettings s;
     s.deltaHell = 150;
     s.minStarDistance = 10;
@@ -90,7 +84,7 @@ void BM_MeasureStars(benchmark::State& state)
     a.R = 8;
     a.U = 16;
     a.colour = true;
-    a.red = false;  // as the search measures: the green net
+    a.red = false; // as the search measures: the green net
     a.clipRing = true;
     a.naxis1 = pic->naxis1();
     a.naxis2 = pic->naxis2();
@@ -100,16 +94,15 @@ void BM_MeasureStars(benchmark::State& state)
             xs[static_cast<std::size_t>(i)] = found.stars[static_cast<std::size_t>(i)].x;
             ys[static_cast<std::size_t>(i)] = found.stars[static_cast<std::size_t>(i)].y;
         }
-        const int refused =
-            brelmo::measureStarFluxes(pic->picture(), a, true, xs.data(), ys.data(), flux.data(), 1000, nullptr, nullptr);
+        const int refused = brelmo::measureStarFluxes(pic->picture(), a, true, xs.data(), ys.data(), flux.data(), 1000,
+                                                      nullptr, nullptr);
         const std::vector<int> order = brelmo::orderByKeyDescending(flux.data(), 1000);
         benchmark::DoNotOptimize(order.data());
-        if (refused != 0)
-            state.SkipWithError("stars refused");
+        if (refused != 0) state.SkipWithError("stars refused");
     }
     state.counters["us_per_star"] =
         benchmark::Counter(1000 * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MeasureStars)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -36,9 +36,10 @@ std::string generatedAsas3File() {
                                  block + 1);
         text += "#  HJD      MAG_2  MAG_0  MAG_1  MAG_3  MAG_4  MER_2  MER_0  MER_1  MER_3  MER_4 GRADE FRAME\r\n";
         for (int row = perBlock - 1; row >= 0; --row)
-            text += platform::format("%11.5f %7.3f %6.3f %6.3f %6.3f %6.3f  0.030  0.031  0.032  0.033  0.034 %c %6d\r\n",
-                                     1868.0 + block * 0.1 + row * 0.5, 10.9 + 0.1 * (row % 10), 10.91, 10.92,
-                                     10.93, 10.94, "ABCD"[row % 4], block * perBlock + row);
+            text +=
+                platform::format("%11.5f %7.3f %6.3f %6.3f %6.3f %6.3f  0.030  0.031  0.032  0.033  0.034 %c %6d\r\n",
+                                 1868.0 + block * 0.1 + row * 0.5, 10.9 + 0.1 * (row % 10), 10.91, 10.92, 10.93, 10.94,
+                                 "ABCD"[row % 4], block * perBlock + row);
     }
     return text;
 }
@@ -130,4 +131,4 @@ void BM_GcvsByCoordinates(benchmark::State& state) {
 }
 BENCHMARK(BM_GcvsByCoordinates)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -20,13 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Require(!path.empty() && path.find_first_of(" \t\r\n") == std::string::npos);
                 Require(line.find(path) != std::string_view::npos);
                 break;
-            case brelmo::ListLineKind::Blank:
-                Require(!path.empty());
-                break;
+            case brelmo::ListLineKind::Blank: Require(!path.empty()); break;
             case brelmo::ListLineKind::End:
-            case brelmo::ListLineKind::Empty:
-                Require(path.empty());
-                break;
+            case brelmo::ListLineKind::Empty: Require(path.empty()); break;
         }
     }
     const brelmo::ListSearch search = brelmo::SplitListSearch(text);

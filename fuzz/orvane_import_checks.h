@@ -23,4 +23,4 @@ inline void RequireSoundPoints(const std::vector<orvane::ImportedPoint>& points,
     }
 }
 
-}  // namespace fuzz_import
+} // namespace fuzz_import

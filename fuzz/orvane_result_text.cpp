@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kRows = 256;
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static testing_support::ResultArrays arrays(kRows, kMaxResultStars);
@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ResultParse parse = ParseResultText(text, options, target);
         // A refused file stores nothing and says why; an accepted one stays within the rows it was given.
         Require(parse.accepted || (parse.rowsStored == 0 && parse.rowsLeftOut == 0 && !parse.notices.empty()));
-        Require(!parse.accepted ||
-                (parse.header.stars >= kMinResultStars && parse.header.stars <= kMaxResultStars));
+        Require(!parse.accepted || (parse.header.stars >= kMinResultStars && parse.header.stars <= kMaxResultStars));
         Require(parse.rowsStored >= 0 && options.firstRow + parse.rowsStored <= kRows);
     }
     return 0;

@@ -32,7 +32,7 @@ std::unique_ptr<testing_support::OrvaneWindow> StartOrvane() {
     return orvane;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SharedWindow<testing_support::OrvaneWindow> shared(StartOrvane);
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CPeriodView& v = orvane.view();
     Require(v.m_nPoints >= 0 && v.m_nPoints <= kMaxPoints && v.m_nRowsRead == v.m_nPoints);
     Require(v.m_nStars >= 0 && v.m_nStars <= kMaxResultStars);
-    Require(v.m_nDataSet == 0 || v.m_nDataSet == 1);  // 0: refused
+    Require(v.m_nDataSet == 0 || v.m_nDataSet == 1); // 0: refused
 
     if (const int loaded = v.m_nPoints; loaded > 0) {
         const int stars = v.m_nStars;

@@ -28,7 +28,7 @@ std::unique_ptr<testing_support::OrvaneWindow> StartOrvane() {
     return orvane;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SharedWindow<testing_support::OrvaneWindow> shared(StartOrvane);

@@ -19,11 +19,12 @@ struct Key {
 
 // Keys as orvane's settings file has them; the first is the one written.
 const Key kKeys[] = {
-    {"Pfade", "default"}, {"Beobachter", "Name"}, {"Kamera", "Filter"}, {"Extrema", "Maximum"}, {"InfoMode", "InfoMode"},
+    {"Pfade", "default"},   {"Beobachter", "Name"},   {"Kamera", "Filter"},
+    {"Extrema", "Maximum"}, {"InfoMode", "InfoMode"},
 };
 constexpr std::size_t kBuffer = 191;
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const testing_support::ScratchFolder folder;

@@ -21,7 +21,7 @@ std::string documentStringField(const std::string& text, int n) {
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-}  // namespace
+} // namespace
 
 // ---- document ----
 
@@ -90,8 +90,8 @@ bool Application::createMainFrame(std::unique_ptr<MainFrame> frame, int resource
 ChildFrame* Application::newDocument(std::size_t templateIndex) {
     if (templateIndex >= templates_.size()) return nullptr;
     const DocTemplate& docTemplate = templates_[templateIndex];
-    std::unique_ptr<Document> document = docTemplate.makeDocument ? docTemplate.makeDocument()
-                                                                  : std::make_unique<Document>();
+    std::unique_ptr<Document> document =
+        docTemplate.makeDocument ? docTemplate.makeDocument() : std::make_unique<Document>();
     document->app_ = this;
     document->templateIndex_ = templateIndex;
     if (!document->onNewDocument()) return nullptr;
@@ -112,8 +112,8 @@ ChildFrame* Application::newWindow() {
 }
 
 ChildFrame* Application::openWindow(const DocTemplate& docTemplate, Document& document) {
-    std::unique_ptr<ChildFrame> frame = docTemplate.makeFrame ? docTemplate.makeFrame()
-                                                              : std::make_unique<ChildFrame>();
+    std::unique_ptr<ChildFrame> frame =
+        docTemplate.makeFrame ? docTemplate.makeFrame() : std::make_unique<ChildFrame>();
     frame->app_ = this;
     frame->document_ = &document;
     frame->templateId_ = docTemplate.resourceId;
@@ -135,8 +135,7 @@ void Application::renumberTitles(Document& document) {
     for (const auto& frame : frames_)
         if (frame->document() == &document) windows.push_back(frame.get());
     for (std::size_t i = 0; i < windows.size(); ++i)
-        windows[i]->setTitle(windows.size() == 1 ? document.title()
-                                                 : document.title() + ":" + std::to_string(i + 1));
+        windows[i]->setTitle(windows.size() == 1 ? document.title() : document.title() + ":" + std::to_string(i + 1));
 }
 
 void Application::documentTitleChanged(Document& document) {
@@ -158,10 +157,10 @@ void Application::closeFrame(ChildFrame& frame) {
     if (active_ == &frame) active_ = nullptr;
     host_.frameDestroyed(*closing);
     if (closing->view()) host_.stopAllTimers(*closing->view());
-    closing.reset();  // the view goes with its frame
+    closing.reset(); // the view goes with its frame
 
-    bool documentStillShown = std::any_of(frames_.begin(), frames_.end(),
-                                          [&](const auto& f) { return f->document() == document; });
+    bool documentStillShown =
+        std::any_of(frames_.begin(), frames_.end(), [&](const auto& f) { return f->document() == document; });
     if (documentStillShown)
         renumberTitles(*document);
     else
@@ -289,4 +288,4 @@ std::string commandLineFromArguments(int argc, char** argv) {
     return line;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -36,8 +36,8 @@ private:
 // What a document template makes for one window. A view factory may return null when the view cannot be
 // allocated; the window is then refused.
 struct DocTemplate {
-    int resourceId = 0;  // menu and document string
-    std::string documentString;  // "\nP\nP\n\n\nP Document\nP Document": the third field names documents
+    int resourceId = 0;         // menu and document string
+    std::string documentString; // "\nP\nP\n\n\nP Document\nP Document": the third field names documents
     std::function<std::unique_ptr<Document>()> makeDocument;
     std::function<std::unique_ptr<ChildFrame>()> makeFrame;
     std::function<std::unique_ptr<View>()> makeView;
@@ -129,4 +129,4 @@ private:
 // each argument with its own blanks kept.
 std::string commandLineFromArguments(int argc, char** argv);
 
-}  // namespace platform
+} // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 constexpr int kMinDpi = 1;
-constexpr int kMaxDpi = 100000;  // keeps every product below in 64 bits
+constexpr int kMaxDpi = 100000; // keeps every product below in 64 bits
 
 // value * numerator / denominator, rounded to the nearest integer with halves away from zero (MulDiv's rule).
 std::int64_t mulDiv(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
@@ -22,9 +22,7 @@ std::int64_t mulDiv(std::int64_t value, std::int64_t numerator, std::int64_t den
     return negative ? -quotient : quotient;
 }
 
-int clampToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
-}
+int clampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
 // One axis of the mapping: from the `from` space (origin, extent) into the `to` space.
 int mapAxis(int value, int fromOrg, int fromExt, int toOrg, int toExt) {
@@ -37,7 +35,7 @@ int mapLength(int length, int fromExt, int toExt) {
     return clampToInt(mulDiv(magnitude, toExt < 0 ? -toExt : toExt, fromExt < 0 ? -fromExt : fromExt));
 }
 
-}  // namespace
+} // namespace
 
 void Canvas::beginCall(Point only) {
     callCorners_[0] = only;
@@ -136,11 +134,11 @@ void Canvas::ellipse(int left, int top, int right, int bottom) {
 }
 
 void Canvas::polyline(const std::vector<Point>& points) {
-    if (points.size() < 2) return;  // nothing to join, as GDI draws nothing
+    if (points.size() < 2) return; // nothing to join, as GDI draws nothing
     std::vector<Point> device;
     device.reserve(points.size());
     for (const Point& p : points) device.push_back(toDevice(p));
-    callPoints_ = points;  // the caller's points outlive the call
+    callPoints_ = points; // the caller's points outlive the call
     devicePolyline(device);
     endCall();
 }
@@ -174,4 +172,4 @@ void Canvas::fillRect(const Rect& rect, Color color) {
     endCall();
 }
 
-}  // namespace platform
+} // namespace platform

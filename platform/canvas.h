@@ -38,19 +38,19 @@ struct Brush {
 
 struct Font {
     std::string face = "System";
-    int height = 16;      // cell height in logical units (negative: character height)
-    int width = 0;        // 0: the face's own aspect
-    int escapement = 0;   // text direction in tenths of a degree, counter-clockwise
+    int height = 16;    // cell height in logical units (negative: character height)
+    int width = 0;      // 0: the face's own aspect
+    int escapement = 0; // text direction in tenths of a degree, counter-clockwise
     int orientation = 0;
-    int weight = 400;     // 400 normal, 700 bold
+    int weight = 400; // 400 normal, 700 bold
     bool italic = false;
     bool underline = false;
     friend bool operator==(const Font&, const Font&) = default;
 };
 
 enum class MapMode {
-    Text,      // one unit = one device pixel, y grows downward
-    LoMetric,  // one unit = 0.1 mm, y grows upward
+    Text,     // one unit = one device pixel, y grows downward
+    LoMetric, // one unit = 0.1 mm, y grows upward
 };
 
 enum class BackgroundMode { Opaque, Transparent };
@@ -61,8 +61,8 @@ struct PixelView {
     Format format = Format::Bgr24;
     int width = 0;
     int height = 0;
-    int stride = 0;               // bytes per row
-    bool bottomUp = false;        // first row in memory is the bottom row of the picture
+    int stride = 0;        // bytes per row
+    bool bottomUp = false; // first row in memory is the bottom row of the picture
     const std::uint8_t* data = nullptr;
 };
 
@@ -84,7 +84,7 @@ public:
     Point viewportOrg() const { return viewportOrg_; }
     Size windowExt() const;
     Size viewportExt() const;
-    void setDpi(int dpi);  // pixels per inch of the device, used by the metric mode; kept within 1..100000
+    void setDpi(int dpi); // pixels per inch of the device, used by the metric mode; kept within 1..100000
     int dpi() const { return dpi_; }
     Point toDevice(Point logical) const;
     Point toLogical(Point device) const;
@@ -109,14 +109,14 @@ public:
     // left..right-1 and top..bottom-1; stretchImage keeps the corners as mapped, so swapped corners mirror.
     Point moveTo(int x, int y);
     Point currentPosition() const { return position_; }
-    void lineTo(int x, int y);  // the end point itself is not drawn; it becomes the current position
+    void lineTo(int x, int y); // the end point itself is not drawn; it becomes the current position
     void rectangle(int left, int top, int right, int bottom);
     void ellipse(int left, int top, int right, int bottom);
-    void polyline(const std::vector<Point>& points);  // neither uses nor moves the current position
-    Color setPixel(int x, int y, Color color);  // returns the colour set
+    void polyline(const std::vector<Point>& points); // neither uses nor moves the current position
+    Color setPixel(int x, int y, Color color);       // returns the colour set
     Color getPixel(int x, int y) const;
-    void textOut(int x, int y, const std::string& text);  // (x, y) is the top-left corner of the text cell
-    Size textExtent(const std::string& text) const;  // in logical units
+    void textOut(int x, int y, const std::string& text); // (x, y) is the top-left corner of the text cell
+    Size textExtent(const std::string& text) const;      // in logical units
     void stretchImage(const Rect& destination, const PixelView& pixels);
     void fillRect(const Rect& rect, Color color);
 
@@ -134,7 +134,7 @@ protected:
     virtual Color deviceGetPixel(Point p) const = 0;
     // p is the top-left corner of the text cell; the font's escapement turns the text about p.
     virtual void deviceText(Point p, const std::string& text) = 0;
-    virtual Size deviceTextExtent(const std::string& text) const = 0;  // in device pixels
+    virtual Size deviceTextExtent(const std::string& text) const = 0; // in device pixels
     // Nearest neighbour; rect as mapped, left > right mirrors horizontally, top > bottom vertically.
     virtual void deviceImage(const Rect& rect, const PixelView& pixels) = 0;
     // Normalised; right and bottom excluded.
@@ -169,4 +169,4 @@ private:
     Point callCorners_[2];
 };
 
-}  // namespace platform
+} // namespace platform

@@ -68,4 +68,4 @@ CommandState commandState(const std::vector<CommandTarget*>& chain, int id) {
     return state;
 }
 
-}  // namespace platform
+} // namespace platform

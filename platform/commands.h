@@ -44,8 +44,8 @@ enum StandardCommand : int {
 };
 
 struct MenuItem {
-    std::string text;  // "&Datei"; a tab separates the shortcut text
-    int id = 0;        // 0 for a popup or a separator
+    std::string text; // "&Datei"; a tab separates the shortcut text
+    int id = 0;       // 0 for a popup or a separator
     std::vector<MenuItem> items;
     bool separator = false;
 
@@ -57,8 +57,8 @@ struct MenuItem {
 };
 
 struct Accelerator {
-    unsigned key = 0;        // virtual key code
-    unsigned modifiers = 0;  // ModShift, ModControl, ModAlt
+    unsigned key = 0;       // virtual key code
+    unsigned modifiers = 0; // ModShift, ModControl, ModAlt
     int command = 0;
 };
 
@@ -66,7 +66,7 @@ struct Accelerator {
 using Toolbar = std::vector<int>;
 
 struct Resources {
-    std::map<int, std::vector<MenuItem>> menus;  // top-level popups per menu id
+    std::map<int, std::vector<MenuItem>> menus; // top-level popups per menu id
     std::map<int, Toolbar> toolbars;
     std::map<int, std::vector<Accelerator>> accelerators;
     std::map<int, std::string> strings;
@@ -121,4 +121,4 @@ private:
 bool routeCommand(const std::vector<CommandTarget*>& chain, int id);
 CommandState commandState(const std::vector<CommandTarget*>& chain, int id);
 
-}  // namespace platform
+} // namespace platform

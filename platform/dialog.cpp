@@ -33,7 +33,7 @@ bool restIsBlank(const std::string& text, std::size_t at) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 Dialog::Dialog(DialogTemplate dialogTemplate) : template_(std::move(dialogTemplate)), caption_(template_.caption) {
     controls_.reserve(template_.controls.size());
@@ -172,7 +172,7 @@ void Dialog::setTimer(int id, int milliseconds) { host().startTimer(*this, id, m
 void Dialog::killTimer(int id) { host().stopTimer(*this, id); }
 
 Host& Dialog::host() const {
-    if (!host_) std::abort();  // a dialog asks for services only while it runs
+    if (!host_) std::abort(); // a dialog asks for services only while it runs
     return *host_;
 }
 
@@ -392,4 +392,4 @@ void DataExchange::radio(int id, int& value) {
     if (saving_) value = found;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -23,13 +23,13 @@ enum ControlStyle : unsigned {
     StyleDefaultButton = 1u << 3,
     StyleBorder = 1u << 4,
     StyleAutoHScroll = 1u << 5,
-    StyleGroup = 1u << 6,  // starts a group of radio buttons
+    StyleGroup = 1u << 6, // starts a group of radio buttons
 };
 
 struct ControlTemplate {
     int id = 0;
     ControlKind kind = ControlKind::Static;
-    Rect rect;  // dialog units: left, top, right, bottom
+    Rect rect; // dialog units: left, top, right, bottom
     std::string text;
     unsigned style = StyleNone;
 };
@@ -40,7 +40,7 @@ inline Rect dialogRect(int x, int y, int width, int height) { return {x, y, x + 
 struct DialogTemplate {
     int id = 0;
     std::string caption;
-    Size size;  // dialog units
+    Size size; // dialog units
     std::string fontName = "MS Shell Dlg";
     int fontSize = 8;
     std::vector<ControlTemplate> controls;
@@ -52,10 +52,10 @@ enum class ControlEvent { Clicked, Changed, LostFocus, SelectionChanged };
 struct ControlState {
     ControlTemplate def;
     std::string text;
-    int check = 0;  // check boxes and radio buttons: 0 clear, 1 set
+    int check = 0; // check boxes and radio buttons: 0 clear, 1 set
     bool visible = true;
     bool enabled = true;
-    std::vector<std::string> items;  // combo and list boxes
+    std::vector<std::string> items; // combo and list boxes
     int selection = -1;
 };
 
@@ -76,8 +76,8 @@ public:
     virtual void exchange(DataExchange& dx);
     virtual void onCommand(int id, ControlEvent event);
     void onTimer(int id) override;
-    virtual void onOk();      // base: take the values over; close with IDOK when every check passed
-    virtual void onCancel();  // base: close with IDCANCEL
+    virtual void onOk();     // base: take the values over; close with IDOK when every check passed
+    virtual void onCancel(); // base: close with IDCANCEL
 
     // Services for the dialog classes.
     bool updateData(bool saveAndValidate = true);
@@ -103,10 +103,10 @@ public:
     void begin(Host& host);
     bool ended() const { return ended_; }
     int result() const { return result_; }
-    void userSetText(int id, const std::string& text);  // typing: sets the text, then a change event
-    void userClick(int id);                             // check boxes toggle, radio buttons select, OK and Cancel run
-    void userLeave(int id);                             // focus lost
-    void userSelect(int id, int index);                 // combo or list selection
+    void userSetText(int id, const std::string& text); // typing: sets the text, then a change event
+    void userClick(int id);                            // check boxes toggle, radio buttons select, OK and Cancel run
+    void userLeave(int id);                            // focus lost
+    void userSelect(int id, int index);                // combo or list selection
     const std::vector<ControlState>& controls() const { return controls_; }
     const ControlState* control(int id) const;
     // Called whenever code changes a control or the caption, so that a shown dialog can refresh (0 = caption).
@@ -136,7 +136,7 @@ public:
     bool failed() const { return failed_; }
 
     void text(int id, std::string& value, int maxChars = 0);
-    void text(int id, char* buffer, int bufferSize);  // at most bufferSize - 1 characters
+    void text(int id, char* buffer, int bufferSize); // at most bufferSize - 1 characters
     void number(int id, int& value);
     void number(int id, int& value, int min, int max);
     void number(int id, float& value);
@@ -157,4 +157,4 @@ private:
     bool failed_ = false;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -39,8 +39,8 @@ private:
 };
 
 // Paths. Both '/' and '\\' count as separators when taking paths apart.
-std::string folderOf(const std::string& path);    // up to and including the last separator; "" when none
-std::string fileNameOf(const std::string& path);  // after the last separator
+std::string folderOf(const std::string& path);   // up to and including the last separator; "" when none
+std::string fileNameOf(const std::string& path); // after the last separator
 std::string toSlashes(std::string path);
 std::string joinPath(const std::string& folder, const std::string& name);
 bool isAbsolutePath(const std::string& path);
@@ -55,7 +55,7 @@ std::vector<std::string> findFiles(const std::string& folder, const std::string&
 // Names of the sub-folders of `folder` (without "." and ".."), sorted by name.
 std::vector<std::string> findFolders(const std::string& folder);
 
-std::optional<std::int64_t> fileModifiedTime(const std::string& path);  // seconds since the epoch
-bool fileExists(const std::string& path);                               // an existing regular file
+std::optional<std::int64_t> fileModifiedTime(const std::string& path); // seconds since the epoch
+bool fileExists(const std::string& path);                              // an existing regular file
 
-}  // namespace platform
+} // namespace platform

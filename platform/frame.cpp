@@ -40,4 +40,4 @@ void MainFrame::setWindowText(const std::string& text) { host().setMainTitle(tex
 
 std::string MainFrame::windowText() const { return host().mainTitle(); }
 
-}  // namespace platform
+} // namespace platform

@@ -91,4 +91,4 @@ private:
     Rect rect_;
 };
 
-}  // namespace platform
+} // namespace platform

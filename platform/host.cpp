@@ -14,7 +14,7 @@ std::string withTrailingSlash(std::string folder) {
     return folder;
 }
 
-}  // namespace
+} // namespace
 
 int Host::messageBox(const std::string& text, const std::string& caption, Buttons buttons, Icon icon,
                      int defaultButton) {
@@ -50,4 +50,4 @@ int Host::pump(int maxMessages) {
     return delivered;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -29,29 +29,29 @@ enum class Icon { None, Information, Warning, Error, Question };
 
 struct MessageRequest {
     std::string text;
-    std::string caption;  // empty: the application title is shown
+    std::string caption; // empty: the application title is shown
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
-    int defaultButton = 0;  // 0 first, 1 second, 2 third
+    int defaultButton = 0; // 0 first, 1 second, 2 third
 };
 
 struct FileDialogRequest {
     enum class Kind { Open, OpenMultiple, Save };
     Kind kind = Kind::Open;
     std::string title;
-    std::string filter;  // "Text (*.txt)|*.txt|All Files (*.*)|*.*||"
+    std::string filter; // "Text (*.txt)|*.txt|All Files (*.*)|*.*||"
     std::string defaultExtension;
-    std::string initialFolder;  // empty: the current folder
+    std::string initialFolder; // empty: the current folder
     std::string initialName;
     bool mustExist = true;
     bool hideReadOnly = true;
 };
 
 struct ProcessRequest {
-    std::string program;  // a path, or a bare name searched on the system's path
+    std::string program; // a path, or a bare name searched on the system's path
     std::vector<std::string> arguments;
     bool wait = false;
-    bool shellOpen = false;  // open the first argument with the desktop's default application
+    bool shellOpen = false; // open the first argument with the desktop's default application
     std::string workingFolder;
 };
 
@@ -63,8 +63,17 @@ struct ProcessOutcome {
 // The last five are the picture view's own: corner awaited (upper left, lower right), normal picture cursor,
 // alignment click awaited, profile point awaited.
 enum class CursorShape {
-    Arrow, Wait, Cross, IBeam, Hand, SizeAll,
-    CornerUpperLeft, CornerLowerRight, PictureNormal, AlignPoint, ProfilePoint
+    Arrow,
+    Wait,
+    Cross,
+    IBeam,
+    Hand,
+    SizeAll,
+    CornerUpperLeft,
+    CornerLowerRight,
+    PictureNormal,
+    AlignPoint,
+    ProfilePoint
 };
 
 // Receives the timers started for it.
@@ -154,4 +163,4 @@ private:
     std::string currentFolder_ = "./";
 };
 
-}  // namespace platform
+} // namespace platform

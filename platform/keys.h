@@ -10,7 +10,7 @@ enum Key : unsigned {
     VK_RETURN = 0x0D,
     VK_SHIFT = 0x10,
     VK_CONTROL = 0x11,
-    VK_MENU = 0x12,  // Alt
+    VK_MENU = 0x12, // Alt
     VK_ESCAPE = 0x1B,
     VK_SPACE = 0x20,
     VK_PRIOR = 0x21,
@@ -31,8 +31,18 @@ enum Key : unsigned {
     VK_DECIMAL = 0x6E,
     VK_DIVIDE = 0x6F,
     VK_F1 = 0x70,
-    VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_F11, VK_F12,
-    VK_OEM_PLUS = 0xBB,   // the '+' key of the main keyboard (German layout)
+    VK_F2,
+    VK_F3,
+    VK_F4,
+    VK_F5,
+    VK_F6,
+    VK_F7,
+    VK_F8,
+    VK_F9,
+    VK_F10,
+    VK_F11,
+    VK_F12,
+    VK_OEM_PLUS = 0xBB, // the '+' key of the main keyboard (German layout)
     VK_OEM_COMMA = 0xBC,
     VK_OEM_MINUS = 0xBD,
     VK_OEM_PERIOD = 0xBE,
@@ -55,4 +65,4 @@ enum Modifier : unsigned {
     ModAlt = 4,
 };
 
-}  // namespace platform
+} // namespace platform

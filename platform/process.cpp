@@ -19,52 +19,42 @@ namespace platform {
 
 namespace {
 
-int waitForExit(pid_t pid)
-{
+int waitForExit(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
+        if (errno != EINTR) return -1;
     }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
 }
 
-bool isExecutableFile(const std::string& path)
-{
+bool isExecutableFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-}  // namespace
+} // namespace
 
-std::string executableFolder()
-{
+std::string executableFolder() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : folderOf(exe.string());
 }
 
 ProcessResult startProcess(const std::string& program, const std::vector<std::string>& args, bool wait,
-                           const std::string& workingFolder)
-{
-    if (program.empty())
-        return {};
+                           const std::string& workingFolder) {
+    if (program.empty()) return {};
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // Only stdin, stdout and stderr reach the new program, even if some code opened a file without O_CLOEXEC.
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    if (!workingFolder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
 
     // The new program starts with no blocked signals and SIGPIPE at its default, whatever this process set.
     posix_spawnattr_t attributes;
@@ -84,11 +74,9 @@ ProcessResult startProcess(const std::string& program, const std::vector<std::st
     const int error = ::posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return {};
+    if (error != 0) return {};
 
-    if (wait)
-        return {true, waitForExit(pid)};
+    if (wait) return {true, waitForExit(pid)};
 
     // Nobody waits for this program, so a detached thread reaps it when it ends; that keeps it from staying
     // a zombie without touching SIGCHLD, which belongs to the whole process.
@@ -100,14 +88,11 @@ ProcessResult startProcess(const std::string& program, const std::vector<std::st
     return {true, -1};
 }
 
-std::string findProgram(const std::string& name, const std::string& firstFolder)
-{
-    if (name.empty())
-        return {};
+std::string findProgram(const std::string& name, const std::string& firstFolder) {
+    if (name.empty()) return {};
     if (!firstFolder.empty()) {
         const std::string candidate = joinPath(firstFolder, name);
-        if (isExecutableFile(candidate))
-            return candidate;
+        if (isExecutableFile(candidate)) return candidate;
     }
     const char* pathVariable = std::getenv("PATH");
     std::string_view folders = pathVariable != nullptr ? pathVariable : "/usr/bin:/bin";
@@ -116,12 +101,11 @@ std::string findProgram(const std::string& name, const std::string& firstFolder)
         const std::string folder(folders.substr(0, colon));
         folders.remove_prefix(colon == std::string_view::npos ? folders.size() : colon + 1);
         if (folder.empty())
-            continue;  // an empty entry would mean the current folder, which is no place to look for programs
+            continue; // an empty entry would mean the current folder, which is no place to look for programs
         const std::string candidate = joinPath(folder, name);
-        if (isExecutableFile(candidate))
-            return candidate;
+        if (isExecutableFile(candidate)) return candidate;
     }
     return {};
 }
 
-}  // namespace platform
+} // namespace platform

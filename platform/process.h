@@ -13,7 +13,7 @@ std::string executableFolder();
 
 struct ProcessResult {
     bool started = false;
-    int exitCode = -1;  // set when waited for; a program ended by a signal gives 128 + the signal number
+    int exitCode = -1; // set when waited for; a program ended by a signal gives 128 + the signal number
 };
 
 // Starts `program` (a path, or a name looked up on PATH) with `args` (without the program name itself).
@@ -25,4 +25,4 @@ ProcessResult startProcess(const std::string& program, const std::vector<std::st
 // `name` in firstFolder when it is an executable file there, else the first executable hit on PATH, else "".
 std::string findProgram(const std::string& name, const std::string& firstFolder);
 
-}  // namespace platform
+} // namespace platform

@@ -23,26 +23,21 @@ struct IniLine {
     std::string value;
 };
 
-IniLine parseLine(std::string_view line)
-{
+IniLine parseLine(std::string_view line) {
     const std::string text = trim(line);
-    if (text.empty() || text.front() == ';')
-        return {};
+    if (text.empty() || text.front() == ';') return {};
     if (text.front() == '[') {
         const std::size_t close = text.rfind(']');
-        if (close == std::string::npos)
-            return {};
+        if (close == std::string::npos) return {};
         return {IniLine::Kind::Section, trim(std::string_view(text).substr(1, close - 1)), {}};
     }
     const std::size_t equals = text.find('=');
-    if (equals == std::string::npos)
-        return {};
+    if (equals == std::string::npos) return {};
     const std::string_view view = text;
     return {IniLine::Kind::Key, trim(view.substr(0, equals)), trim(view.substr(equals + 1))};
 }
 
-std::string withoutQuotes(std::string value)
-{
+std::string withoutQuotes(std::string value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
@@ -51,13 +46,12 @@ std::string withoutQuotes(std::string value)
 // Where a key lives in the lines of a file. Only the first section of a name counts, as on Windows.
 struct KeyPosition {
     std::optional<std::size_t> sectionLine;
-    std::size_t sectionEnd = 0;  // the next section's header, or the end of the file
+    std::size_t sectionEnd = 0; // the next section's header, or the end of the file
     std::optional<std::size_t> keyLine;
     std::string storedKey;
 };
 
-KeyPosition locate(const std::vector<std::string_view>& lines, std::string_view section, std::string_view key)
-{
+KeyPosition locate(const std::vector<std::string_view>& lines, std::string_view section, std::string_view key) {
     KeyPosition position;
     position.sectionEnd = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -67,10 +61,9 @@ KeyPosition locate(const std::vector<std::string_view>& lines, std::string_view 
                 position.sectionEnd = i;
                 break;
             }
-            if (equalsNoCase(line.name, section))
-                position.sectionLine = i;
-        } else if (position.sectionLine && !position.keyLine && line.kind == IniLine::Kind::Key
-                   && equalsNoCase(line.name, key)) {
+            if (equalsNoCase(line.name, section)) position.sectionLine = i;
+        } else if (position.sectionLine && !position.keyLine && line.kind == IniLine::Kind::Key &&
+                   equalsNoCase(line.name, key)) {
             position.keyLine = i;
             position.storedKey = std::move(line.name);
         }
@@ -78,26 +71,20 @@ KeyPosition locate(const std::vector<std::string_view>& lines, std::string_view 
     return position;
 }
 
-std::optional<std::string> findValue(const std::string& file, const std::string& section, const std::string& key)
-{
+std::optional<std::string> findValue(const std::string& file, const std::string& section, const std::string& key) {
     const std::optional<std::string> data = readWholeFile(file);
-    if (!data)
-        return std::nullopt;
+    if (!data) return std::nullopt;
     const std::vector<std::string_view> lines = splitLines(*data);
     const KeyPosition position = locate(lines, trim(section), trim(key));
-    if (!position.keyLine)
-        return std::nullopt;
+    if (!position.keyLine) return std::nullopt;
     return withoutQuotes(parseLine(lines[*position.keyLine]).value);
 }
 
-bool writeAll(int fd, std::string_view data)
-{
+bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
         data.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
@@ -105,67 +92,54 @@ bool writeAll(int fd, std::string_view data)
 
 // Writes a temporary file next to `path` and renames it over the old one, so a failure part-way never
 // leaves a damaged settings file. The new file keeps the old one's permissions.
-bool replaceFile(const std::string& path, std::string_view data, std::optional<mode_t> oldMode)
-{
+bool replaceFile(const std::string& path, std::string_view data, std::optional<mode_t> oldMode) {
     static std::atomic<unsigned> counter{0};
     const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     bool ok = writeAll(fd, data) && (!oldMode || ::fchmod(fd, *oldMode & 07777) == 0) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
+    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
     ::unlink(temp.c_str());
     return false;
 }
 
-}  // namespace
+} // namespace
 
 std::string getProfileString(const std::string& file, const std::string& section, const std::string& key,
-                             const std::string& defaultValue, std::size_t bufferSize)
-{
-    if (bufferSize == 0)
-        return {};
+                             const std::string& defaultValue, std::size_t bufferSize) {
+    if (bufferSize == 0) return {};
     std::string value;
     if (std::optional<std::string> found = findValue(file, section, key)) {
         value = std::move(*found);
     } else {
         value = defaultValue;
-        while (!value.empty() && value.back() == ' ')
-            value.pop_back();
+        while (!value.empty() && value.back() == ' ') value.pop_back();
     }
-    if (value.size() > bufferSize - 1)
-        value.resize(bufferSize - 1);
+    if (value.size() > bufferSize - 1) value.resize(bufferSize - 1);
     return value;
 }
 
-int getProfileInt(const std::string& file, const std::string& section, const std::string& key, int defaultValue)
-{
+int getProfileInt(const std::string& file, const std::string& section, const std::string& key, int defaultValue) {
     const std::optional<std::string> value = findValue(file, section, key);
-    if (!value || value->empty())
-        return defaultValue;
+    if (!value || value->empty()) return defaultValue;
     return atoiC(*value);
 }
 
 bool writeProfileString(const std::string& file, const std::string& section, const std::string& key,
-                        const std::string& value)
-{
+                        const std::string& value) {
     const std::string sectionName = trim(section);
     const std::string keyName = trim(key);
-    if (sectionName.empty() || keyName.empty())
-        return false;
+    if (sectionName.empty() || keyName.empty()) return false;
 
     std::string old;
     std::optional<mode_t> oldMode;
     struct stat info {};
     if (::stat(file.c_str(), &info) == 0) {
         // A read-only file stays unchanged, even for a user who could replace it through the folder.
-        if ((info.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0)
-            return false;
+        if ((info.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0) return false;
         std::optional<std::string> data = readWholeFile(file);
-        if (!data)
-            return false;
+        if (!data) return false;
         old = std::move(*data);
         oldMode = info.st_mode;
     } else if (errno != ENOENT) {
@@ -180,20 +154,17 @@ bool writeProfileString(const std::string& file, const std::string& section, con
     } else if (position.sectionLine) {
         // After the section's last non-blank line, so blank lines that close the section stay in front of the next.
         std::size_t insertAt = position.sectionEnd;
-        while (insertAt > *position.sectionLine + 1 && trim(lines[insertAt - 1]).empty())
-            --insertAt;
+        while (insertAt > *position.sectionLine + 1 && trim(lines[insertAt - 1]).empty()) --insertAt;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), keyName + "=" + value);
     } else {
-        if (!lines.empty() && !trim(lines.back()).empty())
-            lines.emplace_back();
+        if (!lines.empty() && !trim(lines.back()).empty()) lines.emplace_back();
         lines.push_back("[" + sectionName + "]");
         lines.push_back(keyName + "=" + value);
     }
 
     std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
+    for (const std::string& line : lines) text += line + "\r\n";
     return replaceFile(file, text, oldMode);
 }
 
-}  // namespace platform
+} // namespace platform

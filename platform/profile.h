@@ -24,4 +24,4 @@ int getProfileInt(const std::string& file, const std::string& section, const std
 bool writeProfileString(const std::string& file, const std::string& section, const std::string& key,
                         const std::string& value);
 
-}  // namespace platform
+} // namespace platform

@@ -13,12 +13,12 @@ constexpr Color kWhite = rgb(255, 255, 255);
 std::int64_t countCodePoints(const std::string& text) {
     std::int64_t count = 0;
     for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) ++count;  // continuation bytes belong to the code point before them
+        if ((c & 0xC0) != 0x80) ++count; // continuation bytes belong to the code point before them
     }
     return count;
 }
 
-}  // namespace
+} // namespace
 
 const RecordingCanvas::Record* RecordingCanvas::findText(std::string_view contains) const {
     for (const Record& record : records_) {
@@ -93,4 +93,4 @@ void RecordingCanvas::deviceFill(const Rect& rect, Color color) {
     record.color = color;
 }
 
-}  // namespace platform
+} // namespace platform

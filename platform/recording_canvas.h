@@ -26,9 +26,9 @@ public:
         std::vector<Point> device;
         // Rectangle, Ellipse, Fill (normalised) and Image (as mapped): the rectangle the backend received.
         Rect deviceRect;
-        std::string text;     // Text
-        Color color = 0;      // Pixel and Fill: the colour
-        Size imageSize;       // Image: the picture's width and height in pixels
+        std::string text; // Text
+        Color color = 0;  // Pixel and Fill: the colour
+        Size imageSize;   // Image: the picture's width and height in pixels
         // The state when the call was made.
         Pen pen;
         Brush brush;
@@ -70,4 +70,4 @@ private:
     std::map<std::pair<int, int>, Color> pixels_;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -11,21 +11,19 @@ namespace {
 // The answer a careful user gives to a question nobody expected: the one that changes least.
 int safeAnswer(Buttons buttons) {
     switch (buttons) {
-    case Buttons::Ok: return IDOK;
-    case Buttons::YesNo: return IDNO;
-    case Buttons::OkCancel:
-    case Buttons::YesNoCancel: return IDCANCEL;
+        case Buttons::Ok: return IDOK;
+        case Buttons::YesNo: return IDNO;
+        case Buttons::OkCancel:
+        case Buttons::YesNoCancel: return IDCANCEL;
     }
     return IDOK;
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-}  // namespace
+} // namespace
 
-ScriptHost::ScriptHost() {
-    setAppTitle("Script");
-}
+ScriptHost::ScriptHost() { setAppTitle("Script"); }
 
 ScriptHost::~ScriptHost() = default;
 
@@ -42,8 +40,7 @@ ScriptHost& ScriptHost::answerMessage(const std::string& textContains, int answe
     return *this;
 }
 
-ScriptHost& ScriptHost::answerMessage(const std::string& textContains, const std::string& captionContains,
-                                      int answer) {
+ScriptHost& ScriptHost::answerMessage(const std::string& textContains, const std::string& captionContains, int answer) {
     messageAnswers_.push_back({textContains, captionContains, answer});
     return *this;
 }
@@ -123,8 +120,8 @@ int ScriptHost::showMessage(const MessageRequest& request) {
         }
     }
     if (!matched && !allowUnscripted_) {
-        std::string expected = messageAnswers_.empty() ? std::string("none")
-                                                       : "\"" + messageAnswers_.front().text + "\"";
+        std::string expected =
+            messageAnswers_.empty() ? std::string("none") : "\"" + messageAnswers_.front().text + "\"";
         fail("unexpected message box \"" + request.text + "\" (caption \"" + request.caption + "\"); expected " +
              expected);
     }
@@ -146,7 +143,8 @@ std::vector<std::string> ScriptHost::showFileDialog(const FileDialogRequest& req
 int ScriptHost::showModal(Dialog& dialog) {
     dialogsRun_.push_back(dialog.id());
     if (dialogAnswers_.empty() || dialogAnswers_.front().id != dialog.id()) {
-        if (!allowUnscripted_) fail("unexpected dialog " + std::to_string(dialog.id()) + " \"" + dialog.windowText() + "\"");
+        if (!allowUnscripted_)
+            fail("unexpected dialog " + std::to_string(dialog.id()) + " \"" + dialog.windowText() + "\"");
         dialog.onCancel();
         if (!dialog.ended()) dialog.endDialog(IDCANCEL);
         return dialog.result();
@@ -159,24 +157,24 @@ int ScriptHost::showModal(Dialog& dialog) {
             break;
         }
         switch (step.kind) {
-        case DialogStep::Kind::SetText:
-            if (!dialog.control(step.id)) fail("dialog has no control " + std::to_string(step.id));
-            dialog.userSetText(step.id, step.text);
-            break;
-        case DialogStep::Kind::Click:
-            if (!dialog.control(step.id) && step.id != IDOK && step.id != IDCANCEL)
-                fail("dialog has no control " + std::to_string(step.id));
-            if (step.id == IDCANCEL && !dialog.control(IDCANCEL))
-                dialog.onCancel();
-            else if (step.id == IDOK && !dialog.control(IDOK))
-                dialog.onOk();
-            else
-                dialog.userClick(step.id);
-            break;
-        case DialogStep::Kind::Leave: dialog.userLeave(step.id); break;
-        case DialogStep::Kind::Select: dialog.userSelect(step.id, step.index); break;
-        case DialogStep::Kind::Timer: dialog.onTimer(step.id); break;
-        case DialogStep::Kind::Run: step.action(dialog); break;
+            case DialogStep::Kind::SetText:
+                if (!dialog.control(step.id)) fail("dialog has no control " + std::to_string(step.id));
+                dialog.userSetText(step.id, step.text);
+                break;
+            case DialogStep::Kind::Click:
+                if (!dialog.control(step.id) && step.id != IDOK && step.id != IDCANCEL)
+                    fail("dialog has no control " + std::to_string(step.id));
+                if (step.id == IDCANCEL && !dialog.control(IDCANCEL))
+                    dialog.onCancel();
+                else if (step.id == IDOK && !dialog.control(IDOK))
+                    dialog.onOk();
+                else
+                    dialog.userClick(step.id);
+                break;
+            case DialogStep::Kind::Leave: dialog.userLeave(step.id); break;
+            case DialogStep::Kind::Select: dialog.userSelect(step.id, step.index); break;
+            case DialogStep::Kind::Timer: dialog.onTimer(step.id); break;
+            case DialogStep::Kind::Run: step.action(dialog); break;
         }
     }
     if (!dialog.ended()) {
@@ -205,7 +203,7 @@ std::string ScriptHost::clipboardText() const { return clipboardText_; }
 
 bool ScriptHost::setClipboardImage(const PixelView& pixels) {
     clipboardImage_ = pixels;
-    clipboardImage_.data = nullptr;  // the pixels belong to the caller
+    clipboardImage_.data = nullptr; // the pixels belong to the caller
     return true;
 }
 
@@ -253,4 +251,4 @@ void ScriptHost::frameCreated(ChildFrame& frame) {
 
 void ScriptHost::frameDestroyed(ChildFrame&) { --framesOpen_; }
 
-}  // namespace platform
+} // namespace platform

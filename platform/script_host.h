@@ -176,4 +176,4 @@ private:
     std::vector<std::string> failures_;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -21,9 +21,9 @@ void copyText(char* dest, std::size_t destSize, std::string_view src);
 
 // scanf-like field readers: skip leading white space, read one field and advance `in` past it.
 // They return false and leave `in` untouched when there is no valid field.
-bool scanInt(std::string_view& in, int& out);          // %d; values beyond int are clamped
-bool scanDouble(std::string_view& in, double& out);    // %lf
-bool scanFloat(std::string_view& in, float& out);      // %f
+bool scanInt(std::string_view& in, int& out);       // %d; values beyond int are clamped
+bool scanDouble(std::string_view& in, double& out); // %lf
+bool scanFloat(std::string_view& in, float& out);   // %f
 // %s: a token ends at white space. Stores at most destSize-1 characters and skips the rest of the token;
 // fails when destSize is 0.
 bool scanToken(std::string_view& in, char* dest, std::size_t destSize);
@@ -54,4 +54,4 @@ std::string toCrLf(std::string_view text);
 // start an extra empty line.
 std::vector<std::string_view> splitLines(std::string_view text);
 
-}  // namespace platform
+} // namespace platform

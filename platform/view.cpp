@@ -58,9 +58,7 @@ void View::setScrollSizes(MapMode mode, Size total, Size page, Size line) {
     scroll_ = {};
 }
 
-void View::scrollTo(Point devicePosition) {
-    scroll_ = {std::max(0, devicePosition.x), std::max(0, devicePosition.y)};
-}
+void View::scrollTo(Point devicePosition) { scroll_ = {std::max(0, devicePosition.x), std::max(0, devicePosition.y)}; }
 
 void View::prepareCanvas(Canvas& canvas) const {
     canvas.setMapMode(mapMode_);
@@ -83,7 +81,7 @@ protected:
     void deviceImage(const Rect&, const PixelView&) override {}
     void deviceFill(const Rect&, Color) override {}
 };
-}  // namespace
+} // namespace
 
 Point View::toLogical(Point client) const {
     MappingOnly canvas;
@@ -91,4 +89,4 @@ Point View::toLogical(Point client) const {
     return canvas.toLogical(client);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -63,7 +63,7 @@ public:
     Size totalSize() const { return total_; }
     Size pageSize() const { return page_; }
     Size lineSize() const { return line_; }
-    Point scrollPosition() const { return scroll_; }  // device pixels
+    Point scrollPosition() const { return scroll_; } // device pixels
     void scrollTo(Point devicePosition);
     // Sets mapping mode and origins of a canvas for the current scroll position, as before every paint.
     void prepareCanvas(Canvas& canvas) const;
@@ -90,4 +90,4 @@ private:
     bool repaintNoted_ = false;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -47,7 +47,7 @@ bool CMainFrame::preCreateWindow(platform::Rect& rect) {
 
 int CMainFrame::onCreate() {
     setToolbar(128);
-    setStatusIndicators({"UF", "NUM", "RF"});  // Caps Lock, Num Lock and Scroll Lock beside the message pane
+    setStatusIndicators({"UF", "NUM", "RF"}); // Caps Lock, Num Lock and Scroll Lock beside the message pane
     return 0;
 }
 
@@ -62,4 +62,4 @@ bool CChildFrame::preCreateWindow() {
     return true;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

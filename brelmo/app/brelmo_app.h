@@ -38,4 +38,4 @@ public:
     CAboutDlg();
 };
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -50,4 +50,4 @@ enum CommandId : int {
     kToggleSelLabels = 32909,
 };
 
-}  // namespace brelmo
+} // namespace brelmo

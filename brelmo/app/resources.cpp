@@ -14,10 +14,13 @@ MenuItem item(int id, const char* text) { return MenuItem::command(id, text); }
 
 std::vector<MenuItem> menuWithoutWindow() {
     return {
-        MenuItem::popup("&Datei", {item(platform::ID_FILE_NEW, "&Neu\tStrg+N"), item(platform::ID_FILE_OPEN, "Ö&ffnen...\tStrg+O"), MenuItem::line(),
+        MenuItem::popup("&Datei", {item(platform::ID_FILE_NEW, "&Neu\tStrg+N"),
+                                   item(platform::ID_FILE_OPEN, "Ö&ffnen...\tStrg+O"), MenuItem::line(),
                                    item(platform::ID_FILE_PRINT_SETUP, "Drucker&einrichtung..."), MenuItem::line(),
-                                   item(platform::ID_FILE_MRU_FILE1, "Letzte Datei"), MenuItem::line(), item(platform::ID_APP_EXIT, "&Beenden")}),
-        MenuItem::popup("&Ansicht", {item(platform::ID_VIEW_TOOLBAR, "&Symbolleiste"), item(platform::ID_VIEW_STATUS_BAR, "S&tatusleiste")}),
+                                   item(platform::ID_FILE_MRU_FILE1, "Letzte Datei"), MenuItem::line(),
+                                   item(platform::ID_APP_EXIT, "&Beenden")}),
+        MenuItem::popup("&Ansicht", {item(platform::ID_VIEW_TOOLBAR, "&Symbolleiste"),
+                                     item(platform::ID_VIEW_STATUS_BAR, "S&tatusleiste")}),
         MenuItem::popup("&?", {item(platform::ID_APP_ABOUT, "Inf&o über Brelmo...")}),
     };
 }
@@ -47,35 +50,40 @@ std::vector<MenuItem> pictureMenu() {
                                   item(platform::ID_FILE_MRU_FILE1, "Letzte Datei"),
                                   MenuItem::line(),
                                   item(platform::ID_APP_EXIT, "&Beenden")}),
-        MenuItem::popup("&Edit",
-                        {item(platform::ID_EDIT_UNDO, "&Rückgängig\tStrg+Z"), MenuItem::line(), item(platform::ID_EDIT_CUT, "&Ausschneiden\tStrg+X"),
-                         item(platform::ID_EDIT_COPY, "&Kopieren\tStrg+C"), item(platform::ID_EDIT_PASTE, "E&infügen\tStrg+V"), MenuItem::line(),
-                         item(kScreenToJpg, "Screen to jpg")}),
-        MenuItem::popup("&View", {item(platform::ID_VIEW_TOOLBAR, "&Symbolleiste"), item(platform::ID_VIEW_STATUS_BAR, "S&tatusleiste"), MenuItem::line(),
+        MenuItem::popup("&Edit", {item(platform::ID_EDIT_UNDO, "&Rückgängig\tStrg+Z"), MenuItem::line(),
+                                  item(platform::ID_EDIT_CUT, "&Ausschneiden\tStrg+X"),
+                                  item(platform::ID_EDIT_COPY, "&Kopieren\tStrg+C"),
+                                  item(platform::ID_EDIT_PASTE, "E&infügen\tStrg+V"), MenuItem::line(),
+                                  item(kScreenToJpg, "Screen to jpg")}),
+        MenuItem::popup("&View", {item(platform::ID_VIEW_TOOLBAR, "&Symbolleiste"),
+                                  item(platform::ID_VIEW_STATUS_BAR, "S&tatusleiste"), MenuItem::line(),
                                   item(kRenewPicture, "Renew Picture"), item(kDarker, "darker"),
                                   item(kBrighter, "brighter"), item(kNewBrightness, "new Brightness"),
                                   item(kContrastLower, "Contrast lower"), item(kContrastHigher, "Contrast higher"),
                                   MenuItem::line(), item(kLabelsOn, "Labeling ON"), item(kLabelsOff, "Labeling OFF"),
                                   MenuItem::line(), item(kZoomOut, "ZOOM-"), item(kZoomIn, "ZOOM+")}),
-        MenuItem::popup(
-            "&Stars", {item(kStarsSearch, "Stars search"), item(kMoreStars, "Mehr Sterne"),
-                       item(kFewerStars, "Weniger Sterne"), item(kSearchAndMeasure, "Stars search + measure magnitude"),
-                       item(kMeasureMagnitude, "Measurement  magnitude"), MenuItem::line(),
-                       item(kRingMaxCorrection, "RingMax-Position berechnen"),
-                       item(kMassCentre, "Calculation of mass centre of stars"),
-                       item(kShowStarPosition, "Show positions of stars")}),
+        MenuItem::popup("&Stars", {item(kStarsSearch, "Stars search"), item(kMoreStars, "Mehr Sterne"),
+                                   item(kFewerStars, "Weniger Sterne"),
+                                   item(kSearchAndMeasure, "Stars search + measure magnitude"),
+                                   item(kMeasureMagnitude, "Measurement  magnitude"), MenuItem::line(),
+                                   item(kRingMaxCorrection, "RingMax-Position berechnen"),
+                                   item(kMassCentre, "Calculation of mass centre of stars"),
+                                   item(kShowStarPosition, "Show positions of stars")}),
         MenuItem::popup("&Analysis of image",
                         {item(kStarListRing, "Sternliste  (Ring)"), item(kSaveSummary, "Speichern Zusammenfassung")}),
         MenuItem::popup("&Lightcurve", {item(kResetSelectedStars, "Var + comp stars clicken"),
                                         item(kCaptureLightCurve, "Capture light curce, filename_XXX"),
                                         item(kCaptureLightCurveContinue, "Capture lightcurve, continue")}),
-        MenuItem::popup("&Fenster", {item(platform::ID_WINDOW_NEW, "Neues &Fenster"), item(platform::ID_WINDOW_CASCADE, "Über&lappend"),
-                                     item(platform::ID_WINDOW_TILE_HORZ, "&Nebeneinander"), item(platform::ID_WINDOW_ARRANGE, "&Symbole anordnen")}),
-        MenuItem::popup("&?", {item(kHelpOverview, "Brelmo Hilfe"), item(platform::ID_APP_ABOUT, "Inf&o über Brelmo...")}),
+        MenuItem::popup("&Fenster", {item(platform::ID_WINDOW_NEW, "Neues &Fenster"),
+                                     item(platform::ID_WINDOW_CASCADE, "Über&lappend"),
+                                     item(platform::ID_WINDOW_TILE_HORZ, "&Nebeneinander"),
+                                     item(platform::ID_WINDOW_ARRANGE, "&Symbole anordnen")}),
+        MenuItem::popup("&?",
+                        {item(kHelpOverview, "Brelmo Hilfe"), item(platform::ID_APP_ABOUT, "Inf&o über Brelmo...")}),
     };
 }
 
-}  // namespace
+} // namespace
 
 platform::Resources BrelmoResources() {
     using namespace platform;
@@ -83,36 +91,79 @@ platform::Resources BrelmoResources() {
     r.menus[128] = menuWithoutWindow();
     r.menus[129] = pictureMenu();
 
-    r.toolbars[128] = {platform::ID_FILE_OPEN, platform::ID_FILE_SAVE, 0, platform::ID_EDIT_CUT, platform::ID_EDIT_COPY, platform::ID_EDIT_PASTE, 0, platform::ID_FILE_PRINT, 0, platform::ID_APP_ABOUT, 0,
-                       kZoomIn, kZoomOut, 0,
-                       kContrastHigher, kContrastLower, 0,
-                       kDarker, 0,
-                       kBrighter, 0,
-                       kRenewPicture, 0,
-                       kLabelsOn, kLabelsOff, kFileOpenFitList, 0,
-                       kMakeMasterPicture, kClickSelStars, kStartPhotometry, kContinueSeries, kFewerStarsButton,
-                       kMoreStarsButton, 0,
+    r.toolbars[128] = {platform::ID_FILE_OPEN,
+                       platform::ID_FILE_SAVE,
+                       0,
+                       platform::ID_EDIT_CUT,
+                       platform::ID_EDIT_COPY,
+                       platform::ID_EDIT_PASTE,
+                       0,
+                       platform::ID_FILE_PRINT,
+                       0,
+                       platform::ID_APP_ABOUT,
+                       0,
+                       kZoomIn,
+                       kZoomOut,
+                       0,
+                       kContrastHigher,
+                       kContrastLower,
+                       0,
+                       kDarker,
+                       0,
+                       kBrighter,
+                       0,
+                       kRenewPicture,
+                       0,
+                       kLabelsOn,
+                       kLabelsOff,
+                       kFileOpenFitList,
+                       0,
+                       kMakeMasterPicture,
+                       kClickSelStars,
+                       kStartPhotometry,
+                       kContinueSeries,
+                       kFewerStarsButton,
+                       kMoreStarsButton,
+                       0,
                        kToggleSelLabels};
 
     r.accelerators[128] = {
-        {'N', ModControl, platform::ID_FILE_NEW},   {'O', ModControl, platform::ID_FILE_OPEN},     {'S', ModControl, platform::ID_FILE_SAVE},
-        {'P', ModControl, platform::ID_FILE_PRINT},   {'Z', ModControl, platform::ID_EDIT_UNDO},     {VK_BACK, ModAlt, platform::ID_EDIT_UNDO},
-        {'X', ModControl, platform::ID_EDIT_CUT},   {VK_DELETE, ModShift, platform::ID_EDIT_CUT}, {'C', ModControl, platform::ID_EDIT_COPY},
-        {VK_INSERT, ModControl, platform::ID_EDIT_COPY}, {'V', ModControl, platform::ID_EDIT_PASTE}, {VK_INSERT, ModShift, platform::ID_EDIT_PASTE},
-        {VK_F6, ModNone, platform::ID_NEXT_PANE},    {VK_F6, ModShift, platform::ID_PREV_PANE},
+        {'N', ModControl, platform::ID_FILE_NEW},   {'O', ModControl, platform::ID_FILE_OPEN},
+        {'S', ModControl, platform::ID_FILE_SAVE},  {'P', ModControl, platform::ID_FILE_PRINT},
+        {'Z', ModControl, platform::ID_EDIT_UNDO},  {VK_BACK, ModAlt, platform::ID_EDIT_UNDO},
+        {'X', ModControl, platform::ID_EDIT_CUT},   {VK_DELETE, ModShift, platform::ID_EDIT_CUT},
+        {'C', ModControl, platform::ID_EDIT_COPY},  {VK_INSERT, ModControl, platform::ID_EDIT_COPY},
+        {'V', ModControl, platform::ID_EDIT_PASTE}, {VK_INSERT, ModShift, platform::ID_EDIT_PASTE},
+        {VK_F6, ModNone, platform::ID_NEXT_PANE},   {VK_F6, ModShift, platform::ID_PREV_PANE},
     };
 
     // The toolbar has no pictures here: each button shows a short label, and its string gives the status
     // text and, after a line feed, the tooltip.
     r.buttonLabels = {
-        {platform::ID_FILE_OPEN, "Öffnen"},          {platform::ID_FILE_SAVE, "Speichern"},              {platform::ID_EDIT_CUT, "Ausschn."},
-        {platform::ID_EDIT_COPY, "Kopieren"},        {platform::ID_EDIT_PASTE, "Einfügen"},               {platform::ID_FILE_PRINT, "Drucken"},
-        {platform::ID_APP_ABOUT, "Info"},            {kZoomIn, "Zoom +"},               {kZoomOut, "Zoom -"},
-        {kContrastHigher, "Kontrast +"}, {kContrastLower, "Kontrast -"}, {kDarker, "Dunkler"},
-        {kBrighter, "Heller"},      {kRenewPicture, "Zeichnen"},       {kLabelsOn, "Marken ein"},
-        {kLabelsOff, "Marken aus"}, {kFileOpenFitList, "Dark/Flat"},   {kMakeMasterPicture, "Master"},
-        {kClickSelStars, "Var+Vergl"}, {kStartPhotometry, "Fotometrie"}, {kContinueSeries, "Weiter"},
-        {kFewerStarsButton, "Sterne -"}, {kMoreStarsButton, "Sterne +"}, {kToggleSelLabels, "Namen"},
+        {platform::ID_FILE_OPEN, "Öffnen"},
+        {platform::ID_FILE_SAVE, "Speichern"},
+        {platform::ID_EDIT_CUT, "Ausschn."},
+        {platform::ID_EDIT_COPY, "Kopieren"},
+        {platform::ID_EDIT_PASTE, "Einfügen"},
+        {platform::ID_FILE_PRINT, "Drucken"},
+        {platform::ID_APP_ABOUT, "Info"},
+        {kZoomIn, "Zoom +"},
+        {kZoomOut, "Zoom -"},
+        {kContrastHigher, "Kontrast +"},
+        {kContrastLower, "Kontrast -"},
+        {kDarker, "Dunkler"},
+        {kBrighter, "Heller"},
+        {kRenewPicture, "Zeichnen"},
+        {kLabelsOn, "Marken ein"},
+        {kLabelsOff, "Marken aus"},
+        {kFileOpenFitList, "Dark/Flat"},
+        {kMakeMasterPicture, "Master"},
+        {kClickSelStars, "Var+Vergl"},
+        {kStartPhotometry, "Fotometrie"},
+        {kContinueSeries, "Weiter"},
+        {kFewerStarsButton, "Sterne -"},
+        {kMoreStarsButton, "Sterne +"},
+        {kToggleSelLabels, "Namen"},
     };
 
     r.strings = {
@@ -148,4 +199,4 @@ platform::Resources BrelmoResources() {
     return r;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

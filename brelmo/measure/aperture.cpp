@@ -7,27 +7,21 @@ namespace brelmo {
 namespace {
 
 // r <= d < r + 0.5: the circle that the marks draw.
-bool onCircle(std::int64_t d2, int r)
-{
+bool onCircle(std::int64_t d2, int r) {
     const std::int64_t outer = 2 * static_cast<std::int64_t>(r) + 1;
     return (r <= 0 || d2 >= static_cast<std::int64_t>(r) * r) && outer > 0 && 4 * d2 < outer * outer;
 }
 
-bool onSide(RingSides sides, int cc, int rr, int x, int y)
-{
+bool onSide(RingSides sides, int cc, int rr, int x, int y) {
     return (rr < y || sides.s2) && (rr > y || sides.s1) && (cc < x || sides.s4) && (cc > x || sides.s3);
 }
 
 // Largest k >= 0 with k² < n, or -1 when there is none.
-long long largestBelow(long long n)
-{
-    if (n <= 0)
-        return -1;
+long long largestBelow(long long n) {
+    if (n <= 0) return -1;
     long long k = static_cast<long long>(std::sqrt(static_cast<double>(n)));
-    while (k * k >= n)
-        --k;
-    while ((k + 1) * (k + 1) < n)
-        ++k;
+    while (k * k >= n) --k;
+    while ((k + 1) * (k + 1) < n) ++k;
     return k;
 }
 // Largest k >= 0 with k² <= n, or -1 when there is none.
@@ -37,25 +31,21 @@ struct RingLists {
     std::vector<std::uint32_t> v0, v1, v2;
 };
 
-}  // namespace
+} // namespace
 
-EdgeRefusal apertureEdge(const Picture& picture, const ApertureSettings& settings, int x, int y, int box)
-{
+EdgeRefusal apertureEdge(const Picture& picture, const ApertureSettings& settings, int x, int y, int box) {
     const long long xl = x, yl = y, b = box;
-    if (xl - b < 10 || yl - b < 10)
-        return EdgeRefusal::NearEdge;
-    if (settings.naxis1 - 10LL < xl + b || settings.naxis2 - 10LL < yl + b || xl + b >= picture.width
-        || yl + b >= picture.height)
+    if (xl - b < 10 || yl - b < 10) return EdgeRefusal::NearEdge;
+    if (settings.naxis1 - 10LL < xl + b || settings.naxis2 - 10LL < yl + b || xl + b >= picture.width ||
+        yl + b >= picture.height)
         return EdgeRefusal::FarEdge;
     return EdgeRefusal::None;
 }
 
 EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& settings, int x, int y, int box,
-                            RingSides sides, ApertureSums& sums, const Overlay* overlay, int kind)
-{
+                            RingSides sides, ApertureSums& sums, const Overlay* overlay, int kind) {
     const EdgeRefusal edge = apertureEdge(picture, settings, x, y, box);
-    if (edge != EdgeRefusal::None)
-        return edge;
+    if (edge != EdgeRefusal::None) return edge;
     sums = ApertureSums{};
     // Lists as large as the scanned square, so that no ring can outgrow them.
     thread_local RingLists lists;
@@ -82,7 +72,8 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
         const long long dy2 = dy * dy;
         const auto* r0 = reinterpret_cast<const std::uint32_t*>(picture.plane0 + rr * kPlaneStride);
         const auto* r1 = red ? reinterpret_cast<const std::uint32_t*>(picture.plane1 + rr * kPlaneStride) : nullptr;
-        const auto* r2 = settings.colour ? reinterpret_cast<const std::uint32_t*>(picture.plane2 + rr * kPlaneStride) : nullptr;
+        const auto* r2 =
+            settings.colour ? reinterpret_cast<const std::uint32_t*>(picture.plane2 + rr * kPlaneStride) : nullptr;
         // Aperture: |dx| <= a; ring: b < |dx| <= c (b = -1: the centre column too).
         const long long a = settings.R > 0 ? std::min<long long>(largestBelow(r2R - dy2), box) : -1;
         const long long b = settings.R < 0 ? -1 : largestAtMost(r2R - dy2);
@@ -109,8 +100,7 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
             }
         }
         const bool rowOn = dy < 0 ? sides.s1 : dy > 0 ? sides.s2 : (sides.s1 && sides.s2);
-        if (!rowOn || c < 0 || b >= c)
-            continue;
+        if (!rowOn || c < 0 || b >= c) continue;
         const auto addRing = [&](int from, int to) {
             for (int cc = from; cc <= to; ++cc) {
                 const std::uint32_t v0 = r0[cc];
@@ -128,12 +118,9 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
             }
         };
         const long long first = std::max<long long>(b + 1, 1);
-        if (sides.s3 && first <= c)
-            addRing(static_cast<int>(x - c), static_cast<int>(x - first));
-        if (b < 0 && sides.s3 && sides.s4)
-            addRing(x, x);
-        if (sides.s4 && first <= c)
-            addRing(static_cast<int>(x + first), static_cast<int>(x + c));
+        if (sides.s3 && first <= c) addRing(static_cast<int>(x - c), static_cast<int>(x - first));
+        if (b < 0 && sides.s3 && sides.s4) addRing(x, x);
+        if (sides.s4 && first <= c) addRing(static_cast<int>(x + first), static_cast<int>(x + c));
     }
     sums.sum = sum0;
     sums.sumR = sum1;
@@ -155,7 +142,8 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
         const Wide n = static_cast<Wide>(ringCount);
         const Wide total = static_cast<Wide>(back0);
         const double mean = static_cast<double>(back0) / ringCount;
-        const double variance = static_cast<double>(n * squares - total * total) / (static_cast<double>(ringCount) * ringCount);
+        const double variance =
+            static_cast<double>(n * squares - total * total) / (static_cast<double>(ringCount) * ringCount);
         if (variance >= 1.0) {
             const double sd = std::sqrt(variance - 1.0);
             const double low = std::ceil(mean - sd), high = std::floor(mean + sd);
@@ -166,14 +154,11 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
             if (high >= 0) {
                 for (int i = 0; i < ringCount; ++i) {
                     const std::uint32_t v = list0[i];
-                    if (v < lo || v > hi)
-                        continue;
+                    if (v < lo || v > hi) continue;
                     ++stay;
                     keep0 += v;
-                    if (list2 != nullptr)
-                        keep2 += list2[i];
-                    if (list1 != nullptr)
-                        keep1 += list1[i];
+                    if (list2 != nullptr) keep2 += list2[i];
+                    if (list1 != nullptr) keep1 += list1[i];
                 }
             }
             // A ring of two equally frequent values would lose every value: it stays unclipped.
@@ -207,8 +192,7 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
 }
 
 void apertureSumsAtOffsets(const Picture& picture, int x, int y, int range, int radius, int box,
-                           std::vector<std::int64_t>& out)
-{
+                           std::vector<std::int64_t>& out) {
     range = std::max(range, 0);
     box = std::max(box, 0);
     const int n = 2 * range + 1;
@@ -219,13 +203,10 @@ void apertureSumsAtOffsets(const Picture& picture, int x, int y, int range, int 
     const std::int64_t r2 = radius > 0 ? static_cast<std::int64_t>(radius) * radius : 0;
     for (int b = -box; b <= box; ++b) {
         const std::int64_t left = r2 - static_cast<std::int64_t>(b) * b;
-        if (left <= 0)
-            continue;
+        if (left <= 0) continue;
         std::int64_t w = static_cast<std::int64_t>(std::sqrt(static_cast<double>(left)));
-        while (w * w >= left)
-            --w;
-        while ((w + 1) * (w + 1) < left)
-            ++w;
+        while (w * w >= left) --w;
+        while ((w + 1) * (w + 1) < left) ++w;
         halfWidth[b + box] = static_cast<int>(std::min<std::int64_t>(w, box));
     }
     // Running sums along each row of the region that the offsets reach.
@@ -236,8 +217,7 @@ void apertureSumsAtOffsets(const Picture& picture, int x, int y, int range, int 
     for (int r = 0; r < cols; ++r) {
         std::int64_t* row = &prefix[static_cast<std::size_t>(r) * (cols + 1)];
         const int py = y - reach + r;
-        for (int c = 0; c < cols; ++c)
-            row[c + 1] = row[c] + picture.p0(x - reach + c, py);
+        for (int c = 0; c < cols; ++c) row[c + 1] = row[c] + picture.p0(x - reach + c, py);
     }
     // For one row offset of the aperture, the contributions to all column offsets are adjacent differences
     // of one row of running sums: a loop the compiler can vectorise.
@@ -245,19 +225,16 @@ void apertureSumsAtOffsets(const Picture& picture, int x, int y, int range, int 
         std::int64_t* acc = &out[static_cast<std::size_t>(dy + range) * n];
         for (int b = -box; b <= box; ++b) {
             const int w = halfWidth[b + box];
-            if (w < 0)
-                continue;
+            if (w < 0) continue;
             const std::int64_t* row = &prefix[static_cast<std::size_t>(dy + b + reach) * (cols + 1)];
             const std::int64_t* hi = row + (reach - range) + w + 1;
             const std::int64_t* lo = row + (reach - range) - w;
-            for (int k = 0; k < n; ++k)
-                acc[k] += hi[k] - lo[k];
+            for (int k = 0; k < n; ++k) acc[k] += hi[k] - lo[k];
         }
     }
 }
 
-TrackResult trackStar(const Picture& picture, const ApertureSettings& settings, int x, int y, int box)
-{
+TrackResult trackStar(const Picture& picture, const ApertureSettings& settings, int x, int y, int box) {
     TrackResult result;
     result.x = x;
     result.y = y;
@@ -272,8 +249,7 @@ TrackResult trackStar(const Picture& picture, const ApertureSettings& settings, 
     }
     // Every position of the box must be measurable: its two extreme corners decide.
     result.edge = apertureEdge(picture, settings, x - box, y - box, box);
-    if (result.edge == EdgeRefusal::None)
-        result.edge = apertureEdge(picture, settings, x + box, y + box, box);
+    if (result.edge == EdgeRefusal::None) result.edge = apertureEdge(picture, settings, x + box, y + box, box);
     if (result.edge != EdgeRefusal::None) {
         result.status = -1;
         return result;
@@ -301,15 +277,13 @@ TrackResult trackStar(const Picture& picture, const ApertureSettings& settings, 
     return result;
 }
 
-LochblendeResult lochblendeFlux(const Picture& picture, int x, int y, int R, int U)
-{
+LochblendeResult lochblendeFlux(const Picture& picture, int x, int y, int R, int U) {
     LochblendeResult result;
     const int w = picture.width, h = picture.height;
-    if (x <= 30 || x >= w - 31 || y <= 30 || y >= h - 31)
-        return result;
+    if (x <= 30 || x >= w - 31 || y <= 30 || y >= h - 31) return result;
     const int half = std::max(U, 0);
-    if (static_cast<long long>(x) - half < 0 || static_cast<long long>(x) + half >= w
-        || static_cast<long long>(y) - half < 0 || static_cast<long long>(y) + half >= h)
+    if (static_cast<long long>(x) - half < 0 || static_cast<long long>(x) + half >= w ||
+        static_cast<long long>(y) - half < 0 || static_cast<long long>(y) + half >= h)
         return result;
     const std::int64_t r2 = static_cast<std::int64_t>(R) * R;
     const std::int64_t u2 = static_cast<std::int64_t>(U) * U;
@@ -337,4 +311,4 @@ LochblendeResult lochblendeFlux(const Picture& picture, int x, int y, int R, int
     return result;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -13,13 +13,13 @@
 namespace brelmo {
 
 struct ApertureSettings {
-    int R = 0;               // aperture: d < R
-    int U = 0;               // ring: R < d < U
-    bool colour = false;     // sum planes 1 and 2 as well
-    bool red = true;         // with colour: plane 1 too (without it the red sums stay 0 and the saturation
-                             // count is not meaningful; the search needs only the green net)
-    bool clipRing = false;   // drop ring values farther than one standard deviation from the mean
-    int naxis1 = 0;          // far-edge test (header width and height)
+    int R = 0;             // aperture: d < R
+    int U = 0;             // ring: R < d < U
+    bool colour = false;   // sum planes 1 and 2 as well
+    bool red = true;       // with colour: plane 1 too (without it the red sums stay 0 and the saturation
+                           // count is not meaningful; the search needs only the green net)
+    bool clipRing = false; // drop ring values farther than one standard deviation from the mean
+    int naxis1 = 0;        // far-edge test (header width and height)
     int naxis2 = 0;
 };
 
@@ -32,9 +32,9 @@ struct RingSides {
 enum class EdgeRefusal { None, NearEdge, FarEdge };
 
 struct ApertureSums {
-    std::int64_t sum = 0, sumR = 0, sumG = 0;     // aperture, planes 0, 1, 2
-    std::int64_t back = 0, backR = 0, backG = 0;  // ring after clipping
-    std::uint32_t peak = 0;                       // largest plane-0 value in the aperture
+    std::int64_t sum = 0, sumR = 0, sumG = 0;    // aperture, planes 0, 1, 2
+    std::int64_t back = 0, backR = 0, backG = 0; // ring after clipping
+    std::uint32_t peak = 0;                      // largest plane-0 value in the aperture
     int nPixels = 0;
     int nBackPixels = 0;
     int saturated = 0;
@@ -58,8 +58,8 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
 // Re-centring: the plane-0 aperture sum (aperture d < R cut to the square of half-width `box`) at every
 // position of the box around (x, y), rows outer, columns inner; the first strictly largest sum wins.
 struct TrackResult {
-    int status = 0;    // 0 done, -1 refused in x (or by the edge test), -2 refused in y
-    int x = 0, y = 0;  // best position; (x, y) itself when no sum exceeds 0
+    int status = 0;   // 0 done, -1 refused in x (or by the edge test), -2 refused in y
+    int x = 0, y = 0; // best position; (x, y) itself when no sum exceeds 0
     bool onBorder = false;
     EdgeRefusal edge = EdgeRefusal::None;
 };
@@ -75,8 +75,8 @@ void apertureSumsAtOffsets(const Picture& picture, int x, int y, int range, int 
 // Flux 0 for stars within 31 pixels of an edge or whose square of half-width U leaves the picture.
 struct LochblendeResult {
     std::int32_t flux = 0;
-    bool emptyAnnulus = false;  // no annulus pixel: the background counts as 0
+    bool emptyAnnulus = false; // no annulus pixel: the background counts as 0
 };
 LochblendeResult lochblendeFlux(const Picture& picture, int x, int y, int R, int U);
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -11,7 +11,7 @@ constexpr double kArcusPi = 3.141592653;
 
 class arcus {
 public:
-    double m_dAngle = 0.0;  // radians
+    double m_dAngle = 0.0; // radians
 
     int GetDegrees() const;
     int GetArcMinutes() const;
@@ -41,4 +41,4 @@ int RadToDegrees(double x, double pi = kArcusPi);
 int RadToArcMin(double x, double pi = kArcusPi);
 float RadToArcSec(double x, double pi = kArcusPi);
 
-}  // namespace brelmo
+} // namespace brelmo

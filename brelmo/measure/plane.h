@@ -11,9 +11,9 @@ constexpr int kPlaneStride = 5000;
 constexpr int kPlaneRows = 3501;
 
 struct Picture {
-    const std::int32_t* plane0 = nullptr;  // brightness, or red + green + blue
-    const std::int32_t* plane1 = nullptr;  // red
-    const std::int32_t* plane2 = nullptr;  // green
+    const std::int32_t* plane0 = nullptr; // brightness, or red + green + blue
+    const std::int32_t* plane1 = nullptr; // red
+    const std::int32_t* plane2 = nullptr; // green
     int width = 0;
     int height = 0;
 
@@ -29,10 +29,8 @@ struct Overlay {
     int width = 0;
     int height = 0;
 
-    void set(int x, int y, std::uint8_t code) const
-    {
-        if (cells != nullptr && x >= 0 && y >= 0 && x < width && y < height)
-            cells[y * kPlaneStride + x] = code;
+    void set(int x, int y, std::uint8_t code) const {
+        if (cells != nullptr && x >= 0 && y >= 0 && x < width && y < height) cells[y * kPlaneStride + x] = code;
     }
     std::uint8_t at(int x, int y) const { return cells[y * kPlaneStride + x]; }
 };
@@ -51,23 +49,16 @@ constexpr std::uint8_t kFlagCatalogue = 0x40;
 constexpr std::uint8_t kFlagRemoved = 0x80;
 
 // Clamps a wide sum into the int32 columns of the star tables.
-inline std::int32_t clampToInt32(long long value)
-{
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
+inline std::int32_t clampToInt32(long long value) {
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
     return static_cast<std::int32_t>(value);
 }
-inline std::int32_t clampToInt32(double value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    if (value <= -2147483648.0)
-        return INT32_MIN;
+inline std::int32_t clampToInt32(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
     return static_cast<std::int32_t>(value);
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -5,10 +5,8 @@
 
 namespace brelmo {
 
-void buildRingTable(std::int32_t ringIndex[kRingBox][kRingBox], std::int32_t ringCount[kRings + 1])
-{
-    for (int q = 0; q <= kRings; ++q)
-        ringCount[q] = 0;
+void buildRingTable(std::int32_t ringIndex[kRingBox][kRingBox], std::int32_t ringCount[kRings + 1]) {
+    for (int q = 0; q <= kRings; ++q) ringCount[q] = 0;
     for (int r = 0; r < kRingBox; ++r) {
         for (int s = 0; s < kRingBox; ++s) {
             const int ring = static_cast<int>(std::sqrt(static_cast<float>((20 - s) * (20 - s) + (20 - r) * (20 - r))));
@@ -21,22 +19,19 @@ void buildRingTable(std::int32_t ringIndex[kRingBox][kRingBox], std::int32_t rin
     }
 }
 
-bool ringStarInside(const Picture& picture, int x, int y)
-{
+bool ringStarInside(const Picture& picture, int x, int y) {
     return x > 20 && x < picture.width - 21 && y > 20 && y < picture.height - 21;
 }
 
 RingStar measureRingStar(const Picture& picture, int x, int y, int fixRing,
-                         const std::int32_t ringIndex[kRingBox][kRingBox], const std::int32_t ringCount[kRings + 1])
-{
+                         const std::int32_t ringIndex[kRingBox][kRingBox], const std::int32_t ringCount[kRings + 1]) {
     RingStar star;
     std::int64_t sum[kRings] = {};
     // Row r of the table is the row offset, column s the column offset.
     for (int r = 0; r < kRingBox; ++r) {
         for (int s = 0; s < kRingBox; ++s) {
             const int q = ringIndex[r][s];
-            if (q < kRings)
-                sum[q] += picture.p0(x + s - 20, y + r - 20);
+            if (q < kRings) sum[q] += picture.p0(x + s - 20, y + r - 20);
         }
     }
     float mean[kRings];
@@ -51,8 +46,7 @@ RingStar measureRingStar(const Picture& picture, int x, int y, int fixRing,
             break;
         }
     }
-    if (fixRing != 0)
-        stop = std::clamp(fixRing, 0, 20);
+    if (fixRing != 0) stop = std::clamp(fixRing, 0, 20);
     star.stopRing = stop;
     double inner = 0, cells = 0;
     for (int q = 0; q < stop; ++q) {
@@ -68,8 +62,7 @@ RingStar measureRingStar(const Picture& picture, int x, int y, int fixRing,
     std::int64_t red = 0, blue = 0;
     for (int r = 0; r < kRingBox; ++r) {
         for (int s = 0; s < kRingBox; ++s) {
-            if (ringIndex[r][s] >= stop)
-                continue;
+            if (ringIndex[r][s] >= stop) continue;
             const int px = x + s - 20, py = y + r - 20;
             const std::uint32_t v0 = picture.p0(px, py), v1 = picture.p1(px, py), v2 = picture.p2(px, py);
             red += v1;
@@ -80,4 +73,4 @@ RingStar measureRingStar(const Picture& picture, int x, int y, int fixRing,
     return star;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

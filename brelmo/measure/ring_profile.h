@@ -17,12 +17,12 @@ constexpr int kRings = 21;
 void buildRingTable(std::int32_t ringIndex[kRingBox][kRingBox], std::int32_t ringCount[kRings + 1]);
 
 struct RingStar {
-    std::int32_t ringMean[kRings] = {};  // truncated means of rings 0..20
+    std::int32_t ringMean[kRings] = {}; // truncated means of rings 0..20
     int stopRing = 20;
-    std::int32_t fluxStop = 0;    // against the stop ring's mean
-    std::int32_t flux = 0;        // against the mean of three rings; 0 when the stop ring lies beyond 18
-    float background = 0.0f;      // per pixel, from three rings (kept 0 when the stop ring lies beyond 18)
-    float colour = 0.0f;          // blue / red inside the stop ring; 0 without red
+    std::int32_t fluxStop = 0; // against the stop ring's mean
+    std::int32_t flux = 0;     // against the mean of three rings; 0 when the stop ring lies beyond 18
+    float background = 0.0f;   // per pixel, from three rings (kept 0 when the stop ring lies beyond 18)
+    float colour = 0.0f;       // blue / red inside the stop ring; 0 without red
 };
 
 // Whether a star at (x, y) can be measured: 20 < x < width - 21 and 20 < y < height - 21.
@@ -32,4 +32,4 @@ bool ringStarInside(const Picture& picture, int x, int y);
 RingStar measureRingStar(const Picture& picture, int x, int y, int fixRing,
                          const std::int32_t ringIndex[kRingBox][kRingBox], const std::int32_t ringCount[kRings + 1]);
 
-}  // namespace brelmo
+} // namespace brelmo

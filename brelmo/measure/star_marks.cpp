@@ -8,12 +8,10 @@ namespace {
 constexpr int kFar = 1000000;
 bool drawable(int x, int y) { return x > -kFar && x < kFar && y > -kFar && y < kFar; }
 bool drawable(int x, int y, int a, int b) { return drawable(x, y) && a > -kFar && a < kFar && b > -kFar && b < kFar; }
-}  // namespace
+} // namespace
 
-void markStarCross(const Overlay& overlay, int x, int y, std::uint8_t code)
-{
-    if (!drawable(x, y))
-        return;
+void markStarCross(const Overlay& overlay, int x, int y, std::uint8_t code) {
+    if (!drawable(x, y)) return;
     for (int i = 7; i <= 24; ++i) {
         for (int sy : {-i, i}) {
             overlay.set(x - i, y + sy, code);
@@ -24,10 +22,8 @@ void markStarCross(const Overlay& overlay, int x, int y, std::uint8_t code)
     }
 }
 
-void markMasterCross(const Overlay& overlay, int x, int y)
-{
-    if (!drawable(x, y))
-        return;
+void markMasterCross(const Overlay& overlay, int x, int y) {
+    if (!drawable(x, y)) return;
     for (int i = 3; i <= 14; ++i) {
         for (int sy : {-i, i}) {
             overlay.set(x - i, y + sy, kMark253);
@@ -38,10 +34,8 @@ void markMasterCross(const Overlay& overlay, int x, int y)
     }
 }
 
-void markGapCross(const Overlay& overlay, int x, int y, int gap, int length)
-{
-    if (!drawable(x, y, gap, length))
-        return;
+void markGapCross(const Overlay& overlay, int x, int y, int gap, int length) {
+    if (!drawable(x, y, gap, length)) return;
     for (int c = x - length; c <= x - gap - 1; ++c) {
         overlay.set(c, y, kMark253);
         overlay.set(c, y - 1, kMark253);
@@ -61,23 +55,18 @@ void markGapCross(const Overlay& overlay, int x, int y, int gap, int length)
 }
 
 namespace {
-void ticks(const Overlay& overlay, int x, int y, int d, std::uint8_t code)
-{
+void ticks(const Overlay& overlay, int x, int y, int d, std::uint8_t code) {
     for (int c = x - 1; c <= x + 1; ++c) {
-        for (int r : {y + d, y + d + 1, y - d, y - d - 1})
-            overlay.set(c, r, code);
+        for (int r : {y + d, y + d + 1, y - d, y - d - 1}) overlay.set(c, r, code);
     }
     for (int r = y - 1; r <= y + 1; ++r) {
-        for (int c : {x - d - 1, x - d, x + d, x + d + 1})
-            overlay.set(c, r, code);
+        for (int c : {x - d - 1, x - d, x + d, x + d + 1}) overlay.set(c, r, code);
     }
 }
-}  // namespace
+} // namespace
 
-void markRadiusTicks(const Overlay& overlay, int x, int y, int R, int U, std::uint8_t flags)
-{
-    if (!drawable(x, y, R, U))
-        return;
+void markRadiusTicks(const Overlay& overlay, int x, int y, int R, int U, std::uint8_t flags) {
+    if (!drawable(x, y, R, U)) return;
     std::uint8_t code = kMark255;
     if ((flags & kFlagCalibration) != 0)
         code = kMark254;
@@ -93,10 +82,8 @@ void markRadiusTicks(const Overlay& overlay, int x, int y, int R, int U, std::ui
     ticks(overlay, x, y, U, kMark254);
 }
 
-void markAreaFrame(const Overlay& overlay, const Area& area)
-{
-    if (!drawable(area.left, area.top, area.right, area.bottom))
-        return;
+void markAreaFrame(const Overlay& overlay, const Area& area) {
+    if (!drawable(area.left, area.top, area.right, area.bottom)) return;
     for (int c = area.left; c < area.right; ++c) {
         overlay.set(c, area.bottom, kMark255);
         overlay.set(c, area.top, kMark255);
@@ -107,34 +94,26 @@ void markAreaFrame(const Overlay& overlay, const Area& area)
     }
 }
 
-void markAreaFrameDouble(const Overlay& overlay, const Area& area)
-{
-    if (!drawable(area.left, area.top, area.right, area.bottom))
-        return;
+void markAreaFrameDouble(const Overlay& overlay, const Area& area) {
+    if (!drawable(area.left, area.top, area.right, area.bottom)) return;
     for (int r = area.top; r < area.bottom; ++r) {
-        for (int c : {area.left - 1, area.left, area.right, area.right + 1})
-            overlay.set(c, r, kMark255);
+        for (int c : {area.left - 1, area.left, area.right, area.right + 1}) overlay.set(c, r, kMark255);
     }
     for (int c = area.left; c < area.right; ++c) {
-        for (int r : {area.top - 1, area.top, area.bottom, area.bottom + 1})
-            overlay.set(c, r, kMark255);
+        for (int r : {area.top - 1, area.top, area.bottom, area.bottom + 1}) overlay.set(c, r, kMark255);
     }
 }
 
-void markAreaCorner(const Overlay& overlay, int x, int y)
-{
-    if (!drawable(x, y))
-        return;
+void markAreaCorner(const Overlay& overlay, int x, int y) {
+    if (!drawable(x, y)) return;
     for (int i = 0; i < 30; ++i) {
         overlay.set(x + i, y, kMark255);
         overlay.set(x, y + i, kMark255);
     }
 }
 
-void markClickedStar(const Overlay& overlay, int x, int y)
-{
-    if (!drawable(x, y))
-        return;
+void markClickedStar(const Overlay& overlay, int x, int y) {
+    if (!drawable(x, y)) return;
     for (int k = -3; k <= 3; ++k) {
         for (int d : {10, 11, -10, -11}) {
             overlay.set(x + d, y + k, kMark255);
@@ -143,17 +122,13 @@ void markClickedStar(const Overlay& overlay, int x, int y)
     }
 }
 
-void clearOverlay(const Overlay& overlay)
-{
-    if (overlay.cells == nullptr)
-        return;
+void clearOverlay(const Overlay& overlay) {
+    if (overlay.cells == nullptr) return;
     for (int r = 0; r < overlay.height; ++r)
-        for (int c = 0; c < overlay.width; ++c)
-            overlay.cells[r * kPlaneStride + c] = 0;
+        for (int c = 0; c < overlay.width; ++c) overlay.cells[r * kPlaneStride + c] = 0;
 }
 
-std::string exportFileName(std::string_view path, std::string_view ending)
-{
+std::string exportFileName(std::string_view path, std::string_view ending) {
     const std::size_t slash = path.find_last_of("/\\");
     const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
     const std::size_t dot = path.find('.', nameStart);
@@ -162,4 +137,4 @@ std::string exportFileName(std::string_view path, std::string_view ending)
     return name;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

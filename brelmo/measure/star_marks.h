@@ -35,4 +35,4 @@ void clearOverlay(const Overlay& overlay);
 // gets the ending appended. Dots in folder names are kept.
 std::string exportFileName(std::string_view path, std::string_view ending);
 
-}  // namespace brelmo
+} // namespace brelmo

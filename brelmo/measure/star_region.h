@@ -19,14 +19,14 @@ struct StarRegion {
     std::int32_t peak = 0;
     std::int32_t edgeMax = 0;
     std::int32_t edgeMin = 255;
-    std::int32_t extent[4] = {};  // left, right, down, up
+    std::int32_t extent[4] = {}; // left, right, down, up
     // Results of this run.
     std::int32_t borderFlux = 0;
     std::uint8_t shape[3] = {};
     bool shapeSet = false;
-    std::int64_t members = 0, edge = 0, surroundings = 0;  // counts
+    std::int64_t members = 0, edge = 0, surroundings = 0; // counts
     double memberMean = 0, edgeMean = 0, surroundMean = 0;
-    bool measured = false;  // false: the star lies within 20 pixels of an edge
+    bool measured = false; // false: the star lies within 20 pixels of an edge
 };
 
 struct RegionSeed {
@@ -46,11 +46,11 @@ void measureStarRegion(const Picture& picture, int x, int y, const RegionSeed* s
 struct ComponentColumns {
     const std::int32_t* x = nullptr;
     const std::int32_t* y = nullptr;
-    const std::int32_t (*extent)[kMaxStars] = nullptr;  // left, right, down, up
+    const std::int32_t (*extent)[kMaxStars] = nullptr; // left, right, down, up
     std::uint8_t* flags = nullptr;
-    std::int32_t (*component)[kMaxStars] = nullptr;     // three slots, 0 = free
-    int count = 0;                                      // stars 1 .. count
+    std::int32_t (*component)[kMaxStars] = nullptr; // three slots, 0 = free
+    int count = 0;                                  // stars 1 .. count
 };
 int findComponents(const Picture& picture, const ComponentColumns& stars, int k, bool& tooMany);
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -10,26 +10,21 @@ namespace {
 
 long long clampLL(long long v, long long lo, long long hi) { return std::min(std::max(v, lo), hi); }
 
-int truncatedDistance(float minStarDistance)
-{
-    if (!(minStarDistance > 0.0f))
-        return 0;
-    if (minStarDistance >= 100000.0f)
-        return 100000;
+int truncatedDistance(float minStarDistance) {
+    if (!(minStarDistance > 0.0f)) return 0;
+    if (minStarDistance >= 100000.0f) return 100000;
     return static_cast<int>(minStarDistance);
 }
 
-int scaled(int value, double factor)
-{
+int scaled(int value, double factor) {
     return static_cast<int>(clampLL(static_cast<long long>(value * factor), INT_MIN, INT_MAX));
 }
 
-}  // namespace
+} // namespace
 
-ScanRect searchScanRect(const Picture& picture, const Area& area, int pairDistance, int apertureRadius)
-{
-    const long long margin = std::max({1LL, static_cast<long long>(pairDistance) + 1,
-                                       static_cast<long long>(apertureRadius) - 1});
+ScanRect searchScanRect(const Picture& picture, const Area& area, int pairDistance, int apertureRadius) {
+    const long long margin =
+        std::max({1LL, static_cast<long long>(pairDistance) + 1, static_cast<long long>(apertureRadius) - 1});
     ScanRect rect;
     const long long x0 = std::max(static_cast<long long>(area.left) + 50, margin);
     const long long x1 = std::min(static_cast<long long>(area.right) - 50, picture.width - margin);
@@ -42,8 +37,7 @@ ScanRect searchScanRect(const Picture& picture, const Area& area, int pairDistan
     return rect;
 }
 
-Detections detectStars(const Picture& picture, const DetectSettings& settings, const std::uint8_t* flags)
-{
+Detections detectStars(const Picture& picture, const DetectSettings& settings, const std::uint8_t* flags) {
     Detections result;
     const int r = truncatedDistance(settings.minStarDistance);
     const std::int64_t T = 2 * static_cast<std::int64_t>(settings.deltaHell);
@@ -67,26 +61,21 @@ Detections detectStars(const Picture& picture, const DetectSettings& settings, c
             const std::uint32_t* south1 = row(y + r + 1);
             // The row that the next line of the scan reads first, asked for ahead of time.
             if (y + r + 2 < picture.height)
-                for (int x = sx; x < sx1; x += 16)
-                    __builtin_prefetch(row(y + r + 2) + x, 0, 2);
+                for (int x = sx; x < sx1; x += 16) __builtin_prefetch(row(y + r + 2) + x, 0, 2);
             for (int x = sx; x < sx1; ++x) {
-                const std::uint64_t block = static_cast<std::uint64_t>(up[x - 1]) + up[x] + up[x + 1] + mid[x - 1]
-                    + mid[x] + mid[x + 1] + down[x - 1] + down[x] + down[x + 1];
+                const std::uint64_t block = static_cast<std::uint64_t>(up[x - 1]) + up[x] + up[x + 1] + mid[x - 1] +
+                                            mid[x] + mid[x + 1] + down[x - 1] + down[x] + down[x + 1];
                 const std::int64_t b = static_cast<std::int64_t>(block / 9);
                 const std::int64_t c = 2 * b - T;
                 const std::int64_t E = static_cast<std::int64_t>(mid[x + r]) + mid[x + r + 1];
-                if (E >= c)
-                    continue;
+                if (E >= c) continue;
                 const std::int64_t W = static_cast<std::int64_t>(mid[x - r]) + mid[x - r - 1];
                 const std::int64_t S = static_cast<std::int64_t>(south0[x]) + south1[x];
                 const std::int64_t N = static_cast<std::int64_t>(north0[x]) + north1[x];
-                if (W >= c || S >= c || N >= c || (E + W + S + N) / 4 >= c)
-                    continue;
+                if (W >= c || S >= c || N >= c || (E + W + S + N) / 4 >= c) continue;
                 const std::uint32_t p = mid[x];
-                if (!(mid[x - 1] < p && p >= mid[x + 1] && up[x] < p && p >= down[x]))
-                    continue;
-                if (inStrip >= kMaxDetections)
-                    break;
+                if (!(mid[x - 1] < p && p >= mid[x + 1] && up[x] < p && p >= down[x])) continue;
+                if (inStrip >= kMaxDetections) break;
                 FoundStar star;
                 star.x = x;
                 star.y = y;
@@ -101,22 +90,19 @@ Detections detectStars(const Picture& picture, const DetectSettings& settings, c
         std::sort(found.begin(), found.end(),
                   [](const FoundStar& a, const FoundStar& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     }
-    if (static_cast<int>(found.size()) > kMaxDetections)
-        found.resize(kMaxDetections);
-    for (std::size_t i = 0; i < found.size(); ++i)
-        found[i].flags = flags != nullptr ? flags[i] : 0;
+    if (static_cast<int>(found.size()) > kMaxDetections) found.resize(kMaxDetections);
+    for (std::size_t i = 0; i < found.size(); ++i) found[i].flags = flags != nullptr ? flags[i] : 0;
     result.overflow = static_cast<int>(found.size()) >= kMaxDetections;
 
     // Close pairs, compared with their neighbours in detection (raster) order only.
     const int n = static_cast<int>(found.size());
     for (int p = 0; p + 1 < n; ++p) {
         for (int q = std::max(0, p - 100); q <= std::min(n - 1, p + 99); ++q) {
-            if (q == p)
-                continue;
+            if (q == p) continue;
             FoundStar& a = found[static_cast<std::size_t>(p)];
             FoundStar& b = found[static_cast<std::size_t>(q)];
-            if (static_cast<float>(std::abs(a.x - b.x)) < settings.minStarDistance
-                && static_cast<float>(std::abs(a.y - b.y)) < settings.minStarDistance && a.level > b.level) {
+            if (static_cast<float>(std::abs(a.x - b.x)) < settings.minStarDistance &&
+                static_cast<float>(std::abs(a.y - b.y)) < settings.minStarDistance && a.level > b.level) {
                 b.x = 0;
                 b.y = 0;
                 b.level = 0;
@@ -124,9 +110,9 @@ Detections detectStars(const Picture& picture, const DetectSettings& settings, c
         }
     }
     // Brightest first; every value of a detection moves with it, equal levels keep their order.
-    std::stable_sort(found.begin(), found.end(), [](const FoundStar& a, const FoundStar& b) { return a.level > b.level; });
-    while (result.count < n && found[static_cast<std::size_t>(result.count)].level > 0)
-        ++result.count;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const FoundStar& a, const FoundStar& b) { return a.level > b.level; });
+    while (result.count < n && found[static_cast<std::size_t>(result.count)].level > 0) ++result.count;
 
     // Refinement: the star's pixel moves toward the side where more pixels exceed its own ring mean.
     const int reach = settings.apertureRadius - 1;
@@ -148,8 +134,7 @@ Detections detectStars(const Picture& picture, const DetectSettings& settings, c
 namespace {
 // Asks the memory for the square around the next star while this one is measured: the stars lie far apart
 // in planes of 20 KB rows, and waiting for each row in turn would cost more than the sums themselves.
-void prefetchSquare(const Picture& picture, int x, int y, int half, bool green, bool red)
-{
+void prefetchSquare(const Picture& picture, int x, int y, int half, bool green, bool red) {
     const long long lastX = std::max(picture.width - 1, 0), lastY = std::max(picture.height - 1, 0);
     const int x0 = static_cast<int>(std::clamp(static_cast<long long>(x) - half, 0LL, lastX));
     const int x1 = static_cast<int>(std::clamp(static_cast<long long>(x) + half, 0LL, lastX));
@@ -159,32 +144,28 @@ void prefetchSquare(const Picture& picture, int x, int y, int half, bool green, 
         for (int c = x0; c <= x1 + 15; c += 16) {
             const int cc = std::min(c, x1);
             __builtin_prefetch(picture.plane0 + r * kPlaneStride + cc, 0, 2);
-            if (red)
-                __builtin_prefetch(picture.plane1 + r * kPlaneStride + cc, 0, 2);
-            if (green)
-                __builtin_prefetch(picture.plane2 + r * kPlaneStride + cc, 0, 2);
+            if (red) __builtin_prefetch(picture.plane1 + r * kPlaneStride + cc, 0, 2);
+            if (green) __builtin_prefetch(picture.plane2 + r * kPlaneStride + cc, 0, 2);
         }
     }
 }
-}  // namespace
+} // namespace
 
 int measureStarFluxes(const Picture& picture, const ApertureSettings& aperture, bool greenNet, std::int32_t* xs,
-                      std::int32_t* ys, std::int32_t* fluxes, int count, const Overlay* overlay, Refusal* firstRefusal)
-{
+                      std::int32_t* ys, std::int32_t* fluxes, int count, const Overlay* overlay,
+                      Refusal* firstRefusal) {
     int refused = 0;
     const auto refuse = [&](int x, int y, EdgeRefusal edge) {
-        if (refused == 0 && firstRefusal != nullptr)
-            *firstRefusal = Refusal{x, y, edge};
+        if (refused == 0 && firstRefusal != nullptr) *firstRefusal = Refusal{x, y, edge};
         ++refused;
     };
     // Stars are measured row band by row band: neighbours in the order then share the pages of their rows.
     // Each star's result depends on its own square only, so the order changes nothing else.
     std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
-    for (int i = 0; i < count; ++i)
-        order[static_cast<std::size_t>(i)] = i;
+    for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
     std::sort(order.begin(), order.end(), [&](int a, int b) { return ys[a] != ys[b] ? ys[a] < ys[b] : a < b; });
-    const int reach = static_cast<int>(
-        std::clamp(std::max(2LL * aperture.R, static_cast<long long>(aperture.U)) + 1, 1LL, static_cast<long long>(kPlaneStride)));
+    const int reach = static_cast<int>(std::clamp(std::max(2LL * aperture.R, static_cast<long long>(aperture.U)) + 1,
+                                                  1LL, static_cast<long long>(kPlaneStride)));
     // Squares are asked for a few stars ahead, so that they arrive while the stars before them are summed.
     constexpr std::size_t kAhead = 4;
     for (std::size_t k = 0; k < std::min(kAhead, order.size()); ++k)
@@ -203,14 +184,13 @@ int measureStarFluxes(const Picture& picture, const ApertureSettings& aperture, 
         xs[i] = tracked.x;
         ys[i] = tracked.y;
         ApertureSums sums;
-        const EdgeRefusal edge = measureAperture(picture, aperture, xs[i], ys[i], aperture.U, RingSides{}, sums,
-                                                 overlay, 2);
+        const EdgeRefusal edge =
+            measureAperture(picture, aperture, xs[i], ys[i], aperture.U, RingSides{}, sums, overlay, 2);
         if (edge != EdgeRefusal::None) {
             refuse(xs[i], ys[i], edge);
             continue;
         }
-        if (sums.nBackPixels == 0)
-            continue;
+        if (sums.nBackPixels == 0) continue;
         const double net = greenNet ? static_cast<double>(sums.sumG) - sums.backScaledG()
                                     : static_cast<double>(sums.sum) - sums.backScaled();
         fluxes[i] = clampToInt32(net);
@@ -220,28 +200,24 @@ int measureStarFluxes(const Picture& picture, const ApertureSettings& aperture, 
 
 namespace {
 template <typename T>
-std::vector<int> orderDescending(const T* key, int count)
-{
+std::vector<int> orderDescending(const T* key, int count) {
     std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
-    for (std::size_t k = 0; k < order.size(); ++k)
-        order[k] = static_cast<int>(k);
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
     std::stable_sort(order.begin(), order.end(), [key](int a, int b) { return key[a] > key[b]; });
     return order;
 }
-}  // namespace
+} // namespace
 
 std::vector<int> orderByKeyDescending(const std::int32_t* key, int count) { return orderDescending(key, count); }
 std::vector<int> orderByKeyDescending(const std::int64_t* key, int count) { return orderDescending(key, count); }
 
 SearchOutcome searchStars(const Picture& picture, const SearchSettings& settings, const std::uint8_t* flags,
-                          int flagCount, const Overlay* overlay)
-{
+                          int flagCount, const Overlay* overlay) {
     SearchOutcome outcome;
     outcome.deltaHell = settings.deltaHell;
     outcome.minStarDistance = settings.minStarDistance;
     outcome.flags.assign(kMaxStars, 0);
-    if (flags != nullptr)
-        std::copy(flags, flags + std::clamp(flagCount, 0, kMaxStars), outcome.flags.begin());
+    if (flags != nullptr) std::copy(flags, flags + std::clamp(flagCount, 0, kMaxStars), outcome.flags.begin());
     ApertureSettings aperture;
     aperture.R = settings.apertureRadius;
     aperture.U = settings.environmentRadius;
@@ -273,10 +249,9 @@ SearchOutcome searchStars(const Picture& picture, const SearchSettings& settings
             ys[static_cast<std::size_t>(i)] = stars[static_cast<std::size_t>(i)].y;
         }
         Refusal refusal;
-        const int refused = measureStarFluxes(picture, aperture, settings.greenNet, xs.data(), ys.data(),
-                                              fluxes.data(), measured, overlay, &refusal);
-        if (refused > 0 && outcome.refused == 0)
-            outcome.firstRefusal = refusal;
+        const int refused = measureStarFluxes(picture, aperture, settings.greenNet, xs.data(), ys.data(), fluxes.data(),
+                                              measured, overlay, &refusal);
+        if (refused > 0 && outcome.refused == 0) outcome.firstRefusal = refusal;
         outcome.refused += refused;
         for (int i = 0; i < measured; ++i) {
             FoundStar& star = stars[static_cast<std::size_t>(i)];
@@ -286,15 +261,13 @@ SearchOutcome searchStars(const Picture& picture, const SearchSettings& settings
         }
         const std::vector<int> order = orderByKeyDescending(fluxes.data(), measured);
         applyOrder(stars.data(), order);
-        for (std::size_t i = 0; i < stars.size(); ++i)
-            outcome.flags[i] = stars[i].flags;
+        for (std::size_t i = 0; i < stars.size(); ++i) outcome.flags[i] = stars[i].flags;
         if (2.0f * static_cast<float>(settings.apertureRadius) > outcome.minStarDistance)
             outcome.minStarDistance = 2.0f * static_cast<float>(settings.apertureRadius);
 
         outcome.stars = std::move(stars);
         outcome.count = found.count;
-        if (outcome.count > 2LL * wanted)
-            outcome.deltaHell = scaled(outcome.deltaHell, 1.2);
+        if (outcome.count > 2LL * wanted) outcome.deltaHell = scaled(outcome.deltaHell, 1.2);
         if (outcome.count < wanted) {
             const int lower = scaled(outcome.deltaHell, 0.8);
             if (lower == outcome.deltaHell) {
@@ -310,11 +283,9 @@ SearchOutcome searchStars(const Picture& picture, const SearchSettings& settings
     return outcome;
 }
 
-void removeCloseStars(const StarColumns& stars, float minDistance, const StarMap& map)
-{
+void removeCloseStars(const StarColumns& stars, float minDistance, const StarMap& map) {
     const int n = stars.count;
-    if (n <= 1)
-        return;
+    if (n <= 1) return;
     const double limit = static_cast<double>(minDistance) * minDistance;
     // Stars are bucketed on a grid as wide as the distance, so that only neighbours are compared; the pairs
     // are still visited in the order i outer, j inner, because each removal changes later decisions.
@@ -323,8 +294,7 @@ void removeCloseStars(const StarColumns& stars, float minDistance, const StarMap
     const auto key = [&](long long cx, long long cy) { return cx * 1000003LL + cy; };
     std::vector<std::pair<long long, int>> buckets;
     buckets.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        buckets.emplace_back(key(stars.x[i] / cell, stars.y[i] / cell), i);
+    for (int i = 0; i < n; ++i) buckets.emplace_back(key(stars.x[i] / cell, stars.y[i] / cell), i);
     std::sort(buckets.begin(), buckets.end());
     std::vector<int> near;
     for (int i = 0; i < n; ++i) {
@@ -336,8 +306,7 @@ void removeCloseStars(const StarColumns& stars, float minDistance, const StarMap
                 for (; it != buckets.end() && it->first == key(gx, gy); ++it) {
                     const int j = it->second;
                     const double dx = stars.x[i] - stars.x[j], dy = stars.y[i] - stars.y[j];
-                    if (j != i && dx * dx + dy * dy <= limit)
-                        near.push_back(j);
+                    if (j != i && dx * dx + dy * dy <= limit) near.push_back(j);
                 }
             }
         }
@@ -355,33 +324,27 @@ void removeCloseStars(const StarColumns& stars, float minDistance, const StarMap
 }
 
 int massCentre(const Picture& picture, const StarColumns& stars, const std::int32_t* radius,
-               const std::int32_t (*ringSum)[kMaxStars], const std::int32_t* level, const StarMap& map)
-{
+               const std::int32_t (*ringSum)[kMaxStars], const std::int32_t* level, const StarMap& map) {
     int centred = 0;
     for (int i = 1; i < stars.count; ++i) {
         const int rad = radius[i];
         const int x = stars.x[i], y = stars.y[i];
-        if (rad <= 0 || rad > 20 || x < 10 || y < 10 || x >= picture.width - 10 || y >= picture.height - 10)
-            continue;
+        if (rad <= 0 || rad > 20 || x < 10 || y < 10 || x >= picture.width - 10 || y >= picture.height - 10) continue;
         const long long threshold2 = static_cast<long long>(ringSum[rad][i]) + level[i];
-        if (threshold2 < 0)
-            continue;
+        if (threshold2 < 0) continue;
         const std::uint32_t threshold = static_cast<std::uint32_t>(std::min<long long>(threshold2 / 2, UINT32_MAX));
         double sx = 0, sy = 0, sv = 0;
         for (int dy = -10; dy <= 10; ++dy) {
             for (int dx = -10; dx <= 10; ++dx) {
-                if (dx * dx + dy * dy >= rad * rad)
-                    continue;
+                if (dx * dx + dy * dy >= rad * rad) continue;
                 const std::uint32_t v = picture.p0(x + dx, y + dy);
-                if (v <= threshold)
-                    continue;
+                if (v <= threshold) continue;
                 sx += static_cast<double>(x + dx) * v;
                 sy += static_cast<double>(y + dy) * v;
                 sv += v;
             }
         }
-        if (sv <= 0)
-            continue;
+        if (sv <= 0) continue;
         map.set(x, y, ' ');
         stars.x[i] = static_cast<std::int32_t>(sx / sv + 0.5);
         stars.y[i] = static_cast<std::int32_t>(sy / sv + 0.5);
@@ -391,19 +354,16 @@ int massCentre(const Picture& picture, const StarColumns& stars, const std::int3
     return centred;
 }
 
-void ringMaxCorrection(const Picture& picture, const StarColumns& stars, int R, const StarMap& map)
-{
-    if (R <= 0 || R > kPlaneStride)  // no disc that large fits a picture
+void ringMaxCorrection(const Picture& picture, const StarColumns& stars, int R, const StarMap& map) {
+    if (R <= 0 || R > kPlaneStride) // no disc that large fits a picture
         return;
-    const int reach = 2 * R - 1;  // offset R plus the disc's R - 1
+    const int reach = 2 * R - 1; // offset R plus the disc's R - 1
     std::vector<std::int64_t> sums;
     const int n = 2 * R + 1;
     for (int i = 0; i < stars.count; ++i) {
         const int x = stars.x[i], y = stars.y[i];
-        if (!(x > 35 && y > 35 && x < picture.width - 25 && y < picture.height - 25))
-            continue;
-        if (x < reach || y < reach || x >= picture.width - reach || y >= picture.height - reach)
-            continue;
+        if (!(x > 35 && y > 35 && x < picture.width - 25 && y < picture.height - 25)) continue;
+        if (x < reach || y < reach || x >= picture.width - reach || y >= picture.height - reach) continue;
         apertureSumsAtOffsets(picture, x, y, R, R, R - 1, sums);
         std::int64_t best = 0;
         int bestX = x, bestY = y;
@@ -426,4 +386,4 @@ void ringMaxCorrection(const Picture& picture, const StarColumns& stars, int R, 
     }
 }
 
-}  // namespace brelmo
+} // namespace brelmo

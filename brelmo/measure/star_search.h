@@ -11,8 +11,8 @@
 
 namespace brelmo {
 
-constexpr int kMaxStars = 10000;      // entries of the star tables
-constexpr int kMaxDetections = 9999;  // detections one search keeps
+constexpr int kMaxStars = 10000;     // entries of the star tables
+constexpr int kMaxDetections = 9999; // detections one search keeps
 
 // The active area: left x, right x, bottom y, top y (top y is the smaller row number).
 struct Area {
@@ -30,10 +30,10 @@ ScanRect searchScanRect(const Picture& picture, const Area& area, int pairDistan
 
 struct FoundStar {
     std::int32_t x = 0, y = 0;
-    std::int64_t level = 0;     // 3 x 3 mean where the star was detected; 0 = dropped as the fainter of a pair
-    std::int64_t ringMean = 0;  // mean of the eight pair pixels around the detection
+    std::int64_t level = 0;    // 3 x 3 mean where the star was detected; 0 = dropped as the fainter of a pair
+    std::int64_t ringMean = 0; // mean of the eight pair pixels around the detection
     std::int32_t flux = 0;
-    std::uint8_t flags = 0;     // the table's flag byte travels with its entry through every sort
+    std::uint8_t flags = 0; // the table's flag byte travels with its entry through every sort
 };
 
 struct DetectSettings {
@@ -47,9 +47,9 @@ struct DetectSettings {
 // the stable sort by level and the refinement of the stars. `flags` are the table's flag bytes, entry by
 // entry; the detections take them in detection order and carry them along.
 struct Detections {
-    std::vector<FoundStar> stars;  // every detection, sorted by level
-    int count = 0;                 // leading detections with a level above 0
-    bool overflow = false;         // the detection list filled up
+    std::vector<FoundStar> stars; // every detection, sorted by level
+    int count = 0;                // leading detections with a level above 0
+    bool overflow = false;        // the detection list filled up
 };
 Detections detectStars(const Picture& picture, const DetectSettings& settings, const std::uint8_t* flags);
 
@@ -72,11 +72,9 @@ std::vector<int> orderByKeyDescending(const std::int64_t* key, int count);
 
 // Moves the entries 0 .. order.size()-1 of one column into the given order.
 template <typename T>
-void applyOrder(T* column, const std::vector<int>& order)
-{
+void applyOrder(T* column, const std::vector<int>& order) {
     std::vector<T> copy(column, column + order.size());
-    for (std::size_t k = 0; k < order.size(); ++k)
-        column[k] = copy[static_cast<std::size_t>(order[k])];
+    for (std::size_t k = 0; k < order.size(); ++k) column[k] = copy[static_cast<std::size_t>(order[k])];
 }
 
 // The whole search: levels of detection and measuring that lower the threshold while fewer stars than
@@ -84,25 +82,25 @@ void applyOrder(T* column, const std::vector<int>& order)
 struct SearchSettings {
     int deltaHell = 0;
     float minStarDistance = 0;
-    int apertureRadius = 0;     // R
-    int environmentRadius = 0;  // U
+    int apertureRadius = 0;    // R
+    int environmentRadius = 0; // U
     int wantedStars = 0;
     Area area;
     int naxis1 = 0, naxis2 = 0;
     bool greenNet = true;
 };
 struct SearchOutcome {
-    std::vector<FoundStar> stars;  // every detection of the last level; the first `count` are the stars
+    std::vector<FoundStar> stars; // every detection of the last level; the first `count` are the stars
     int count = 0;
-    int levels = 0;                // searches run (threshold lowered levels - 1 times)
-    int deltaHell = 0;             // threshold for the next search
-    int lastDeltaHell = 0;         // threshold of the last level
-    float minStarDistance = 0;     // raised to 2 R by the measuring
+    int levels = 0;            // searches run (threshold lowered levels - 1 times)
+    int deltaHell = 0;         // threshold for the next search
+    int lastDeltaHell = 0;     // threshold of the last level
+    float minStarDistance = 0; // raised to 2 R by the measuring
     bool overflow = false;
-    bool thresholdStuck = false;   // fewer stars than wanted and the threshold could not be lowered further
+    bool thresholdStuck = false; // fewer stars than wanted and the threshold could not be lowered further
     int refused = 0;
     Refusal firstRefusal;
-    std::vector<std::uint8_t> flags;  // the table's flag bytes after the sorts
+    std::vector<std::uint8_t> flags; // the table's flag bytes after the sorts
 };
 SearchOutcome searchStars(const Picture& picture, const SearchSettings& settings, const std::uint8_t* flags,
                           int flagCount, const Overlay* overlay);
@@ -111,10 +109,8 @@ SearchOutcome searchStars(const Picture& picture, const SearchSettings& settings
 struct StarMap {
     char* cells = nullptr;
     int width = 0, height = 0;
-    void set(int x, int y, char c) const
-    {
-        if (cells != nullptr && x >= 0 && y >= 0 && x < width && y < height)
-            cells[y * kPlaneStride + x] = c;
+    void set(int x, int y, char c) const {
+        if (cells != nullptr && x >= 0 && y >= 0 && x < width && y < height) cells[y * kPlaneStride + x] = c;
     }
 };
 
@@ -124,7 +120,7 @@ struct StarColumns {
     std::int32_t* y = nullptr;
     std::int32_t* flux = nullptr;
     std::uint8_t* flags = nullptr;
-    int count = 0;  // found stars: entries 0 .. count-1
+    int count = 0; // found stars: entries 0 .. count-1
 };
 
 // For every ordered pair of found stars no farther apart than minDistance, the fainter (on equal flux the
@@ -142,4 +138,4 @@ int massCentre(const Picture& picture, const StarColumns& stars, const std::int3
 // whose discs stay inside the picture (and that lie 35 / 25 pixels inside as before) are considered.
 void ringMaxCorrection(const Picture& picture, const StarColumns& stars, int R, const StarMap& map);
 
-}  // namespace brelmo
+} // namespace brelmo

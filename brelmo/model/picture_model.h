@@ -51,7 +51,7 @@ struct PictureModel {
     std::int32_t m_bStackClick;
     std::int32_t m_nAreaMode;
     std::int32_t m_bAreaIsPicture;
-    std::int32_t m_rcArea[4];  // left x, right x, bottom y, top y
+    std::int32_t m_rcArea[4]; // left x, right x, bottom y, top y
     std::int32_t m_nProfileMode;
     float m_fContrast;
     std::int32_t m_nBrightness;
@@ -122,7 +122,7 @@ struct PictureModel {
     std::int32_t m_nSubtractOffset;
     std::int32_t m_bHideProblemStars;
     std::int32_t m_bInvertRaw;
-    double m_fCatalogTolerance;  // radians
+    double m_fCatalogTolerance; // radians
 };
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -4,11 +4,9 @@
 
 namespace brelmo {
 
-void StarTables::ResetStarColumns()
-{
+void StarTables::ResetStarColumns() {
     for (int i = 0; i < kStars - 1; ++i) {
-        for (int q = 0; q < brelmo::kRings; ++q)
-            m_anRingSum[q][i] = 0;
+        for (int q = 0; q < brelmo::kRings; ++q) m_anRingSum[q][i] = 0;
         m_abStarFlags[i] = 0;
         m_anRingFlux[i] = 0;
         m_anRingFluxStop[i] = 0;
@@ -26,8 +24,7 @@ void StarTables::ResetStarColumns()
             m_abStarShape[k][i] = 0;
             m_anComponent[k][i] = 0;
         }
-        for (int k = 0; k < 4; ++k)
-            m_anStarExtent[k][i] = 0;
+        for (int k = 0; k < 4; ++k) m_anStarExtent[k][i] = 0;
         m_anStarRadius[i] = -1;
         m_afStarCatMag[i] = 100.0f;
         m_afStarMag[i] = 100.0f;
@@ -35,8 +32,7 @@ void StarTables::ResetStarColumns()
     }
 }
 
-void StarTables::ClearSavedSelStars(int count)
-{
+void StarTables::ClearSavedSelStars(int count) {
     for (int k = 0; k < std::min(count, kMaxSelStars); ++k) {
         m_aSelStarsSaved[k].x = 0;
         m_aSelStarsSaved[k].y = 0;
@@ -44,8 +40,7 @@ void StarTables::ClearSavedSelStars(int count)
     }
 }
 
-void StarTables::SaveSelStars(int count)
-{
+void StarTables::SaveSelStars(int count) {
     for (int k = 0; k < std::min(count, kMaxSelStars); ++k) {
         m_aSelStarsSaved[k].x = m_aSelStars[k].x;
         m_aSelStarsSaved[k].y = m_aSelStars[k].y;
@@ -53,10 +48,8 @@ void StarTables::SaveSelStars(int count)
     }
 }
 
-void StarTables::RestoreSelStars(int count)
-{
-    if (!(m_aSelStarsSaved[0].fNet > 0))
-        return;
+void StarTables::RestoreSelStars(int count) {
+    if (!(m_aSelStarsSaved[0].fNet > 0)) return;
     for (int k = 0; k < std::min(count, kMaxSelStars); ++k) {
         m_aSelStars[k].x = m_aSelStarsSaved[k].x;
         m_aSelStars[k].y = m_aSelStarsSaved[k].y;
@@ -64,8 +57,7 @@ void StarTables::RestoreSelStars(int count)
     }
 }
 
-void StarTables::MoveStars(const std::vector<int>& order)
-{
+void StarTables::MoveStars(const std::vector<int>& order) {
     using brelmo::applyOrder;
     applyOrder(m_anStarX, order);
     applyOrder(m_anStarY, order);
@@ -76,18 +68,14 @@ void StarTables::MoveStars(const std::vector<int>& order)
     applyOrder(m_anStarLevel, order);
     applyOrder(m_anStarRadius, order);
     applyOrder(m_anBorderFlux, order);
-    for (auto& column : m_abStarShape)
-        applyOrder(column, order);
+    for (auto& column : m_abStarShape) applyOrder(column, order);
     applyOrder(m_afStarColour, order);
     applyOrder(m_anStarPeak, order);
     applyOrder(m_anEdgeMax, order);
     applyOrder(m_anEdgeMin, order);
-    for (auto& column : m_anStarExtent)
-        applyOrder(column, order);
-    for (auto& column : m_anComponent)
-        applyOrder(column, order);
-    for (auto& column : m_anRingSum)
-        applyOrder(column, order);
+    for (auto& column : m_anStarExtent) applyOrder(column, order);
+    for (auto& column : m_anComponent) applyOrder(column, order);
+    for (auto& column : m_anRingSum) applyOrder(column, order);
     applyOrder(m_aarcStarRa, order);
     applyOrder(m_aarcStarDec, order);
     applyOrder(m_aarcStarRa2, order);
@@ -98,4 +86,4 @@ void StarTables::MoveStars(const std::vector<int>& order)
     applyOrder(m_abStarFlags, order);
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -53,7 +53,7 @@ struct StarTables {
     std::int32_t m_nP1Star;
     std::int32_t m_nP2Star;
     std::int32_t m_nSelStars;
-    std::int32_t m_nPicture;  // -1 while no master picture is defined
+    std::int32_t m_nPicture; // -1 while no master picture is defined
 
     // Found-star table.
     std::int32_t m_anStarX[kStars];
@@ -83,7 +83,7 @@ struct StarTables {
     std::int32_t m_anStarPeak[kStars];
     std::int32_t m_anEdgeMax[kStars];
     std::int32_t m_anEdgeMin[kStars];
-    std::int32_t m_anStarExtent[4][kStars];  // left, right, down, up
+    std::int32_t m_anStarExtent[4][kStars]; // left, right, down, up
     std::int32_t m_anComponent[3][kStars];
     SelStarRecord m_aSelStars[kMaxSelStars];
     SelStarRecord m_aSelStarsSaved[kMaxSelStars];
@@ -120,4 +120,4 @@ struct StarTables {
     void MoveStars(const std::vector<int>& order);
 };
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -40,11 +40,11 @@ std::optional<CopyShape> shapeOfCopy(const CDib& dib, bool colour, int rowWidth,
     const int bitmapBytes = dib.BitCount() / 8;
     if (bitmapBytes == 0 || rowWidth <= 0 || rows <= 0) return std::nullopt;
     const platform::Size size = dib.GetSize();
-    return CopyShape{bitmapBytes, colour ? 3 : 1, std::min(rowWidth, size.cx), std::min(rows, size.cy), size.cy,
-                     dib.RowStride()};
+    return CopyShape{bitmapBytes, colour ? 3 : 1, std::min(rowWidth, size.cx), std::min(rows, size.cy),
+                     size.cy,     dib.RowStride()};
 }
 
-}  // namespace
+} // namespace
 
 void CDib::Clear() {
     m_header.clear();
@@ -77,9 +77,9 @@ void CDib::ComputerMetrics(platform::Host& host) {
         host.messageBox("cdib ComputerMetrics() Kein gültiges Windows-Bitmap -- wahrscheinlich OS/2-Bitmap");
     m_dwSizeImage = Header().biSizeImage;
     if (m_dwSizeImage == 0 && Header().biWidth > 0 && Header().biHeight > 0)
-        m_dwSizeImage = static_cast<std::uint32_t>(
-            strideOf(Header().biBitCount, static_cast<std::uint64_t>(Header().biWidth)) *
-            static_cast<std::uint64_t>(Header().biHeight));
+        m_dwSizeImage =
+            static_cast<std::uint32_t>(strideOf(Header().biBitCount, static_cast<std::uint64_t>(Header().biWidth)) *
+                                       static_cast<std::uint64_t>(Header().biHeight));
 }
 
 void CDib::CountColours(int bitCount) {
@@ -172,8 +172,10 @@ int CDib::ReadBmp(std::FILE* file, platform::Host& host, const char* readError1,
     }
     const std::uint64_t tableSpace = raw.size() - headerSize;
     int entries = 0;
-    if (info.biClrUsed != 0) entries = static_cast<int>(std::min<std::uint64_t>(info.biClrUsed, 257));
-    else if (bits <= 8) entries = 1 << bits;
+    if (info.biClrUsed != 0)
+        entries = static_cast<int>(std::min<std::uint64_t>(info.biClrUsed, 257));
+    else if (bits <= 8)
+        entries = 1 << bits;
     if ((bits <= 8 && entries > (1 << bits)) || static_cast<std::uint64_t>(entries) * 4 > tableSpace) {
         host.messageBox(failure);
         return 0;
@@ -294,4 +296,4 @@ int CDib::DrawStretched(platform::Canvas& canvas, int x, int y, int width, int h
     return 1;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -88,11 +88,11 @@ private:
                 const char* failure);
 
     std::vector<std::uint8_t> m_buffer;
-    std::vector<std::uint8_t> m_header;  // 40-byte header and the colour table behind it
-    std::vector<std::uint8_t> m_image;   // pixel bits
+    std::vector<std::uint8_t> m_header; // 40-byte header and the colour table behind it
+    std::vector<std::uint8_t> m_image;  // pixel bits
     std::uint32_t m_dwSizeImage = 0;
     int m_nColorTableEntries = 0;
-    std::vector<std::uint32_t> m_palette;  // 0x00RRGGBB per colour-table entry
+    std::vector<std::uint32_t> m_palette; // 0x00RRGGBB per colour-table entry
 };
 
-}  // namespace brelmo
+} // namespace brelmo

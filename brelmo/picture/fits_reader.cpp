@@ -139,7 +139,7 @@ bool joinDateAndTime(std::string& date, const std::string& time) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 FitsTime ReadFitsTime(const FitsHeader& h) {
     FitsTime t;
@@ -215,7 +215,7 @@ std::string oneDecimal(const std::string& text, double divisor = 1) {
     return platform::format("%4.1f", value / divisor);
 }
 
-}  // namespace
+} // namespace
 
 FitsDescription ReadFitsDescription(const FitsHeader& h, const FitsCamera& camera) {
     FitsDescription d;
@@ -254,9 +254,12 @@ FitsDescription ReadFitsDescription(const FitsHeader& h, const FitsCamera& camer
     if (const std::string f = h.word("FILTER"); !f.empty()) d.filter = f;
     if (d.filter.empty()) d.filter = "ka";
 
-    if (camera.type == 21 && h.has("EXPOSURE")) d.exposure = oneDecimal(h.word("EXPOSURE"), 1000);
-    else if (h.has("EXPOSURE")) d.exposure = oneDecimal(h.word("EXPOSURE"));
-    else if (h.has("EXPTIME")) d.exposure = oneDecimal(h.word("EXPTIME"));
+    if (camera.type == 21 && h.has("EXPOSURE"))
+        d.exposure = oneDecimal(h.word("EXPOSURE"), 1000);
+    else if (h.has("EXPOSURE"))
+        d.exposure = oneDecimal(h.word("EXPOSURE"));
+    else if (h.has("EXPTIME"))
+        d.exposure = oneDecimal(h.word("EXPTIME"));
     if (d.exposure.empty()) d.exposure = "ka";
 
     d.telescope = withoutQuotes(d.telescope);
@@ -293,7 +296,7 @@ struct SampleDecoder {
     int bitpix;
     double bzero;
     double bscale;
-    bool offsetOnly;  // BSCALE 1 and BZERO 32768: the top bit flipped
+    bool offsetOnly; // BSCALE 1 and BZERO 32768: the top bit flipped
 
     std::int32_t operator()(const std::uint8_t* p) const {
         double value;
@@ -320,7 +323,7 @@ struct SampleDecoder {
     }
 };
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -340,15 +343,17 @@ inline void decodeOffsetSamples(const std::uint8_t* p, int from, int to, std::in
 // One file row into one plane row: plane 0 the value, planes 1 and 2 a third of it. The three planes are far
 // larger than the caches, so the usual 16-bit rows are written with streaming stores, eight samples at a time,
 // once the planes' addresses are aligned (all three planes and all rows share one alignment).
-void decodeRow(const std::uint8_t* p, int samples, const SampleDecoder& sample, std::int32_t* pix,
-               std::int32_t* red, std::int32_t* green) {
+void decodeRow(const std::uint8_t* p, int samples, const SampleDecoder& sample, std::int32_t* pix, std::int32_t* red,
+               std::int32_t* green) {
     if (sample.offsetOnly) {
         int x = 0;
 #if defined(__SSE2__)
-        const bool sameAlignment = (reinterpret_cast<std::uintptr_t>(pix) - reinterpret_cast<std::uintptr_t>(red)) % 16 == 0 &&
-                                   (reinterpret_cast<std::uintptr_t>(pix) - reinterpret_cast<std::uintptr_t>(green)) % 16 == 0;
+        const bool sameAlignment =
+            (reinterpret_cast<std::uintptr_t>(pix) - reinterpret_cast<std::uintptr_t>(red)) % 16 == 0 &&
+            (reinterpret_cast<std::uintptr_t>(pix) - reinterpret_cast<std::uintptr_t>(green)) % 16 == 0;
         if (sameAlignment && reinterpret_cast<std::uintptr_t>(pix) % 4 == 0) {
-            const int lead = std::min(samples, static_cast<int>((16 - reinterpret_cast<std::uintptr_t>(pix) % 16) % 16 / 4));
+            const int lead =
+                std::min(samples, static_cast<int>((16 - reinterpret_cast<std::uintptr_t>(pix) % 16) % 16 / 4));
             decodeOffsetSamples(p, 0, lead, pix, red, green);
             x = lead;
             const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
@@ -356,7 +361,7 @@ void decodeRow(const std::uint8_t* p, int samples, const SampleDecoder& sample, 
             const __m128i zero = _mm_setzero_si128();
             for (; x + 8 <= samples; x += 8) {
                 __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * x));
-                v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));  // big-endian
+                v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)); // big-endian
                 v = _mm_xor_si128(v, flip);
                 const __m128i third = _mm_srli_epi16(_mm_mulhi_epu16(v, thirdFactor), 1);
                 const __m128i vLow = _mm_unpacklo_epi16(v, zero), vHigh = _mm_unpackhi_epi16(v, zero);
@@ -382,7 +387,7 @@ void decodeRow(const std::uint8_t* p, int samples, const SampleDecoder& sample, 
     }
 }
 
-}  // namespace
+} // namespace
 
 int FitsDecodedWidth(const FitsDecoding& d) {
     return std::min(roundUpEven(isColour(d.layout) ? d.naxis1 / 2 : d.naxis1), 5000);
@@ -435,7 +440,8 @@ bool DecodeFitsData(std::FILE* file, const FitsDecoding& d, const FitsPlanes& pl
         clearCells(y, 0, std::min(2, width));
         for (int k = 0; k < h1; ++k) {
             const std::int32_t r = sample(a + (2 * k) * bytesPerSample);
-            const std::int32_t g = (sample(a + (2 * k + 1) * bytesPerSample) + sample(b + (2 * k) * bytesPerSample)) / 2;
+            const std::int32_t g =
+                (sample(a + (2 * k + 1) * bytesPerSample) + sample(b + (2 * k) * bytesPerSample)) / 2;
             const std::int32_t bl = sample(b + (2 * k + 1) * bytesPerSample);
             const int x = h1 + 1 - k;
             red[x] = r;
@@ -456,4 +462,4 @@ int FitsMeanValue(const std::int32_t* pix, int stride, int naxis1, int naxis2) {
     return count ? static_cast<int>(sum / static_cast<double>(count)) : 0;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -19,8 +19,8 @@ constexpr int kFitsCard = 80;
 constexpr int kFitsMaxHeaderBlocks = 100;
 
 struct FitsHeader {
-    std::string text;     // the cards up to and including END, 80 characters each
-    long dataStart = 0;   // the next block boundary after the END card
+    std::string text;   // the cards up to and including END, 80 characters each
+    long dataStart = 0; // the next block boundary after the END card
 
     // The card of a keyword (columns 1-8, blank-padded), or nullopt.
     std::optional<std::string_view> card(std::string_view keyword) const;
@@ -48,17 +48,17 @@ struct FitsCamera {
     std::string name;
     bool colour = false;
     std::string filter = "ka";
-    std::string temperature;  // set only by the cameras that name it
-    bool zoomTwo = false;     // the camera's pictures are shown at zoom 2
+    std::string temperature; // set only by the cameras that name it
+    bool zoomTwo = false;    // the camera's pictures are shown at zoom 2
 };
 FitsCamera RecogniseCamera(const FitsHeader& header);
 
 // The picture time after the rules of the header keywords, first rule that applies.
 struct FitsTime {
-    std::string date;      // in single quotes, "'2024-03-01T21:05:13'"; empty when none
-    std::string kind;      // "LT", "UT", "UT_BEGIN" or empty
-    std::vector<std::pair<std::string, std::string>> warnings;  // text and caption, in order
-    bool failed = false;   // the date has no closing quote: the load ends
+    std::string date; // in single quotes, "'2024-03-01T21:05:13'"; empty when none
+    std::string kind; // "LT", "UT", "UT_BEGIN" or empty
+    std::vector<std::pair<std::string, std::string>> warnings; // text and caption, in order
+    bool failed = false;                                       // the date has no closing quote: the load ends
     std::string failedText;
 };
 FitsTime ReadFitsTime(const FitsHeader& header);
@@ -74,16 +74,16 @@ FitsDescription ReadFitsDescription(const FitsHeader& header, const FitsCamera& 
 
 // How the rows of the file land in the planes.
 enum class FitsLayout {
-    Flipped,       // file row 1 to plane row NAXIS2, down to plane row 1
-    Straight,      // file row 1 to plane row 0
-    Colour,        // 2 x 2 colour cells, row pairs to rows h2 .. 1, columns mirrored
-    ColourMarked,  // as Colour, with byte 10 of the first row of each pair set to 100 first
+    Flipped,      // file row 1 to plane row NAXIS2, down to plane row 1
+    Straight,     // file row 1 to plane row 0
+    Colour,       // 2 x 2 colour cells, row pairs to rows h2 .. 1, columns mirrored
+    ColourMarked, // as Colour, with byte 10 of the first row of each pair set to 100 first
 };
 
 struct FitsDecoding {
     int bitpix = 16;
-    int naxis1 = 0;  // samples in a file row
-    int naxis2 = 0;  // file rows
+    int naxis1 = 0; // samples in a file row
+    int naxis2 = 0; // file rows
     double bzero = 0;
     double bscale = 1;
     FitsLayout layout = FitsLayout::Flipped;
@@ -93,8 +93,8 @@ struct FitsPlanes {
     std::int32_t* pix;
     std::int32_t* red;
     std::int32_t* green;
-    int stride;    // elements a row
-    int rows;      // rows of the planes
+    int stride; // elements a row
+    int rows;   // rows of the planes
 };
 
 // The layout for a BITPIX and camera type.
@@ -110,10 +110,9 @@ constexpr std::size_t kFitsRowBufferBytes = 64 * 5000 * 4;
 // Reads as many whole rows (row pairs for the colour layouts) at a time as rowBuffer holds; it must hold
 // kFitsRowBufferBytes. The sizes must fit the planes (checked by the caller). False
 // when the file ends early; the planes may then hold part of the picture.
-bool DecodeFitsData(std::FILE* file, const FitsDecoding& decoding, const FitsPlanes& planes,
-                    std::uint8_t* rowBuffer);
+bool DecodeFitsData(std::FILE* file, const FitsDecoding& decoding, const FitsPlanes& planes, std::uint8_t* rowBuffer);
 
 // Mean of plane 0 over the central half, every third column and row.
 int FitsMeanValue(const std::int32_t* pix, int stride, int naxis1, int naxis2);
 
-}  // namespace brelmo
+} // namespace brelmo

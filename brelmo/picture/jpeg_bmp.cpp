@@ -76,7 +76,7 @@ bool decode(jpeg_decompress_struct& info, ErrorManager& errors, std::string_view
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool JpegToBmp(std::string_view jpeg, std::string& bmp, std::string& error) {
     jpeg_decompress_struct info{};
@@ -94,4 +94,4 @@ bool JpegToBmp(std::string_view jpeg, std::string& bmp, std::string& error) {
     return ok;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

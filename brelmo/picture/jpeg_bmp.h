@@ -12,4 +12,4 @@ namespace brelmo {
 // 5000 or taller than 3500 pixels are refused. False with a reason in `error` when the JPEG cannot be read.
 bool JpegToBmp(std::string_view jpeg, std::string& bmp, std::string& error);
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -14,7 +14,7 @@ inline int displayLevel(std::int32_t value, float contrast, float brightness) {
     return static_cast<int>(std::clamp(level, -1.0f, 256.0f));
 }
 
-}  // namespace
+} // namespace
 
 void RenderColourRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
                       std::uint8_t* out) {
@@ -36,9 +36,9 @@ void RenderColourRows(const PlaneRows& planes, int width, int rows, float contra
         // Without branches, so that the loop runs at memory speed: a saturated pixel gets all bits set.
         for (int x = 0; x < width; ++x) {
             // Wrapping arithmetic: the planes are read as unsigned numbers.
-            const std::int32_t blueValue = static_cast<std::int32_t>(static_cast<std::uint32_t>(pix[x]) -
-                                                                     static_cast<std::uint32_t>(red[x]) -
-                                                                     static_cast<std::uint32_t>(green[x]));
+            const std::int32_t blueValue =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(pix[x]) - static_cast<std::uint32_t>(red[x]) -
+                                          static_cast<std::uint32_t>(green[x]));
             const int b = level(blueValue);
             const int g = level(green[x]);
             const int r = level(red[x]);
@@ -80,4 +80,4 @@ void RenderGreyRows(const PlaneRows& planes, int width, int rows, float contrast
     }
 }
 
-}  // namespace brelmo
+} // namespace brelmo

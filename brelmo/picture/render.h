@@ -8,11 +8,11 @@
 namespace brelmo {
 
 struct PlaneRows {
-    const std::int32_t* pix;    // plane 0: grey, or red + green + blue
-    const std::int32_t* red;    // plane 1
-    const std::int32_t* green;  // plane 2
+    const std::int32_t* pix;   // plane 0: grey, or red + green + blue
+    const std::int32_t* red;   // plane 1
+    const std::int32_t* green; // plane 2
     const std::uint8_t* overlay;
-    int stride;                 // elements from one row to the next
+    int stride; // elements from one row to the next
 };
 
 // Rows 0 .. rows-1, columns 0 .. width-1, into 3 bytes (blue, green, red) a pixel at 3 x (y x width + x).
@@ -23,4 +23,4 @@ void RenderColourRows(const PlaneRows& planes, int width, int rows, float contra
 void RenderGreyRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
                     std::uint8_t* out);
 
-}  // namespace brelmo
+} // namespace brelmo

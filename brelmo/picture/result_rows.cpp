@@ -13,7 +13,12 @@ namespace brelmo {
 
 bool IsColourCameraType(int cameraType) {
     switch (cameraType) {
-        case 2: case 6: case 8: case 10: case 21: case 30: return true;
+        case 2:
+        case 6:
+        case 8:
+        case 10:
+        case 21:
+        case 30: return true;
         default: return false;
     }
 }
@@ -35,7 +40,7 @@ StarNets ComputeNets(const StarSums& sums, bool colour) {
 }
 
 std::int64_t TruncatedNet(double net) {
-    constexpr double kLimit = 9.2e18;  // inside the 64-bit range, clear of its rounding edge
+    constexpr double kLimit = 9.2e18; // inside the 64-bit range, clear of its rounding edge
     if (std::isnan(net)) return 0;
     if (net >= kLimit) return std::numeric_limits<std::int64_t>::max();
     if (net <= -kLimit) return std::numeric_limits<std::int64_t>::min();
@@ -80,15 +85,14 @@ std::string ComposeResultHeader(const ResultBlock& block, bool appendedToText) {
     out += platform::format(
         "RESULT6.TXT    AnzahlselSterne= %i   %s  %s  %s  %s  %s  %s [AnzahlselSterne (3=1Var+2VerglSterne)  "
         "BelZeit  Temp  Filter Chart Kamera Teleskop]",
-        static_cast<int>(block.stars.size()), FieldText(block.exposure).c_str(),
-        FieldText(block.temperature).c_str(), FieldText(block.filter).c_str(), FieldText(block.chart).c_str(),
-        FieldText(block.camera).c_str(), FieldText(block.telescope).c_str());
+        static_cast<int>(block.stars.size()), FieldText(block.exposure).c_str(), FieldText(block.temperature).c_str(),
+        FieldText(block.filter).c_str(), FieldText(block.chart).c_str(), FieldText(block.camera).c_str(),
+        FieldText(block.telescope).c_str());
     if (block.colour) out += " COLOR_VBR\t";
     for (std::size_t i = 0; i < block.stars.size(); ++i) {
         const ResultStar& star = block.stars[i];
         out += platform::format("\nStar %i  %i %i %s  %5.3f  %5.3f %5.3f", static_cast<int>(i), star.x,
-                                star.yFromBottom, FieldText(star.name).c_str(), star.mag[0], star.mag[1],
-                                star.mag[2]);
+                                star.yFromBottom, FieldText(star.name).c_str(), star.mag[0], star.mag[1], star.mag[2]);
         if (i == 0)
             out += platform::format("        RA_DE=   %i %5.2f    %5.2f", block.raHours, block.raMinutes,
                                     block.decDegrees);
@@ -119,4 +123,4 @@ int CountPoor(const double* savedNets, const double* currentNets, int n) {
     return poor;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

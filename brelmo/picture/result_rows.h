@@ -26,7 +26,7 @@ struct StarSums {
 
 struct StarNets {
     double net = 0, green = 0, red = 0, blue = 0;
-    bool noRing = false;  // the ring held no pixels: the nets are 0 and the star counts as a problem
+    bool noRing = false; // the ring held no pixels: the nets are 0 and the star counts as a problem
 };
 
 // Net = sum - background / ring pixels x aperture pixels, per plane; blue = net - green - red.
@@ -37,7 +37,7 @@ std::int64_t TruncatedNet(double net);
 
 struct RowStar {
     double net = 0, green = 0, blue = 0, red = 0;
-    std::int64_t problems = 0;  // border hits of the re-centring, +1000 for a measuring problem
+    std::int64_t problems = 0; // border hits of the re-centring, +1000 for a measuring problem
 };
 
 // The error number of a row: the stars' problem counters plus 10000 for every star whose truncated net is
@@ -52,7 +52,7 @@ void ComposeResultRow(std::string& row, std::string_view dateText, const std::ve
 
 struct ResultStar {
     int x = 0;
-    int yFromBottom = 0;  // picture height minus the clicked y
+    int yFromBottom = 0; // picture height minus the clicked y
     std::string name;
     float mag[3] = {33.333f, 33.333f, 33.333f};
 };
@@ -79,4 +79,4 @@ std::string ResultFileName(const std::string& folder, std::string_view starName,
 // current one, for each saved net that is not 0 and below 10, and for each current net below 100.
 int CountPoor(const double* savedNets, const double* currentNets, int n);
 
-}  // namespace brelmo
+} // namespace brelmo

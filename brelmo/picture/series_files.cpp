@@ -69,7 +69,7 @@ void ParseNamedValue(std::string_view line, std::size_t pos, char* dest, std::si
     if (platform::scanToken(in, key) && platform::scanToken(in, value)) platform::copyText(dest, destSize, value);
 }
 
-}  // namespace
+} // namespace
 
 std::string FieldText(std::string_view text) {
     std::string out = platform::trim(text);
@@ -124,8 +124,8 @@ void ParseSeriesSettings(std::string_view text, SeriesSettings& s, SettingsFileS
                     ++read;
                 }
             }
-            const int on = static_cast<int>(std::count_if(std::begin(s.m_anSides), std::end(s.m_anSides),
-                                                          [](int v) { return v != 0; }));
+            const int on = static_cast<int>(
+                std::count_if(std::begin(s.m_anSides), std::end(s.m_anSides), [](int v) { return v != 0; }));
             if (read < 5 || on < 2) std::fill(std::begin(s.m_anSides), std::end(s.m_anSides), 1);
         }
         if ((pos = line.find("RA_DE=")) != std::string_view::npos) {
@@ -134,7 +134,8 @@ void ParseSeriesSettings(std::string_view text, SeriesSettings& s, SettingsFileS
                               platform::scanFloat(in, s.m_fDecDegrees);
             if (!read || s.m_nRaHours < 0 || s.m_nRaHours > 23 || s.m_fRaMinutes < 0 || s.m_fRaMinutes > 60 ||
                 s.m_fDecDegrees < 0 || s.m_fDecDegrees > 360) {
-                notices.push_back({"Koordinaten des Veränderlichen sind falsch und werden gelöscht", "RA_DE - Warnung"});
+                notices.push_back(
+                    {"Koordinaten des Veränderlichen sind falsch und werden gelöscht", "RA_DE - Warnung"});
                 s.m_nRaHours = 0;
                 s.m_fRaMinutes = s.m_fDecDegrees = 0;
             }
@@ -169,8 +170,8 @@ std::string ComposeSettingsStarLines(const SeriesSettings& s, const SettingsStar
     std::string out;
     for (std::size_t i = 0; i < stars.starLines.size(); ++i) {
         const SavedStar& star = stars.starLines[i];
-        out += platform::format("\nStar %2i  %4i %4i  %18s  %5.3f  %5.3f %5.3f", static_cast<int>(i), star.x,
-                                star.y, FieldText(star.name).c_str(), star.mag[0], star.mag[1], star.mag[2]);
+        out += platform::format("\nStar %2i  %4i %4i  %18s  %5.3f  %5.3f %5.3f", static_cast<int>(i), star.x, star.y,
+                                FieldText(star.name).c_str(), star.mag[0], star.mag[1], star.mag[2]);
         if (i == 1)
             out += platform::format("   AAVSO-checkstar= %s   Chart= %s", FieldText(s.m_szCheckStar).c_str(),
                                     FieldText(s.m_szChart).c_str());
@@ -203,9 +204,9 @@ std::vector<std::string> SettingsChart(const std::vector<std::pair<int, int>>& s
 
 std::string ComposeSeriesSettings(const SeriesSettings& s, const SettingsStarsToSave& stars) {
     std::string out = "SETTINGS6 for Astroart4 plug-in";
-    const std::pair<int, const char*> words[] = {
-        {s.m_bSeriesInfoMode, " INFOMODE"}, {s.m_bSeriesDetail, " DETAIL"}, {s.m_bWideSearch, " WIDESEARCH"},
-        {s.m_bUsePos, " USEPOS"},           {s.m_bSavePos, " SAVEPOS"},     {s.m_bVarInCentre, " VARinCENTR"}};
+    const std::pair<int, const char*> words[] = {{s.m_bSeriesInfoMode, " INFOMODE"}, {s.m_bSeriesDetail, " DETAIL"},
+                                                 {s.m_bWideSearch, " WIDESEARCH"},   {s.m_bUsePos, " USEPOS"},
+                                                 {s.m_bSavePos, " SAVEPOS"},         {s.m_bVarInCentre, " VARinCENTR"}};
     for (const auto& [on, word] : words)
         if (on) out += word;
     out += ' ';
@@ -213,8 +214,8 @@ std::string ComposeSeriesSettings(const SeriesSettings& s, const SettingsStarsTo
     out += platform::format("\nU= %i ", s.m_nU);
     out += platform::format("\nS= %i ", s.m_nS);
     out += platform::format("\nRpos= %i ", s.m_nRpos);
-    out += platform::format("\nDIST_NSOW= %i   %i %i %i %i ", s.m_nAlignDist, s.m_anSides[0], s.m_anSides[1], s.m_anSides[2],
-                            s.m_anSides[3]);
+    out += platform::format("\nDIST_NSOW= %i   %i %i %i %i ", s.m_nAlignDist, s.m_anSides[0], s.m_anSides[1],
+                            s.m_anSides[2], s.m_anSides[3]);
     if (s.m_nRaHours != 0 || s.m_fRaMinutes != 0 || s.m_fDecDegrees != 0)
         out += platform::format("   RA_DE= %i %5.2f %5.2f", s.m_nRaHours, s.m_fRaMinutes, s.m_fDecDegrees);
     out += ComposeSettingsStarLines(s, stars);
@@ -240,8 +241,8 @@ std::string SettingsStemOf(std::string_view picturePath) {
 }
 
 std::string NewSettingsFileName(const std::string& folder, int clickedStars, std::string_view picturePath) {
-    return platform::joinPath(folder, platform::format("settings_%istars_%s.txt", clickedStars,
-                                                       SettingsStemOf(picturePath).c_str()));
+    return platform::joinPath(
+        folder, platform::format("settings_%istars_%s.txt", clickedStars, SettingsStemOf(picturePath).c_str()));
 }
 
 std::string SeriesStemOf(std::string_view picturePath) {
@@ -268,7 +269,7 @@ CountStep CountUpPictureNumber(std::string& path) {
     std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || dot <= nameStart) return CountStep::NotNumbered;
     auto isDigit = [&](std::size_t i) { return std::isdigit(static_cast<unsigned char>(path[i])) != 0; };
-    std::size_t last = dot;  // one behind the last digit
+    std::size_t last = dot; // one behind the last digit
     for (int passed = 0; passed < 2 && last > nameStart && !isDigit(last - 1); ++passed) --last;
     if (last == nameStart || !isDigit(last - 1)) return CountStep::NotNumbered;
     // Three digits at most take the carry; all nines there end the count instead of wrapping.
@@ -315,7 +316,7 @@ std::int64_t NumbersKey(std::string_view name) {
     while (parts < 6 && start <= name.size()) {
         std::size_t end = name.find_first_of("_- ", start);
         if (end == std::string_view::npos) end = name.size();
-        if (end > start) {  // empty parts between two separators are not counted
+        if (end > start) { // empty parts between two separators are not counted
             std::int64_t number = 0;
             for (std::size_t i = start; i < end && std::isdigit(static_cast<unsigned char>(name[i])); ++i)
                 number = number > (kMax - 9) / 10 ? kMax : number * 10 + (name[i] - '0');
@@ -426,4 +427,4 @@ ListLineKind ReadListLine(std::string_view line, std::string& path) {
     return count > 2 ? ListLineKind::Blank : ListLineKind::Path;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -18,19 +18,19 @@ namespace brelmo {
 struct SeriesNotice {
     std::string text;
     std::string caption;
-    bool infoOnly = false;  // shown only with the view's info mode on
+    bool infoOnly = false; // shown only with the view's info mode on
 };
 
 // A text field of the series files and the result file holds no blank: inner blanks become '_', and a text
 // that is empty after trimming becomes "ka".
 std::string FieldText(std::string_view text);
 
-constexpr int kSettingsStarLines = 50;      // Star lines take indices 0 .. 49
-constexpr int kSettingsNameSize = 40;       // name of a selected star
+constexpr int kSettingsStarLines = 50; // Star lines take indices 0 .. 49
+constexpr int kSettingsNameSize = 40;  // name of a selected star
 constexpr float kNoMagnitude = 33.333f;
 
 struct SettingsStar {
-    bool present = false;  // a valid Star line gave this index
+    bool present = false; // a valid Star line gave this index
     int x = 0;
     int y = 0;
     char name[kSettingsNameSize] = {};
@@ -40,12 +40,12 @@ struct SettingsStar {
 // What a settings file holds beside the series settings: its Star lines, the colour indices of its
 // "Farbindex" line, and which keys it had.
 struct SettingsFileStars {
-    bool hasSettingsWord = false;  // line 1 holds "SETTINGS"
+    bool hasSettingsWord = false; // line 1 holds "SETTINGS"
     bool rRead = false, uRead = false;
     bool colourRead = false;
     float colourIndex[6] = {};
     SettingsStar stars[kSettingsStarLines];
-    int starLines = 0;  // valid Star lines read
+    int starLines = 0; // valid Star lines read
 };
 
 // Reads a settings file's text into `s` and `file`. The keywords of line 1, R, U, the sky position and the
@@ -68,9 +68,9 @@ struct SavedStar {
 
 // The stars of a saved settings file.
 struct SettingsStarsToSave {
-    std::vector<SavedStar> starLines;             // the selected stars with a Star line
-    std::vector<std::pair<int, int>> chartStars;  // every selected star, added ones included
-    int width = 0, height = 0;                    // NAXIS1, NAXIS2 of the picture
+    std::vector<SavedStar> starLines;            // the selected stars with a Star line
+    std::vector<std::pair<int, int>> chartStars; // every selected star, added ones included
+    int width = 0, height = 0;                   // NAXIS1, NAXIS2 of the picture
 };
 
 // The whole settings file ("\n" line ends; the caller writes CR LF).
@@ -140,7 +140,7 @@ struct ListEntry {
 enum class ListSort { CreaTime = 0, Numbers = 1 };
 
 struct ListBuild {
-    int result = -1;  // 1 written, -1 nothing found or refused
+    int result = -1; // 1 written, -1 nothing found or refused
     std::vector<ListEntry> entries;
     std::string listPath;
     std::vector<SeriesNotice> notices;
@@ -161,4 +161,4 @@ enum class ListLineKind { Path, End, Empty, Blank };
 // one or two words gives its first word as the path; more words mean a path with a blank.
 ListLineKind ReadListLine(std::string_view line, std::string& path);
 
-}  // namespace brelmo
+} // namespace brelmo

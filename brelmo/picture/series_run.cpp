@@ -80,7 +80,7 @@ bool PictureSequence::OpenList(const std::string& listPath) {
     list_ = file;
     last_.clear();
     std::string line;
-    ReadLine(line);  // the header line
+    ReadLine(line); // the header line
     // The empty line behind the header; the first picture line is kept for Next.
     hasPending_ = false;
     while (ReadLine(line)) {
@@ -187,10 +187,10 @@ bool StartCurveProgram(platform::Host& host, const std::string& programFolder, c
     request.wait = false;
     request.program = inFolder;
     if (platform::fileExists(inFolder) && host.startProcess(request).started) return true;
-    request.program = "orvane";  // the system path, never the current folder
+    request.program = "orvane"; // the system path, never the current folder
     if (host.startProcess(request).started) return true;
     host.messageBox(inFolder, "Start von 'orvane' fehlgeschlagen");
     return false;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

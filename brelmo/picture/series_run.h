@@ -70,8 +70,8 @@ public:
 private:
     bool ReadLine(std::string& line);
     std::FILE* list_ = nullptr;
-    std::string pending_;  // the first picture line, read by OpenList
-    std::string last_;     // the path Next gave last
+    std::string pending_; // the first picture line, read by OpenList
+    std::string last_;    // the path Next gave last
     bool hasPending_ = false;
 };
 
@@ -82,7 +82,7 @@ enum class LoadOutcome { Loaded, SeriesEnded, ListExhausted };
 struct LoadState {
     std::string path;
     int misses = 0;
-    bool automatic = false;  // cleared by a miss
+    bool automatic = false; // cleared by a miss
 };
 LoadOutcome LoadNextPicture(platform::Host& host, PictureSequence& sequence, LoadState& state,
                             const std::function<bool(const std::string&)>& load);
@@ -91,4 +91,4 @@ LoadOutcome LoadNextPicture(platform::Host& host, PictureSequence& sequence, Loa
 // the bare name on the system path. True when it started.
 bool StartCurveProgram(platform::Host& host, const std::string& programFolder, const std::string& resultPath);
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -13,7 +13,7 @@ const char* MatchedName(int selId, const std::vector<ListedSelStar>& selected) {
     return selId >= 0 && selId < static_cast<int>(selected.size()) ? selected[selId].name.c_str() : "";
 }
 
-}  // namespace
+} // namespace
 
 double RoughMagnitude(double flux, const std::vector<ListedSelStar>& selected) {
     if (selected.size() < 3 || flux <= 0 || selected[2].net <= 0) return 99.99;
@@ -56,12 +56,12 @@ std::string ComposeMasterStarList(const std::vector<ListedSelStar>& selected,
     out += "\n n\t Xm\t Ym\tSumADCm\tselID \td0S \td1S \td2S \td3S\tSternName ";
     for (std::size_t j = 0; j < found.size(); ++j) {
         const ListedFoundStar& f = found[j];
-        out += platform::format("\n%3i\t%3i\t%3i\t%5lld\t%3i \t%6.1f \t%6.1f \t%6.1f \t%6.1f \t%18s ",
-                                static_cast<int>(j), f.x, f.y, static_cast<long long>(f.brightness), f.selId,
-                                f.distance[0], f.distance[1], f.distance[2], f.distance[3],
-                                MatchedName(f.selId, selected));
+        out +=
+            platform::format("\n%3i\t%3i\t%3i\t%5lld\t%3i \t%6.1f \t%6.1f \t%6.1f \t%6.1f \t%18s ", static_cast<int>(j),
+                             f.x, f.y, static_cast<long long>(f.brightness), f.selId, f.distance[0], f.distance[1],
+                             f.distance[2], f.distance[3], MatchedName(f.selId, selected));
     }
     return out;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -13,7 +13,7 @@ namespace brelmo {
 struct ListedSelStar {
     int x = 0, y = 0;
     double net = 0;
-    int match = -1;  // the found star it was assigned to
+    int match = -1; // the found star it was assigned to
     std::string name;
     float mag[3] = {33.333f, 33.333f, 33.333f};
 };
@@ -21,8 +21,8 @@ struct ListedSelStar {
 struct ListedFoundStar {
     int x = 0, y = 0;
     std::int64_t brightness = 0;
-    int selId = -100;        // the selected star matched to it; -100 none
-    float distance[4] = {};  // to the first four selected stars
+    int selId = -100;       // the selected star matched to it; -100 none
+    float distance[4] = {}; // to the first four selected stars
 };
 
 // Rough magnitude against selected star 2 (the first comparison star): -2.5 log10(flux / its net) + its
@@ -35,4 +35,4 @@ std::string ComposeStarList(const std::vector<ListedSelStar>& selected, const st
 std::string ComposeMasterStarList(const std::vector<ListedSelStar>& selected,
                                   const std::vector<ListedFoundStar>& found);
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -171,4 +171,4 @@ void CBrelmoView::onKeyDown(unsigned key, unsigned, unsigned) { OnKeyDown(key); 
 
 std::string CBrelmoView::ResolvedFileName() const { return host().resolvePath(m_szFileName); }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -136,7 +136,6 @@ public:
     brelmo::Overlay OverlayRef();
     brelmo::StarMap StarMapRef();
 
-
     // ---- settings files ----
     void ReadIniFile(const std::string& path);
     void LoadIniSettings();
@@ -240,10 +239,10 @@ public:
     // ---- picture series (brelmo/picture/series_settings.cpp, series_capture.cpp) ----
     int ReadSeriesSettings();
     int BuildListFile(const std::string& path, const std::string& search, int sortMode);
-    void OnCaptureLightCurve();          // kCaptureLightCurve
-    void OnCaptureLightCurveContinue();  // kCaptureLightCurveContinue
+    void OnCaptureLightCurve();         // kCaptureLightCurve
+    void OnCaptureLightCurveContinue(); // kCaptureLightCurveContinue
     void CaptureLightCurve();
-    void ResetSelectedStars();           // kResetSelectedStars
+    void ResetSelectedStars(); // kResetSelectedStars
     int CountPoorMeasurements(int n);
     void WriteStarListFile(int mode);
     // Later work, doing the least until its issue: the positions stay, the result is 0.
@@ -258,17 +257,17 @@ public:
     void onCloseRefused() override;
 
     // Capture state.
-    brelmo::PictureSequence m_pListFile;  // the list file while a list series runs or waits to resume
+    brelmo::PictureSequence m_pListFile; // the list file while a list series runs or waits to resume
     std::int32_t m_nSeriesPicture;
     char m_szResultFile[400];
     char m_szLastFileName[650];
     std::int32_t m_bCurveProgramStarted;
-    std::int32_t m_bCaptureRunning;  // the capture loop runs: "Call Settings" keeps the selected stars
-    float m_afStarDistance[4][brelmo::kMaxStars];  // found stars to the first four selected stars
+    std::int32_t m_bCaptureRunning;               // the capture loop runs: "Call Settings" keeps the selected stars
+    float m_afStarDistance[4][brelmo::kMaxStars]; // found stars to the first four selected stars
     // The series' row text, kept so that rows are composed without allocating.
     std::string m_strRow;
     std::vector<brelmo::RowStar> m_vRowStars;
-    double m_adSavedNets[kMaxSelStars];  // the nets CountPoorMeasurements compares
+    double m_adSavedNets[kMaxSelStars]; // the nets CountPoorMeasurements compares
     double m_adCurrentNets[kMaxSelStars];
 
 private:
@@ -311,7 +310,7 @@ private:
 
     // What the display bitmap is to show, as the last render asked, and which of its rows already do.
     struct RenderRequest {
-        int kind;  // 0 nothing, 1 colour, 2 grey
+        int kind; // 0 nothing, 1 colour, 2 grey
         float contrast;
         int brightness;
         bool labels;
@@ -327,4 +326,4 @@ private:
     std::uint8_t m_abFitsRows[64 * kPlaneColumns * 4];
 };
 
-}  // namespace brelmo
+} // namespace brelmo

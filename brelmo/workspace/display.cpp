@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "brelmo/workspace/brelmo_view.h"
 #include "brelmo/picture/render.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "platform/app.h"
 #include "platform/text.h"
 
@@ -62,8 +62,10 @@ void CBrelmoView::EnsureRendered(int first, int last) {
 }
 
 void CBrelmoView::RenderByDepth() {
-    if (m_nBitsPerPixel == 8) RenderGreyBitmap();
-    else RenderColourBitmap();
+    if (m_nBitsPerPixel == 8)
+        RenderGreyBitmap();
+    else
+        RenderColourBitmap();
 }
 
 // A new bitmap shows nothing until the next render.
@@ -214,4 +216,4 @@ void CBrelmoView::OnLabelsOff() {
     RenderByDepth();
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "brelmo/workspace/brelmo_view.h"
 #include "brelmo/picture/fits_reader.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "platform/text.h"
 
 namespace brelmo {
@@ -29,7 +29,7 @@ std::optional<int> headerInt(const FitsHeader& header, std::string_view keyword)
     return static_cast<int>(*value);
 }
 
-}  // namespace
+} // namespace
 
 int CBrelmoView::ReadFitsFile(int a, int b, int c, int d) {
     std::FILE* file = std::fopen(ResolvedFileName().c_str(), "rb");
@@ -99,7 +99,8 @@ int CBrelmoView::ReadFitsFile(int a, int b, int c, int d) {
         return -4;
     }
     if (naxis1 <= 0 || naxis2 <= 0 || naxis1 > kPlaneColumns || naxis2 > kMaxPictureRows) {
-        host().messageBox(platform::format("Breit=%i\nHoch=%i\nerlaubt sind 5000x3500", naxis1, naxis2), "Bild zu groß");
+        host().messageBox(platform::format("Breit=%i\nHoch=%i\nerlaubt sind 5000x3500", naxis1, naxis2),
+                          "Bild zu groß");
         return -4;
     }
     if (bitpix != 16 && bitpix != 32 && bitpix != -32) {
@@ -114,8 +115,7 @@ int CBrelmoView::ReadFitsFile(int a, int b, int c, int d) {
     decoding.bzero = header.number("BZERO").value_or(0.0);
     decoding.bscale = header.number("BSCALE").value_or(1.0);
     decoding.layout = FitsLayoutFor(bitpix, m_nCameraType);
-    const bool colourCells =
-        decoding.layout == FitsLayout::Colour || decoding.layout == FitsLayout::ColourMarked;
+    const bool colourCells = decoding.layout == FitsLayout::Colour || decoding.layout == FitsLayout::ColourMarked;
 
     // A file shorter than its header says is refused: the planes keep the previous picture.
     const long long dataBytes = static_cast<long long>(naxis1) * naxis2 * (bitpix == 16 ? 2 : 4);
@@ -196,4 +196,4 @@ int CBrelmoView::ReadFitsFile(int a, int b, int c, int d) {
     return 0;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -25,7 +25,7 @@ platform::ProcessRequest wordpadRequest(const std::string& programFolder, const 
     return request;
 }
 
-}  // namespace
+} // namespace
 
 // Waits until WordPad ends.
 bool CBrelmoView::OpenInWordpad(const std::string& file) {
@@ -73,4 +73,4 @@ void CBrelmoView::OnContinueSeries() {
     OnCaptureLightCurveContinue();
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -8,8 +8,7 @@ using namespace platform;
 
 namespace {
 
-DialogTemplate lupeTemplate()
-{
+DialogTemplate lupeTemplate() {
     return {132,
             "Numerical view",
             {500, 160},
@@ -26,8 +25,7 @@ DialogTemplate lupeTemplate()
              {IDOK, ControlKind::PushButton, dialogRect(445, 138, 50, 14), "OK", StyleDefaultButton}}};
 }
 
-DialogTemplate profilTemplate()
-{
+DialogTemplate profilTemplate() {
     return {149,
             "Helligkeit Profile",
             {360, 240},
@@ -43,8 +41,7 @@ DialogTemplate profilTemplate()
              {IDOK, ControlKind::PushButton, dialogRect(303, 216, 50, 14), "OK", StyleDefaultButton}}};
 }
 
-DialogTemplate sternTemplate()
-{
+DialogTemplate sternTemplate() {
     const auto label = [](int x, int y, int w, const char* text) {
         return ControlTemplate{-1, ControlKind::Static, dialogRect(x, y, w, 10), text, StyleNone};
     };
@@ -62,34 +59,45 @@ DialogTemplate sternTemplate()
             {{1028, ControlKind::Static, dialogRect(7, 7, 170, 170), "", StyleBorder},
              {1010, ControlKind::MultiLineEdit, dialogRect(185, 7, 208, 70), "", StyleReadOnly | StyleBorder},
              {1021, ControlKind::MultiLineEdit, dialogRect(185, 81, 208, 16), "", StyleReadOnly},
-             label(185, 103, 30, "RA"), edit(1015, 215, 101, 25), edit(1016, 243, 101, 25), edit(1017, 271, 101, 40),
-             label(185, 119, 30, "DE"), edit(1011, 215, 117, 25), edit(1013, 243, 117, 25), edit(1014, 271, 117, 40),
-             check(1018, 185, 137, 110, "Kalibrierstern Helligkeit"), label(300, 137, 45, "Katalog mag"),
+             label(185, 103, 30, "RA"),
+             edit(1015, 215, 101, 25),
+             edit(1016, 243, 101, 25),
+             edit(1017, 271, 101, 40),
+             label(185, 119, 30, "DE"),
+             edit(1011, 215, 117, 25),
+             edit(1013, 243, 117, 25),
+             edit(1014, 271, 117, 40),
+             check(1018, 185, 137, 110, "Kalibrierstern Helligkeit"),
+             label(300, 137, 45, "Katalog mag"),
              edit(1023, 345, 135, 45),
-             check(1076, 185, 151, 22, "A"), check(1077, 209, 151, 22, "B"), check(1080, 233, 151, 22, "C"),
-             check(1081, 257, 151, 22, "D"), check(1082, 281, 151, 22, "E"),
-             check(1019, 185, 165, 110, "Kalibrierstern Position 1"), check(1085, 300, 165, 60, "Stern 2"),
-             check(1107, 185, 179, 60, "PSF-Stern"), check(1109, 250, 179, 60, "Variabler"),
-             label(185, 195, 40, "Bemerkung:"), edit(1089, 228, 193, 165),
+             check(1076, 185, 151, 22, "A"),
+             check(1077, 209, 151, 22, "B"),
+             check(1080, 233, 151, 22, "C"),
+             check(1081, 257, 151, 22, "D"),
+             check(1082, 281, 151, 22, "E"),
+             check(1019, 185, 165, 110, "Kalibrierstern Position 1"),
+             check(1085, 300, 165, 60, "Stern 2"),
+             check(1107, 185, 179, 60, "PSF-Stern"),
+             check(1109, 250, 179, 60, "Variabler"),
+             label(185, 195, 40, "Bemerkung:"),
+             edit(1089, 228, 193, 165),
              check(1090, 185, 213, 110, "OK + Report speichern"),
              {IDOK, ControlKind::PushButton, dialogRect(285, 238, 50, 14), "OK", StyleDefaultButton},
              {IDCANCEL, ControlKind::PushButton, dialogRect(343, 238, 50, 14), "Abbrechen", StyleNone}}};
 }
 
-}  // namespace
+} // namespace
 
 // ---- Lupe ----
 
 Lupe::Lupe() : Dialog(lupeTemplate()) {}
 
-bool Lupe::onInit()
-{
+bool Lupe::onInit() {
     Dialog::onInit();
     setWindowText(m_strTitle);
     for (int c = 0; c < 4; ++c) {
         m_adSum[c] = 0;
-        for (int i = 0; i < 400; ++i)
-            m_adSum[c] += m_anPatch[c][i];
+        for (int i = 0; i < 400; ++i) m_adSum[c] += m_anPatch[c][i];
         m_adMean[c] = m_adSum[c] / 400;
         m_adSquares[c] = 0;
         for (int i = 0; i < 400; ++i)
@@ -107,8 +115,7 @@ bool Lupe::onInit()
     return true;
 }
 
-void Lupe::onCommand(int id, ControlEvent)
-{
+void Lupe::onCommand(int id, ControlEvent) {
     if (id >= 1082 && id <= 1085) {
         const int channel = id - 1082;
         if (channel > 0 && !m_bColour) {
@@ -130,17 +137,14 @@ void Lupe::onCommand(int id, ControlEvent)
 
 Profil::Profil() : Dialog(profilTemplate()) {}
 
-bool Profil::onInit()
-{
+bool Profil::onInit() {
     Dialog::onInit();
     setWindowText(m_strTitle);
     m_nResult = -1;
     m_fMax = 0;
-    for (int i = 0; i < std::min(m_nValues, 400); ++i)
-        m_fMax = std::max(m_fMax, m_afValues[i]);
+    for (int i = 0; i < std::min(m_nValues, 400); ++i) m_fMax = std::max(m_fMax, m_afValues[i]);
     m_fYScale = m_fMax > 0 ? 300.0f / m_fMax : 1.0f;
-    if (m_strXLabel.empty())
-        m_strXLabel = "X-Achse";
+    if (m_strXLabel.empty()) m_strXLabel = "X-Achse";
     return true;
 }
 
@@ -148,8 +152,7 @@ bool Profil::onInit()
 
 Stern::Stern() : Dialog(sternTemplate()) {}
 
-bool Stern::onInit()
-{
+bool Stern::onInit() {
     Dialog::onInit();
     setWindowText("Identifzierter Stern");
     setItemText(1010, m_strInfo);
@@ -157,8 +160,7 @@ bool Stern::onInit()
     return true;
 }
 
-void Stern::exchange(DataExchange& dx)
-{
+void Stern::exchange(DataExchange& dx) {
     dx.number(1015, m_nRaHours);
     dx.number(1016, m_nRaMinutes);
     dx.number(1017, m_fRaSeconds);
@@ -180,8 +182,7 @@ void Stern::exchange(DataExchange& dx)
     dx.check(1109, m_bVariable);
 }
 
-void Stern::onCommand(int id, ControlEvent event)
-{
+void Stern::onCommand(int id, ControlEvent event) {
     // "OK + Report speichern" ticks itself, takes the fields and closes.
     if (id == 1090 && event == ControlEvent::Clicked) {
         setChecked(1090, 1);
@@ -189,10 +190,9 @@ void Stern::onCommand(int id, ControlEvent event)
     }
 }
 
-void Stern::onCancel()
-{
+void Stern::onCancel() {
     m_bCancelled = 1;
     Dialog::onCancel();
 }
 
-}  // namespace brelmo
+} // namespace brelmo

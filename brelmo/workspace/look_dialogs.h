@@ -17,8 +17,8 @@ public:
     void onCommand(int id, platform::ControlEvent event) override;
 
     std::string m_strTitle;
-    std::int32_t m_anPatch[4][400] = {};  // brightness, red, green, blue; 20 x 20 each
-    char m_acMarks[20][20] = {};          // '*' where a found star lies
+    std::int32_t m_anPatch[4][400] = {}; // brightness, red, green, blue; 20 x 20 each
+    char m_acMarks[20][20] = {};         // '*' where a found star lies
     int m_anChannel[4] = {1, 0, 0, 0};
     int m_bFit = 0;
     int m_bColour = 0;
@@ -62,19 +62,19 @@ public:
     float m_fRaSeconds = 0;
     int m_nDecDegrees = 0, m_nDecMinutes = 0;
     float m_fDecSeconds = 0;
-    std::string m_strInfo;     // 1010
-    std::string m_strValues;   // 1021
-    int m_bCalibration = 0;    // "Kalibrierstern Helligkeit"
-    float m_fCatalogMag = 0;   // "Katalog mag"
-    int m_abMark[5] = {};      // A to E
-    int m_bP1 = 0, m_bP2 = 0;  // "Kalibrierstern Position 1", "Stern 2"
+    std::string m_strInfo;    // 1010
+    std::string m_strValues;  // 1021
+    int m_bCalibration = 0;   // "Kalibrierstern Helligkeit"
+    float m_fCatalogMag = 0;  // "Katalog mag"
+    int m_abMark[5] = {};     // A to E
+    int m_bP1 = 0, m_bP2 = 0; // "Kalibrierstern Position 1", "Stern 2"
     std::string m_strRemark;
     int m_bReport = 0;
     int m_bPsf = 0;
     int m_bVariable = 0;
     // The picture around the star and what the view knows of its shape.
     std::int32_t m_anPatch[41][50] = {};
-    int m_anExtent[4] = {};  // right, left, up, down
+    int m_anExtent[4] = {}; // right, left, up, down
     int m_nRadius = 21;
     int m_nRingSum = 0;
     std::int32_t m_anLabels[41][41] = {};
@@ -90,4 +90,4 @@ public:
     int m_bPresetTaken = 0;
 };
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -29,8 +29,7 @@ void CBrelmoView::AddPicture() {}
 void CBrelmoView::ShowScatter(int) {}
 void CBrelmoView::OnCalculatePosition() {}
 
-void CBrelmoView::OnKeyDown(unsigned key)
-{
+void CBrelmoView::OnKeyDown(unsigned key) {
     if (key == platform::VK_F1) {
         ToggleHelpMode();
         return;
@@ -42,8 +41,7 @@ void CBrelmoView::OnKeyDown(unsigned key)
     }
     if (key == 'A') {
         if (m_nAreaMode == 0) {
-            if (m_bInfoMode)
-                host().messageBox("linke obere Ecke des aktiven Fensters mit linker Maustaste festlegen");
+            if (m_bInfoMode) host().messageBox("linke obere Ecke des aktiven Fensters mit linker Maustaste festlegen");
             m_nStars = 0;
             m_nAreaMode = 1;
             m_bCursorNormal = 0;
@@ -60,38 +58,29 @@ void CBrelmoView::OnKeyDown(unsigned key)
         }
     } else if (key == 'P') {
         m_nProfileMode = 1;
-        if (m_bInfoMode)
-            host().messageBox("Profil zeichnen, linker Mausklick");
+        if (m_bInfoMode) host().messageBox("Profil zeichnen, linker Mausklick");
     } else if (key == 'S') {
         ShowScatter(1);
     }
     OnMouseMove();
 }
 
-void CBrelmoView::OnChar(unsigned character)
-{
+void CBrelmoView::OnChar(unsigned character) {
     if (character == ' ') {
         m_nNoConfirm = -2;
         host().beep(200, 20);
     }
 }
 
-void CBrelmoView::OnMouseMove()
-{
-    if (m_bCursorCorner1)
-        setCursor(platform::CursorShape::CornerUpperLeft);
-    if (m_bCursorCorner2)
-        setCursor(platform::CursorShape::CornerLowerRight);
-    if (m_bCursorNormal)
-        setCursor(platform::CursorShape::PictureNormal);
-    if (m_bStackClick == 1)
-        setCursor(platform::CursorShape::AlignPoint);
-    if (m_nProfileMode != 0)
-        setCursor(platform::CursorShape::ProfilePoint);
+void CBrelmoView::OnMouseMove() {
+    if (m_bCursorCorner1) setCursor(platform::CursorShape::CornerUpperLeft);
+    if (m_bCursorCorner2) setCursor(platform::CursorShape::CornerLowerRight);
+    if (m_bCursorNormal) setCursor(platform::CursorShape::PictureNormal);
+    if (m_bStackClick == 1) setCursor(platform::CursorShape::AlignPoint);
+    if (m_nProfileMode != 0) setCursor(platform::CursorShape::ProfilePoint);
 }
 
-void CBrelmoView::OnLButtonDown(Point client)
-{
+void CBrelmoView::OnLButtonDown(Point client) {
     if (m_bStopOnInput == 1) {
         m_bStopOnInput = 0;
         m_bStopSeries = 1;
@@ -116,15 +105,16 @@ void CBrelmoView::OnLButtonDown(Point client)
                     lupe.m_anPatch[1][i] = m_anPixR[py][px];
                     lupe.m_anPatch[2][i] = m_anPixG[py][px];
                     // Blue in unsigned arithmetic, as the display reads the planes: no overflow on 32-bit pictures.
-                    lupe.m_anPatch[3][i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_anPix[py][px])
-                                                                     - static_cast<std::uint32_t>(m_anPixR[py][px])
-                                                                     - static_cast<std::uint32_t>(m_anPixG[py][px]));
+                    lupe.m_anPatch[3][i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_anPix[py][px]) -
+                                                                     static_cast<std::uint32_t>(m_anPixR[py][px]) -
+                                                                     static_cast<std::uint32_t>(m_anPixG[py][px]));
                     lupe.m_acMarks[r][c] = m_acStarMap[py][px];
                 }
             }
             host().runModal(lupe);
         } else if (m_bInfoMode) {
-            host().messageBox("Click Au\xC3\x9F" "erhalb des Bildes !");
+            host().messageBox("Click Au\xC3\x9F"
+                              "erhalb des Bildes !");
         }
     }
 
@@ -136,16 +126,14 @@ void CBrelmoView::OnLButtonDown(Point client)
             m_anMatchX[index] = x;
             m_anMatchY[index] = y;
         }
-        if (index == 5)
-            host().beep(450, 200);
+        if (index == 5) host().beep(450, 200);
         m_bLabels = 1;
         brelmo::markClickedStar(overlay, x, y);
         RenderByDepth();
         host().beep(900, 200);
         ++m_nClickIndex;
         m_nSelStarsClicked = m_nClickIndex;
-        if (m_nClickIndex > 29)
-            host().messageBox("mehr als 30 Vergleichssterne geklickt", "WARNUNG:");
+        if (m_nClickIndex > 29) host().messageBox("mehr als 30 Vergleichssterne geklickt", "WARNUNG:");
         invalidate();
     }
 
@@ -175,8 +163,7 @@ void CBrelmoView::OnLButtonDown(Point client)
         m_bCursorNormal = 0;
         m_bCursorCorner1 = 0;
         m_bCursorCorner2 = 1;
-        if (m_bInfoMode)
-            host().messageBox("Nun: rechte untere Ecke anklicken");
+        if (m_bInfoMode) host().messageBox("Nun: rechte untere Ecke anklicken");
         m_bLabels = 1;
         RenderByDepth();
         invalidate();
@@ -202,8 +189,7 @@ void CBrelmoView::OnLButtonDown(Point client)
     } else if (m_nDistanceMode) {
         m_bDistancePointA = 1;
         m_ptDistanceA = {x, y};
-        if (m_bInfoMode)
-            host().messageBox("Messpunkt A wurde gespeichert, nun Punkt B klicken");
+        if (m_bInfoMode) host().messageBox("Messpunkt A wurde gespeichert, nun Punkt B klicken");
     }
 
     // Profile points lie in the picture: a click in the margin or past it takes the nearest pixel.
@@ -237,22 +223,21 @@ void CBrelmoView::OnLButtonDown(Point client)
     OnMouseMove();
 }
 
-void CBrelmoView::OnRButtonDown(Point client)
-{
+void CBrelmoView::OnRButtonDown(Point client) {
     const Point at = ClickToPicture(client);
     const int x = at.x, y = at.y;
-    if (m_nStars <= 0)
-        return;
+    if (m_nStars <= 0) return;
     for (int i = 0; i < std::min(m_nStars, kStars); ++i) {
         const int sx = m_anStarX[i], sy = m_anStarY[i];
-        if (std::llabs(static_cast<long long>(sx) - x) > 5 || std::llabs(static_cast<long long>(sy) - y) > 5
-            || m_abStarFlags[i] >= 0x80)
+        if (std::llabs(static_cast<long long>(sx) - x) > 5 || std::llabs(static_cast<long long>(sy) - y) > 5 ||
+            m_abStarFlags[i] >= 0x80)
             continue;
         Stern stern;
         const int link = m_anSelId[i];
-        stern.m_strInfo = format("_________________________________\nStern-Nr:     %i\nX=%i \tY=%i\t Art=%i\nADCSumme = %i "
-                                 "\nselID[i] = %i. selektierter Stern\n\nSternName: ",
-                                 i, sx, sy, m_abStarFlags[i], m_anStarFlux[i], link);
+        stern.m_strInfo =
+            format("_________________________________\nStern-Nr:     %i\nX=%i \tY=%i\t Art=%i\nADCSumme = %i "
+                   "\nselID[i] = %i. selektierter Stern\n\nSternName: ",
+                   i, sx, sy, m_abStarFlags[i], m_anStarFlux[i], link);
         // The link names a selected star only within the selected stars.
         if (link >= 0 && link < std::min(m_nSelStars, kMaxSelStars)) {
             const SelStarRecord& sel = m_aSelStars[link];
@@ -266,8 +251,7 @@ void CBrelmoView::OnRButtonDown(Point client)
             const std::uint32_t red = static_cast<std::uint32_t>(m_anPixR[sy][sx]);
             const std::uint32_t green = static_cast<std::uint32_t>(m_anPixG[sy][sx]);
             const std::uint32_t blue = static_cast<std::uint32_t>(m_anPix[sy][sx]) - red - green;
-            if (red > 65000 || green > 65000 || blue > 65000)
-                stern.m_strInfo += "\n---!!!S\xC3\xA4ttigung!!!---";
+            if (red > 65000 || green > 65000 || blue > 65000) stern.m_strInfo += "\n---!!!S\xC3\xA4ttigung!!!---";
         }
         stern.m_strValues = "Me\xC3\x9Fwerte:";
         stern.m_nRaHours = m_aarcStarRa2[i].GetHours();
@@ -284,11 +268,9 @@ void CBrelmoView::OnRButtonDown(Point client)
         stern.m_bP1 = wasPosition && m_nP1Star == i ? 1 : 0;
         stern.m_bP2 = wasPosition && m_nP2Star == i ? 1 : 0;
         stern.m_fCatalogMag = m_afStarCatMag[i];
-        for (int m = 0; m < 5; ++m)
-            stern.m_afPresetMag[m] = m_afCalibMag[m];
+        for (int m = 0; m < 5; ++m) stern.m_afPresetMag[m] = m_afCalibMag[m];
         const auto preset = [&](int star, double* out) {
-            if (star <= 0 || star >= kStars)
-                return;
+            if (star <= 0 || star >= kStars) return;
             out[0] = m_aarcStarRa2[star].GetHours();
             out[1] = m_aarcStarRa2[star].GetTimeMinutes();
             out[2] = m_aarcStarRa2[star].GetTimeSeconds();
@@ -303,13 +285,11 @@ void CBrelmoView::OnRButtonDown(Point client)
         stern.m_anExtent[2] = m_anStarExtent[3][i];
         stern.m_anExtent[3] = m_anStarExtent[2][i];
         stern.m_nRadius = m_bMethodRing ? m_anStarRadius[i] : 11;
-        if (m_bMethodAperture)
-            stern.m_nRadius = m_nApertureRadius;
+        if (m_bMethodAperture) stern.m_nRadius = m_nApertureRadius;
         // Ring sums exist for radii 0 to 20 only.
         stern.m_nRingSum = stern.m_nRadius >= 0 && stern.m_nRadius <= 20 ? m_anRingSum[stern.m_nRadius][i] : 0;
         for (int r = 0; r < 41; ++r)
-            for (int c = 0; c < 41; ++c)
-                stern.m_anLabels[r][c] = m_anRingLabels[r][c];
+            for (int c = 0; c < 41; ++c) stern.m_anLabels[r][c] = m_anRingLabels[r][c];
         stern.m_nPictureHeight = m_nHeight;
         stern.m_nClickX = x;
         stern.m_nClickY = y;
@@ -319,11 +299,11 @@ void CBrelmoView::OnRButtonDown(Point client)
                 const int px = sx - 20 + c, py = sy - 20 + r;
                 const bool in = px >= 0 && py >= 0 && px < m_nWidth && py < m_nHeight;
                 const std::int32_t v = in ? m_anPix[py][px] : 0;
-                stern.m_anPatch[r][c] = m_bColourRedraw == 1 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v) / 256u) : v;
+                stern.m_anPatch[r][c] =
+                    m_bColourRedraw == 1 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v) / 256u) : v;
             }
         }
-        if (host().runModal(stern) != platform::IDOK)
-            return;
+        if (host().runModal(stern) != platform::IDOK) return;
 
         m_afStarCatMag[i] = stern.m_fCatalogMag;
         bool calibration = stern.m_bCalibration != 0;
@@ -344,8 +324,7 @@ void CBrelmoView::OnRButtonDown(Point client)
             const auto used = [&](int s) {
                 return m_aCalibMarks.slot[s][0] != 0 || m_aCalibMarks.slot[s][1] != 0 || m_aCalibMarks.slot[s][2] != 0;
             };
-            while (slot < 4 && used(slot))
-                ++slot;
+            while (slot < 4 && used(slot)) ++slot;
             if (slot < 4) {
                 m_aCalibMarks.slot[slot][0] = i;
                 m_aCalibMarks.slot[slot][1] = sx;
@@ -381,4 +360,4 @@ void CBrelmoView::OnRButtonDown(Point client)
     }
 }
 
-}  // namespace brelmo
+} // namespace brelmo

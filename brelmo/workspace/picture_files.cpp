@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "brelmo/workspace/brelmo_view.h"
 #include "brelmo/picture/jpeg_bmp.h"
+#include "brelmo/workspace/brelmo_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -66,7 +66,7 @@ FileDialogRequest dialog(FileDialogRequest::Kind kind, const std::string& extens
 
 constexpr const char* kFitFilter = "fit*-Dateien(*.fit*)|*.fit*|fts-Dateien(*.fts)|*.fts|All Files(*.*)|*.*||";
 
-}  // namespace
+} // namespace
 
 // ---- FITS ----
 
@@ -120,7 +120,8 @@ void CBrelmoView::OnFileOpenDarkFlat() {
 }
 
 void CBrelmoView::OnFileOpenFitList() {
-    const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::OpenMultiple, "fit", kFitFilter, m_szDarkFolder));
+    const auto paths =
+        host().fileDialog(dialog(FileDialogRequest::Kind::OpenMultiple, "fit", kFitFilter, m_szDarkFolder));
     if (paths.empty()) {
         host().messageBox("Dateiliste ist leer");
         return;
@@ -296,8 +297,8 @@ void CBrelmoView::DibToPlanes() {
 // ---- close and save ----
 
 void CBrelmoView::CloseFile() {
-    if (m_bInfoMode &&
-        host().messageBox("Datei schließen: Sind Sie sicher ?", m_szFileName, platform::Buttons::YesNo) == platform::IDNO)
+    if (m_bInfoMode && host().messageBox("Datei schließen: Sind Sie sicher ?", m_szFileName,
+                                         platform::Buttons::YesNo) == platform::IDNO)
         return;
     m_nPicture = -1;
     m_nMasterStars = 0;
@@ -327,7 +328,7 @@ bool writeBitmap(const CDib& dib, const std::string& path, platform::Host& host)
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 // Only a picture read from a BMP file is saved in place; any other picture file would be overwritten with a
 // BMP, so its name is asked for as with Save as.
@@ -396,4 +397,4 @@ void CBrelmoView::OnTestPattern() {
     RenderColourBitmap();
 }
 
-}  // namespace brelmo
+} // namespace brelmo

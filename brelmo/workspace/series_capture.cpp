@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "brelmo/measure/star_marks.h"
 #include "brelmo/picture/result_rows.h"
-#include "brelmo/workspace/series_dialogs.h"
 #include "brelmo/picture/series_files.h"
 #include "brelmo/picture/series_run.h"
 #include "brelmo/picture/series_star_lists.h"
-#include "brelmo/measure/star_marks.h"
 #include "brelmo/workspace/brelmo_view.h"
+#include "brelmo/workspace/series_dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -34,16 +34,16 @@ std::string_view TrimmedDate(const char* date) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 // Distances of the found stars to the first four selected stars, for the master star list.
 void CBrelmoView::ComputeStarDistances() {
     const int found = std::clamp(m_nStars, 0, brelmo::kMaxStars);
     for (int k = 0; k < 4; ++k)
         for (int j = 0; j < found; ++j)
-            m_afStarDistance[k][j] = k < m_nSelStars ? static_cast<float>(std::hypot(m_anStarX[j] - m_anSelX[k],
-                                                                                     m_anStarY[j] - m_anSelY[k]))
-                                                     : 0.0f;
+            m_afStarDistance[k][j] =
+                k < m_nSelStars ? static_cast<float>(std::hypot(m_anStarX[j] - m_anSelX[k], m_anStarY[j] - m_anSelY[k]))
+                                : 0.0f;
 }
 
 // Closing the window while the capture runs stops the series; the window stays until it is closed again.
@@ -69,13 +69,13 @@ int CBrelmoView::CountPoorMeasurements(int n) {
 
 // The state of one running capture.
 struct CaptureRun {
-    int stars = 0;            // selected stars measured in every picture
-    bool colourRows = false;  // rows of green, blue and red nets
+    int stars = 0;           // selected stars measured in every picture
+    bool colourRows = false; // rows of green, blue and red nets
     brelmo::ResultWriter result;
-    brelmo::LoadState load;   // the current picture's path and the misses of the load step
+    brelmo::LoadState load; // the current picture's path and the misses of the load step
     KurveXXX dialog;
     int attempt = 1;
-    bool repeat = false;      // the same picture is measured again
+    bool repeat = false; // the same picture is measured again
     bool accepted = true;
     bool listExhausted = false;
     std::string problem;
@@ -211,8 +211,8 @@ void CBrelmoView::MeasureSeriesPicture(CaptureRun& run) {
         } else {
             host().messageBox("Alignment Fehler", "Info");
         }
-        const int measured = MeasureStar(star.x, star.y, i == 0 ? 3 : 2, m_nU, m_anSides[0], m_anSides[1], m_anSides[2],
-                                         m_anSides[3]);
+        const int measured =
+            MeasureStar(star.x, star.y, i == 0 ? 3 : 2, m_nU, m_anSides[0], m_anSides[1], m_anSides[2], m_anSides[3]);
         if (measured < 0) {
             // A refused position gives no sums: the star's nets are 0 and the row is marked.
             host().messageBox("Fehler bei Sternsuche", "ABBRUCH");
@@ -281,8 +281,10 @@ void CBrelmoView::JudgeSeriesPicture(CaptureRun& run) {
             m_nNoConfirm = -1;
             run.dialog.m_bIgnoreWarning = 0;
             host().messageBox(run.attempt == 2 ? "Versuch=2" : "Versuch=3");
-            if (run.attempt == 2) host().beep(400, 100);
-            else host().beep(200, 300);
+            if (run.attempt == 2)
+                host().beep(400, 100);
+            else
+                host().beep(200, 300);
         }
         ++run.attempt;
     } else {
@@ -355,8 +357,8 @@ void CBrelmoView::AskAboutSeriesPicture(CaptureRun& run) {
 
 // The accepted picture's row; its positions and nets become those the next picture is compared with.
 void CBrelmoView::WriteSeriesRow(CaptureRun& run) {
-    brelmo::ComposeResultRow(m_strRow, TrimmedDate(m_szPictureDate), m_vRowStars, run.colourRows,
-                             m_aSelStars[0].fPeak, run.load.path);
+    brelmo::ComposeResultRow(m_strRow, TrimmedDate(m_szPictureDate), m_vRowStars, run.colourRows, m_aSelStars[0].fPeak,
+                             run.load.path);
     if (!run.result.WriteRow(m_strRow)) host().messageBox("Result.txt konnte nicht beschrieben werden", "ERROR4711");
     SaveSelStars(run.stars);
     if (m_nSeriesCount > 0 && m_bWriteStarList) WriteStarListFile(1);
@@ -367,7 +369,7 @@ void CBrelmoView::LoadNextSeriesPicture(CaptureRun& run) {
     run.load.automatic = m_nNoConfirm == 1;
     const auto loadPicture = [this, &run](const std::string& path) {
         m_bColourRedraw = 0;
-        if (brelmo::KindOfPicture(path) != brelmo::PictureKind::Fits) return false;  // RAW comes later
+        if (brelmo::KindOfPicture(path) != brelmo::PictureKind::Fits) return false; // RAW comes later
         copyText(m_szFileName, sizeof m_szFileName, path);
         if (ReadFitsFile(0, run.dialog.m_bDisplay, 0, 0) != 0) return false;
         if (m_nColourIndexMode) OnProcessHotPix500();
@@ -406,7 +408,7 @@ void CBrelmoView::FinishCapture(CaptureRun& run) {
             run.dialog.m_bCallOrvane = 0;
         }
     } else {
-        m_bStopSeries = 0;  // a counted series cannot resume
+        m_bStopSeries = 0; // a counted series cannot resume
     }
     if (!run.listExhausted && run.dialog.m_bCallOrvane && !m_bCurveProgramStarted &&
         brelmo::StartCurveProgram(host(), GetProgramFolder(), m_szResultFile))
@@ -481,4 +483,4 @@ void CBrelmoView::WriteStarListFile(int mode) {
         host().messageBox(mode == 0 ? "Kann *_master.txt Datei nicht öffnen" : "Kann *.dat Datei nicht öffnen");
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -25,14 +25,46 @@ ControlTemplate Button(int id, int x, int y, int w, int h, const char* text, uns
 
 // ---- Bildserie ----
 enum : int {
-    kR = 1126, kS = 1085, kU = 1084, kRpos = 1086, kAlign = 1087,
-    kNorth = 1133, kSouth = 1136, kEast = 1135, kWest = 1134,
-    kInfo = 1127, kDetail = 1128, kWide = 1129, kUsePos = 1131, kSavePos = 1132, kVarCentre = 1188,
-    kDelete = 1141, kContinue = 1147, kList = 1154, kSearch = 1137, kSubfolders = 1155,
-    kCreaTime = 1204, kNumbers = 1206, kHotPixel = 1156, kAnomaly = 1183, kAddStars = 1190, kStarList = 1192,
-    kClicked = 1150, kCaptured = 1149, kRaDe = 1138, kChart = 1182, kCheckStar = 1164,
-    kCatalogue = 1170, kStarName = 1169, kColourIndex = 1148, kPath = 1110,
-    kAuto = 1157, kCopyCatalogue = 1171, kEdit = 1152, kCopy = 1153, kOpen = 1202,
+    kR = 1126,
+    kS = 1085,
+    kU = 1084,
+    kRpos = 1086,
+    kAlign = 1087,
+    kNorth = 1133,
+    kSouth = 1136,
+    kEast = 1135,
+    kWest = 1134,
+    kInfo = 1127,
+    kDetail = 1128,
+    kWide = 1129,
+    kUsePos = 1131,
+    kSavePos = 1132,
+    kVarCentre = 1188,
+    kDelete = 1141,
+    kContinue = 1147,
+    kList = 1154,
+    kSearch = 1137,
+    kSubfolders = 1155,
+    kCreaTime = 1204,
+    kNumbers = 1206,
+    kHotPixel = 1156,
+    kAnomaly = 1183,
+    kAddStars = 1190,
+    kStarList = 1192,
+    kClicked = 1150,
+    kCaptured = 1149,
+    kRaDe = 1138,
+    kChart = 1182,
+    kCheckStar = 1164,
+    kCatalogue = 1170,
+    kStarName = 1169,
+    kColourIndex = 1148,
+    kPath = 1110,
+    kAuto = 1157,
+    kCopyCatalogue = 1171,
+    kEdit = 1152,
+    kCopy = 1153,
+    kOpen = 1202,
 };
 // Name and magnitude fields of VARstar and Comp-star 2 to 5.
 constexpr int kStarFields[5][4] = {{1158, 1159, 1172, 1177},
@@ -42,13 +74,17 @@ constexpr int kStarFields[5][4] = {{1158, 1159, 1172, 1177},
                                    {1167, 1168, 1176, 1181}};
 
 DialogTemplate BildserieTemplate() {
-    DialogTemplate t{151, "Series of pictures   - Settings Parameter and Copmp-Stars", {440, 282}, "MS Shell Dlg", 8, {}};
+    DialogTemplate t{151, "Series of pictures   - Settings Parameter and Copmp-Stars", {440, 282}, "MS Shell Dlg", 8,
+                     {}};
     auto& c = t.controls;
-    const struct { int id; const char* label; } radii[] = {{kR, "Radius of star"},
-                                                           {kS, "Radius  of Widesearch"},
-                                                           {kU, "Radius of Environment"},
-                                                           {kRpos, "RPos"},
-                                                           {kAlign, "Align Distance single star"}};
+    const struct {
+        int id;
+        const char* label;
+    } radii[] = {{kR, "Radius of star"},
+                 {kS, "Radius  of Widesearch"},
+                 {kU, "Radius of Environment"},
+                 {kRpos, "RPos"},
+                 {kAlign, "Align Distance single star"}};
     for (int i = 0; i < 5; ++i) {
         c.push_back(Label(7, 9 + 15 * i, 82, 8, radii[i].label));
         c.push_back(EditBox(radii[i].id, 90, 7 + 15 * i, 28));
@@ -119,10 +155,27 @@ DialogTemplate BildserieTemplate() {
 
 // ---- KurveXXX ----
 enum : int {
-    kUse = 1120, kNotAccept = 1121, kOnceAgain = 1172, kTwice = 1207, kRPlus = 1199, kRMinus = 1200,
-    kUPlus = 1201, kUMinus = 1202, kSeriesBreak = 1124, kListBreak = 1177, kRight = 1205, kLeft = 1206,
-    kDisplay = 1140, kAutoRun = 1139, kCallSettings = 1142, kWideShift = 1144, kWideTriang = 1195,
-    kIgnore = 1191, kCallOrvane = 1145, kProblem = 1125, kPicturePath = 1110,
+    kUse = 1120,
+    kNotAccept = 1121,
+    kOnceAgain = 1172,
+    kTwice = 1207,
+    kRPlus = 1199,
+    kRMinus = 1200,
+    kUPlus = 1201,
+    kUMinus = 1202,
+    kSeriesBreak = 1124,
+    kListBreak = 1177,
+    kRight = 1205,
+    kLeft = 1206,
+    kDisplay = 1140,
+    kAutoRun = 1139,
+    kCallSettings = 1142,
+    kWideShift = 1144,
+    kWideTriang = 1195,
+    kIgnore = 1191,
+    kCallOrvane = 1145,
+    kProblem = 1125,
+    kPicturePath = 1110,
 };
 
 DialogTemplate KurveTemplate() {
@@ -176,7 +229,7 @@ DialogTemplate AllStarsTemplate() {
 
 std::string BeforeDash(const std::string& text) { return text.substr(0, text.find('-')); }
 
-}  // namespace
+} // namespace
 
 // ---- Bildserie ----
 
@@ -265,10 +318,18 @@ void Bildserie::CloseWith(Request request) {
 void Bildserie::onCommand(int id, ControlEvent event) {
     if (event != ControlEvent::Clicked) return;
     switch (id) {
-        case kSavePos: if (isChecked(kSavePos)) setChecked(kUsePos, 0); break;
-        case kUsePos: if (isChecked(kUsePos)) setChecked(kSavePos, 0); break;
-        case kDelete: if (isChecked(kDelete)) setChecked(kContinue, 0); break;
-        case kContinue: if (isChecked(kContinue)) setChecked(kDelete, 0); break;
+        case kSavePos:
+            if (isChecked(kSavePos)) setChecked(kUsePos, 0);
+            break;
+        case kUsePos:
+            if (isChecked(kUsePos)) setChecked(kSavePos, 0);
+            break;
+        case kDelete:
+            if (isChecked(kDelete)) setChecked(kContinue, 0);
+            break;
+        case kContinue:
+            if (isChecked(kContinue)) setChecked(kDelete, 0);
+            break;
         case kList: enableItem(kSearch, isChecked(kList) != 0); break;
         case kAuto: {
             const int r = platform::atoiC(itemText(kR));
@@ -346,7 +407,10 @@ void KurveXXX::onCommand(int id, ControlEvent event) {
         case kNotAccept: break;
         case kOnceAgain: m_bRepeat = 1; break;
         case kTwice: m_bRepeat = m_bDouble = 1; break;
-        case kRPlus: case kRMinus: case kUPlus: case kUMinus:
+        case kRPlus:
+        case kRMinus:
+        case kUPlus:
+        case kUMinus:
             m_bRepeat = 1;
             m_nRadiusStep = id == kRPlus ? 1 : id == kRMinus ? 2 : id == kUPlus ? 3 : 4;
             break;
@@ -393,4 +457,4 @@ void AllStars::onCommand(int id, ControlEvent event) {
     endDialog(IDOK);
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -26,7 +26,7 @@ public:
     // the texts of their fields.
     SeriesSettings m_settings{};
     std::string m_strSearch;
-    int m_nSortMode = 0;  // 0 CreaTime, 1 Numbers
+    int m_nSortMode = 0; // 0 CreaTime, 1 Numbers
     int m_nClicked = 0, m_nCaptured = 0;
     std::string m_strRaDe, m_strChart;
     // VARstar and Comp-star 2 to 5: names and magnitudes V, B, R.
@@ -51,9 +51,9 @@ public:
 
     // Outcome of the buttons; reset each time the dialog opens.
     int m_bAccept = 0, m_bBreak = 0, m_bListBreak = 0, m_bRepeat = 0;
-    int m_bDouble = 0;        // "x 2"
-    int m_nRadiusStep = 0;    // 1 R+, 2 R-, 3 U+, 4 U-
-    int m_nOffset = 0;        // horizontal offset of the dialog, moved by >> and <<
+    int m_bDouble = 0;     // "x 2"
+    int m_nRadiusStep = 0; // 1 R+, 2 R-, 3 U+, 4 U-
+    int m_nOffset = 0;     // horizontal offset of the dialog, moved by >> and <<
     // Check boxes, kept between pictures.
     int m_bDisplay = 1, m_bAutoRun = 0, m_bCallSettings = 0, m_bWideShift = 0, m_bWideTriang = 0;
     int m_bIgnoreWarning = 0, m_bCallOrvane = 1;
@@ -73,4 +73,4 @@ public:
     int m_bSubfolders = 0;
 };
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -1,17 +1,17 @@
 // The series settings of a picture window: the settings file found, read, shown in Bildserie, written back;
 // the list file of a series; the reset of the selected stars.
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "brelmo/workspace/series_dialogs.h"
 #include "brelmo/picture/series_files.h"
 #include "brelmo/workspace/brelmo_view.h"
+#include "brelmo/workspace/series_dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -43,7 +43,7 @@ bool WriteFileWhole(const std::string& path, const std::string& text) {
     return !ec;
 }
 
-}  // namespace
+} // namespace
 
 void CBrelmoView::ResetSelectedStars() {
     m_nClickIndex = 0;
@@ -68,10 +68,9 @@ void CBrelmoView::OnProcessHotPix500() {}
 int CBrelmoView::BuildListFile(const std::string& path, const std::string& search, int sortMode) {
     const std::string folder = platform::folderOf(path);
     if (m_bInfoMode) host().messageBox(folder + "*.*", "Suche in:");
-    const brelmo::ListBuild build =
-        brelmo::WriteListFile(folder, host().resolvePath(m_szFileName), search,
-                              sortMode == 1 ? brelmo::ListSort::Numbers : brelmo::ListSort::CreaTime,
-                              m_bListSubfolders != 0);
+    const brelmo::ListBuild build = brelmo::WriteListFile(
+        folder, host().resolvePath(m_szFileName), search,
+        sortMode == 1 ? brelmo::ListSort::Numbers : brelmo::ListSort::CreaTime, m_bListSubfolders != 0);
     for (const brelmo::SeriesNotice& notice : build.notices) host().messageBox(notice.text, notice.caption);
     if (build.result == 1) m_strListFile = build.listPath;
     return build.result;
@@ -94,8 +93,8 @@ std::optional<std::string> CBrelmoView::OpenSeriesSettings(const std::string& pi
     const std::string folder = platform::folderOf(picture);
     std::optional<std::string> text = platform::readWholeFile(m_szSettingsFile);
     if (text) return text;
-    if (host().messageBox("Search the settings-file in the folder 'starFiles'", "Settings-file exist not in series folder",
-                          platform::Buttons::YesNo) == platform::IDYES) {
+    if (host().messageBox("Search the settings-file in the folder 'starFiles'",
+                          "Settings-file exist not in series folder", platform::Buttons::YesNo) == platform::IDYES) {
         platform::FileDialogRequest request;
         request.filter = "settings-Dateien(*.txt)|*.txt|All Files(*.*)|*.*||";
         request.defaultExtension = "txt";
@@ -126,7 +125,7 @@ void CBrelmoView::TakeSeriesSettings(std::string_view text, bool running) {
     brelmo::SettingsFileStars file;
     std::vector<brelmo::SeriesNotice> notices;
     brelmo::ParseSeriesSettings(text, *this, file, notices);
-    const std::string problem = brelmo::SettingsRangeProblem(*this);  // the file's values, as it reads them
+    const std::string problem = brelmo::SettingsRangeProblem(*this); // the file's values, as it reads them
     for (const brelmo::SeriesNotice& notice : notices)
         if (!notice.infoOnly || m_bInfoMode) host().messageBox(notice.text, notice.caption);
     if (file.rRead && m_nRSettings != 0) {
@@ -239,7 +238,8 @@ bool CBrelmoView::TakeStarsToSave(brelmo::SettingsStarsToSave& save) {
     }
     for (int i = 0; i < m_nSelStars; ++i) {
         const SelStarRecord& star = m_aSelStars[i];
-        save.starLines.push_back({m_anSelMasterX[i], m_anSelMasterY[i], star.szName, {star.fMag1, star.fMag2, star.fMag3}});
+        save.starLines.push_back(
+            {m_anSelMasterX[i], m_anSelMasterY[i], star.szName, {star.fMag1, star.fMag2, star.fMag3}});
     }
     save.width = m_nNaxis1;
     save.height = m_nNaxis2;
@@ -287,7 +287,8 @@ int CBrelmoView::RunSettingsRequest(int request) {
             dialogRequest.defaultExtension = "txt";
             dialogRequest.mustExist = false;
             const std::vector<std::string> chosen = host().fileDialog(dialogRequest);
-            if (!chosen.empty() && !ReplaceFileWith(m_szSettingsFile, chosen[0])) host().messageBox("Copy fehlgeschlagen");
+            if (!chosen.empty() && !ReplaceFileWith(m_szSettingsFile, chosen[0]))
+                host().messageBox("Copy fehlgeschlagen");
             return 0;
         }
         case Bildserie::kOpenStarFiles: {
@@ -295,7 +296,8 @@ int CBrelmoView::RunSettingsRequest(int request) {
             dialogRequest.initialFolder = m_szSettingsBibFolder;
             dialogRequest.filter = "settings-Dateien(*.txt)|*.txt|All Files(*.*)|*.*||";
             const std::vector<std::string> chosen = host().fileDialog(dialogRequest);
-            if (!chosen.empty() && !ReplaceFileWith(chosen[0], m_szSettingsFile)) host().messageBox("Copy fehlgeschlagen");
+            if (!chosen.empty() && !ReplaceFileWith(chosen[0], m_szSettingsFile))
+                host().messageBox("Copy fehlgeschlagen");
             return -3;
         }
         case Bildserie::kEditSettings:
@@ -313,7 +315,8 @@ int CBrelmoView::RunSettingsRequest(int request) {
 void CBrelmoView::BuildSeriesList(const Bildserie& dialog) {
     if (dialog.m_strSearch.empty()) host().messageBox("Wildcard leer");
     if (m_bInfoMode)
-        host().messageBox("Pfad: " + platform::folderOf(dialog.m_strPath) + "           Wildcard: " + dialog.m_strSearch,
+        host().messageBox("Pfad: " + platform::folderOf(dialog.m_strPath) +
+                              "           Wildcard: " + dialog.m_strSearch,
                           "ListFile wird erstellt:");
     if (BuildListFile(dialog.m_strPath, dialog.m_strSearch, dialog.m_nSortMode) == 1) {
         if (m_bInfoMode) host().messageBox(m_strListFile, "Listfile wurde erstellt:");
@@ -322,7 +325,7 @@ void CBrelmoView::BuildSeriesList(const Bildserie& dialog) {
 }
 
 int CBrelmoView::ReadSeriesSettings() {
-    const bool running = m_bCaptureRunning != 0;  // "Call Settings" while a series runs keeps its stars
+    const bool running = m_bCaptureRunning != 0; // "Call Settings" while a series runs keeps its stars
     const std::string picture = host().resolvePath(m_szFileName);
 
     copyText(m_szCheckStar, sizeof m_szCheckStar, "999");
@@ -367,4 +370,4 @@ int CBrelmoView::ReadSeriesSettings() {
     return 0;
 }
 
-}  // namespace brelmo
+} // namespace brelmo

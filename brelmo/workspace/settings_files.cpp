@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kPathIniHeader = "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder";
 
-}  // namespace
+} // namespace
 
 bool CBrelmoView::ReadPathIni() {
     copyText(m_szPathIniFile, sizeof m_szPathIniFile, GetProgramFolder() + "brelmo_path.ini");
@@ -94,19 +94,20 @@ void CBrelmoView::ReadIniFile(const std::string& path) {
         ok = false;
     }
     for (std::int32_t* target :
-         {&m_nFilterRuns, &m_nAreaMode, &m_rcArea[0], &m_rcArea[1], &m_rcArea[2], &m_rcArea[3], &m_nSmoothings,
-          &m_nBrighterSteps, &m_nSmallerSteps, &m_bStdSearchStars, &m_bStdMeasure, &m_bStdCentroid,
-          &m_bStdRingMax, &m_bMethodAperture, &m_bMethodRing, &m_bMethodMaximum, &m_bMethodBorderline,
-          &m_nRangePixels, &m_bStdSubtract, &m_bStdFlatten, &m_bStdPsfFilter, &m_nApertureRadius,
-          &m_nEnvironmentRadius, &m_nFixRing})
+         {&m_nFilterRuns,    &m_nAreaMode,         &m_rcArea[0],          &m_rcArea[1],       &m_rcArea[2],
+          &m_rcArea[3],      &m_nSmoothings,       &m_nBrighterSteps,     &m_nSmallerSteps,   &m_bStdSearchStars,
+          &m_bStdMeasure,    &m_bStdCentroid,      &m_bStdRingMax,        &m_bMethodAperture, &m_bMethodRing,
+          &m_bMethodMaximum, &m_bMethodBorderline, &m_nRangePixels,       &m_bStdSubtract,    &m_bStdFlatten,
+          &m_bStdPsfFilter,  &m_nApertureRadius,   &m_nEnvironmentRadius, &m_nFixRing})
         scanI(*target);
     // The time-zone word is bounded by its member.
-    if (ok && platform::scanToken(in, m_szTimeZone, sizeof m_szTimeZone)) ++count;
-    else ok = false;
+    if (ok && platform::scanToken(in, m_szTimeZone, sizeof m_szTimeZone))
+        ++count;
+    else
+        ok = false;
     scanI(m_bStdHotPixel);
     scanI(m_bFirstIsMaster);
-    if (count < 30)
-        host().messageBox(" es konnten nicht alle Parameter in .ini gelesen werden", "WARNUNG");
+    if (count < 30) host().messageBox(" es konnten nicht alle Parameter in .ini gelesen werden", "WARNUNG");
     if (m_bInfoMode) host().messageBox(line);
 }
 
@@ -119,14 +120,14 @@ void CBrelmoView::OnFileSaveIni() {
     }
     if (m_bFirstIsMaster > 1) m_bFirstIsMaster = 1;
     file.printf("Einstellungen Brelmo\n");
-    file.printf("%i %i %f %i %i   %i %i %i %i   %i %i %i %i %i %i %i   %i %i %i %i   %i %i %i %i   %i %i   %i %s %i %i\n",
-                m_nDeltaHell, m_nWantedStars, m_fMinStarDistance, m_nFilterRuns, m_nAreaMode, m_rcArea[0],
-                m_rcArea[1], m_rcArea[2], m_rcArea[3], m_nSmoothings, m_nBrighterSteps, m_nSmallerSteps,
-                m_bStdSearchStars, m_bStdMeasure, m_bStdCentroid, m_bStdRingMax, m_bMethodAperture, m_bMethodRing,
-                m_bMethodMaximum, m_bMethodBorderline, m_nRangePixels, m_bStdSubtract, m_bStdFlatten,
-                m_bStdPsfFilter, m_nApertureRadius, m_nEnvironmentRadius, m_nFixRing, m_szTimeZone, m_bStdHotPixel,
-                m_bFirstIsMaster);
+    file.printf(
+        "%i %i %f %i %i   %i %i %i %i   %i %i %i %i %i %i %i   %i %i %i %i   %i %i %i %i   %i %i   %i %s %i %i\n",
+        m_nDeltaHell, m_nWantedStars, m_fMinStarDistance, m_nFilterRuns, m_nAreaMode, m_rcArea[0], m_rcArea[1],
+        m_rcArea[2], m_rcArea[3], m_nSmoothings, m_nBrighterSteps, m_nSmallerSteps, m_bStdSearchStars, m_bStdMeasure,
+        m_bStdCentroid, m_bStdRingMax, m_bMethodAperture, m_bMethodRing, m_bMethodMaximum, m_bMethodBorderline,
+        m_nRangePixels, m_bStdSubtract, m_bStdFlatten, m_bStdPsfFilter, m_nApertureRadius, m_nEnvironmentRadius,
+        m_nFixRing, m_szTimeZone, m_bStdHotPixel, m_bFirstIsMaster);
     if (!file.close()) host().messageBox("Kann ini Datei nicht öffnen");
 }
 
-}  // namespace brelmo
+} // namespace brelmo

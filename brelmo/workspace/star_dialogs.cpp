@@ -12,8 +12,7 @@ constexpr int kSelected = 1189;
 constexpr int kList = 1009;
 constexpr int kExport = 1063;
 
-DialogTemplate numberTemplate()
-{
+DialogTemplate numberTemplate() {
     return {146,
             "Stern mit Kreuz kennzeichnen",
             {186, 92},
@@ -26,8 +25,7 @@ DialogTemplate numberTemplate()
              {IDCANCEL, ControlKind::PushButton, dialogRect(132, 25, 50, 14), "Abbrechen", StyleNone}}};
 }
 
-DialogTemplate listTemplate()
-{
+DialogTemplate listTemplate() {
     return {133,
             "List of stars",
             {420, 260},
@@ -39,29 +37,26 @@ DialogTemplate listTemplate()
              {IDCANCEL, ControlKind::PushButton, dialogRect(360, 236, 50, 14), "Abbrechen", StyleNone}}};
 }
 
-}  // namespace
+} // namespace
 
 SternNummer::SternNummer() : Dialog(numberTemplate()) {}
 
-bool SternNummer::onInit()
-{
+bool SternNummer::onInit() {
     Dialog::onInit();
     setItemText(kPrompt, m_strPrompt);
     return true;
 }
 
-void SternNummer::exchange(DataExchange& dx)
-{
+void SternNummer::exchange(DataExchange& dx) {
     dx.number(kNumber, m_nNumber);
     dx.check(kSelected, m_bSelected);
 }
 
 Sternliste::Sternliste() : Dialog(listTemplate()) {}
 
-void Sternliste::exchange(DataExchange& dx)
-{
+void Sternliste::exchange(DataExchange& dx) {
     dx.text(kList, m_strList);
     dx.check(kExport, m_bExport);
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -17,7 +17,7 @@ public:
 
     std::string m_strPrompt;
     int m_nNumber = 0;
-    int m_bSelected = 0;  // "angeklickter Stern": the number is a selected star's
+    int m_bSelected = 0; // "angeklickter Stern": the number is a selected star's
 };
 
 class Sternliste : public platform::Dialog {
@@ -29,4 +29,4 @@ public:
     int m_bExport = 0;
 };
 
-}  // namespace brelmo
+} // namespace brelmo

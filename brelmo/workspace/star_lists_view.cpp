@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "brelmo/workspace/star_dialogs.h"
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/workspace/brelmo_view.h"
+#include "brelmo/workspace/star_dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -16,10 +16,8 @@ using platform::format;
 
 void CBrelmoView::ClearOverlay() { brelmo::clearOverlay(OverlayRef()); }
 
-void CBrelmoView::KennungSterne(int clear, int gap, int length, int last)
-{
-    if (clear == 1)
-        ClearOverlay();
+void CBrelmoView::KennungSterne(int clear, int gap, int length, int last) {
+    if (clear == 1) ClearOverlay();
     if (m_nStars < last) {
         host().messageBox("Es sollen mehr Sterne gekennzeichnet werden als gefunden wurden", "KennungSterne()");
         return;
@@ -32,10 +30,8 @@ void CBrelmoView::KennungSterne(int clear, int gap, int length, int last)
     RenderForMarks();
 }
 
-void CBrelmoView::KennzeichnungSterne(int clear, int last)
-{
-    if (clear == 1)
-        ClearOverlay();
+void CBrelmoView::KennzeichnungSterne(int clear, int last) {
+    if (clear == 1) ClearOverlay();
     if (m_nStars < last) {
         host().messageBox("Es sollen mehr Sterne gekennzeichnet werden als gefunden wurden", "KennzeichnungSterne()");
         return;
@@ -52,17 +48,14 @@ void CBrelmoView::KennzeichnungSterne(int clear, int last)
 
 namespace {
 // The ring means of rings 9 down to 1 of star p.
-std::string ringMeans(const CBrelmoView& v, int p, const char* each)
-{
+std::string ringMeans(const CBrelmoView& v, int p, const char* each) {
     std::string text;
-    for (int q = 9; q >= 1; --q)
-        text += format(each, v.m_anRingSum[q][p]);
+    for (int q = 9; q >= 1; --q) text += format(each, v.m_anRingSum[q][p]);
     return text;
 }
-}  // namespace
+} // namespace
 
-void CBrelmoView::OnStarListRing()
-{
+void CBrelmoView::OnStarListRing() {
     Sternliste dialog;
     if (m_nStars <= 0) {
         dialog.m_strList = "Keine Sterne gefunden";
@@ -71,8 +64,7 @@ void CBrelmoView::OnStarListRing()
         const int n = m_nStars <= 25 ? m_nStars : std::min(m_nStars, 35);
         dialog.m_strList = format("Liste Methode-Ring %i Sterne\n\r", m_nStars);
         for (int p = 1; p < n; ++p) {
-            if (m_abStarFlags[p] & brelmo::kFlagRemoved)
-                continue;
+            if (m_abStarFlags[p] & brelmo::kFlagRemoved) continue;
             const auto m = [&](int q) { return m_anRingSum[q][p]; };
             dialog.m_strList += format(
                 "%3i\tX=%3i\tY=%3i\t H3=%4i\t %4i\t%4i\t%4i\t%4i\t%4i\t%4i\t%4i\t%4i%4i RR %i Art=%0X m=%3.1f\n\r", p,
@@ -81,8 +73,7 @@ void CBrelmoView::OnStarListRing()
         }
     }
     dialog.m_bExport = 0;
-    if (host().runModal(dialog) != platform::IDOK || !dialog.m_bExport)
-        return;
+    if (host().runModal(dialog) != platform::IDOK || !dialog.m_bExport) return;
     const std::string name = brelmo::exportFileName(m_szFileName, ".lstr");
     host().messageBox(name, "Export in:");
     const std::string path = host().resolvePath(name);
@@ -90,19 +81,18 @@ void CBrelmoView::OnStarListRing()
                                                  platform::Buttons::YesNo) == platform::IDYES;
     std::string text = "Sternliste Methode Ringe\n";
     for (int p = 1; p < std::min(m_nStars, kStars); ++p) {
-        if ((m_abStarFlags[p] & brelmo::kFlagRemoved) || (catalogueOnly && m_afStarCatMag[p] == 100.0f))
-            continue;
-        text += format("%3i\tX= %4i\tY= %4i\tH3= %6i ", p, m_anStarX[p], m_anStarY[p], m_anRingFlux[p])
-            + ringMeans(*this, p, "%4i")
-            + format("\tRR %i Art=%0X  m=%3.1f %4.2f\n", m_anStarRadius[p], m_abStarFlags[p],
-                     static_cast<double>(m_afStarMag[p]), static_cast<double>(m_afStarCatMag[p]));
+        if ((m_abStarFlags[p] & brelmo::kFlagRemoved) || (catalogueOnly && m_afStarCatMag[p] == 100.0f)) continue;
+        text += format("%3i\tX= %4i\tY= %4i\tH3= %6i ", p, m_anStarX[p], m_anStarY[p], m_anRingFlux[p]) +
+                ringMeans(*this, p, "%4i") +
+                format("\tRR %i Art=%0X  m=%3.1f %4.2f\n", m_anStarRadius[p], m_abStarFlags[p],
+                       static_cast<double>(m_afStarMag[p]), static_cast<double>(m_afStarCatMag[p]));
     }
     if (!platform::writeWholeFile(path, platform::toCrLf(text)))
-        host().messageBox("Kann *.dat Datei nicht \xC3\xB6" "ffnen");
+        host().messageBox("Kann *.dat Datei nicht \xC3\xB6"
+                          "ffnen");
 }
 
-void CBrelmoView::OnSaveSummary()
-{
+void CBrelmoView::OnSaveSummary() {
     if (std::strlen(m_szFileName) <= 2) {
         host().messageBox("Dateiname nicht vorhanden oder zu kurz", "Warnung");
         return;
@@ -113,8 +103,7 @@ void CBrelmoView::OnSaveSummary()
     std::string text = format("Sternliste   Bild: %ix%i Bogen/Pixel=%7.6f  %7.6f''/Pixel:\n", m_nHeight, m_nWidth,
                               m_dPixelScale, m_dPixelScale * 648000 / m_dPi);
     for (int p = 1; p < std::min(m_nStars, kStars); ++p) {
-        if ((m_abStarFlags[p] & brelmo::kFlagRemoved) || (catalogueOnly && m_afStarCatMag[p] == 100.0f))
-            continue;
+        if ((m_abStarFlags[p] & brelmo::kFlagRemoved) || (catalogueOnly && m_afStarCatMag[p] == 100.0f)) continue;
         const std::string ra = m_aarcStarRa[p].FormatHours();
         const std::string dec = m_aarcStarDec[p].FormatDegrees();
         text += format("\n%03i\t%s\t%s\tm: %5.2f\t B/R: %5.3f \tmK:%5.2f", p, ra.c_str(), dec.c_str(),
@@ -122,7 +111,8 @@ void CBrelmoView::OnSaveSummary()
                        static_cast<double>(m_afStarCatMag[p]));
     }
     if (!platform::writeWholeFile(host().resolvePath(name), platform::toCrLf(text)))
-        host().messageBox("Kann *.dat Datei nicht \xC3\xB6" "ffnen");
+        host().messageBox("Kann *.dat Datei nicht \xC3\xB6"
+                          "ffnen");
 }
 
-}  // namespace brelmo
+} // namespace brelmo

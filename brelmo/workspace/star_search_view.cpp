@@ -5,43 +5,39 @@
 #include <cstring>
 
 #include "brelmo/app/command_ids.h"
-#include "brelmo/workspace/star_dialogs.h"
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/workspace/brelmo_view.h"
+#include "brelmo/workspace/star_dialogs.h"
 #include "platform/text.h"
 
 namespace brelmo {
 
 using platform::format;
 
-brelmo::Picture CBrelmoView::PictureRef() const
-{
+brelmo::Picture CBrelmoView::PictureRef() const {
     return brelmo::Picture{&m_anPix[0][0], &m_anPixR[0][0], &m_anPixG[0][0], std::clamp(m_nWidth, 0, kPlaneColumns),
                            std::clamp(m_nHeight, 0, kPlaneRows)};
 }
 
-brelmo::Overlay CBrelmoView::OverlayRef()
-{
-    return brelmo::Overlay{&m_acOverlay[0][0], std::clamp(m_nWidth, 0, kPlaneColumns), std::clamp(m_nHeight, 0, kPlaneRows)};
+brelmo::Overlay CBrelmoView::OverlayRef() {
+    return brelmo::Overlay{&m_acOverlay[0][0], std::clamp(m_nWidth, 0, kPlaneColumns),
+                           std::clamp(m_nHeight, 0, kPlaneRows)};
 }
 
-brelmo::StarMap CBrelmoView::StarMapRef()
-{
-    return brelmo::StarMap{&m_acStarMap[0][0], std::clamp(m_nWidth, 0, kPlaneColumns), std::clamp(m_nHeight, 0, kPlaneRows)};
+brelmo::StarMap CBrelmoView::StarMapRef() {
+    return brelmo::StarMap{&m_acStarMap[0][0], std::clamp(m_nWidth, 0, kPlaneColumns),
+                           std::clamp(m_nHeight, 0, kPlaneRows)};
 }
 
-void CBrelmoView::RenderForMarks()
-{
+void CBrelmoView::RenderForMarks() {
     RenderByDepth();
     invalidate();
 }
 
-void CBrelmoView::ResetStarTables()
-{
+void CBrelmoView::ResetStarTables() {
     // A slot counts as free only while its index, x and y are 0, so all three are cleared.
     for (int slot = 0; slot < 4; ++slot)
-        for (int v = 0; v < 3; ++v)
-            m_aCalibMarks.slot[slot][v] = 0;
+        for (int v = 0; v < 3; ++v) m_aCalibMarks.slot[slot][v] = 0;
     m_aCalibMarks.variableX = 0;
     m_bStarsSearched = 0;
     ResetStarColumns();
@@ -57,8 +53,7 @@ int CBrelmoView::RadToDegrees(double x) const { return brelmo::RadToDegrees(x, m
 int CBrelmoView::RadToArcMin(double x) const { return brelmo::RadToArcMin(x, m_dPi); }
 float CBrelmoView::RadToArcSec(double x) const { return brelmo::RadToArcSec(x, m_dPi); }
 
-void CBrelmoView::RegisterStarCommands()
-{
+void CBrelmoView::RegisterStarCommands() {
     addCommand(kStarsSearch, &CBrelmoView::OnStarsSearch);
     addCommand(kMoreStars, &CBrelmoView::OnMoreStars);
     addCommand(kMoreStarsButton, &CBrelmoView::OnMoreStars);
@@ -77,20 +72,17 @@ void CBrelmoView::RegisterStarCommands()
 
 void CBrelmoView::OnStarsSearch() { SterneSuchen2(); }
 
-void CBrelmoView::OnMoreStars()
-{
+void CBrelmoView::OnMoreStars() {
     m_nWantedStars = std::clamp(static_cast<int>(m_nWantedStars * 1.5), 2, brelmo::kMaxDetections);
     SterneSuchen2();
 }
 
-void CBrelmoView::OnFewerStars()
-{
+void CBrelmoView::OnFewerStars() {
     m_nWantedStars = std::clamp(static_cast<int>(m_nWantedStars * 0.75), 2, brelmo::kMaxDetections);
     SterneSuchen2();
 }
 
-void CBrelmoView::OnSearchAndMeasure()
-{
+void CBrelmoView::OnSearchAndMeasure() {
     SterneSuchen2();
     MeasureChosenRingAndBorderline();
 }
@@ -98,17 +90,17 @@ void CBrelmoView::OnSearchAndMeasure()
 void CBrelmoView::OnRingMaxCorrection() { RingMaxCorrection(m_nFixRing); }
 
 namespace {
-void showEdgeRefusal(platform::Host& host, const brelmo::Refusal& refusal)
-{
-    host.messageBox(format("x=%i y=%i\nYES = n\xC3\xA4" "chstes Bild\nNO  = weiter", refusal.x, refusal.y),
+void showEdgeRefusal(platform::Host& host, const brelmo::Refusal& refusal) {
+    host.messageBox(format("x=%i y=%i\nYES = n\xC3\xA4"
+                           "chstes Bild\nNO  = weiter",
+                           refusal.x, refusal.y),
                     refusal.edge == brelmo::EdgeRefusal::FarEdge ? "Sternposition zu nahe am Max-Rand"
                                                                  : "Sternposition zu nahe am 0-Rand",
                     platform::Buttons::YesNo);
 }
-}  // namespace
+} // namespace
 
-void CBrelmoView::SterneSuchen2()
-{
+void CBrelmoView::SterneSuchen2() {
     host().setCursor(platform::CursorShape::Wait);
     m_nR = m_nApertureRadius;
     m_nU = m_nEnvironmentRadius;
@@ -127,18 +119,15 @@ void CBrelmoView::SterneSuchen2()
     const brelmo::SearchOutcome out = brelmo::searchStars(PictureRef(), settings, m_abStarFlags, kStars, &overlay);
     // The search is done; its messages are answered with the normal cursor.
     host().setCursor(platform::CursorShape::Arrow);
-    if (out.overflow)
-        host().messageBox("mehr als 9998 Sterne gefunden", "Warnung SterneSuchen2");
-    for (int level = 0; level < out.levels; ++level)
-        host().beep(800, 50);
+    if (out.overflow) host().messageBox("mehr als 9998 Sterne gefunden", "Warnung SterneSuchen2");
+    for (int level = 0; level < out.levels; ++level) host().beep(800, 50);
     if (out.refused > 0) {
         m_nNoConfirm = 0;
         showEdgeRefusal(host(), out.firstRefusal);
     }
 
     const brelmo::StarMap map = StarMapRef();
-    for (int y = 0; y < map.height; ++y)
-        std::memset(m_acStarMap[y], ' ', static_cast<std::size_t>(map.width));
+    for (int y = 0; y < map.height; ++y) std::memset(m_acStarMap[y], ' ', static_cast<std::size_t>(map.width));
     for (std::size_t i = 0; i < out.stars.size(); ++i) {
         const brelmo::FoundStar& star = out.stars[i];
         m_anStarX[i] = star.x;
@@ -148,11 +137,9 @@ void CBrelmoView::SterneSuchen2()
     }
     std::copy(out.flags.begin(), out.flags.end(), m_abStarFlags);
     // The measured stars are the found ones up to the wanted count: exactly the stars that stay.
-    for (int i = 0; i < out.count; ++i)
-        m_anSelId[i] = -200;
+    for (int i = 0; i < out.count; ++i) m_anSelId[i] = -200;
     if (m_nPicture >= 0 && m_nPicture < kMaxPictures)
-        for (int i = 0; i < out.count; ++i)
-            m_anFluxMatrix[i][m_nPicture] = m_anStarFlux[i];
+        for (int i = 0; i < out.count; ++i) m_anFluxMatrix[i][m_nPicture] = m_anStarFlux[i];
     m_fMinStarDistance = out.minStarDistance;
     m_nDeltaHell = out.deltaHell;
     m_nStars = out.count;
@@ -164,26 +151,23 @@ void CBrelmoView::SterneSuchen2()
         MarkFoundStar(k);
         map.set(m_anStarX[k], m_anStarY[k], '*');
     }
-    for (int k = 0; k < m_nMasterStars; ++k)
-        MarkMasterStar(k);
+    for (int k = 0; k < m_nMasterStars; ++k) MarkMasterStar(k);
     m_bLabels = 1;
     RenderByDepth();
     invalidate();
     m_bStarsSearched = 1;
     m_nSearchState = 1;
-    for (int level = 0; level < out.levels; ++level)
-        host().beep(900, 50);
+    for (int level = 0; level < out.levels; ++level) host().beep(900, 50);
 }
 
-void CBrelmoView::MeasureStars(int count)
-{
+void CBrelmoView::MeasureStars(int count) {
     count = std::clamp(std::min(count, m_nStars), 0, kStars);
     m_nR = m_nApertureRadius;
     m_nU = m_nEnvironmentRadius;
     brelmo::ApertureSettings aperture;
     aperture.R = m_nR;
     aperture.U = m_nU;
-    aperture.colour = m_nBitsPerPixel != 8;  // the green net, or the plane-0 net of 8-bit pictures
+    aperture.colour = m_nBitsPerPixel != 8; // the green net, or the plane-0 net of 8-bit pictures
     aperture.red = false;
     aperture.clipRing = true;
     aperture.naxis1 = m_nNaxis1;
@@ -196,68 +180,60 @@ void CBrelmoView::MeasureStars(int count)
         m_nNoConfirm = 0;
         showEdgeRefusal(host(), refusal);
     }
-    if (2.0f * m_nApertureRadius > m_fMinStarDistance)
-        m_fMinStarDistance = 2.0f * m_nApertureRadius;
-    for (int i = 0; i < count; ++i)
-        m_anSelId[i] = -200;
+    if (2.0f * m_nApertureRadius > m_fMinStarDistance) m_fMinStarDistance = 2.0f * m_nApertureRadius;
+    for (int i = 0; i < count; ++i) m_anSelId[i] = -200;
     MoveStars(brelmo::orderByKeyDescending(m_anStarFlux, count));
     if (m_nPicture >= 0 && m_nPicture < kMaxPictures)
-        for (int i = 0; i < count; ++i)
-            m_anFluxMatrix[i][m_nPicture] = m_anStarFlux[i];
+        for (int i = 0; i < count; ++i) m_anFluxMatrix[i][m_nPicture] = m_anStarFlux[i];
 }
 
 // ---- refinements ----
 
-void CBrelmoView::RemoveCloseStars()
-{
-    if (m_nStars <= 1)
-        return;
-    brelmo::removeCloseStars(brelmo::StarColumns{m_anStarX, m_anStarY, m_anStarFlux, m_abStarFlags, std::min(m_nStars, kStars)},
-                             m_fMinStarDistance, StarMapRef());
+void CBrelmoView::RemoveCloseStars() {
+    if (m_nStars <= 1) return;
+    brelmo::removeCloseStars(
+        brelmo::StarColumns{m_anStarX, m_anStarY, m_anStarFlux, m_abStarFlags, std::min(m_nStars, kStars)},
+        m_fMinStarDistance, StarMapRef());
 }
 
-void CBrelmoView::MassCentre()
-{
+void CBrelmoView::MassCentre() {
     if (m_nStars < 2)
         host().messageBox("vor der Schwerpunktberechung sollen Sterne gesucht sein\n und Helligkeit berechnet sein",
                           "Hinweis");
-    if (!m_bMethodRing)
-        host().messageBox("Schwerpunkt ist nur mit Methode Ringe sinnvoll", "Hinweis");
-    brelmo::massCentre(PictureRef(),
-                       brelmo::StarColumns{m_anStarX, m_anStarY, m_anStarFlux, m_abStarFlags, std::min(m_nStars, kStars)},
-                       m_anStarRadius, m_anRingSum, m_anStarLevel, StarMapRef());
+    if (!m_bMethodRing) host().messageBox("Schwerpunkt ist nur mit Methode Ringe sinnvoll", "Hinweis");
+    brelmo::massCentre(
+        PictureRef(),
+        brelmo::StarColumns{m_anStarX, m_anStarY, m_anStarFlux, m_abStarFlags, std::min(m_nStars, kStars)},
+        m_anStarRadius, m_anRingSum, m_anStarLevel, StarMapRef());
     RemoveCloseStars();
     RemoveCloseStars();
     invalidate();
 }
 
-void CBrelmoView::RingMaxCorrection(int R)
-{
+void CBrelmoView::RingMaxCorrection(int R) {
     if (m_nStars < 2)
-        host().messageBox("vor der RingMax  Koorektur m\xC3\xBCssen Sterne gesucht sein\n und Helligkeit berechnet sein",
-                          "Hinweis");
-    brelmo::ringMaxCorrection(PictureRef(),
-                              brelmo::StarColumns{m_anStarX, m_anStarY, m_anStarFlux, m_abStarFlags, std::min(m_nStars, kStars)},
-                              R, StarMapRef());
+        host().messageBox(
+            "vor der RingMax  Koorektur m\xC3\xBCssen Sterne gesucht sein\n und Helligkeit berechnet sein", "Hinweis");
+    brelmo::ringMaxCorrection(
+        PictureRef(),
+        brelmo::StarColumns{m_anStarX, m_anStarY, m_anStarFlux, m_abStarFlags, std::min(m_nStars, kStars)}, R,
+        StarMapRef());
     invalidate();
 }
 
 // ---- marks ----
 
-void CBrelmoView::MarkFoundStar(int k)
-{
+void CBrelmoView::MarkFoundStar(int k) {
     if (k >= 0 && k < std::min(m_nStars, kStars))
         brelmo::markStarCross(OverlayRef(), m_anStarX[k], m_anStarY[k], brelmo::kMark253);
 }
 
-void CBrelmoView::MarkMasterStar(int k)
-{
+void CBrelmoView::MarkMasterStar(int k) {
     if (k >= 0 && k < std::min(m_nMasterStars, kStars))
         brelmo::markMasterCross(OverlayRef(), m_anMasterX[k], m_anMasterY[k]);
 }
 
-void CBrelmoView::MarkSelectedStar(int k)
-{
+void CBrelmoView::MarkSelectedStar(int k) {
     if (k < 0 || k >= std::min(m_nSelStars, kMaxSelStars)) {
         host().messageBox("Selektierte Sterne: Nummer zu hoch", "WARNUNG: den Stern gibt's nicht");
         return;
@@ -265,8 +241,7 @@ void CBrelmoView::MarkSelectedStar(int k)
     brelmo::markStarCross(OverlayRef(), m_anSelX[k], m_anSelY[k], brelmo::kMark254);
 }
 
-void CBrelmoView::OnShowStarPosition()
-{
+void CBrelmoView::OnShowStarPosition() {
     SternNummer dialog;
     dialog.m_strPrompt = "Stern wird gekennzeichnet.\nSternnummer eingeben";
     host().runModal(dialog);
@@ -281,8 +256,7 @@ void CBrelmoView::OnShowStarPosition()
 
 void CBrelmoView::OnPsfFilter() { PsfFilter(); }
 
-void CBrelmoView::PsfFilter()
-{
+void CBrelmoView::PsfFilter() {
     // A PSF of radius 0 leaves its divisor 0: there is nothing to filter with.
     if (m_anPsf[20][20] == 0 || m_nPsfCentre == 0) {
         host().messageBox("PSF noch nicht ermittelt", "Abbruch");
@@ -296,16 +270,17 @@ void CBrelmoView::PsfFilter()
             std::int64_t sum = 0;
             for (int dy = -radius; dy < radius; ++dy)
                 for (int dx = -radius; dx < radius; ++dx)
-                    sum += static_cast<std::int64_t>(static_cast<std::uint32_t>(m_anPix[y + dy][x + dx])) * m_anPsf[20 + dy][20 + dx];
-            if (sum < 0)
-                sum = 0;
+                    sum += static_cast<std::int64_t>(static_cast<std::uint32_t>(m_anPix[y + dy][x + dx])) *
+                           m_anPsf[20 + dy][20 + dx];
+            if (sum < 0) sum = 0;
             m_anWork[y][x] = brelmo::clampToInt32(static_cast<long long>(sum / m_nPsfCentre));
         }
     }
     for (int y = 20; y < height - 20; ++y) {
         for (int x = 20; x < width - 20; ++x) {
             m_anPix[y][x] = m_anWork[y][x];
-            m_anPixR[y][x] = m_anPixG[y][x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_anWork[y][x]) / 3u);
+            m_anPixR[y][x] = m_anPixG[y][x] =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(m_anWork[y][x]) / 3u);
         }
     }
     RenderByDepth();
@@ -322,21 +297,14 @@ void CBrelmoView::RemoveHotPixels(int) {}
 void CBrelmoView::OnSmooth() {}
 void CBrelmoView::NormaliseBrightness(float) {}
 
-void CBrelmoView::StandardProcessing()
-{
+void CBrelmoView::StandardProcessing() {
     host().setCursor(platform::CursorShape::Wait);
-    if (m_bInfoMode)
-        host().messageBox("Standardbehandlung wird durchgef\xC3\xBChrt");
-    if (m_bStdHotPixel)
-        RemoveHotPixels(500);
-    for (int i = 0; i < m_nSmoothings; ++i)
-        OnSmooth();
-    for (int i = 0; i < m_nSmallerSteps; ++i)
-        OnZoomOut();
-    for (int i = 0; i < m_nBrighterSteps; ++i)
-        OnBrighter();
-    if (m_bStdPsfFilter)
-        PsfFilter();
+    if (m_bInfoMode) host().messageBox("Standardbehandlung wird durchgef\xC3\xBChrt");
+    if (m_bStdHotPixel) RemoveHotPixels(500);
+    for (int i = 0; i < m_nSmoothings; ++i) OnSmooth();
+    for (int i = 0; i < m_nSmallerSteps; ++i) OnZoomOut();
+    for (int i = 0; i < m_nBrighterSteps; ++i) OnBrighter();
+    if (m_bStdPsfFilter) PsfFilter();
     if (m_bStdSearchStars) {
         SterneSuchen2();
         invalidate();
@@ -347,10 +315,9 @@ void CBrelmoView::StandardProcessing()
     }
     if (m_bStdSearchStars && m_bStdMeasure) {
         MeasureChosenRingAndBorderline();
-        if (m_bMethodAperture && HellBerechnenLochblende(1, m_nWantedStars) < 0)
-            host().messageBox("ERR_Lochblende03");
+        if (m_bMethodAperture && HellBerechnenLochblende(1, m_nWantedStars) < 0) host().messageBox("ERR_Lochblende03");
     }
     host().setCursor(platform::CursorShape::Arrow);
 }
 
-}  // namespace brelmo
+} // namespace brelmo

@@ -13,7 +13,7 @@ namespace {
 constexpr double kMaximumStart = 30;
 constexpr double kMinimumStart = -10;
 constexpr int kGridSamples = 1000;
-constexpr int kFinderReach = 5;  // neighbours on each side that a finder's point must beat
+constexpr int kFinderReach = 5; // neighbours on each side that a finder's point must beat
 
 bool Better(double candidate, double best, Kind kind) {
     return kind == Kind::Maximum ? candidate < best : candidate > best;
@@ -21,7 +21,7 @@ bool Better(double candidate, double best, Kind kind) {
 
 bool Within(double t, double low, double high) { return t > 0 && t >= low && t <= high; }
 
-}  // namespace
+} // namespace
 
 std::optional<Found> ExtremePoint(const double* jd, const float* mag, int n, double jdLow, double jdHigh, Kind kind) {
     double best = kind == Kind::Maximum ? kMaximumStart : kMinimumStart;
@@ -34,8 +34,8 @@ std::optional<Found> ExtremePoint(const double* jd, const float* mag, int n, dou
     return found;
 }
 
-std::optional<Found> RunningMeanExtreme(const double* jd, const float* mag, int n, int k, double jdLow,
-                                        double jdHigh, Kind kind) {
+std::optional<Found> RunningMeanExtreme(const double* jd, const float* mag, int n, int k, double jdLow, double jdHigh,
+                                        Kind kind) {
     if (k < 0) return std::nullopt;
     double best = kind == Kind::Maximum ? kMaximumStart : kMinimumStart;
     std::optional<Found> found;
@@ -140,6 +140,6 @@ std::optional<double> ExtremumTimeError(double rms, double span, int activeIndex
     return error;
 }
 
-}  // namespace extrema
+} // namespace extrema
 
-}  // namespace orvane
+} // namespace orvane

@@ -28,8 +28,8 @@ std::optional<Found> ExtremePoint(const double* jd, const float* mag, int n, dou
 // The extreme of the running mean over 2k+1 points: centres i = k .. n-k-1 with positive time within
 // [jdLow, jdHigh]; the mean takes the points of the window with positive time within the same interval. The
 // time found is the centre point's own time.
-std::optional<Found> RunningMeanExtreme(const double* jd, const float* mag, int n, int k, double jdLow,
-                                        double jdHigh, Kind kind);
+std::optional<Found> RunningMeanExtreme(const double* jd, const float* mag, int n, int k, double jdLow, double jdHigh,
+                                        Kind kind);
 
 // The extreme of value(t) over the grid t = jdLow + j (jdHigh - jdLow)/1000, j = 0 .. 999; the first of equal
 // samples wins. None when the interval is empty or not finite, or when every sample has the same value (a
@@ -60,6 +60,6 @@ std::vector<int> WalkCandidates(const double* jd, const float* mag, int n, Kind 
 std::optional<double> ExtremumTimeError(double rms, double span, int activeIndexSpan, double magAtMinimum,
                                         double magAtMaximum);
 
-}  // namespace extrema
+} // namespace extrema
 
-}  // namespace orvane
+} // namespace orvane

@@ -96,7 +96,7 @@ double Residuals(const Basis& basis, const std::vector<double>& y, const double*
     return sum;
 }
 
-}  // namespace
+} // namespace
 
 double SumSquares(const Basis& basis, const std::vector<double>& y, const std::vector<double>& x) {
     std::vector<double> scratch;
@@ -160,7 +160,7 @@ int SolveLeastSquares(const Basis& basis, const std::vector<double>& y, std::vec
         const double alpha = v[k] > 0 ? -norm : norm;
         const double head = v[k];
         v[k] -= alpha;
-        const double vNorm2 = bestNorm - head * head + v[k] * v[k];  // |v|^2 after the change of v[k]
+        const double vNorm2 = bestNorm - head * head + v[k] * v[k]; // |v|^2 after the change of v[k]
         diagonal[k] = alpha;
         auto reflect = [&](std::vector<double>& w) {
             double dot = 0;
@@ -222,6 +222,6 @@ double CoordinateSweep(const Basis& basis, std::vector<double>& residual, std::v
     return before;
 }
 
-}  // namespace fourier
+} // namespace fourier
 
-}  // namespace orvane
+} // namespace orvane

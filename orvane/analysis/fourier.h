@@ -68,6 +68,6 @@ int FitLeastSquares(const Basis& basis, const std::vector<double>& y, double* a,
 // the sum before the last pass.
 double CoordinateSweep(const Basis& basis, std::vector<double>& residual, std::vector<double>& x, double step);
 
-}  // namespace fourier
+} // namespace fourier
 
-}  // namespace orvane
+} // namespace orvane

@@ -34,10 +34,10 @@ struct Record {
     bool maximum = false;
     std::string constellation;
     std::string designation;
-    std::string jdText = kNotAvailable;   // JD - 2400000, or "na"
-    std::string hjdText = kNotAvailable;  // HJD - 2400000, or "na"
-    double error = 0;                     // of the time, in days
-    std::string secondary = kNotAvailable;  // "s" for a secondary minimum, else "na"
+    std::string jdText = kNotAvailable;    // JD - 2400000, or "na"
+    std::string hjdText = kNotAvailable;   // HJD - 2400000, or "na"
+    double error = 0;                      // of the time, in days
+    std::string secondary = kNotAvailable; // "s" for a secondary minimum, else "na"
     double magnitude = 0;
     std::string camera;
     std::string filter;
@@ -66,6 +66,6 @@ std::string ReportFileName(const StarName& star, double t, const std::string& fi
 std::string PictureName(const std::string& folder, const StarName& star, double t, const std::string& filterTag,
                         const std::string& observer, const std::string& extension);
 
-}  // namespace minimax
+} // namespace minimax
 
-}  // namespace orvane
+} // namespace orvane

@@ -14,8 +14,8 @@ namespace orvane {
 
 namespace period_search {
 
-PhaseBinMeasure::PhaseBinMeasure(const double* jd, const float* mag, int first, int end, double jdLow,
-                                 double jdHigh, double epoch) {
+PhaseBinMeasure::PhaseBinMeasure(const double* jd, const float* mag, int first, int end, double jdLow, double jdHigh,
+                                 double epoch) {
     for (int i = first; i < end; ++i) {
         if (!(jd[i] > jdLow && jd[i] < jdHigh) || !(jd[i] > 0) || !IsUsableMagnitude(mag[i])) continue;
         offset_.push_back(jd[i] - epoch);
@@ -42,8 +42,7 @@ void ComputeBinsGeneric(const double* offset, std::int32_t* bin, int n, double f
 
 #if defined(__x86_64__)
 // Four points at a time; the truncation of a NaN gives the smallest int, which the clamp sends to bin 0.
-__attribute__((target("avx2"))) void ComputeBinsAvx2(const double* offset, std::int32_t* bin, int n,
-                                                      double frequency) {
+__attribute__((target("avx2"))) void ComputeBinsAvx2(const double* offset, std::int32_t* bin, int n, double frequency) {
     const __m256d factor = _mm256_set1_pd(frequency);
     const __m256d bins = _mm256_set1_pd(kBins);
     const __m128i lowest = _mm_setzero_si128();
@@ -71,7 +70,7 @@ const BinFunction ComputeBins = ChooseBinFunction();
 const auto ComputeBins = ComputeBinsGeneric;
 #endif
 
-}  // namespace
+} // namespace
 
 float PhaseBinMeasure::operator()(double period) {
     const int n = count();
@@ -96,7 +95,7 @@ float PhaseBinMeasure::operator()(double period) {
         auto step = [&](int i, float& sum) {
             const std::int32_t k = bins[i];
             const float difference = std::fabs(mags[i] - last[k]);
-            sum += difference > 0.0f ? difference : 0.0f;  // NaN compares false
+            sum += difference > 0.0f ? difference : 0.0f; // NaN compares false
             last[k] = mags[i];
         };
         int i = 0;
@@ -139,6 +138,6 @@ SearchResult SearchPeriods(PhaseBinMeasure& measure, double from, double to, dou
     return result;
 }
 
-}  // namespace period_search
+} // namespace period_search
 
-}  // namespace orvane
+} // namespace orvane

@@ -11,15 +11,14 @@ namespace orvane {
 namespace period_search {
 
 constexpr int kBins = 100;
-constexpr int kTrials = 4000;        // steps of a search; it makes kTrials + 1 trials
-constexpr int kResidualSlots = 401;  // one drawn residual per ten trials
+constexpr int kTrials = 4000;       // steps of a search; it makes kTrials + 1 trials
+constexpr int kResidualSlots = 401; // one drawn residual per ten trials
 // The points of one search, in index order: their times relative to the epoch and their magnitudes.
 class PhaseBinMeasure {
 public:
     // Takes the points first <= i < end whose time lies strictly between jdLow and jdHigh and that carry a
     // measured magnitude. Times are relative to epoch.
-    PhaseBinMeasure(const double* jd, const float* mag, int first, int end, double jdLow, double jdHigh,
-                    double epoch);
+    PhaseBinMeasure(const double* jd, const float* mag, int first, int end, double jdLow, double jdHigh, double epoch);
 
     int count() const { return static_cast<int>(offset_.size()); }
 
@@ -29,10 +28,10 @@ public:
     float operator()(double period);
 
 private:
-    std::vector<double> offset_;  // t - epoch
+    std::vector<double> offset_; // t - epoch
     std::vector<float> mag_;
     static constexpr int kChunk = 2048;
-    std::vector<std::int32_t> bin_;  // bins of one chunk of points for the current trial
+    std::vector<std::int32_t> bin_; // bins of one chunk of points for the current trial
 };
 
 struct SearchResult {
@@ -46,6 +45,6 @@ struct SearchResult {
 // measure of its ten trials (the caller sets the slots beforehand).
 SearchResult SearchPeriods(PhaseBinMeasure& measure, double from, double to, double* residual);
 
-}  // namespace period_search
+} // namespace period_search
 
-}  // namespace orvane
+} // namespace orvane

@@ -17,12 +17,10 @@ constexpr double kAuLightDays = 0.005776;
 // the cap only keeps a NaN argument from looping forever.
 constexpr int kMaxKeplerSteps = 100;
 
-}  // namespace
+} // namespace
 
-double DateToJD(int year, int month, int day, int hour, int minute, int second)
-{
-    if (year < 1583)
-        return -1.0;
+double DateToJD(int year, int month, int day, int hour, int minute, int second) {
+    if (year < 1583) return -1.0;
 
     // January and February count as months 13 and 14 of the year before.
     int y = year;
@@ -39,13 +37,11 @@ double DateToJD(int year, int month, int day, int hour, int minute, int second)
     const double b = 2 - a + std::trunc(a / 4.0);
 
     const float dayTerm = static_cast<float>(day) + dayFraction + static_cast<float>(b);
-    return std::trunc((y + 4716.0) * 365.25) + std::trunc((m + 1.0) * 30.6001) +
-           static_cast<double>(dayTerm) - 1524.5;
+    return std::trunc((y + 4716.0) * 365.25) + std::trunc((m + 1.0) * 30.6001) + static_cast<double>(dayTerm) - 1524.5;
 }
 
-double HeliocentricCorrection(double jd0, double raDeg, double deDeg)
-{
-    const double t = (jd0 - 51545.0) / 36525.0;  // Julian centuries from J2000.0
+double HeliocentricCorrection(double jd0, double raDeg, double deDeg) {
+    const double t = (jd0 - 51545.0) / 36525.0; // Julian centuries from J2000.0
 
     // Elements of the Sun's apparent orbit.
     const double perigee = 282.940369 + 1.719879 * t + 0.000361 * t * t;
@@ -69,12 +65,10 @@ double HeliocentricCorrection(double jd0, double raDeg, double deDeg)
     else if (halfLambda < -kPi / 2)
         halfLambda += kPi;
     double lambda = 2.0 * halfLambda / kRad;
-    if (lambda < 0.0)
-        lambda += 360.0;
+    if (lambda < 0.0) lambda += 360.0;
 
     meanAnomaly = 360.0 * (meanAnomaly / 360.0 - std::floor(meanAnomaly / 360.0));
-    if (meanAnomaly < 0.0)
-        meanAnomaly += 360.0;
+    if (meanAnomaly < 0.0) meanAnomaly += 360.0;
 
     // Eccentric anomaly from Kepler's equation.
     const double m = meanAnomaly * kRad;
@@ -83,23 +77,20 @@ double HeliocentricCorrection(double jd0, double raDeg, double deDeg)
         const double next = m + e * std::sin(eccentric);
         const bool converged = std::fabs(next - eccentric) < 1e-7;
         eccentric = next;
-        if (converged)
-            break;
+        if (converged) break;
     }
 
     // True anomaly; at E = pi the tangent of E/2 is infinite.
     double trueAnomaly = 180.0;
     if (std::fabs(eccentric) / 4.0 != kPi / 4.0) {
         double q = std::atan(std::sqrt((1.0 + e) / (1.0 - e)) * std::sin(eccentric / 2.0) / std::cos(eccentric / 2.0));
-        if (q < 0.0)
-            q += kPi;
+        if (q < 0.0) q += kPi;
         trueAnomaly = 2.0 * q / kRad;
     }
 
     double r = semiMajorAxis * (1.0 - e * std::cos(eccentric));
     double sunLongitude = trueAnomaly + perigee;
-    if (sunLongitude > 360.0)
-        sunLongitude -= 360.0;
+    if (sunLongitude > 360.0) sunLongitude -= 360.0;
 
     // Perturbations by the Moon and the planets.
     const double d = 297.853 + 445267.1113 * t - 0.00144 * t * t;
@@ -119,4 +110,4 @@ double HeliocentricCorrection(double jd0, double raDeg, double deDeg)
     return -kAuLightDays * r * std::cos(beta) * std::cos((sunLongitude - lambda) * kRad);
 }
 
-}  // namespace orvane
+} // namespace orvane

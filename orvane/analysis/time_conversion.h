@@ -12,4 +12,4 @@ double DateToJD(int year, int month, int day, int hour, int minute, int second);
 // ascension and declination in degrees.
 double HeliocentricCorrection(double jd0, double raDeg, double deDeg);
 
-}  // namespace orvane
+} // namespace orvane

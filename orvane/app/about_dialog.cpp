@@ -28,14 +28,13 @@ DialogTemplate aboutTemplate() {
              {1088, ControlKind::PushButton, dialogRect(220, 26, 100, 14), "Hilfe zur Faltung", StyleNone},
              {-1, ControlKind::Static, dialogRect(10, 28, 200, 10), "This programm creates: ", StyleNone},
              {-1, ControlKind::Static, dialogRect(20, 40, 190, 30),
-              "- light curves, convolution of light curves\n- O - C - diagrams,\n- screen-shots and repots",
-              StyleNone},
+              "- light curves, convolution of light curves\n- O - C - diagrams,\n- screen-shots and repots", StyleNone},
              {-1, ControlKind::Static, dialogRect(10, 76, 200, 10), "Information to key and mouse-click:", StyleNone},
              {-1, ControlKind::Static, dialogRect(10, 88, 310, 80), kKeySummary, StyleNone},
              {IDOK, ControlKind::PushButton, dialogRect(270, 178, 50, 14), "OK", StyleDefaultButton}}};
 }
 
-}  // namespace
+} // namespace
 
 CAboutDlg::CAboutDlg() : Dialog(aboutTemplate()) {}
 
@@ -45,4 +44,4 @@ void CAboutDlg::onCommand(int id, ControlEvent event) {
     if (id == 1088 && !OpenHelpInWordpad(host(), "Hilfe_Faltung.rtf")) host().messageBox("wordpad failed");
 }
 
-}  // namespace orvane
+} // namespace orvane

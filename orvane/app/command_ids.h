@@ -152,4 +152,4 @@ enum CommandId : int {
     kFoldViewLightCurve = 32937,
 };
 
-}  // namespace orvane
+} // namespace orvane

@@ -51,7 +51,7 @@ bool CMainFrame::preCreateWindow(platform::Rect& rect) {
 
 int CMainFrame::onCreate() {
     setToolbar(128);
-    setStatusIndicators({"UF", "NUM", "RF"});  // beside the message pane
+    setStatusIndicators({"UF", "NUM", "RF"}); // beside the message pane
     return 0;
 }
 
@@ -65,4 +65,4 @@ bool CChildFrame::preCreateWindow() {
     return true;
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -45,4 +45,4 @@ public:
     void onCommand(int id, platform::ControlEvent event) override;
 };
 
-}  // namespace orvane
+} // namespace orvane

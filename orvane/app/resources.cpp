@@ -14,10 +14,13 @@ MenuItem item(int id, const char* text) { return MenuItem::command(id, text); }
 
 std::vector<MenuItem> menuWithoutWindow() {
     return {
-        MenuItem::popup("&Datei", {item(platform::ID_FILE_NEW, "&Neu\tStrg+N"), item(platform::ID_FILE_OPEN, "Ö&ffnen...\tStrg+O"),
-                                   MenuItem::line(), item(platform::ID_FILE_PRINT_SETUP, "Drucker&einrichtung..."), MenuItem::line(),
-                                   item(platform::ID_FILE_MRU_FILE1, "Letzte Datei"), MenuItem::line(), item(platform::ID_APP_EXIT, "&Beenden")}),
-        MenuItem::popup("&Ansicht", {item(platform::ID_VIEW_TOOLBAR, "&Symbolleiste"), item(platform::ID_VIEW_STATUS_BAR, "S&tatusleiste")}),
+        MenuItem::popup("&Datei", {item(platform::ID_FILE_NEW, "&Neu\tStrg+N"),
+                                   item(platform::ID_FILE_OPEN, "Ö&ffnen...\tStrg+O"), MenuItem::line(),
+                                   item(platform::ID_FILE_PRINT_SETUP, "Drucker&einrichtung..."), MenuItem::line(),
+                                   item(platform::ID_FILE_MRU_FILE1, "Letzte Datei"), MenuItem::line(),
+                                   item(platform::ID_APP_EXIT, "&Beenden")}),
+        MenuItem::popup("&Ansicht", {item(platform::ID_VIEW_TOOLBAR, "&Symbolleiste"),
+                                     item(platform::ID_VIEW_STATUS_BAR, "S&tatusleiste")}),
         MenuItem::popup("&?", {item(platform::ID_APP_ABOUT, "Inf&o über period...")}),
     };
 }
@@ -26,17 +29,23 @@ std::vector<MenuItem> lightCurveMenu() {
     return {
         MenuItem::popup(
             "File",
-            {item(platform::ID_FILE_NEW, "&Neu\tStrg+N"), item(platform::ID_FILE_OPEN, "Ö&ffnen.....rpt.\tStrg+O"), item(platform::ID_FILE_CLOSE, "&Schließen"),
-             item(platform::ID_FILE_SAVE, "S&peichern\tStrg+S"), item(platform::ID_FILE_SAVE_AS, "Speichern &unter..."), MenuItem::line(),
+            {item(platform::ID_FILE_NEW, "&Neu\tStrg+N"), item(platform::ID_FILE_OPEN, "Ö&ffnen.....rpt.\tStrg+O"),
+             item(platform::ID_FILE_CLOSE, "&Schließen"), item(platform::ID_FILE_SAVE, "S&peichern\tStrg+S"),
+             item(platform::ID_FILE_SAVE_AS, "Speichern &unter..."), MenuItem::line(),
              item(kSaveAsBmp, "Speichern als BMP"), item(kScreenToPng, "Screen to png"),
              item(kFullScreenToPng, "Full-Screen to PNG"), item(kStartSnapvoy, "= Open  Screen to jpg"),
              item(kCopyFileName, "= FileName >> Clipboard       t"), MenuItem::line(),
-             item(platform::ID_FILE_PRINT, "&Drucken...\tStrg+P"), item(platform::ID_FILE_PRINT_PREVIEW, "Sei&tenansicht"), item(platform::ID_FILE_PRINT_SETUP, "Drucker&einrichtung..."),
-             MenuItem::line(), item(platform::ID_FILE_MRU_FILE1, "Letzte Datei"), MenuItem::line(), item(platform::ID_APP_EXIT, "&Beenden")}),
-        MenuItem::popup("&Bearbeiten",
-                        {item(platform::ID_EDIT_UNDO, "&Rückgängig\tStrg+Z"), MenuItem::line(), item(platform::ID_EDIT_CUT, "&Ausschneiden\tStrg+X"),
-                         item(platform::ID_EDIT_COPY, "&Kopieren\tStrg+C"), item(platform::ID_EDIT_PASTE, "E&infügen\tStrg+V")}),
-        MenuItem::popup("View", {item(platform::ID_VIEW_TOOLBAR, "&Symbolleiste"), item(platform::ID_VIEW_STATUS_BAR, "S&tatusleiste"), item(kViewTest, "test")}),
+             item(platform::ID_FILE_PRINT, "&Drucken...\tStrg+P"),
+             item(platform::ID_FILE_PRINT_PREVIEW, "Sei&tenansicht"),
+             item(platform::ID_FILE_PRINT_SETUP, "Drucker&einrichtung..."), MenuItem::line(),
+             item(platform::ID_FILE_MRU_FILE1, "Letzte Datei"), MenuItem::line(),
+             item(platform::ID_APP_EXIT, "&Beenden")}),
+        MenuItem::popup("&Bearbeiten", {item(platform::ID_EDIT_UNDO, "&Rückgängig\tStrg+Z"), MenuItem::line(),
+                                        item(platform::ID_EDIT_CUT, "&Ausschneiden\tStrg+X"),
+                                        item(platform::ID_EDIT_COPY, "&Kopieren\tStrg+C"),
+                                        item(platform::ID_EDIT_PASTE, "E&infügen\tStrg+V")}),
+        MenuItem::popup("View", {item(platform::ID_VIEW_TOOLBAR, "&Symbolleiste"),
+                                 item(platform::ID_VIEW_STATUS_BAR, "S&tatusleiste"), item(kViewTest, "test")}),
         MenuItem::popup(
             "== &Light curve ==",
             {item(kOpenResult, "&open  result.txt"),
@@ -150,13 +159,15 @@ std::vector<MenuItem> lightCurveMenu() {
              item(kOcSearchBlazhkoPeriod, "Blazhko-Periode suchen"), MenuItem::line(),
              item(kOcViewLightCurve, "Ansicht Lichtkurve                    'l'")}),
         MenuItem::popup("Tools", {item(kJulianDate, "Julian Date"), item(kMagPlus, "mag++"), item(kMagMinus, "mag--")}),
-        MenuItem::popup("&Fenster", {item(platform::ID_WINDOW_NEW, "Neues &Fenster"), item(platform::ID_WINDOW_CASCADE, "Über&lappend"),
-                                     item(platform::ID_WINDOW_TILE_HORZ, "&Nebeneinander"), item(platform::ID_WINDOW_ARRANGE, "&Symbole anordnen")}),
+        MenuItem::popup("&Fenster", {item(platform::ID_WINDOW_NEW, "Neues &Fenster"),
+                                     item(platform::ID_WINDOW_CASCADE, "Über&lappend"),
+                                     item(platform::ID_WINDOW_TILE_HORZ, "&Nebeneinander"),
+                                     item(platform::ID_WINDOW_ARRANGE, "&Symbole anordnen")}),
         MenuItem::popup("&?", {item(platform::ID_APP_ABOUT, "Inf&o über Orvane")}),
     };
 }
 
-}  // namespace
+} // namespace
 
 platform::Resources OrvaneResources() {
     using namespace platform;
@@ -164,27 +175,65 @@ platform::Resources OrvaneResources() {
     r.menus[128] = menuWithoutWindow();
     r.menus[129] = lightCurveMenu();
 
-    r.toolbars[128] = {platform::ID_FILE_OPEN, platform::ID_FILE_SAVE, 0, platform::ID_FILE_PRINT, 0, platform::ID_APP_ABOUT, 0,
-                       kNextStar, 0,
-                       kUnusedPeriodButton, kEpochPlusStep, kEpochMinusStep, 0,
-                       kPeriodPlusTenthStep, kPeriodMinusTenthStep, 0,
-                       kPeriodPlusStep, kPeriodMinusStep, kQuadraticTermUp, kQuadraticTermDown, kToolbarPeriodDiv2,
-                       kPeriodTimes2, kToolbarPeriodDiv3, kPeriodTimes3, 0,
-                       kUnusedBlazhkoButton, 0,
-                       kBlazhkoPhasePlus, kBlazhkoPhaseMinus, 0,
-                       kBlazhkoPhasePlusSmall, kBlazhkoPhaseMinusSmall, kSearchBlazhkoPhase, 0,
-                       kBlazhkoPeriodPlusPercent, kBlazhkoPeriodMinusPercent, 0,
-                       kBlazhkoPeriodPlusQuarterPercent, kBlazhkoPeriodMinusQuarterPercent, 0,
-                       kOcSearchBlazhkoPeriodButton, kAsasToolbar, 0,
-                       kFourierPeriodTwiceSpan, kFourierPeriodSpan, kFourierOrderUp, kFourierOrderDown,
-                       kAverageTwoButton, kToolbarSearchMaximum, kToolbarSearchMinimum, kFourierHide, kFourierShow,
+    r.toolbars[128] = {platform::ID_FILE_OPEN,
+                       platform::ID_FILE_SAVE,
+                       0,
+                       platform::ID_FILE_PRINT,
+                       0,
+                       platform::ID_APP_ABOUT,
+                       0,
+                       kNextStar,
+                       0,
+                       kUnusedPeriodButton,
+                       kEpochPlusStep,
+                       kEpochMinusStep,
+                       0,
+                       kPeriodPlusTenthStep,
+                       kPeriodMinusTenthStep,
+                       0,
+                       kPeriodPlusStep,
+                       kPeriodMinusStep,
+                       kQuadraticTermUp,
+                       kQuadraticTermDown,
+                       kToolbarPeriodDiv2,
+                       kPeriodTimes2,
+                       kToolbarPeriodDiv3,
+                       kPeriodTimes3,
+                       0,
+                       kUnusedBlazhkoButton,
+                       0,
+                       kBlazhkoPhasePlus,
+                       kBlazhkoPhaseMinus,
+                       0,
+                       kBlazhkoPhasePlusSmall,
+                       kBlazhkoPhaseMinusSmall,
+                       kSearchBlazhkoPhase,
+                       0,
+                       kBlazhkoPeriodPlusPercent,
+                       kBlazhkoPeriodMinusPercent,
+                       0,
+                       kBlazhkoPeriodPlusQuarterPercent,
+                       kBlazhkoPeriodMinusQuarterPercent,
+                       0,
+                       kOcSearchBlazhkoPeriodButton,
+                       kAsasToolbar,
+                       0,
+                       kFourierPeriodTwiceSpan,
+                       kFourierPeriodSpan,
+                       kFourierOrderUp,
+                       kFourierOrderDown,
+                       kAverageTwoButton,
+                       kToolbarSearchMaximum,
+                       kToolbarSearchMinimum,
+                       kFourierHide,
+                       kFourierShow,
                        kEstimateExtremumError};
 
     // The buttons carry no pictures: a short label each, and a status text that is also the tooltip.
     struct Button {
         int id;
         const char* label;
-        const char* status;  // none: the command's menu text or string serves
+        const char* status; // none: the command's menu text or string serves
     };
     const Button buttons[] = {
         {platform::ID_FILE_OPEN, "Öffnen", nullptr},
@@ -230,11 +279,14 @@ platform::Resources OrvaneResources() {
     };
 
     r.accelerators[128] = {
-        {'C', ModControl, platform::ID_EDIT_COPY}, {VK_INSERT, ModControl, platform::ID_EDIT_COPY}, {'N', ModControl, platform::ID_FILE_NEW},
-        {'O', ModControl, platform::ID_FILE_OPEN}, {'P', ModControl, platform::ID_FILE_PRINT},       {'S', ModControl, platform::ID_FILE_SAVE},
-        {'V', ModControl, platform::ID_EDIT_PASTE}, {VK_INSERT, ModShift, platform::ID_EDIT_PASTE},   {VK_BACK, ModAlt, platform::ID_EDIT_UNDO},
-        {'Z', ModControl, platform::ID_EDIT_UNDO}, {VK_DELETE, ModShift, platform::ID_EDIT_CUT},   {'X', ModControl, platform::ID_EDIT_CUT},
-        {VK_F6, ModNone, platform::ID_NEXT_PANE},  {VK_F6, ModShift, platform::ID_PREV_PANE},       {'F', ModNone, kFourierApproximation},
+        {'C', ModControl, platform::ID_EDIT_COPY},    {VK_INSERT, ModControl, platform::ID_EDIT_COPY},
+        {'N', ModControl, platform::ID_FILE_NEW},     {'O', ModControl, platform::ID_FILE_OPEN},
+        {'P', ModControl, platform::ID_FILE_PRINT},   {'S', ModControl, platform::ID_FILE_SAVE},
+        {'V', ModControl, platform::ID_EDIT_PASTE},   {VK_INSERT, ModShift, platform::ID_EDIT_PASTE},
+        {VK_BACK, ModAlt, platform::ID_EDIT_UNDO},    {'Z', ModControl, platform::ID_EDIT_UNDO},
+        {VK_DELETE, ModShift, platform::ID_EDIT_CUT}, {'X', ModControl, platform::ID_EDIT_CUT},
+        {VK_F6, ModNone, platform::ID_NEXT_PANE},     {VK_F6, ModShift, platform::ID_PREV_PANE},
+        {'F', ModNone, kFourierApproximation},
     };
 
     r.strings = {
@@ -267,4 +319,4 @@ platform::Resources OrvaneResources() {
     return r;
 }
 
-}  // namespace orvane
+} // namespace orvane

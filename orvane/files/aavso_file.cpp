@@ -72,8 +72,8 @@ struct BandEntry {
 
 // Bands of the archive and the channel each is shown in.
 constexpr BandEntry kBands[] = {
-    {"B", 1, "B"},   {"V", 0, "V"},   {"R", 2, "R"},   {"TB", 1, "TB"}, {"TG", 0, "TG"}, {"TR", 2, "TR"},
-    {"CB", 1, "B"},  {"CV", 0, "V"},  {"CR", 2, "R"},  {"vis.", 0, "V"}, {"Vis.", 0, "V"},
+    {"B", 1, "B"},  {"V", 0, "V"},  {"R", 2, "R"},  {"TB", 1, "TB"},  {"TG", 0, "TG"},  {"TR", 2, "TR"},
+    {"CB", 1, "B"}, {"CV", 0, "V"}, {"CR", 2, "R"}, {"vis.", 0, "V"}, {"Vis.", 0, "V"},
 };
 
 // The band of a whole Band field; null for a band outside the table.
@@ -106,7 +106,7 @@ char SeparatorOfTitles(std::string_view titles) {
     return tabs > commas ? '\t' : ',';
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> SplitCsvRecord(std::string_view line, char separator) {
     std::vector<std::string> fields(1);
@@ -173,7 +173,7 @@ AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtended
     out.isAavso = true;
     if (first.find("EXT") == npos) dialogue.tell("EXTENDED fehlt in erster Zeile.", "Abbruch:");
 
-    char separator = '\xff';  // none until a DELIM line names one
+    char separator = '\xff'; // none until a DELIM line names one
     int rowsLeft = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
@@ -181,7 +181,8 @@ AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtended
             if (line.find("HJD") != npos) out.heliocentric = true;
             if (line.find("DELIM=") != npos) {
                 separator = DelimiterOf(line);
-                if (separator != ',') dialogue.tell(platform::toUtf8(line), "Unsicheres Trennzeichen, das Komma ist optimal");
+                if (separator != ',')
+                    dialogue.tell(platform::toUtf8(line), "Unsicheres Trennzeichen, das Komma ist optimal");
             }
             continue;
         }
@@ -228,7 +229,7 @@ AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtended
         } else if (filter == "R") {
             channel = 2;
         }
-        if (channel < 0) continue;  // a filter this program does not show
+        if (channel < 0) continue; // a filter this program does not show
         out.channel[channel] = true;
 
         // Lines of several filters taken at one time form one point.
@@ -295,7 +296,8 @@ AavsoDownloadParse ParseAavsoDownload(std::string_view text, const AavsoDownload
         if (line[0] == '#') continue;
         const std::vector<std::string> fields = SplitCsvRecord(line, separator);
         const auto field = [&](int index) -> std::string_view {
-            return index >= 0 && index < static_cast<int>(fields.size()) ? TrimField(fields[index]) : std::string_view();
+            return index >= 0 && index < static_cast<int>(fields.size()) ? TrimField(fields[index])
+                                                                         : std::string_view();
         };
         if (!field(magColumn).empty() && field(magColumn)[0] == '<') {
             ++out.fainterThan;
@@ -351,4 +353,4 @@ AavsoDownloadParse ParseAavsoDownload(std::string_view text, const AavsoDownload
     return out;
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -14,44 +14,44 @@
 namespace orvane {
 
 struct AavsoExtendedOptions {
-    int firstRow = 0;            // points the window holds already
-    int capacity = kMaxPoints;   // points the window can hold in all
+    int firstRow = 0;          // points the window holds already
+    int capacity = kMaxPoints; // points the window can hold in all
 };
 
 struct AavsoExtendedParse {
-    bool isAavso = false;         // "TYPE=" in the first line
-    bool refused = false;         // a DATE that is no JD: nothing of the file is taken
-    bool heliocentric = false;    // a header line names HJD
-    bool channel[3] = {};         // V, B, R lines met
+    bool isAavso = false;      // "TYPE=" in the first line
+    bool refused = false;      // a DATE that is no JD: nothing of the file is taken
+    bool heliocentric = false; // a header line names HJD
+    bool channel[3] = {};      // V, B, R lines met
     std::vector<ImportedPoint> points;
-    bool namesTaken = false;      // the line that made the window's second point named comparison and check star
+    bool namesTaken = false; // the line that made the window's second point named comparison and check star
     std::string starName, compName, checkName;
-    std::string filter;           // FILT of the last line read
-    std::string notes;            // NOTES of the last complete line
-    float lastError = 0;          // MERR of the last line read
+    std::string filter;  // FILT of the last line read
+    std::string notes;   // NOTES of the last complete line
+    float lastError = 0; // MERR of the last line read
 };
 
 AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtendedOptions& options,
                                       ReaderDialogue& dialogue);
 
 struct AavsoDownloadOptions {
-    std::string lineFilter;      // only lines that contain it; empty: every line
+    std::string lineFilter; // only lines that contain it; empty: every line
     int capacity = kMaxPoints;
 };
 
 struct AavsoDownloadParse {
-    bool isAavso = false;        // "agnitude" in the first line
-    bool heliocentric = false;   // the times come from a column titled HJD
-    std::vector<ImportedPoint> points;  // in file order
+    bool isAavso = false;              // "agnitude" in the first line
+    bool heliocentric = false;         // the times come from a column titled HJD
+    std::vector<ImportedPoint> points; // in file order
     bool nameFound = false;
     std::string starName, constellation, designation;
-    std::string filter;          // band text of the last point
-    float lastError = 0;         // uncertainty of the last point
+    std::string filter;  // band text of the last point
+    float lastError = 0; // uncertainty of the last point
     bool anyVorR = false;
-    int fainterThan = 0;         // "<11.7": no measurement
-    int foreign = 0;             // bands outside the table
-    int unreadable = 0;          // lines without JD and magnitude
-    int rowsLeft = 0;            // lines beyond the window's capacity
+    int fainterThan = 0; // "<11.7": no measurement
+    int foreign = 0;     // bands outside the table
+    int unreadable = 0;  // lines without JD and magnitude
+    int rowsLeft = 0;    // lines beyond the window's capacity
 };
 
 AavsoDownloadParse ParseAavsoDownload(std::string_view text, const AavsoDownloadOptions& options,
@@ -65,4 +65,4 @@ std::vector<std::string> SplitCsvRecord(std::string_view line, char separator);
 // three letters ("NSV 12345") gives "XXX" and the whole name.
 void SplitStarName(const std::string& name, std::string& constellation, std::string& designation);
 
-}  // namespace orvane
+} // namespace orvane

@@ -25,7 +25,9 @@ AstapParse ParseAstap(std::string_view text) {
         for (std::size_t at; (at = rest.find(';')) != std::string_view::npos; rest.remove_prefix(at + 1))
             fields.push_back(rest.substr(0, at));
         fields.push_back(rest);
-        const auto field = [&](std::size_t index) { return index < fields.size() ? fields[index] : std::string_view(); };
+        const auto field = [&](std::size_t index) {
+            return index < fields.size() ? fields[index] : std::string_view();
+        };
 
         AstapRow row;
         row.line = std::string(line);
@@ -61,4 +63,4 @@ AstapStarName AstapStarNameOf(const std::string& path) {
     return n;
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -15,16 +15,16 @@ struct AstapRow {
     double jd = 0;
     float mag = 0;
     float check = 0;
-    bool faulty = false;  // a JD below 55000, a magnitude of 0 or unreadable, or a line beginning with "#"
-    std::string line;     // as read, for the message about a faulty line
-    int lineNumber = 0;   // from 1, the title line counted
+    bool faulty = false; // a JD below 55000, a magnitude of 0 or unreadable, or a line beginning with "#"
+    std::string line;    // as read, for the message about a faulty line
+    int lineNumber = 0;  // from 1, the title line counted
 };
 
 struct AstapParse {
     std::string line1;
-    bool heliocentric = false;  // "HJD" in line 1
+    bool heliocentric = false; // "HJD" in line 1
     std::vector<AstapRow> rows;
-    std::string filter, binning;  // fields 8 and 3 of the last line
+    std::string filter, binning; // fields 8 and 3 of the last line
 };
 
 AstapParse ParseAstap(std::string_view text);
@@ -36,4 +36,4 @@ struct AstapStarName {
 // CYG_V1500.csv gives CYG V1500; a name whose 4th character is neither "_" nor a blank gives "STB Stername".
 AstapStarName AstapStarNameOf(const std::string& path);
 
-}  // namespace orvane
+} // namespace orvane

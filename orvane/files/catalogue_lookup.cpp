@@ -47,7 +47,7 @@ double sexagesimal(bool negative, double a, double b, double c) {
     return negative ? -value : value;
 }
 
-}  // namespace
+} // namespace
 
 std::string_view FieldWord(std::string_view line, CatalogueField field) {
     if (field.position >= line.size()) return {};
@@ -121,8 +121,7 @@ std::optional<SkyPosition> GcvsFieldPosition(std::string_view field) {
     return SkyPosition{sexagesimal(false, h, m, s), sexagesimal(negative, d, dm, dsec)};
 }
 
-GcvsNameMatch FindGcvsByName(std::string_view catalogue, std::string_view constellation,
-                             std::string_view designation) {
+GcvsNameMatch FindGcvsByName(std::string_view catalogue, std::string_view constellation, std::string_view designation) {
     using C = GcvsNameColumns;
     GcvsNameMatch match;
     const std::string con = platform::trim(constellation);
@@ -130,7 +129,7 @@ GcvsNameMatch FindGcvsByName(std::string_view catalogue, std::string_view conste
     if (con.empty() || desig.empty()) return match;
     LineCursor lines(catalogue);
     std::string_view line;
-    lines.next(line);  // the column names
+    lines.next(line); // the column names
     while (lines.next(line)) {
         if (!platform::equalsNoCase(FieldWord(line, C::constellation), con) ||
             !platform::equalsNoCase(FieldWord(line, C::designation), desig))
@@ -152,7 +151,7 @@ GcvsCoordinateMatch FindGcvsByCoordinates(std::string_view catalogue, SkyPositio
     GcvsCoordinateMatch match;
     LineCursor lines(catalogue);
     std::string_view line;
-    lines.next(line);  // the column names
+    lines.next(line); // the column names
     const double raWindow = 15 * tolerance;
     while (lines.next(line)) {
         if (line.size() <= C::deSeconds.position) continue;
@@ -171,9 +170,9 @@ GcvsCoordinateMatch FindGcvsByCoordinates(std::string_view catalogue, SkyPositio
         std::string period(FieldWord(line, C::period));
         if (epoch.size() <= 2) epoch = "?";
         if (period.size() <= 2) period = "?";
-        match.gcvsLine = platform::format("%s max=%smag  E=%s  P=%s", std::string(FieldWord(line, C::firstText)).c_str(),
-                                          std::string(FieldWord(line, C::magnitude)).c_str(), epoch.c_str(),
-                                          period.c_str());
+        match.gcvsLine =
+            platform::format("%s max=%smag  E=%s  P=%s", std::string(FieldWord(line, C::firstText)).c_str(),
+                             std::string(FieldWord(line, C::magnitude)).c_str(), epoch.c_str(), period.c_str());
         match.designation = desig;
         match.constellation = con;
         match.raText = std::string(FieldWord(line, C::raText));
@@ -247,4 +246,4 @@ VsxEntry VsxEntryOf(std::string_view line) {
     return e;
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -84,24 +84,23 @@ std::optional<SkyPosition> GcvsFieldPosition(std::string_view field);
 struct GcvsNameMatch {
     bool found = false;
     int number = 0;
-    std::string type;  // at most 19 characters
+    std::string type; // at most 19 characters
     double magnitude1 = 0;
     double magnitude2 = 0;
     double epoch = 0;
-    std::optional<double> period;  // none when the line gives no period above 0
+    std::optional<double> period; // none when the line gives no period above 0
 };
-GcvsNameMatch FindGcvsByName(std::string_view catalogue, std::string_view constellation,
-                             std::string_view designation);
+GcvsNameMatch FindGcvsByName(std::string_view catalogue, std::string_view constellation, std::string_view designation);
 
 // The look-up by coordinates: every line within ±15·tolerance hours of right ascension and ±tolerance
 // degrees of declination.
 struct GcvsCoordinateMatch {
     int count = 0;
-    std::string starName;   // "no GCVS" without a match; " ++" behind it with more than one
-    std::string gcvsLine;   // "... max=...mag  E=...  P=..." of the last match
+    std::string starName; // "no GCVS" without a match; " ++" behind it with more than one
+    std::string gcvsLine; // "... max=...mag  E=...  P=..." of the last match
     std::string designation;
     std::string constellation;
-    std::string raText;     // the catalogue's right-ascension text of the last match
+    std::string raText; // the catalogue's right-ascension text of the last match
 };
 GcvsCoordinateMatch FindGcvsByCoordinates(std::string_view catalogue, SkyPosition target, double tolerance);
 
@@ -116,7 +115,7 @@ std::vector<std::string> SplitGcvsFields(std::string_view line);
 struct VsxQuery {
     bool valid = false;
     std::string constellation;
-    std::string designation;  // with its blank when searched together with the constellation
+    std::string designation; // with its blank when searched together with the constellation
 };
 VsxQuery VsxQueryOf(std::string_view starName);
 bool IsVsxHit(std::string_view line, const VsxQuery& query);
@@ -125,7 +124,7 @@ struct VsxEntry {
     std::string name;
     std::string coordinates;
     std::string type;
-    double ra = 0;  // degrees
+    double ra = 0; // degrees
     double de = 0;
     double magnitude = 0;
     double epoch = 0;
@@ -133,4 +132,4 @@ struct VsxEntry {
 };
 VsxEntry VsxEntryOf(std::string_view line);
 
-}  // namespace orvane
+} // namespace orvane

@@ -13,10 +13,10 @@ namespace orvane {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-constexpr int kRoles = 7;  // JD, variable, V1 .. V5
+constexpr int kRoles = 7; // JD, variable, V1 .. V5
 constexpr int kShownVariableErrors = 5;
 constexpr int kShownComparisonErrors = 2;
-constexpr double kLargestMagnitude = 1000;  // beyond it a magnitude is garbled
+constexpr double kLargestMagnitude = 1000; // beyond it a magnitude is garbled
 
 // Fields of a line: ";" and "," count as blanks; at most 14 fields of at most 99 characters.
 void LineFields(std::string_view line, std::vector<std::string_view>& fields) {
@@ -55,7 +55,7 @@ void TakeColumnAnswer(const JDMagColumnAnswer& answer, int fields, JDMagColumns&
     columns.onlyShow = answer.onlyShow;
 }
 
-}  // namespace
+} // namespace
 
 int JDMagComparisonStars(const JDMagColumns& columns) {
     return std::max(static_cast<int>(std::min<std::size_t>(columns.digits.size(), kRoles)) - 2, 0);
@@ -156,4 +156,4 @@ JDMagParse ParseJDMag(std::string_view text, const JDMagOptions& options, Reader
     return out;
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -11,7 +11,7 @@ namespace orvane {
 double FluxOfMagnitude(double magnitude) {
     constexpr double kLn10 = 2.302585092994045684;
     const double flux = std::exp(-0.4 * kLn10 * magnitude) * 1e13;
-    return std::isfinite(flux) ? flux : 0;  // an absurd magnitude is no measurement
+    return std::isfinite(flux) ? flux : 0; // an absurd magnitude is no measurement
 }
 
 void ReaderDialogue::tell(const std::string& text, const std::string& caption) {
@@ -24,11 +24,11 @@ int ReaderDialogue::question(const std::string& text, const std::string& caption
     notices_.push_back({text, caption});
     if (ask_) return ask_(text, caption, buttons, defaultButton);
     switch (buttons) {
-    case platform::Buttons::YesNo: return defaultButton == 0 ? platform::IDYES : platform::IDNO;
-    case platform::Buttons::YesNoCancel:
-        return defaultButton == 0 ? platform::IDYES : defaultButton == 1 ? platform::IDNO : platform::IDCANCEL;
-    case platform::Buttons::OkCancel: return defaultButton == 0 ? platform::IDOK : platform::IDCANCEL;
-    case platform::Buttons::Ok: break;
+        case platform::Buttons::YesNo: return defaultButton == 0 ? platform::IDYES : platform::IDNO;
+        case platform::Buttons::YesNoCancel:
+            return defaultButton == 0 ? platform::IDYES : defaultButton == 1 ? platform::IDNO : platform::IDCANCEL;
+        case platform::Buttons::OkCancel: return defaultButton == 0 ? platform::IDOK : platform::IDCANCEL;
+        case platform::Buttons::Ok: break;
     }
     return platform::IDOK;
 }
@@ -116,7 +116,7 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     v.m_nPoints = 0;
     v.m_nPointsBeforeAdd = 0;
     v.m_nDataSet = 0;
-    v.ClearFoundExtrema();  // the extrema found belong to the curve before
+    v.ClearFoundExtrema(); // the extrema found belong to the curve before
     v.m_strDataFile[0] = path;
     platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, path);
 }
@@ -149,7 +149,7 @@ void TakeIntoRange(float m, float& low, float& high) {
     if (m > high) high = m;
 }
 
-}  // namespace
+} // namespace
 
 void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels) {
     float low[3] = {33.3f, 33.3f, 33.3f};
@@ -202,4 +202,4 @@ void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels) {
     v.m_dEpoch = jdLow;
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -24,10 +24,10 @@ constexpr float kNoChannelMagnitude = 99.9f;
 
 struct ImportedPoint {
     double jd = 0;
-    float mag[3] = {kNoChannelMagnitude, kNoChannelMagnitude, kNoChannelMagnitude};  // the variable in V, B, R
+    float mag[3] = {kNoChannelMagnitude, kNoChannelMagnitude, kNoChannelMagnitude}; // the variable in V, B, R
     // Magnitudes per channel and star column (row 0 = the variable).
     float star[3][kImportStars] = {};
-    double flux[kImportStars] = {};  // V flux per star column; B and R fluxes are always 0
+    double flux[kImportStars] = {}; // V flux per star column; B and R fluxes are always 0
 };
 
 // The flux a magnitude stands for: 10^(-0.4 m) x 1e13; 0 where that is not a finite number.
@@ -44,8 +44,7 @@ public:
 
     void tell(const std::string& text, const std::string& caption);
     // Returns IDYES, IDNO or IDCANCEL; without an ask the default button's answer.
-    int question(const std::string& text, const std::string& caption, platform::Buttons buttons,
-                 int defaultButton = 0);
+    int question(const std::string& text, const std::string& caption, platform::Buttons buttons, int defaultButton = 0);
     const std::vector<ResultNotice>& notices() const { return notices_; }
 
 private:
@@ -93,4 +92,4 @@ void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels);
 // window holds no further data file or the path does not fit.
 bool TakeDataFile(LightCurveModel& v, platform::Host& host, const std::string& path);
 
-}  // namespace orvane
+} // namespace orvane

@@ -37,7 +37,6 @@ double BrightnessOf(float magnitude) { return std::exp(-0.4 * kLn10 * magnitude)
 // channel that does not depend on it.
 float ColourTerm(float colour, float coefficient) { return coefficient == 0.0f ? 0.0f : colour * coefficient; }
 
-
 // One run of the ensemble photometry over all points, block by block.
 class EnsembleMeasurement {
 public:
@@ -124,7 +123,7 @@ private:
             run_.dataErrorPoints += dataError_[i];
             if (switchOff_[i]) {
                 double& t = jd_[first + i];
-                t = t > 0 ? -t : -1.0;  // negated, so that switching it on again restores its time
+                t = t > 0 ? -t : -1.0; // negated, so that switching it on again restores its time
                 ++run_.switchedOffPoints;
             }
         }
@@ -146,7 +145,7 @@ private:
             const double* flux = Flux(c, k, first);
             for (int i = 0; i < count; ++i) {
                 if (!active_[i]) continue;
-                ensembleFlux_[c][i] += flux[i];  // a negative flux is reported, and summed all the same
+                ensembleFlux_[c][i] += flux[i]; // a negative flux is reported, and summed all the same
                 if (c == kChannelV && flux[i] < 0) negativeFlux_[i] = 1;
             }
         }
@@ -203,12 +202,12 @@ private:
             for (int i = 0; i < count; ++i) {
                 if (!active_[i]) continue;
                 const float rest = static_cast<float>(ensemble[i] - flux[i]);
-                if (rest == 0.0f) continue;  // it is the whole ensemble: nothing to compare with
+                if (rest == 0.0f) continue; // it is the whole ensemble: nothing to compare with
                 if (flux[i] > ensemble[i]) {
                     dataError_[i] = 1;
                     continue;
                 }
-                quotient_[i] = static_cast<float>(flux[i]) / rest;  // in single precision
+                quotient_[i] = static_cast<float>(flux[i]) / rest; // in single precision
                 missing[i] = 0;
             }
             for (int i = 0; i < count; ++i)
@@ -258,7 +257,7 @@ private:
     const PhotometryInput& in_;
     const PhotometryOutput& out_;
     double* jd_;
-    const int channels_;  // 1 (V) or 3
+    const int channels_; // 1 (V) or 3
     PhotometryRun run_;
 
     // Per channel: whether each star belongs to the ensemble, and whether the catalogue changes per point.
@@ -283,11 +282,11 @@ private:
     unsigned char switchOff_[kBlockPoints] = {};
 };
 
-}  // namespace
+} // namespace
 
 bool IsSummerTime(int year, int month, int day) {
-    if (month == 3) return day >= 31 - DayOfWeek(year, 3, 31);        // from the last Sunday of March
-    if (month == 10) return day <= 31 - DayOfWeek(year, 10, 31) - 1;  // to the day before the last Sunday
+    if (month == 3) return day >= 31 - DayOfWeek(year, 3, 31);       // from the last Sunday of March
+    if (month == 10) return day <= 31 - DayOfWeek(year, 10, 31) - 1; // to the day before the last Sunday
     return month >= 4 && month <= 9;
 }
 
@@ -365,4 +364,4 @@ PhotometryOutput MagnitudesOf(LightCurveModel& v) {
     return out;
 }
 
-}  // namespace orvane
+} // namespace orvane

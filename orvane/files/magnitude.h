@@ -31,30 +31,30 @@ enum ColourCoefficient { kTr = 0, kTg, kTb, kTbv, kTvr, kCbvo, kCvro, kColourCoe
 
 // What the measurement reads. Per-star planes are star-major: star k's value at point p is at k * stride + p.
 struct PhotometryInput {
-    int stars = 0;   // star columns; column 0 is the variable, the others are comparison stars
-    int points = 0;  // points 0 .. points-1
+    int stars = 0;  // star columns; column 0 is the variable, the others are comparison stars
+    int points = 0; // points 0 .. points-1
     std::ptrdiff_t stride = 0;
-    const double* flux[kChannelCount] = {};       // fluxes per star and point (B and R only with three colours)
-    const float* catalogue[kChannelCount] = {};   // catalogue magnitudes per star; not usable: none
-    bool threeColours = false;                    // without: only channel V is measured
-    const float* coefficients = nullptr;          // kColourCoefficientCount values (three colours only)
-    bool useTbvTvr = false;                       // B and R from V with Tbv, Tvr, Cbvo, Cvro
+    const double* flux[kChannelCount] = {};     // fluxes per star and point (B and R only with three colours)
+    const float* catalogue[kChannelCount] = {}; // catalogue magnitudes per star; not usable: none
+    bool threeColours = false;                  // without: only channel V is measured
+    const float* coefficients = nullptr;        // kColourCoefficientCount values (three colours only)
+    bool useTbvTvr = false;                     // B and R from V with Tbv, Tvr, Cbvo, Cvro
 };
 
 // Where the measurement writes.
 struct PhotometryOutput {
-    float* variable[kChannelCount] = {};            // the variable's magnitude per point
-    float* starMagnitude[kChannelCount] = {};       // per star and point, laid out like the fluxes; row 0 = variable
-    float* instrumental[kChannelCount] = {};        // -2.5 log10(flux) per star and point (three colours only)
-    float* correctedCatalogue[kChannelCount] = {};  // per star: catalogue after the colour correction of the last
-                                                    // point measured
+    float* variable[kChannelCount] = {};           // the variable's magnitude per point
+    float* starMagnitude[kChannelCount] = {};      // per star and point, laid out like the fluxes; row 0 = variable
+    float* instrumental[kChannelCount] = {};       // -2.5 log10(flux) per star and point (three colours only)
+    float* correctedCatalogue[kChannelCount] = {}; // per star: catalogue after the colour correction of the last
+                                                   // point measured
 };
 
 struct PhotometryRun {
-    int measured = 0;              // points that got magnitudes
-    int negativeFluxPoints = 0;    // points where a star of the V ensemble had a negative flux
-    int dataErrorPoints = 0;       // points where an ensemble star's flux exceeded the whole ensemble's
-    int switchedOffPoints = 0;     // points switched off because a comparison star's V was absurd
+    int measured = 0;           // points that got magnitudes
+    int negativeFluxPoints = 0; // points where a star of the V ensemble had a negative flux
+    int dataErrorPoints = 0;    // points where an ensemble star's flux exceeded the whole ensemble's
+    int switchedOffPoints = 0;  // points switched off because a comparison star's V was absurd
 };
 
 // Measures every point whose JD is not negative. The variable is measured against the summed flux and the
@@ -76,11 +76,11 @@ PhotometryOutput MagnitudesOf(LightCurveModel& v);
 
 struct MagnitudeStatistics {
     float mean = 0;
-    float sigma = 0;  // sample standard deviation; 0 with fewer than two values
+    float sigma = 0; // sample standard deviation; 0 with fewer than two values
 };
 
 // Mean and scatter of one star's magnitudes over the points that are switched on (JD above 0), leaving out
 // magnitudes that are not finite or stand for none. Without any such value the mean is 0.
 MagnitudeStatistics MagnitudeStatisticsOf(const float* magnitudes, const double* jd, int points);
 
-}  // namespace orvane
+} // namespace orvane

@@ -13,17 +13,17 @@ namespace orvane {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-constexpr int kMuniwinNumbers = 18;  // the JD and 17 further numbers
-constexpr double kLargestValue = 1e7;  // above any JD or magnitude: a garbled number
+constexpr int kMuniwinNumbers = 18;   // the JD and 17 further numbers
+constexpr double kLargestValue = 1e7; // above any JD or magnitude: a garbled number
 
 struct FilterWord {
     const char* word;
     const char* filter;
 };
 constexpr FilterWord kFilterWords[] = {
-    {"Green", "Green"}, {"Red", "Red"}, {"Blue", "Blue"}, {"-Ir", "-Ir"}, {"-I-U", "-I-U"}, {" V,", "V"},
-    {" B,", "B"},       {" R,", "R"},   {" I,", "I"},     {" TR", "TR"},  {" G,", "TG"},    {" TG", "TG"},
-    {" TB", "TB"},      {" CV", "CV"},
+    {"Green", "Green"}, {"Red", "Red"}, {"Blue", "Blue"}, {"-Ir", "-Ir"}, {"-I-U", "-I-U"},
+    {" V,", "V"},       {" B,", "B"},   {" R,", "R"},     {" I,", "I"},   {" TR", "TR"},
+    {" G,", "TG"},      {" TG", "TG"},  {" TB", "TB"},    {" CV", "CV"},
 };
 
 // The numbers of a data line; false for a line a value of which is not finite, garbled (beyond any JD) or a
@@ -38,13 +38,13 @@ bool LineNumbers(std::string_view line, double (&values)[kMuniwinNumbers], int& 
         if (!std::isfinite(value) || std::fabs(value) >= kLargestValue) return false;
         if (count > 0 && token.substr(0, 3) == "99.") return false;
         values[count++] = value;
-        if (!in.empty()) break;  // "12.3abc": the number ends the line's numbers
+        if (!in.empty()) break; // "12.3abc": the number ends the line's numbers
     }
     for (int i = count; i < kMuniwinNumbers; ++i) values[i] = 0;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 MuniwinHeader ParseMuniwinHeader(std::string_view text) {
     MuniwinHeader h;
@@ -91,7 +91,8 @@ MuniwinRows ParseMuniwinRows(std::string_view text, const MuniwinHeader& header,
         if (differential) {
             point.mag[0] = static_cast<float>(v[1]);
             point.star[0][0] = point.mag[0];
-            if (header.ck1Column >= 1 && header.ck1Column < count) point.star[0][1] = static_cast<float>(v[header.ck1Column]);
+            if (header.ck1Column >= 1 && header.ck1Column < count)
+                point.star[0][1] = static_cast<float>(v[header.ck1Column]);
         } else {
             // Columns behind the star columns (heliocentric correction, airmass, altitude) are no magnitudes.
             const int stars = std::max(count - header.trailingColumns, 0);
@@ -131,4 +132,4 @@ MuniwinStarName MuniwinStarNameOf(const std::string& path) {
     return n;
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -17,22 +17,22 @@ enum class MuniwinLayout { Unknown, Differential, Instrumental };
 struct MuniwinHeader {
     MuniwinLayout layout = MuniwinLayout::Unknown;
     std::string line1, line2;
-    int hjd = -1;                // 0 geocentric, 1 heliocentric, -1 not named
+    int hjd = -1; // 0 geocentric, 1 heliocentric, -1 not named
     bool hasAperture = false;
     int aperture = 0;
     std::string filter = "na";
-    int ck1Column = -1;          // column of "C-K1": the blanks in front of it
-    int trailingColumns = 0;     // HELCOR, AIRMASS, ALTITUDE: no star columns
+    int ck1Column = -1;      // column of "C-K1": the blanks in front of it
+    int trailingColumns = 0; // HELCOR, AIRMASS, ALTITUDE: no star columns
 };
 
 MuniwinHeader ParseMuniwinHeader(std::string_view text);
 
 struct MuniwinRows {
     std::vector<ImportedPoint> points;
-    int stars = 0;               // instrumental: star columns the first point carries
-    bool noComparison = false;   // instrumental: the first point has no comparison star
-    bool moreThanFive = false;   // instrumental: every star column of the first point is filled
-    int rowsLeft = 0;            // lines beyond the window's capacity
+    int stars = 0;             // instrumental: star columns the first point carries
+    bool noComparison = false; // instrumental: the first point has no comparison star
+    bool moreThanFive = false; // instrumental: every star column of the first point is filled
+    int rowsLeft = 0;          // lines beyond the window's capacity
 };
 
 // The data lines behind the two header lines; `room` points fit into the window.
@@ -40,10 +40,10 @@ MuniwinRows ParseMuniwinRows(std::string_view text, const MuniwinHeader& header,
 
 struct MuniwinStarName {
     std::string name, part1, part2;
-    bool unusual = false;  // the 4th character is neither a blank nor "_"
+    bool unusual = false; // the 4th character is neither a blank nor "_"
 };
 
 // Star name and its two parts from the file name: CYG_V1500_night2.txt gives CYG_V1500, CYG and V1500.
 MuniwinStarName MuniwinStarNameOf(const std::string& path);
 
-}  // namespace orvane
+} // namespace orvane

@@ -42,7 +42,7 @@ std::string Replaced(std::string_view text, std::string_view what, char by) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 bool VersionBelow(std::string_view version, std::string_view than) {
     const auto parts = [](std::string_view text) {
@@ -220,4 +220,4 @@ PeransoParse ParsePeranso(std::string_view raw, int room, ReaderDialogue& dialog
     return out;
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -16,16 +16,16 @@ constexpr int kPeransoComparisonStars = 10;
 
 struct PeransoComparison {
     bool given = false;
-    float v = 99, b = 99, r = 99;  // catalogue magnitudes; 99 = none
+    float v = 99, b = 99, r = 99; // catalogue magnitudes; 99 = none
     std::string name;
 };
 
 struct PeransoParse {
-    bool isPeranso = false;  // "PHOTOMETRIC CCD" in line 2
+    bool isPeranso = false; // "PHOTOMETRIC CCD" in line 2
     std::string line2;
     std::string starName, constellation, designation;
-    std::string version;      // "" when no program line
-    bool oldVersion = false;  // below 1.0.5.7
+    std::string version;     // "" when no program line
+    bool oldVersion = false; // below 1.0.5.7
     bool hasCoordinates = false;
     int raHours = 0;
     float raMinutes = 0, decDegrees = 0;
@@ -40,10 +40,10 @@ struct PeransoParse {
     int aperture = 0;
     bool hasFilter = false;
     std::string filter, exposure;
-    PeransoComparison comparison[kPeransoComparisonStars + 1];  // index 1 .. 10
-    int stars = 1;            // the variable and the comparison stars named
-    int hjd = -1;             // 0 JD, 1 HJD, -1 not named
-    std::vector<ImportedPoint> points;  // V fluxes of the variable and comparison stars 1 .. 6
+    PeransoComparison comparison[kPeransoComparisonStars + 1]; // index 1 .. 10
+    int stars = 1;                                             // the variable and the comparison stars named
+    int hjd = -1;                                              // 0 JD, 1 HJD, -1 not named
+    std::vector<ImportedPoint> points;                         // V fluxes of the variable and comparison stars 1 .. 6
     int rowsLeft = 0;
 };
 
@@ -53,4 +53,4 @@ PeransoParse ParsePeranso(std::string_view text, int room, ReaderDialogue& dialo
 // "2.5" against "1.0.5.7": the dotted numbers compared part by part.
 bool VersionBelow(std::string_view version, std::string_view than);
 
-}  // namespace orvane
+} // namespace orvane

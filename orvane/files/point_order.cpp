@@ -20,7 +20,7 @@ void Permute(T* data, int first, const std::vector<int>& order, std::vector<unsi
     std::memcpy(data + first, moved, n * sizeof(T));
 }
 
-}  // namespace
+} // namespace
 
 std::vector<int> StableJDOrder(const double* jd, int first, int count) {
     std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
@@ -64,4 +64,4 @@ bool SortPointsByJD(LightCurveModel& v, int first, int count, int starRows) {
     return moved;
 }
 
-}  // namespace orvane
+} // namespace orvane

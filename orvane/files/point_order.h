@@ -21,4 +21,4 @@ void ReorderPoints(LightCurveModel& v, int first, const std::vector<int>& order,
 // Both in one: the points first .. first + count - 1 in ascending JD. True when any point moved.
 bool SortPointsByJD(LightCurveModel& v, int first, int count, int starRows);
 
-}  // namespace orvane
+} // namespace orvane

@@ -114,12 +114,12 @@ public:
             }
             bool dateFailed = false;
             switch (readRow(line, row, dateFailed)) {
-            case RowFate::Kept:
-                ++row;
-                ++out_.rowsStored;
-                break;
-            case RowFate::LeftOut: ++out_.rowsLeftOut; break;
-            case RowFate::Unreadable: break;
+                case RowFate::Kept:
+                    ++row;
+                    ++out_.rowsStored;
+                    break;
+                case RowFate::LeftOut: ++out_.rowsLeftOut; break;
+                case RowFate::Unreadable: break;
             }
             if (dateFailed) return;
         }
@@ -160,7 +160,7 @@ private:
             noteOnce(shortLineNoted_,
                      colour_ ? "bei color==1 weniger als 8 Werte gelesen" : "bei color==0 weniger als 5 Werte gelesen",
                      "Warnung:");
-        if (fields < 2) return;  // no index: the line names no star
+        if (fields < 2) return; // no index: the line names no star
         readKeys(start - 1);
     }
 
@@ -210,7 +210,7 @@ private:
     RowFate readRow(std::string_view line, int row, bool& dateFailed) {
         const ResultTarget& t = target_;
         DateTimeRecord date{};
-        std::size_t mark = 0;  // the last separator found, from which the values are walked
+        std::size_t mark = 0; // the last separator found, from which the values are walked
         std::string_view in = line.substr(1);
         platform::scanInt(in, date.year);
         const auto fieldBehind = [&](char separator, int& field) {
@@ -249,7 +249,7 @@ private:
         };
 
         if (!group(t.fluxV)) return RowFate::Unreadable;
-        char errorDigit = '0';  // a row without error count counts as clean
+        char errorDigit = '0'; // a row without error count counts as clean
         if (const std::size_t e = line.find('E', valueEnd); e != npos) {
             errorDigit = e + 1 < line.size() ? line[e + 1] : '\0';
             valueAt = e;
@@ -287,7 +287,7 @@ private:
     bool raDeNoted_ = false;
 };
 
-}  // namespace
+} // namespace
 
 ResultHeader ParseResultHeader(std::string_view text) {
     ResultHeader header;
@@ -295,8 +295,7 @@ ResultHeader ParseResultHeader(std::string_view text) {
     if (!skipToken(in) || !skipToken(in)) return header;
     header.starsRead = platform::scanInt(in, header.stars);
     if (!header.starsRead) return header;
-    for (char* token : {header.exposure, header.chipTemp, header.filter, header.chart, header.camera,
-                        header.telescope})
+    for (char* token : {header.exposure, header.chipTemp, header.filter, header.chart, header.camera, header.telescope})
         if (!platform::scanToken(in, token, kHeaderTextSize)) break;
     return header;
 }
@@ -344,4 +343,4 @@ std::string CurveNameOf(const std::string& starName) {
     return name;
 }
 
-}  // namespace orvane
+} // namespace orvane

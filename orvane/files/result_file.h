@@ -29,8 +29,8 @@ extern const char kTooManyDataFilesCaption[];
 // The tokens of the header line (the file's first line). A token the line does not hold stays empty.
 constexpr std::size_t kHeaderTextSize = 100;
 struct ResultHeader {
-    bool starsRead = false;  // token 3 was a number
-    int stars = 0;           // selected stars: the variable plus the comparison stars
+    bool starsRead = false; // token 3 was a number
+    int stars = 0;          // selected stars: the variable plus the comparison stars
     char exposure[kHeaderTextSize] = {};
     char chipTemp[kHeaderTextSize] = {};
     char filter[kHeaderTextSize] = {};
@@ -45,13 +45,13 @@ ResultHeader ParseResultHeader(std::string_view text);
 // member as it is.
 struct InstrumentEntry {
     const char* marker;
-    int colour;  // 1 = the rows carry three colour channels
+    int colour; // 1 = the rows carry three colour channels
     const char* camera;
     const char* chipSize;
     const char* pixelPitch;
     const char* telescope;
     const char* focalLength;
-    bool allChannels;  // switch on the V, B and R channels and set the filter to "TRTGTB"
+    bool allChannels; // switch on the V, B and R channels and set the filter to "TRTGTB"
 };
 
 // The entries whose marker occurs in the text, in table order: a later one overrides an earlier one.
@@ -66,7 +66,7 @@ struct ResultTarget {
     float* magV = nullptr;
     float* magB = nullptr;
     float* magR = nullptr;
-    float* trans = nullptr;  // Tr, Tg, Tb at 0, 1, 2
+    float* trans = nullptr; // Tr, Tg, Tb at 0, 1, 2
     int* raHours = nullptr;
     float* raMinutes = nullptr;
     float* decDegrees = nullptr;
@@ -85,9 +85,9 @@ struct ResultTarget {
 };
 
 struct ResultReadOptions {
-    int firstRow = 0;            // rows go to firstRow, firstRow + 1, ...
-    int dataSet = 0;             // data-set number recorded with each row
-    bool dropErrorRows = false;  // leave out rows whose error count does not begin with 0
+    int firstRow = 0;           // rows go to firstRow, firstRow + 1, ...
+    int dataSet = 0;            // data-set number recorded with each row
+    bool dropErrorRows = false; // leave out rows whose error count does not begin with 0
 };
 
 struct ResultNotice {
@@ -96,14 +96,14 @@ struct ResultNotice {
 };
 
 struct ResultParse {
-    bool isResultFile = false;  // "RESULT6.TXT" occurs in the text
-    bool accepted = false;      // a result file whose header gives a usable star count: its lines were read
-    int colour = 0;             // 1 = colour rows (from the instrument table)
+    bool isResultFile = false; // "RESULT6.TXT" occurs in the text
+    bool accepted = false;     // a result file whose header gives a usable star count: its lines were read
+    int colour = 0;            // 1 = colour rows (from the instrument table)
     std::vector<const InstrumentEntry*> instruments;
     ResultHeader header;
-    int rowsStored = 0;         // rows kept, from firstRow on
-    int rowsLeftOut = 0;        // rows left out for their error count
-    std::vector<ResultNotice> notices;  // the messages of the read, in order
+    int rowsStored = 0;                // rows kept, from firstRow on
+    int rowsLeftOut = 0;               // rows left out for their error count
+    std::vector<ResultNotice> notices; // the messages of the read, in order
 };
 
 // Takes a result file's text apart: instruments, header, star lines and the rows of the last block. Writes
@@ -114,4 +114,4 @@ ResultParse ParseResultText(std::string_view text, const ResultReadOptions& opti
 // its last three letters (the constellation); names of GSC stars stay as they are.
 std::string CurveNameOf(const std::string& starName);
 
-}  // namespace orvane
+} // namespace orvane

@@ -69,7 +69,7 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 std::string shortened(std::string_view text, std::size_t size) { return std::string(text.substr(0, size)); }
 
-}  // namespace
+} // namespace
 
 bool LineCursor::next(std::string_view& line) {
     if (pos_ >= text_.size()) return false;
@@ -165,16 +165,14 @@ void readCoordinateLine(std::string_view line, std::string_view key, bool& found
 bool readAsasRow(std::string_view in, AsasLayout layout, double& jd, float& mag) {
     if (!platform::scanDouble(in, jd)) return false;
     switch (layout) {
-    case AsasLayout::Csv:
-        if (!skipWord(in)) return false;
-        break;
-    case AsasLayout::Semicolon:
-        if (!skipWord(in) || !skipWord(in) || !skipWord(in)) return false;
-        break;
-    case AsasLayout::Asas3:
-        break;
-    case AsasLayout::Unknown:
-        return false;
+        case AsasLayout::Csv:
+            if (!skipWord(in)) return false;
+            break;
+        case AsasLayout::Semicolon:
+            if (!skipWord(in) || !skipWord(in) || !skipWord(in)) return false;
+            break;
+        case AsasLayout::Asas3: break;
+        case AsasLayout::Unknown: return false;
     }
     if (!platform::scanFloat(in, mag)) return false;
     if (layout == AsasLayout::Asas3 && jd < 9999) jd += 2450000;
@@ -205,7 +203,7 @@ int dropRepeatedTimes(std::vector<SurveyPoint>& points) {
     return count;
 }
 
-}  // namespace
+} // namespace
 
 AsasRead ParseAsasText(std::string_view text, int capacity) {
     AsasRead out;
@@ -253,7 +251,7 @@ template <typename Row>
 void forEachCommaRow(std::string_view text, Row row) {
     LineCursor lines(text);
     std::string_view line;
-    lines.next(line);  // the column names
+    lines.next(line); // the column names
     std::string buffer;
     while (lines.next(line)) {
         if (IsBlankLine(line)) continue;
@@ -261,7 +259,7 @@ void forEachCommaRow(std::string_view text, Row row) {
     }
 }
 
-}  // namespace
+} // namespace
 
 CatalinaRead ParseCatalinaText(std::string_view text, int capacity, const FaultyRowHandler& onFaultyRow) {
     CatalinaRead out;
@@ -305,7 +303,7 @@ SwaspRead ParseSwaspText(std::string_view text, int capacity, const FaultyRowHan
                 out.stopped = true;
                 return false;
             }
-            if (fields < 3) return true;  // without its time and magnitude the row gives no point
+            if (fields < 3) return true; // without its time and magnitude the row gives no point
             p.error = 0;
         }
         out.add(p, capacity);
@@ -334,7 +332,7 @@ bool keywordIs(std::string_view line, std::string_view key) {
     return line.size() == key.size() || isSpace(line[key.size()]) || line[key.size()] == '=';
 }
 
-}  // namespace
+} // namespace
 
 KeplerRead ParseKeplerText(std::string_view text, int capacity) {
     KeplerRead out;
@@ -452,16 +450,16 @@ bool readKwsRow(std::string_view in, char band, SurveyPoint& p) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 const char* SurveyTextFaultCaption(SurveyTextKind kind) {
     switch (kind) {
-    case SurveyTextKind::Nsvs: return "NSVS: Fehler in Zeile";
-    case SurveyTextKind::Ogle: return "OLGE: Fehler in Zeile";
-    case SurveyTextKind::Tarot: return "TAROT: Fehler in Zeile";
-    case SurveyTextKind::Linear: return "LINEAR: Fehler in Zeile";
-    case SurveyTextKind::KwsV:
-    case SurveyTextKind::KwsIc: return nullptr;
+        case SurveyTextKind::Nsvs: return "NSVS: Fehler in Zeile";
+        case SurveyTextKind::Ogle: return "OLGE: Fehler in Zeile";
+        case SurveyTextKind::Tarot: return "TAROT: Fehler in Zeile";
+        case SurveyTextKind::Linear: return "LINEAR: Fehler in Zeile";
+        case SurveyTextKind::KwsV:
+        case SurveyTextKind::KwsIc: return nullptr;
     }
     return nullptr;
 }
@@ -482,7 +480,7 @@ SurveyTextRead ParseSurveyText(std::string_view text, SurveyTextKind kind, int c
             continue;
         }
         std::string_view in = line;
-        int words = 0;  // the leading words of a LINEAR row
+        int words = 0; // the leading words of a LINEAR row
         if (kind == SurveyTextKind::Linear)
             while (words < 3 && skipWord(in)) ++words;
         const int needed = kind == SurveyTextKind::Linear ? 6 : kind == SurveyTextKind::Nsvs ? 4 : 3;
@@ -605,4 +603,4 @@ std::string DumpStarValues(std::string_view dumpText, std::string_view starName)
     return "Error";
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -34,9 +34,9 @@ bool IsBlankLine(std::string_view line);
 struct SurveyPoint {
     double jd = 0;
     float mag = 0;
-    float magB = 0;    // second channel (MACHO)
-    float error = 0;   // magnitude error of the point
-    int camera = 0;    // SuperWASP camera
+    float magB = 0;  // second channel (MACHO)
+    float error = 0; // magnitude error of the point
+    int camera = 0;  // SuperWASP camera
 };
 
 using SurveyNotice = ResultNotice;
@@ -44,7 +44,7 @@ using SurveyNotice = ResultNotice;
 // What a survey read gives: the points in file order and the messages for the user.
 struct SurveyRead {
     std::vector<SurveyPoint> points;
-    int rowsLeftOver = 0;  // data rows behind the point limit
+    int rowsLeftOver = 0; // data rows behind the point limit
     std::vector<SurveyNotice> notices;
 
     // Stores a point while there is room; counts the row as left over otherwise.
@@ -77,7 +77,7 @@ SurveyRanges SurveyRangesOf(const double* jd, const float* mag, int points, doub
 enum class AsasLayout { Unknown = 0, Csv = 1, Semicolon = 2, Asas3 = 3 };
 AsasLayout AsasLayoutOf(std::string_view firstLine);
 
-constexpr std::size_t kSurveyIdSize = 40;  // the right-ascension and declination texts
+constexpr std::size_t kSurveyIdSize = 40; // the right-ascension and declination texts
 
 struct AsasRead : SurveyRead {
     AsasLayout layout = AsasLayout::Unknown;
@@ -85,9 +85,9 @@ struct AsasRead : SurveyRead {
     bool decFound = false;
     float ra = 0;
     float de = 0;
-    std::string raText;  // at most kSurveyIdSize - 1 characters
+    std::string raText; // at most kSurveyIdSize - 1 characters
     std::string deText;
-    int repeatedFrames = 0;  // rows whose HJD this file had given already
+    int repeatedFrames = 0; // rows whose HJD this file had given already
 };
 
 // Reads an ASAS file: the first line tells the layout; "#ra=" and "#dec=" lines give the coordinates (the
@@ -101,7 +101,7 @@ AsasRead ParseAsasText(std::string_view text, int capacity);
 using FaultyRowHandler = std::function<bool(std::string_view line)>;
 
 struct CatalinaRead : SurveyRead {
-    bool stopped = false;  // the handler stopped the read
+    bool stopped = false; // the handler stopped the read
     bool anyRow = false;
     float lastError = 0;
     float lastRA = 0;
@@ -122,7 +122,7 @@ SwaspRead ParseSwaspText(std::string_view text, int capacity, const FaultyRowHan
 // ---- Kepler ----
 
 struct KeplerRead : SurveyRead {
-    bool hasRefI = false;  // a "\BJDREFI" line was there
+    bool hasRefI = false; // a "\BJDREFI" line was there
     double refI = 0;
     double refF = 0;
     float ra = 0;
@@ -184,9 +184,9 @@ bool MachoLineUsable(const MachoLine& line);
 
 struct MachoStatistics {
     float mean = 0;
-    float scatter = 0;       // sample standard deviation
-    float pointScatter = 0;  // point-to-point scatter
-    float quality = 0;       // scatter / point-to-point scatter; 0 when that is 0
+    float scatter = 0;      // sample standard deviation
+    float pointScatter = 0; // point-to-point scatter
+    float quality = 0;      // scatter / point-to-point scatter; 0 when that is 0
 };
 // Statistics of a star's magnitudes; all 0 with 10 points or fewer.
 MachoStatistics MachoStatisticsOf(const float* mag, int points);
@@ -197,4 +197,4 @@ bool MachoLooksVariable(int points, const MachoStatistics& stats);
 // "%s & %s"; "Error" when the name gives no three numbers or no line begins with the star's key.
 std::string DumpStarValues(std::string_view dumpText, std::string_view starName);
 
-}  // namespace orvane
+} // namespace orvane

@@ -17,12 +17,12 @@ const char kNoPointText[] = "Keine Messpunkte mit gültiger Zeit gelesen: die Li
 
 void SetText(char* member, std::size_t size, const char* text) { copyText(member, size, text ? text : ""); }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> ChooseSurveyFile(platform::Host& host, const char* initialName, const char* cancelText) {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::Open;
-    request.defaultExtension = "";  // the two blanks of the original mean none
+    request.defaultExtension = ""; // the two blanks of the original mean none
     request.initialName = initialName;
     request.hideReadOnly = true;
     const std::vector<std::string> paths = host.fileDialog(request);
@@ -50,17 +50,17 @@ void SetSurveySource(LightCurveModel& v, SurveySource source) {
     v.m_bSrcCss = v.m_bSrcNsvs = v.m_bSrcSwasp = v.m_bSrcKepler = v.m_bSrcOgle = 0;
     v.m_nSrcKws = v.m_bSrcTarot = v.m_bSrcLinear = v.m_nSrcMacho = 0;
     switch (source) {
-    case SurveySource::Asas: break;  // the ASAS reader keeps its own state
-    case SurveySource::Css: v.m_bSrcCss = 1; break;
-    case SurveySource::Nsvs: v.m_bSrcNsvs = 1; break;
-    case SurveySource::Swasp: v.m_bSrcSwasp = 1; break;
-    case SurveySource::Kepler: v.m_bSrcKepler = 1; break;
-    case SurveySource::Ogle: v.m_bSrcOgle = 1; break;
-    case SurveySource::KwsV: v.m_nSrcKws = 1; break;
-    case SurveySource::KwsIc: v.m_nSrcKws = 2; break;
-    case SurveySource::Tarot: v.m_bSrcTarot = 1; break;
-    case SurveySource::Linear: v.m_bSrcLinear = 1; break;
-    case SurveySource::Macho: v.m_nSrcMacho = 1; break;
+        case SurveySource::Asas: break; // the ASAS reader keeps its own state
+        case SurveySource::Css: v.m_bSrcCss = 1; break;
+        case SurveySource::Nsvs: v.m_bSrcNsvs = 1; break;
+        case SurveySource::Swasp: v.m_bSrcSwasp = 1; break;
+        case SurveySource::Kepler: v.m_bSrcKepler = 1; break;
+        case SurveySource::Ogle: v.m_bSrcOgle = 1; break;
+        case SurveySource::KwsV: v.m_nSrcKws = 1; break;
+        case SurveySource::KwsIc: v.m_nSrcKws = 2; break;
+        case SurveySource::Tarot: v.m_bSrcTarot = 1; break;
+        case SurveySource::Linear: v.m_bSrcLinear = 1; break;
+        case SurveySource::Macho: v.m_nSrcMacho = 1; break;
     }
 }
 
@@ -79,7 +79,7 @@ void ApplyHeaderTexts(LightCurveModel& v, const SurveyHeaderTexts& t) {
     SetText(v.m_szChart, sizeof v.m_szChart, t.chart);
 }
 
-}  // namespace
+} // namespace
 
 bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vector<SurveyPoint>& points,
                       const SurveyCurve& c) {
@@ -98,7 +98,7 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
         v.m_dStarFluxB[0][i] = c.twoChannels ? FluxOfMagnitude(p.magB) : 0;
         v.m_dStarFluxR[0][i] = 0;
         v.m_nPointDataSet[i] = 0;
-        v.m_date[i] = DateTimeRecord{};  // no later calculation takes a JD from an earlier file's date here
+        v.m_date[i] = DateTimeRecord{}; // no later calculation takes a JD from an earlier file's date here
         if (c.twoChannels) v.m_fMagB[i] = v.m_fStarMagB[0][i] = p.magB;
         if (c.clearComparison) v.m_fStarMag[1][i] = v.m_fStarMagB[1][i] = v.m_fStarMagR[1][i] = 0;
         if (c.keepErrors) {
@@ -114,7 +114,7 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     v.m_nDataSet = 1;
     v.m_strDataFile[0] = c.fullPath.empty() ? c.fileName : c.fullPath;
     v.m_nComputeMode = 1;
-    v.ClearFoundExtrema();  // the extrema found belong to the curve before
+    v.ClearFoundExtrema(); // the extrema found belong to the curve before
     v.m_b4xBinned = 0;
 
     const float magMaxStart = c.twoChannels ? -100.0f : -10.0f;
@@ -143,4 +143,4 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     return true;
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -43,16 +43,16 @@ void SetSurveySource(LightCurveModel& v, SurveySource source);
 // How a read curve goes into the model.
 struct SurveyCurve {
     SurveySource source = SurveySource::Asas;
-    int hjd = 0;             // time base of the curve
+    int hjd = 0; // time base of the curve
     std::string starName;
-    std::string fileName;    // into m_szFilePath
-    std::string fullPath;    // into m_szFilePath2 when not empty; m_strDataFile[0] takes it or the file name
+    std::string fileName; // into m_szFilePath
+    std::string fullPath; // into m_szFilePath2 when not empty; m_strDataFile[0] takes it or the file name
     double jdThreshold = 1000;
     float magStep = 0.1f;
-    bool clearComparison = true;  // clear the first comparison column of every point
-    bool keepErrors = false;      // errors and cameras per point (SuperWASP)
-    bool twoChannels = false;     // second channel in B (MACHO)
-    bool sortByTime = false;      // put the points in time order; equal times keep the file order (ASAS)
+    bool clearComparison = true; // clear the first comparison column of every point
+    bool keepErrors = false;     // errors and cameras per point (SuperWASP)
+    bool twoChannels = false;    // second channel in B (MACHO)
+    bool sortByTime = false;     // put the points in time order; equal times keep the file order (ASAS)
     const SurveyHeaderTexts* texts = nullptr;
 };
 
@@ -61,4 +61,4 @@ struct SurveyCurve {
 bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vector<SurveyPoint>& points,
                       const SurveyCurve& curve);
 
-}  // namespace orvane
+} // namespace orvane

@@ -71,17 +71,17 @@ struct LightCurveModel {
     float m_fStarSigma[kMaxStars];
     float m_fStarSigmaB[kMaxStars];
     float m_fStarSigmaR[kMaxStars];
-    int m_nStarFlagA[kMaxStars];  // x pixel position of the star in its picture
-    int m_nStarFlagB[kMaxStars];  // y pixel position
+    int m_nStarFlagA[kMaxStars]; // x pixel position of the star in its picture
+    int m_nStarFlagB[kMaxStars]; // y pixel position
 
     // Magnitude calculation of three-colour data.
-    float m_fInstMagG[kMaxStars][kMaxPoints];  // instrumental magnitudes per star and point
+    float m_fInstMagG[kMaxStars][kMaxPoints]; // instrumental magnitudes per star and point
     float m_fInstMagB[kMaxStars][kMaxPoints];
     float m_fInstMagR[kMaxStars][kMaxPoints];
-    float m_fCompMagCorrV[kMaxStars];  // catalogue magnitudes after the colour correction of a point
+    float m_fCompMagCorrV[kMaxStars]; // catalogue magnitudes after the colour correction of a point
     float m_fCompMagCorrB[kMaxStars];
     float m_fCompMagCorrR[kMaxStars];
-    float m_fInstMeanG[kMaxStars];  // instrumental magnitude of the mean flux per comparison star
+    float m_fInstMeanG[kMaxStars]; // instrumental magnitude of the mean flux per comparison star
     float m_fInstMeanB[kMaxStars];
     float m_fInstMeanR[kMaxStars];
 
@@ -150,16 +150,16 @@ struct LightCurveModel {
     int m_nInfoMode;
     int m_bStopSearch;
     int m_bAskLineFilter;
-    int m_bAllFurtherHJD;   // every further JD-magnitude file of the selection is heliocentric
-    int m_nJDmagColumns;    // fields of the JD-magnitude layout whose columns were chosen last
-    int m_bJDmagIgnoreBad;  // JD-magnitude files: no messages about unsuitable lines
-    int m_bJDmagOnlyShow;   // JD-magnitude files: show the magnitudes as read, no calculation
+    int m_bAllFurtherHJD;  // every further JD-magnitude file of the selection is heliocentric
+    int m_nJDmagColumns;   // fields of the JD-magnitude layout whose columns were chosen last
+    int m_bJDmagIgnoreBad; // JD-magnitude files: no messages about unsuitable lines
+    int m_bJDmagOnlyShow;  // JD-magnitude files: show the magnitudes as read, no calculation
     int m_bDataLoaded;
     int m_nComputeMode;
     int m_bCheckFiles;
     int m_b4xBinned;
     int m_bDayAveraged;
-    int m_nSelCamera;  // SuperWASP camera whose points were switched off last
+    int m_nSelCamera; // SuperWASP camera whose points were switched off last
 
     // Data-source flags of the survey readers.
     int m_nAsasCurves;
@@ -177,8 +177,8 @@ struct LightCurveModel {
     std::string m_strDataFile[kMaxDataFiles];
     std::string m_strSourceProgram;
     std::string m_strStarName;
-    std::string m_strStarNamePart1;  // constellation of the star name
-    std::string m_strStarNamePart2;  // designation of the star name
+    std::string m_strStarNamePart1; // constellation of the star name
+    std::string m_strStarNamePart2; // designation of the star name
     std::string m_strSubtitle;
     std::string m_strHeaderNote;
     std::string m_strMainTitle;
@@ -188,8 +188,8 @@ struct LightCurveModel {
     std::string m_strSettingsNote;
     std::string m_strOCSource;
     std::string m_strMiniMaxNote1;
-    std::string m_strCompStars2;  // comparison stars 5 and up, composed with the remark texts
-    double m_dDrawnValue;  // epoch of the middle cycle at the last paint of the phase view
+    std::string m_strCompStars2; // comparison stars 5 and up, composed with the remark texts
+    double m_dDrawnValue;        // epoch of the middle cycle at the last paint of the phase view
     std::string m_strGcvsLine;
     char m_szMiniMaxFile[kPathSize];
     char m_szPngName[kPathSize];
@@ -206,7 +206,7 @@ struct LightCurveModel {
     double m_dGcvsMax;
     double m_dGcvsMin;
     double m_dGcvsPeriod;
-    double m_dGcvsEpoch;  // epoch of the look-up by name
+    double m_dGcvsEpoch; // epoch of the look-up by name
     int m_nLcdbNumber;
     int m_nResultFlag;
 
@@ -217,7 +217,7 @@ struct LightCurveModel {
     // 1 local time (its camera token ends in "_LT"), 2 universal time.
     int m_nClockTimeKind[kMaxDataFiles];
     char m_szResultTelescope[100];
-    int m_bRenew;  // 1 while the current file is read again
+    int m_bRenew; // 1 while the current file is read again
 
     // Settings of observer, instrument and folders (settings file).
     char m_szObserverName[100];
@@ -244,10 +244,10 @@ struct LightCurveModel {
     std::string m_strOCDir;
     std::string m_strGeosDir;
     std::string m_strProgramDir;
-    std::string m_strBavTeams;  // team codes of the BAV observer list, separated by commas
+    std::string m_strBavTeams; // team codes of the BAV observer list, separated by commas
     int m_nExtremaMax;
     int m_nExtremaMin;
-    char m_szExtremaMax[100];  // texts of the settings file behind the numbers
+    char m_szExtremaMax[100]; // texts of the settings file behind the numbers
     char m_szExtremaMin[100];
     char m_szInfoMode[10];
 
@@ -264,7 +264,7 @@ struct LightCurveModel {
     double m_dPeriodFrom;
     double m_dPeriodTo;
     double m_dPeriodStep;
-    double m_dPeriodFromSaved;  // search range before the last choice on the search panel
+    double m_dPeriodFromSaved; // search range before the last choice on the search panel
     double m_dPeriodToSaved;
     double m_dBestPeriod;
     double m_dBestEpoch;
@@ -296,15 +296,15 @@ struct LightCurveModel {
     float m_fErrMin;
     float m_fMaxMag[3];
     float m_fMinMag[3];
-    int m_nMaxFound;  // last filled entry of the finder lists
+    int m_nMaxFound; // last filled entry of the finder lists
     int m_nMinFound;
-    int m_nMaxShown;  // entry shown
+    int m_nMaxShown; // entry shown
     int m_nMinShown;
     double m_dFoundMaxJD[kFoundSlots];
     double m_dFoundMinJD[kFoundSlots];
     float m_fFoundMaxMag[kFoundSlots];
     float m_fFoundMinMag[kFoundSlots];
-    float m_fFindMagFrom;  // magnitude window of the finders
+    float m_fFindMagFrom; // magnitude window of the finders
     float m_fFindMagTo;
     int m_bSmoothExtrema;
     int m_nSmoothHalf;
@@ -320,9 +320,9 @@ struct LightCurveModel {
     float m_fMaxDeriv1;
     float m_fMaxDeriv2;
     int m_bFitRunning;
-    int m_bDerivativeMaximaDeferred;  // see DeferDerivativeMaxima
+    int m_bDerivativeMaximaDeferred; // see DeferDerivativeMaxima
     int m_bDerivativeMaximaPending;
-    double m_dFourierGradA[kFourierTerms];  // descent direction of the least-squares fit
+    double m_dFourierGradA[kFourierTerms]; // descent direction of the least-squares fit
     double m_dFourierGradB[kFourierTerms];
 
     // O-C data.
@@ -330,13 +330,13 @@ struct LightCurveModel {
     int m_nOCUsed;
     double m_dOCJD[kMaxOCEntries];
     char m_szOCType[kMaxOCEntries][5];
-    char m_szOCType2[kMaxOCEntries][10];  // observer of each entry
+    char m_szOCType2[kMaxOCEntries][10]; // observer of each entry
     int m_nOCPlot[6][kMaxOCEntries];
     float m_fOCCycles;
     float m_fOCOffset;
 
     // Photometry options of the magnitude calculation.
-    float m_fTrans[7];  // Tr, Tg, Tb, Tbv, Tvr, Cbvo, Cvro
+    float m_fTrans[7]; // Tr, Tg, Tb, Tbv, Tvr, Cbvo, Cvro
     int m_bUseTbvTvr;
     int m_bCompValid;
     float m_fMagError[3];
@@ -364,4 +364,4 @@ struct LightCurveModel {
 // A count of the model held within 0 and the limit of its arrays.
 inline int ClampedCount(int count, int limit) { return count < 0 ? 0 : (count > limit ? limit : count); }
 
-}  // namespace orvane
+} // namespace orvane

@@ -40,7 +40,7 @@ void TakeRightAscension(CPeriodView& v, double hours) {
     v.m_fRAmin = static_cast<float>((hours - v.m_nRAh) * 60);
 }
 
-}  // namespace
+} // namespace
 
 int CPeriodView::SearchGcvsByName(const std::string& constellation, const std::string& designation) {
     if (platform::trim(constellation).empty()) return -5;
@@ -110,7 +110,7 @@ void CPeriodView::OnSearchGcvsVsx() {
         bool hit = false;
         LineCursor lines(*catalogue);
         std::string_view line;
-        lines.next(line);  // the column names
+        lines.next(line); // the column names
         // A name without its two words finds nothing.
         while (!constellation.empty() && designation.size() > 1 && lines.next(line)) {
             if (!IsGcvsNameLine(line, constellation, designation)) continue;
@@ -187,4 +187,4 @@ void CPeriodView::OnCopySurveyCoordinates() {
     CopyToClipboard(platform::format("%s  %s", m_szSurveyId1, m_szSurveyId2));
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -76,4 +76,4 @@ private:
     platform::Color textColor_;
 };
 
-}  // namespace orvane
+} // namespace orvane

@@ -19,8 +19,8 @@ using extrema::Kind;
 
 namespace {
 
-constexpr int kLastEntry = 998;       // the lists hold entries 1 .. 998
-constexpr int kFinderPumps = 300;     // waiting messages let through after each fitted extremum
+constexpr int kLastEntry = 998;   // the lists hold entries 1 .. 998
+constexpr int kFinderPumps = 300; // waiting messages let through after each fitted extremum
 constexpr auto kRepaintInterval = std::chrono::milliseconds(250);
 constexpr const char* kEstimateRefused =
     "Varianz des Max und Min ist nicht abschätzbar\nVorher muss Fourier-Approximation durchgeführt werden.";
@@ -43,8 +43,8 @@ std::optional<Timed> SearchExtremum(CPeriodView& v, Kind kind) {
             timed = Timed{*point, Method::Point};
     }
     if (v.m_bSmoothExtrema == 1) {
-        if (auto mean = extrema::RunningMeanExtreme(v.m_dJD, v.m_fMag, n, v.m_nSmoothHalf, v.m_dJDmin, v.m_dJDmax,
-                                                    kind))
+        if (auto mean =
+                extrema::RunningMeanExtreme(v.m_dJD, v.m_fMag, n, v.m_nSmoothHalf, v.m_dJDmin, v.m_dJDmax, kind))
             timed = Timed{*mean, Method::RunningMean};
     }
     if (v.m_nFourierMode == 1) {
@@ -67,16 +67,16 @@ std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, bool heliocentric =
         float* mags = maximum ? v.m_fMaxMag : v.m_fMinMag;
         const float mag = static_cast<float>(timed->found.mag);
         switch (timed->method) {
-        case Method::Fourier:
-            // The curve of the fitted channel: every shown channel gets it.
-            if (v.m_bChannelR) mags[2] = mag;
-            if (v.m_bChannelV) mags[0] = mag;
-            if (v.m_bChannelB) mags[1] = mag;
-            break;
-        case Method::RunningMean:
-            if (v.m_bChannelV) mags[0] = mag;
-            break;
-        case Method::Point: mags[0] = mag; break;  // the extreme point of channel V
+            case Method::Fourier:
+                // The curve of the fitted channel: every shown channel gets it.
+                if (v.m_bChannelR) mags[2] = mag;
+                if (v.m_bChannelV) mags[0] = mag;
+                if (v.m_bChannelB) mags[1] = mag;
+                break;
+            case Method::RunningMean:
+                if (v.m_bChannelV) mags[0] = mag;
+                break;
+            case Method::Point: mags[0] = mag; break; // the extreme point of channel V
         }
         if (maximum) {
             v.m_dJDMaximum = timed->found.time;
@@ -99,10 +99,10 @@ struct FinderKind {
     const char* prompt;
     int extremaMax;
     int extremaMin;
-    bool checkMagWindow;  // the magnitude window must lie within 5 .. 20
-    int lowestOrder;      // of the answer's Fourier order
+    bool checkMagWindow; // the magnitude window must lie within 5 .. 20
+    int lowestOrder;     // of the answer's Fourier order
     const char* orderText;
-    bool finalFit;  // one more least-squares fit after each extremum
+    bool finalFit; // one more least-squares fit after each extremum
 };
 
 const FinderKind kMinima{Kind::Minimum,
@@ -138,9 +138,9 @@ const FinderKind kMaxima{Kind::Maximum,
 struct FinderAnswer {
     float magFrom = 0;
     float magTo = 0;
-    int order = 0;  // K
+    int order = 0; // K
     float basePeriod = 0;
-    int halfWidth = 0;  // H
+    int halfWidth = 0; // H
 };
 
 // Reads and checks the answer; the messages of a refusal are shown here. Warnings let the walk go on.
@@ -154,8 +154,7 @@ std::optional<FinderAnswer> CheckFinderAnswer(CPeriodView& v, const FinderKind& 
             return std::nullopt;
         }
     }
-    const double magFrom = numbers[0], magTo = numbers[1], order = numbers[2], period = numbers[3],
-                 half = numbers[4];
+    const double magFrom = numbers[0], magTo = numbers[1], order = numbers[2], period = numbers[3], half = numbers[4];
     auto refuse = [&](const char* message) {
         host.messageBox(message, "FEHLER");
         return std::nullopt;
@@ -303,7 +302,7 @@ void RunFinder(CPeriodView& v, const FinderKind& finder) {
     v.invalidate();
 }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::OnSearchMaximum() { TimeAndStore(*this, Kind::Maximum); }
 
@@ -363,4 +362,4 @@ void CPeriodView::OnShowNextExtremum() {
     }
 }
 
-}  // namespace orvane
+} // namespace orvane

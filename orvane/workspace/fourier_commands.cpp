@@ -38,13 +38,14 @@ FitPoints CollectPoints(const double* jd, const float* mag, int first, int last)
 
 std::vector<double> Angles(const std::vector<double>& time, double origin, double period) {
     std::vector<double> theta(time.size());
-    for (std::size_t i = 0; i < time.size(); ++i) theta[i] = fourier::Theta(time[i], origin, period, fourier::kPiSingle);
+    for (std::size_t i = 0; i < time.size(); ++i)
+        theta[i] = fourier::Theta(time[i], origin, period, fourier::kPiSingle);
     return theta;
 }
 
 bool UsablePeriod(double period) { return period > 0 && std::isfinite(period); }
 
-}  // namespace
+} // namespace
 
 // ---- evaluation ----
 
@@ -240,7 +241,7 @@ FitPoints ScanPoints(const CPeriodView& view) {
     return CollectPoints(view.m_dJD, view.m_fMag, 0, std::clamp(view.m_nPoints, 0, kMaxPoints) - 1);
 }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::FindFourierShift() {
     const FitPoints points = ScanPoints(*this);
@@ -308,7 +309,7 @@ void CPeriodView::OnFourierMagFit() {
 // ---- commands ----
 
 void CPeriodView::OnFourierApproximation() {
-    if (RunFourierLeastSquares(m_nFourierOrder) != FitEnd::Finished) return;  // a refusal changes nothing
+    if (RunFourierLeastSquares(m_nFourierOrder) != FitEnd::Finished) return; // a refusal changes nothing
     m_nFourierMode = 1;
     m_dFourierShift = 0;
     invalidate();
@@ -376,4 +377,4 @@ void CPeriodView::onRButtonDown(unsigned, platform::Point) {
     if (m_bFitRunning == 1) m_bFitRunning = 0;
 }
 
-}  // namespace orvane
+} // namespace orvane

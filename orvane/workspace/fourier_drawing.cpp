@@ -22,14 +22,17 @@ void CPeriodView::DrawFourierCurve(platform::Canvas& dc, const DrawingKit& kit) 
             const double t = m_dJDmin + k * span / 100;
             const auto y = pixelOf(t);
             if (!y) continue;
-            if (!started) dc.moveTo(x0 + 8 * k, *y);
-            else dc.lineTo(x0 + 8 * k, *y);
+            if (!started)
+                dc.moveTo(x0 + 8 * k, *y);
+            else
+                dc.lineTo(x0 + 8 * k, *y);
             started = true;
         }
     };
     dc.selectPen(kit.blackThin);
     curve([&](double t) -> std::optional<int> {
-        const auto offset = PlotPixel(500 - (bottom - FourierValueShifted(t, m_nFourierOrder, shift)) / (bottom - top) * 500);
+        const auto offset =
+            PlotPixel(500 - (bottom - FourierValueShifted(t, m_nFourierOrder, shift)) / (bottom - top) * 500);
         if (!offset) return std::nullopt;
         return y0 + *offset;
     });
@@ -57,4 +60,4 @@ void CPeriodView::DrawFourierCurve(platform::Canvas& dc, const DrawingKit& kit) 
     });
 }
 
-}  // namespace orvane
+} // namespace orvane

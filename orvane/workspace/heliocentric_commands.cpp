@@ -35,7 +35,7 @@ void ExtremumToHeliocentric(CPeriodView& v, double& geocentric, double& heliocen
     }
 }
 
-}  // namespace
+} // namespace
 
 double CPeriodView::HeliocentricJD(double jd) const {
     const double rightAscension = 15.0 * m_nRAh + 15.0 * m_fRAmin / 60.0;
@@ -55,8 +55,8 @@ void CPeriodView::ComputeJDminimumhel() {
 }
 
 void CPeriodView::OnAllJDToJDhel() {
-    if (host().messageBox("Sollen ALLE JD in JD-heliozentrisch umgewandelt werden", "Frage:",
-                          platform::Buttons::YesNo) != platform::IDYES)
+    if (host().messageBox("Sollen ALLE JD in JD-heliozentrisch umgewandelt werden",
+                          "Frage:", platform::Buttons::YesNo) != platform::IDYES)
         return;
     if (!HasCoordinates(*this)) {
         host().messageBox("Umwandlung in JDhel nicht möglich, weil Rektaszension und Deklination fehlen", "Abbruch:");
@@ -68,7 +68,7 @@ void CPeriodView::OnAllJDToJDhel() {
     }
     const int points = m_nPoints < kMaxPoints ? m_nPoints : kMaxPoints;
     for (int i = 0; i < points; ++i)
-        if (m_dJD[i] > 0) m_dJD[i] = HeliocentricJD(m_dJD[i]);  // switched-off points keep their time
+        if (m_dJD[i] > 0) m_dJD[i] = HeliocentricJD(m_dJD[i]); // switched-off points keep their time
     m_dJDmax = HeliocentricJD(m_dJDmax);
     m_dJDmin = HeliocentricJD(m_dJDmin);
     m_dEpoch = m_dJDmin;
@@ -78,4 +78,4 @@ void CPeriodView::OnAllJDToJDhel() {
 
 void CPeriodView::OnAllDataJDgeoToJDhel() { OnAllJDToJDhel(); }
 
-}  // namespace orvane
+} // namespace orvane

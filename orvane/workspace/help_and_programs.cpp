@@ -20,7 +20,7 @@ platform::ProcessRequest wordpadRequest(const std::string& programFolder, const 
     return request;
 }
 
-}  // namespace
+} // namespace
 
 std::string CPeriodView::GetProgramFolder() const { return host().programFolder(); }
 
@@ -71,4 +71,4 @@ std::optional<std::size_t> FindNoCase(const std::string& text, const std::string
     return at;
 }
 
-}  // namespace orvane
+} // namespace orvane

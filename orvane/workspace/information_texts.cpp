@@ -42,7 +42,8 @@ constexpr Credit kSwaspCredit{
 constexpr Credit kAsasCredit{
     {"ASAS The All Sky Automated Survey", "http://www.astrouw.edu.pl/asas/", "light curve made with orvane"}};
 constexpr Credit kCssCredit{{"CSS  Catalina2 Sky Survey", "http://nesssi.cacr.caltech.edu/DataRelease/", nullptr}};
-constexpr Credit kNsvsCredit{{"NSVS  Northern Sky Variability Survey", "http://skydot.lanl.gov/nsvs/nsvs.php", nullptr}};
+constexpr Credit kNsvsCredit{
+    {"NSVS  Northern Sky Variability Survey", "http://skydot.lanl.gov/nsvs/nsvs.php", nullptr}};
 constexpr Credit kKeplerCredit{{"data from Kepler NASA Exoplanet Archive", nullptr, nullptr}};
 constexpr Credit kLinearCredit{
     {"data from LINEAR Lincoln Near-Earth Asteroid Research", "http://skydot.lanl.gov/linear/", nullptr}};
@@ -59,7 +60,7 @@ void DrawCredit(platform::Canvas& dc, const Credit& credit) {
         if (credit.lines[line]) dc.textOut(120, 770 + 20 * line, credit.lines[line]);
 }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::UpdateRemarkTexts() {
     RemarkInput in;
@@ -86,9 +87,8 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
     dc.textOut(10, 48, m_strSubtitle);
     dc.selectFont(kit.large);
     const DateTimeRecord& first = m_date[0];
-    const std::string startLine = first.year < 1801
-                                      ? format("Start: %s", JDToDateText(m_dJDmin).c_str())
-                                      : format("Start: %i.%i. %i", first.day, first.month, first.year);
+    const std::string startLine = first.year < 1801 ? format("Start: %s", JDToDateText(m_dJDmin).c_str())
+                                                    : format("Start: %i.%i. %i", first.day, first.month, first.year);
     // ASAS and Kepler data write their own start line in the small font at the same place.
     const bool surveyStart = m_nAsasCurves > 0 || m_bSrcKepler == 1;
     if (m_bSrcSwasp == 0 && !surveyStart) dc.textOut(10, 30, startLine);
@@ -200,10 +200,12 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
     dc.textOut(x, 122, format("LK_mag=%5.2f - %5.2f", m_fPlotMagTop, m_fPlotMagBottom));
     if (m_dGcvsMax != 0) dc.textOut(x, 140, format("Katalog_mag=%5.2f - %5.2f", m_dGcvsMax, m_dGcvsMin));
     dc.selectFont(kit.large);
-    dc.textOut(x, 160, format("LK-JDbegin=%.3f [P%2.2f]", m_dJDmin - 2400000,
-                              CatalogueFraction(m_dJDmin, m_dCatEpoch, m_dCatPeriod)));
-    dc.textOut(x, 180, format("LK-JDende =%.3f [P%2.2f]", m_dJDmax - 2400000,
-                              CatalogueFraction(m_dJDmax, m_dCatEpoch, m_dCatPeriod)));
+    dc.textOut(
+        x, 160,
+        format("LK-JDbegin=%.3f [P%2.2f]", m_dJDmin - 2400000, CatalogueFraction(m_dJDmin, m_dCatEpoch, m_dCatPeriod)));
+    dc.textOut(
+        x, 180,
+        format("LK-JDende =%.3f [P%2.2f]", m_dJDmax - 2400000, CatalogueFraction(m_dJDmax, m_dCatEpoch, m_dCatPeriod)));
     dc.selectFont(kit.medium);
     const double cycles = m_dCatPeriod > 0 && std::isfinite(m_dCatPeriod) ? span / m_dCatPeriod : 0;
     dc.textOut(x, 200, format("JDende-JDbegin=%4.3f [P%2.2f]", span, cycles));
@@ -289,8 +291,9 @@ void CPeriodView::DrawTimeAxisCaption(platform::Canvas& dc, const DrawingKit& ki
                 m_dJDmin = 2450000;
                 m_dJDmax = 2450001;
             }
-            dc.textOut(x, y, format("Zeitachse (Uhrzeit=UTC):  %s  -  %s", JDToDateText(m_dJDmin).c_str(),
-                                    JDToDateText(m_dJDmax).c_str()));
+            dc.textOut(x, y,
+                       format("Zeitachse (Uhrzeit=UTC):  %s  -  %s", JDToDateText(m_dJDmin).c_str(),
+                              JDToDateText(m_dJDmax).c_str()));
         } else {
             const char* form = m_nHJD == 1 ? "Zeitachse HJD und UTC-helioz. Beginn: %i-%02i-%02i   %i:%02i"
                                            : "Zeitachse  JD und UTC         Beginn: %i-%02i-%02i   %i:%02i";
@@ -300,4 +303,4 @@ void CPeriodView::DrawTimeAxisCaption(platform::Canvas& dc, const DrawingKit& ki
     if (m_fTimeDiff == 0 && m_dJD[0] > 2400000) dc.textOut(x, y, "Zeitachse (Uhrzeit=UTC)");
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -44,7 +44,7 @@ DialogTemplate valueTemplate() {
              {IDCANCEL, ControlKind::PushButton, dialogRect(227, 96, 41, 14), "Abbrechen", StyleNone}}};
 }
 
-}  // namespace
+} // namespace
 
 // ---- ASAS_Dlg ----
 
@@ -103,7 +103,7 @@ void ValueDlg::OnValueChanged() {
 void ValueDlg::onOk() {
     if (m_bEdited == 0 && !isChecked(kCheck2)) {
         OnValueChanged();
-        if (isChecked(kCheck2)) return;  // OK must be pressed again
+        if (isChecked(kCheck2)) return; // OK must be pressed again
     }
     m_nResult = 1;
     Dialog::onOk();
@@ -114,4 +114,4 @@ void ValueDlg::onCancel() {
     Dialog::onCancel();
 }
 
-}  // namespace orvane
+} // namespace orvane

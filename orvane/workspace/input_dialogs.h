@@ -34,8 +34,8 @@ public:
     std::string m_strValue;
     std::string m_strPrompt1;
     std::string m_strPrompt2;
-    std::string m_strCheck1Caption;  // check box 1100 is shown only with a caption
-    std::string m_strCheck2Caption;  // check box 1101 likewise
+    std::string m_strCheck1Caption; // check box 1100 is shown only with a caption
+    std::string m_strCheck2Caption; // check box 1101 likewise
     int m_nCheck1Init = 0;
     int m_bCheck1 = 0;
     int m_bCheck2 = 0;
@@ -46,4 +46,4 @@ private:
     void OnValueChanged();
 };
 
-}  // namespace orvane
+} // namespace orvane

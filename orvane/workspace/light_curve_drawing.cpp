@@ -20,7 +20,7 @@ constexpr int kBottomLabelGap = 10;
 
 double fraction(double value) { return value - std::floor(value); }
 
-}  // namespace
+} // namespace
 
 const DrawingKit& LightCurveKit() {
     static const DrawingKit kit;
@@ -171,8 +171,8 @@ void CPeriodView::DrawTimeAxis(platform::Canvas& dc, const DrawingKit& kit) {
     dc.selectFont(kit.slanted);
     dc.selectPen(kit.greyThin);
     for (int i = 0; i <= n; ++i) {
-        const int x = steps == Steps::Twenty ? static_cast<int>(i * 40.0)
-                                             : static_cast<int>(i * w) + static_cast<int>(a * w);
+        const int x =
+            steps == Steps::Twenty ? static_cast<int>(i * 40.0) : static_cast<int>(i * w) + static_cast<int>(a * w);
         if (x > kPlotWidth) break;
         dc.moveTo(x0 + x, y0);
         dc.lineTo(x0 + x, y0 + 505);
@@ -272,4 +272,4 @@ std::string CPeriodView::JDToClockText(double jd, const std::string& zone) {
 
 void CPeriodView::DrawBRLayer(platform::Canvas&, const DrawingKit&) {}
 
-}  // namespace orvane
+} // namespace orvane

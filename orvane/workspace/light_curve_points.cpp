@@ -23,7 +23,7 @@ std::string leadingCharacters(const std::string& text, std::size_t count) {
     return text.substr(0, end);
 }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::DrawStarPositionMap(platform::Canvas& dc, const DrawingKit& kit) {
     if (m_bNoCompStrip != 0 || m_nComputeMode == 1 || m_nComputeMode == 2 || m_nStarFlagA[0] == 0) return;
@@ -46,8 +46,8 @@ void CPeriodView::DrawStarPositionMap(platform::Canvas& dc, const DrawingKit& ki
 void CPeriodView::DrawExtremumMarker(platform::Canvas& dc, const DrawingKit& kit, bool maximum) {
     const double span = m_dJDmax - m_dJDmin;
     if (!(span > 0) || !std::isfinite(span)) return;
-    const double time = maximum ? (m_nHJD == 1 ? m_dJDMaximumHel : m_dJDMaximum)
-                                : (m_nHJD == 1 ? m_dJDMinimumHel : m_dJDMinimum);
+    const double time =
+        maximum ? (m_nHJD == 1 ? m_dJDMaximumHel : m_dJDMaximum) : (m_nHJD == 1 ? m_dJDMinimumHel : m_dJDMinimum);
     const std::optional<int> offset = PlotPixel((time - m_dJDmin) * 800 / span);
     if (!offset) return;
     const int x = m_nPlotLeft + *offset;
@@ -180,10 +180,8 @@ void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& k
             if (m_bChannelV && IsUsableMagnitude(v)) square(kit.darkGreenThick, x, yV, s);
             if (m_bChannelB && IsUsableMagnitude(b)) square(kit.lightBlueThick, x, MagToY(b), s);
             if (m_bChannelR && IsUsableMagnitude(red)) square(kit.lightRedThick, x, MagToY(red), s);
-            if (m_bShowBV)
-                square(kit.lightBlueThick, x, scaled(y0 + 500, 0.6666 * r - (b - v - m_fMeanBV)), 1);
-            if (m_bShowVR)
-                square(kit.lightRedThick, x, scaled(y0 + 500, 0.3333 * r - (v - red - m_fMeanVR)), 1);
+            if (m_bShowBV) square(kit.lightBlueThick, x, scaled(y0 + 500, 0.6666 * r - (b - v - m_fMeanBV)), 1);
+            if (m_bShowVR) square(kit.lightRedThick, x, scaled(y0 + 500, 0.3333 * r - (v - red - m_fMeanVR)), 1);
         }
 
         if (m_bSrcSwasp == 1) {
@@ -237,4 +235,4 @@ void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& k
     }
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -56,7 +56,7 @@ std::optional<int> PeekStar(std::FILE* file) {
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::OnOpenMacho() {
     const std::optional<std::string> path =
@@ -90,7 +90,7 @@ int CPeriodView::ReadMachoStar(int star) {
             }
             const std::optional<int> number = MachoStarOf(line);
             if (number && *number > star) {
-                lines.giveBack();  // the next star begins here
+                lines.giveBack(); // the next star begins here
                 break;
             }
             const std::optional<MachoLine> m = ParseMachoLine(line);
@@ -125,7 +125,7 @@ int CPeriodView::ReadMachoStar(int star) {
         curve.hjd = 1;
         curve.starName = platform::format("%i-%i-%i", field, tile, star);
         curve.fileName = m_szFilePath;
-        curve.jdThreshold = -1e300;  // every point counts
+        curve.jdThreshold = -1e300; // every point counts
         curve.twoChannels = true;
         curve.texts = &kMachoTexts;
         if (StoreSurveyCurve(*this, host(), points, curve)) {
@@ -157,7 +157,7 @@ void StepMachoStars(CPeriodView& v, int limit, bool (*done)(int)) {
         return;
     }
     for (int stars = 0; stars < limit;) {
-        if (v.m_nMachoStar == INT_MAX) {  // no star number lies behind this one
+        if (v.m_nMachoStar == INT_MAX) { // no star number lies behind this one
             v.CloseDataFile();
             v.host().messageBox("Dateiende", "MACHO Datei");
             return;
@@ -179,7 +179,7 @@ void StepMachoStars(CPeriodView& v, int limit, bool (*done)(int)) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::OnMachoNextStar() {
     StepMachoStars(*this, 1, [](int) { return true; });
@@ -200,9 +200,9 @@ void CPeriodView::OnSaveMachoVar() {
         host().messageBox("File konnte nicht geöffnet werden", "MACHOvarStars.txt");
         return;
     }
-    const std::string line = platform::format("%s & %s & %.3f & %.1f & %.3f & %.3f & %.1f  & %s\n",
-                                              m_strStarName.c_str(), dump.c_str(), m_dJDmin, m_dJDmax - m_dJDmin,
-                                              m_fMagMin, m_fMagMax, m_dPeriodCopy, m_szMachoColour);
+    const std::string line =
+        platform::format("%s & %s & %.3f & %.1f & %.3f & %.3f & %.1f  & %s\n", m_strStarName.c_str(), dump.c_str(),
+                         m_dJDmin, m_dJDmax - m_dJDmin, m_fMagMin, m_fMagMax, m_dPeriodCopy, m_szMachoColour);
     if (host().messageBox(line, "print in file", platform::Buttons::YesNo) == platform::IDYES)
         list.printf("%s", line.c_str());
     if (!list.close()) host().messageBox("File konnte nicht geschrieben werden", "MACHOvarStars.txt");
@@ -224,4 +224,4 @@ std::string CPeriodView::ReadDumpStar(const std::string& file) {
     return DumpStarValues(*text, m_strStarName);
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -147,10 +147,10 @@ void StoreInstrumentalMeans(LightCurveModel& v, int stars, int points) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::OnMagCalculation() {
-    if (m_nComputeMode == 1) return;  // the magnitudes are final
+    if (m_nComputeMode == 1) return; // the magnitudes are final
     const int points = std::min(m_nPoints, kMaxPoints);
     const int stars = std::min(m_nStars, kMaxStars);
     if (points <= 0 || stars < 1) {
@@ -215,4 +215,4 @@ int CPeriodView::OnSommerzeit(int point) {
     return m_bSommerzeit;
 }
 
-}  // namespace orvane
+} // namespace orvane

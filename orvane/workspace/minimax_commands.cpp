@@ -49,7 +49,7 @@ float ShownMagnitude(const CPeriodView& v, const float* mags) {
     return mag;
 }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::OnBavMiniMax() { WriteBavMiniMaxReport(1); }
 
@@ -69,7 +69,8 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
 
     // 3: an observer code of more than six characters is cut after its seventh.
     if (strnlen(m_szBavCode, sizeof m_szBavCode) > 6) {
-        h.messageBox("BAV Kürzel möglicherweise falsch,", std::string(m_szBavCode, strnlen(m_szBavCode, sizeof m_szBavCode)));
+        h.messageBox("BAV Kürzel möglicherweise falsch,",
+                     std::string(m_szBavCode, strnlen(m_szBavCode, sizeof m_szBavCode)));
         m_szBavCode[7] = '\0';
     }
 
@@ -82,8 +83,7 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
         h.messageBox("weder Max- noch Minimum angeklickt", "Abbruch:");
         return;
     }
-    if (m_dJDMaximum == m_dJDMinimum && m_dJDMaximum > 1000)
-        h.messageBox("JD Maximum = JD Minimum", "WARNUNG/FEHLER");
+    if (m_dJDMaximum == m_dJDMinimum && m_dJDMaximum > 1000) h.messageBox("JD Maximum = JD Minimum", "WARNUNG/FEHLER");
     if (m_dJDMaximumHel == m_dJDMinimumHel && m_dJDMaximumHel > 1000)
         h.messageBox("JDhel Maximum = JDhel Minimum", "WARNUNG/FEHLER");
     if (!survey) {
@@ -92,8 +92,10 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
         if (reportMin && m_dJDMinimumHel == 0) h.messageBox(noHeliocentric, "Warnung für das Minimum:");
         const char* stop = nullptr;
         if (m_nHJD == 0) {
-            if (reportMax && m_dJDMaximum == 0) stop = "Fehler beim Maximum\nJD ist geo JDmaximum(geo) ist 0";
-            else if (reportMin && m_dJDMinimum == 0) stop = "Fehler beim Minimum\nJD ist geo JDminimum(geo) ist 0";
+            if (reportMax && m_dJDMaximum == 0)
+                stop = "Fehler beim Maximum\nJD ist geo JDmaximum(geo) ist 0";
+            else if (reportMin && m_dJDMinimum == 0)
+                stop = "Fehler beim Minimum\nJD ist geo JDminimum(geo) ist 0";
         } else {
             if (reportMax && m_dJDMaximumHel == 0)
                 stop = "Fehler beim Maximumhel\nJD ist heliozentrisch JDmaximumhel == 0";
@@ -263,13 +265,14 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
     }
 
     // 22: the filter check.
-    static const char* const kFilters[] = {"TG", "o", "-Ir", "-I-U", "TR", "TB", "U",
+    static const char* const kFilters[] = {"TG", "o", "-Ir", "-I-U", "TR", "TB",  "U",
                                            "B",  "V", "R",   "I",    "CV", "RGB", "na"};
     bool knownFilter = false;
     for (const char* f : kFilters) knownFilter = knownFilter || filterText == f;
     if (m_nInfoMode == 1 && !knownFilter)
-        h.messageBox("Filter sollte TR, TG, TB, RGB, o, -Ir, -I-U\noder U,B,V (Johnson), R,I (Cousins),\nCV oder na sein",
-                     "Warnung Filter");
+        h.messageBox(
+            "Filter sollte TR, TG, TB, RGB, o, -Ir, -I-U\noder U,B,V (Johnson), R,I (Cousins),\nCV oder na sein",
+            "Warnung Filter");
 
     h.beep(800, 100);
     // The report's own screen picture: its name is formed now, so it never offers the report again.
@@ -280,4 +283,4 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
 // Screen pictures come with their own work; until then the picture is not taken.
 int CPeriodView::SaveScreenPng(int, bool) { return 0; }
 
-}  // namespace orvane
+} // namespace orvane

@@ -23,7 +23,7 @@ void CPeriodView::ReadAavsoFile(const std::string& path) {
     options.firstRow = std::min(std::max(m_nRowsRead, 0), kMaxPoints);
     ReaderDialogue dialogue(HostAsk(host()));
     const AavsoExtendedParse parse = ParseAavsoExtended(*file, options, dialogue);
-    if (!parse.isAavso || parse.refused) return;  // the loaded curve stays as it was
+    if (!parse.isAavso || parse.refused) return; // the loaded curve stays as it was
 
     m_strSourceProgram = "AAVSO";
     m_bShowBV = 0;
@@ -45,7 +45,7 @@ void CPeriodView::ReadAavsoFile(const std::string& path) {
     m_nRowsRead = options.firstRow + static_cast<int>(parse.points.size());
     m_nPoints = m_nRowsRead;
     m_nPointsRead = m_nPoints;
-    m_nComputeMode = 1;  // final magnitudes: no later calculation touches them
+    m_nComputeMode = 1; // final magnitudes: no later calculation touches them
     ComputeImportRanges(*this, 0.1f, true);
     ComputeColumnStatistics();
     m_bThreeColours = 1;
@@ -59,8 +59,9 @@ void CPeriodView::ReadAavsoDownloadFile() {
     AavsoDownloadOptions options;
     if (m_bAskLineFilter == 1) {
         ValueDlg dialog;
-        dialog.m_strPrompt1 = "AAVSO Datei lesen\r\n\r\nNur Zeilen mit diesem String lesen\r\nBeispiel: ,TG,  nur Daten\r\n"
-                              "mit Filter TG lesen und anzeigen";
+        dialog.m_strPrompt1 =
+            "AAVSO Datei lesen\r\n\r\nNur Zeilen mit diesem String lesen\r\nBeispiel: ,TG,  nur Daten\r\n"
+            "mit Filter TG lesen und anzeigen";
         dialog.m_strPrompt2 = "String:";
         dialog.m_strValue = ",B,";
         if (host().runModal(dialog) == platform::IDOK) {
@@ -124,4 +125,4 @@ void CPeriodView::ReadAavsoDownloadFile() {
     invalidate();
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kShownFaultyLines = 3;
 
-}  // namespace
+} // namespace
 
 void CPeriodView::OnOpenAstap() {
     platform::FileDialogRequest request;
@@ -27,7 +27,7 @@ void CPeriodView::OnOpenAstap() {
     }
     const std::string& path = paths.front();
     if (!platform::fileExists(path)) {
-        host().messageBox("File existiert nicht", path);  // the loaded curve keeps its names
+        host().messageBox("File existiert nicht", path); // the loaded curve keeps its names
         return;
     }
     platform::copyText(m_szFilePath2, sizeof m_szFilePath2, path);
@@ -46,7 +46,8 @@ void CPeriodView::ReadAstapFile(const std::string& path) {
     }
     const AstapParse parse = ParseAstap(*file);
     if (!parse.heliocentric)
-        host().messageBox(platform::toUtf8(parse.line1), "Problem: String 'HJD' wurde in der ersten Zeile nicht gefunden");
+        host().messageBox(platform::toUtf8(parse.line1),
+                          "Problem: String 'HJD' wurde in der ersten Zeile nicht gefunden");
     const std::string title = m_strMainTitle + " - open ASTAP:  " + m_strStatusMark + path;
     ShowWindowTitle(host(), m_pMainWnd, title);
 
@@ -59,8 +60,9 @@ void CPeriodView::ReadAstapFile(const std::string& path) {
         if (row.faulty) {
             ++faulty;
             if (faulty <= kShownFaultyLines) {
-                host().messageBox(platform::toUtf8(row.line),
-                                  platform::format("ASTAP Datenfehler in Zeile %i,  Zeile wird entfernt", row.lineNumber));
+                host().messageBox(
+                    platform::toUtf8(row.line),
+                    platform::format("ASTAP Datenfehler in Zeile %i,  Zeile wird entfernt", row.lineNumber));
                 continue;
             }
             if (!removeAll)
@@ -96,13 +98,13 @@ void CPeriodView::ReadAstapFile(const std::string& path) {
     m_nRowsRead = m_nPoints;
     m_nPointsRead = m_nPoints;
     m_nDataSet = 1;
-    m_nComputeMode = 1;  // final magnitudes
+    m_nComputeMode = 1; // final magnitudes
     ComputeImportRanges(*this, 0.1f, false);
     ComputeColumnStatistics();
 
     using platform::copyText;
-    for (char(*text)[100] : {&m_szChipTemp, &m_szExposure, &m_szCamera, &m_szFocalLength, &m_szChipSize,
-                             &m_szPixelPitch, &m_szChart})
+    for (char(*text)[100] :
+         {&m_szChipTemp, &m_szExposure, &m_szCamera, &m_szFocalLength, &m_szChipSize, &m_szPixelPitch, &m_szChart})
         copyText(*text, sizeof *text, "na");
     copyText(m_szTelescope, sizeof m_szTelescope, "ASTAP");
     copyText(m_szFilter, sizeof m_szFilter, parse.filter);
@@ -110,4 +112,4 @@ void CPeriodView::ReadAstapFile(const std::string& path) {
     invalidate();
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -61,9 +61,9 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     options.askColumns = [this](const std::string& line, int, const JDMagColumns& columns) {
         ValueDlg dialog;
         dialog.m_strTitle = "JD mag Spalten";
-        dialog.m_strPrompt1 = line +
-                              "\r\n\r\nDatei enthält mehr als JD und mag!\r\nBedeutung der Spalten:\r\nJD  Var V1 V2 V3 "
-                              "V4 V5\r\nSiehe Hilfe F1";
+        dialog.m_strPrompt1 =
+            line + "\r\n\r\nDatei enthält mehr als JD und mag!\r\nBedeutung der Spalten:\r\nJD  Var V1 V2 V3 "
+                   "V4 V5\r\nSiehe Hilfe F1";
         dialog.m_strPrompt2 = "Spalte_JD  Spalte_mag\r\nSpalte = 0 1 2 3 ...";
         for (char c : columns.digits) {
             if (!dialog.m_strValue.empty()) dialog.m_strValue += ' ';
@@ -97,22 +97,22 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     m_bDataLoaded = 1;
 
     if (m_bJDmagOnlyShow) {
-        m_nComputeMode = 1;  // the magnitudes as read are final
+        m_nComputeMode = 1; // the magnitudes as read are final
     } else if (m_nStars < 2) {
         m_nComputeMode = 1;
         host().messageBox("Berechnung nicht möglich, keine Vergleichssterne angegeben", "Abbruch");
         invalidate();
         return;
     } else {
-        m_nComputeMode = 2;  // the JDs are final
+        m_nComputeMode = 2; // the JDs are final
         m_bThreeColours = 0;
         OnMagCalculation();
         m_nComputeMode = 0;
     }
     ComputeColumnStatistics();
     if (parse.unordered > 1) {
-        if (host().messageBox("Die Daten sind bezüglich JD ungeordnet\nJetzt geordnen?", "Frage:",
-                              platform::Buttons::YesNo) == platform::IDYES) {
+        if (host().messageBox("Die Daten sind bezüglich JD ungeordnet\nJetzt geordnen?",
+                              "Frage:", platform::Buttons::YesNo) == platform::IDYES) {
             SortPointsByJD(*this, 0, m_nPoints, std::max(m_nStars, kImportStars));
         } else {
             m_iJDmin = 0;
@@ -125,4 +125,4 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     invalidate();
 }
 
-}  // namespace orvane
+} // namespace orvane

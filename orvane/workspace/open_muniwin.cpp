@@ -112,7 +112,8 @@ bool CPeriodView::ReadMuniwinFiles() {
     // Closing.
     if (!adding)
         for (int k = 1; k <= 5; ++k)
-            platform::copyText(m_szStarNames[k], kStarNameSize, k < m_nStars ? platform::format("VerglStern%i", k) : "-");
+            platform::copyText(m_szStarNames[k], kStarNameSize,
+                               k < m_nStars ? platform::format("VerglStern%i", k) : "-");
     const MuniwinStarName star = MuniwinStarNameOf(path);
     m_strStarName = star.name;
     if (star.unusual) host().messageBox("Hinweis:\nEmpfohlener Datei-Name:\n STB_Sternname_irgendwas.txt", star.name);
@@ -168,4 +169,4 @@ int CPeriodView::FindStarFile(const std::string& part1, const std::string& part2
     return 0;
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -59,7 +59,8 @@ void CPeriodView::OnOpenPhoranso() {
     if (parse.hasType) m_strHeaderNote = parse.type;
     if (parse.hasPeriod) m_dCatPeriod = parse.period;
     if (parse.hasEpoch) m_dCatEpoch = parse.epoch;
-    if (parse.hasAperture) platform::copyText(m_szAperture, sizeof m_szAperture, platform::format("%i Pix", parse.aperture));
+    if (parse.hasAperture)
+        platform::copyText(m_szAperture, sizeof m_szAperture, platform::format("%i Pix", parse.aperture));
     if (parse.hasFilter) {
         platform::copyText(m_szFilter, sizeof m_szFilter, parse.filter);
         platform::copyText(m_szExposure, sizeof m_szExposure, parse.exposure);
@@ -81,7 +82,7 @@ void CPeriodView::OnOpenPhoranso() {
     m_nPoints = m_nRowsRead;
     m_nPointsRead = m_nPoints;
     m_nDataSet = 1;
-    m_nComputeMode = 2;  // the JDs are final; the calculation forms the magnitudes
+    m_nComputeMode = 2; // the JDs are final; the calculation forms the magnitudes
     m_bCheckFiles = 0;
     OnMagCalculation();
 
@@ -99,4 +100,4 @@ void CPeriodView::OnOpenPhoranso() {
     }
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -46,9 +46,9 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_nRowsRead = 0;
     v.m_nPoints = 0;
     v.m_nPointsBeforeAdd = 0;
-    v.m_nDataSet = 0;     // data files are numbered from 0 in every fresh curve
-    v.ClearFoundExtrema();  // the extrema found belong to the curve before
-    v.m_nResultFlag = 0;  // rows left out count for the loaded curve only
+    v.m_nDataSet = 0;      // data files are numbered from 0 in every fresh curve
+    v.ClearFoundExtrema(); // the extrema found belong to the curve before
+    v.m_nResultFlag = 0;   // rows left out count for the loaded curve only
     v.m_dJDmin = 246400000;
     v.m_dJDmax = 0;
     v.m_fMagMin = v.m_fMagMinB = v.m_fMagMinR = 30;
@@ -98,7 +98,7 @@ void ReadChosenFiles(CPeriodView& v, const std::vector<std::string>& paths) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::OnOpenResult() {
     if (HasCommandLine() || m_bRenew == 1) {
@@ -127,7 +127,7 @@ void CPeriodView::OnOpenResultAdd() {
     m_bBRView = 0;
     m_nBlazhkoMode = 0;
     m_nPointsBeforeAdd = m_nPoints;
-    g_strCmdLine.clear();  // from now on the openers ask for their files
+    g_strCmdLine.clear(); // from now on the openers ask for their files
     OnOpenResultFile();
 }
 
@@ -178,7 +178,7 @@ void CPeriodView::OnOpenAavsoFile() {
 
 void CPeriodView::OnOpenAavsoExtended() {
     if (ShowHelpInstead("Help\\Hilfe_AAVSO_extended.rtf")) return;
-    m_date[0].year = 0;  // no start date is drawn
+    m_date[0].year = 0; // no start date is drawn
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::Open;
     request.defaultExtension = "  ";
@@ -210,9 +210,8 @@ void CPeriodView::OnOpenJDMag() {
     if (ShowHelpInstead("Help\\Hilfe_JDmag.rtf")) return;
     m_bAllFurtherHJD = 0;
     m_nJDmagColumns = 0;
-    const std::vector<std::string> paths =
-        AskForFiles(*this, "all Files (*.*)|*.*|JD mag Files (*.csv)|*.csv|JD mag Files (*.txt)|*.txt||",
-                    m_strDefaultDir);
+    const std::vector<std::string> paths = AskForFiles(
+        *this, "all Files (*.*)|*.*|JD mag Files (*.csv)|*.csv|JD mag Files (*.txt)|*.txt||", m_strDefaultDir);
     if (paths.empty()) return;
     m_strDefaultDir = platform::folderOf(paths.back());
 
@@ -238,4 +237,4 @@ void CPeriodView::OnOpenJDMag() {
 
 void CPeriodView::OnOpenJDMagLightCurve() { OnOpenJDMag(); }
 
-}  // namespace orvane
+} // namespace orvane

@@ -33,7 +33,7 @@ std::string_view FirstLineOf(std::string_view text) {
     return lines.next(line) ? line : std::string_view();
 }
 
-}  // namespace
+} // namespace
 
 // ---- ASAS ----
 
@@ -41,7 +41,7 @@ namespace {
 
 const SurveyHeaderTexts kAsasTexts{"na", "nas", "TG", "ASAS", "na", "f= mm", "na", "na", "Binning: 1x1", "na"};
 
-}  // namespace
+} // namespace
 
 int CPeriodView::ReadAsasFile() {
     // The file is read to its end in one call: it is open (state 1) only inside this call.
@@ -78,8 +78,8 @@ int CPeriodView::ReadAsasFile() {
         curve.starName = platform::format("ra=%f_de=%f", read.ra, read.de);
     curve.fileName = name;
     curve.fullPath = path;
-    curve.jdThreshold = -HUGE_VAL;  // every point counts
-    curve.sortByTime = true;        // rows out of time order, data sets one after the other
+    curve.jdThreshold = -HUGE_VAL; // every point counts
+    curve.sortByTime = true;       // rows out of time order, data sets one after the other
     curve.texts = &kAsasTexts;
     if (!StoreSurveyCurve(*this, host(), read.points, curve)) {
         m_nAsasCurves = stateAfterFailure;
@@ -126,10 +126,10 @@ void CPeriodView::OnAsasBreak() {
 namespace {
 
 const SurveyHeaderTexts kCatalinaTexts{"", "", "CV", "Catalina1 Sky Survey", "", "", "na", "", "", ""};
-const SurveyHeaderTexts kSwaspTexts{"na",        "35s",        "CV",        "SuperWASP",   "2048 x 2048 Pix",
-                                    "f = 200 mm f/1.8", "na", "13,5 µm", "Binning: 1x1", "na"};
+const SurveyHeaderTexts kSwaspTexts{"na", "35s",     "CV",           "SuperWASP", "2048 x 2048 Pix", "f = 200 mm f/1.8",
+                                    "na", "13,5 µm", "Binning: 1x1", "na"};
 
-}  // namespace
+} // namespace
 
 void CPeriodView::OnOpenCssFile() {
     const std::optional<std::string> path =
@@ -215,8 +215,9 @@ void CPeriodView::OnOpenKeplerFile() {
     ShowSurveyNotices(host(), read.notices);
 
     const std::string exposure = platform::format("%3.2fs", platform::atofC(read.exposure));
-    const SurveyHeaderTexts texts{"",   exposure.c_str(), "", "Schmidt-Spiegel 95cm", "21x2200x2048 Photometer",
-                                  "f=1.4m", "50 x 25 mm", "", "1x1", ""};
+    const SurveyHeaderTexts texts{
+        "", exposure.c_str(), "", "Schmidt-Spiegel 95cm", "21x2200x2048 Photometer", "f=1.4m", "50 x 25 mm", "", "1x1",
+        ""};
     SurveyCurve curve;
     curve.source = SurveySource::Kepler;
     curve.hjd = 1;
@@ -260,16 +261,26 @@ struct SurveyTextSource {
 };
 
 const SurveyTextSource kSurveyTextSources[] = {
-    {SurveyTextKind::Linear, SurveySource::Linear, 0,
+    {SurveyTextKind::Linear,
+     SurveySource::Linear,
+     0,
      {"", "", "no filter", "LINEAR D=1m", "CCID-16 2560x1960", "", "2560x1960", "", "1x1", ""}},
-    {SurveyTextKind::Nsvs, SurveySource::Nsvs, 0,
+    {SurveyTextKind::Nsvs,
+     SurveySource::Nsvs,
+     0,
      {"", "80s", "I (wide R)", "Northern Sky Var Survey 200/1.8", "Thomson TH7899M CCD", "f=200mm", ".", "14µm", "1x1",
       ""}},
-    {SurveyTextKind::KwsV, SurveySource::KwsV, 0,
+    {SurveyTextKind::KwsV,
+     SurveySource::KwsV,
+     0,
      {"", "", "V", "KWS", "ST-7e; ST8-XME", "f=50/105mm F/2", "", "??µm", "1x1", ""}},
-    {SurveyTextKind::KwsIc, SurveySource::KwsIc, 0,
+    {SurveyTextKind::KwsIc,
+     SurveySource::KwsIc,
+     0,
      {"", "??s", "Ic", "KWS", "ST-7e; ST8-XME", "f=50/105mm F/2", "", "", "1x1", ""}},
-    {SurveyTextKind::Ogle, SurveySource::Ogle, 1,
+    {SurveyTextKind::Ogle,
+     SurveySource::Ogle,
+     1,
      {"", "", "V or I", "OGLE 1,3m", "CCD 2048x2049", "f=12m", "", "15µm", "1x1", ""}},
     {SurveyTextKind::Tarot, SurveySource::Tarot, 0, {"", "??s", "", "TAROT", "", "f=", "", "", "1x1", ""}},
 };
@@ -280,7 +291,7 @@ const SurveyTextSource& SourceOf(SurveyTextKind kind) {
     return kSurveyTextSources[0];
 }
 
-}  // namespace
+} // namespace
 
 bool CPeriodView::ReadSurveyTextFile(SurveyTextKind kind) {
     const std::optional<std::string> path =
@@ -315,4 +326,4 @@ void CPeriodView::OnOpenKwsIc() { ReadSurveyTextFile(SurveyTextKind::KwsIc); }
 void CPeriodView::OnOpenOgleFile() { ReadSurveyTextFile(SurveyTextKind::Ogle); }
 void CPeriodView::OnOpenTarotFile() { ReadSurveyTextFile(SurveyTextKind::Tarot); }
 
-}  // namespace orvane
+} // namespace orvane

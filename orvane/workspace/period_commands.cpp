@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "orvane/analysis/period_search.h"
-#include "orvane/workspace/periode_dialog.h"
 #include "orvane/workspace/period_view.h"
+#include "orvane/workspace/periode_dialog.h"
 
 namespace orvane {
 
@@ -22,17 +22,17 @@ CPeriodView::IndexRange CPeriodView::ActiveRange() const {
 namespace {
 
 // The points of a search: the active range without its last index (a reversed range: all loaded points).
-period_search::PhaseBinMeasure SearchPoints(const CPeriodView& view, const double* jd, const float* mag,
-                                            double epoch, double jdLow, double jdHigh) {
+period_search::PhaseBinMeasure SearchPoints(const CPeriodView& view, const double* jd, const float* mag, double epoch,
+                                            double jdLow, double jdHigh) {
     const CPeriodView::IndexRange range = view.ActiveRange();
     const int end = range.empty() ? 0 : (range.reversed ? range.last + 1 : range.last);
     return period_search::PhaseBinMeasure(jd, mag, range.empty() ? 0 : range.first, end, jdLow, jdHigh, epoch);
 }
 
-}  // namespace
+} // namespace
 
-float CPeriodView::PhaseBinScatter(const double* jd, const float* mag, int, double epoch, double period,
-                                   double jdLow, double jdHigh) {
+float CPeriodView::PhaseBinScatter(const double* jd, const float* mag, int, double epoch, double period, double jdLow,
+                                   double jdHigh) {
     period_search::PhaseBinMeasure measure = SearchPoints(*this, jd, mag, epoch, jdLow, jdHigh);
     return measure(period);
 }
@@ -167,4 +167,4 @@ void CPeriodView::OnMirror() {
     invalidate();
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -68,7 +68,7 @@ void CPeriodView::SetWindowDefaults() {
     copyText(m_szCheckStar, sizeof m_szCheckStar, "na");
     if (m_szAperture[0] == '\0') copyText(m_szAperture, sizeof m_szAperture, "na.");
     if (std::strlen(m_szJDmagSpalten) > 6) copyText(m_szJDmagSpalten, sizeof m_szJDmagSpalten, "0123456");
-    if (m_nExtremaMax == 0 && m_nExtremaMin == 0) m_nExtremaMin = 1;  // minima are timed by default
+    if (m_nExtremaMax == 0 && m_nExtremaMin == 0) m_nExtremaMin = 1; // minima are timed by default
 
     // Texts of the loaded data.
     m_strDataFile[0].clear();
@@ -209,7 +209,7 @@ void CPeriodView::SetWindowDefaults() {
     m_dJDMinimum = 0;
     m_dJDMaximumHel = 0;
     m_dJDMinimumHel = 0;
-    m_fErrMax = 0.0034722f;  // five minutes
+    m_fErrMax = 0.0034722f; // five minutes
     m_fErrMin = 0.0034722f;
     m_fMaxMag[0] = 0;
     m_fMinMag[0] = 0;
@@ -282,9 +282,7 @@ void CPeriodView::SetWindowDefaults() {
     m_nMuniwinComps = 0;
 }
 
-void CPeriodView::onInitialUpdate() {
-    setScrollSizes(platform::MapMode::Text, {1900, 900}, {1900, 900}, {19, 9});
-}
+void CPeriodView::onInitialUpdate() { setScrollSizes(platform::MapMode::Text, {1900, 900}, {1900, 900}, {19, 9}); }
 
 void CPeriodView::onKeyDown(unsigned key, unsigned, unsigned) {
     if (key == platform::VK_F1) ToggleHelpMode();
@@ -379,4 +377,4 @@ void CPeriodView::RegisterCommands() {
     addCommand(kBavMiniMax, &CPeriodView::OnBavMiniMax);
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -210,7 +210,7 @@ public:
     // behind later ones) means all loaded points. Empty without points.
     struct IndexRange {
         int first = 0;
-        int last = -1;  // inclusive
+        int last = -1; // inclusive
         bool reversed = false;
         bool empty() const { return last < first; }
     };
@@ -281,4 +281,4 @@ bool OpenHelpInWordpad(platform::Host& host, const std::string& topic);
 // Position of the first occurrence of pattern in text, letters compared in lower case; none when absent.
 std::optional<std::size_t> FindNoCase(const std::string& text, const std::string& pattern);
 
-}  // namespace orvane
+} // namespace orvane

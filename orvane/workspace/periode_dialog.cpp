@@ -100,7 +100,7 @@ DialogTemplate periodeTemplate() {
     return t;
 }
 
-}  // namespace
+} // namespace
 
 Periode::Periode() : Dialog(periodeTemplate()) {}
 
@@ -150,4 +150,4 @@ void Periode::onOk() {
     endDialog(IDOK);
 }
 
-}  // namespace orvane
+} // namespace orvane

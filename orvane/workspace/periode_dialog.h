@@ -39,4 +39,4 @@ public:
     double m_dQuadTerm = 0;
 };
 
-}  // namespace orvane
+} // namespace orvane

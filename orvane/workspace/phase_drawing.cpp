@@ -25,8 +25,7 @@ const char* const kAsasHomePage = "http://www.astrouw.edu.pl/asas/";
 const char* const kOwnCredit = "light curve made with orvane";
 
 bool IsInt(double value) {
-    return std::isfinite(value) && value >= std::numeric_limits<int>::min() &&
-           value <= std::numeric_limits<int>::max();
+    return std::isfinite(value) && value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
 int ColourPart(double value) { return static_cast<int>(std::clamp(value, 0.0, 255.0)); }
@@ -46,7 +45,7 @@ void Mark(platform::Canvas& dc, int x, int y, platform::Color colour, bool large
     }
 }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::DrawPhaseLayer(platform::Canvas& dc, const DrawingKit& kit) {
     using platform::format;
@@ -153,8 +152,8 @@ void CPeriodView::DrawPhaseLayer(platform::Canvas& dc, const DrawingKit& kit) {
         const int stars = std::clamp(m_nStars, 0, kMaxStars);
         for (int i = 1; i < stars; ++i) {
             const std::string name(m_szStarNames[i], strnlen(m_szStarNames[i], kStarNameSize));
-            m_strMiniMaxNote1 += m_fCompMagV[i] != 0 ? format("%s(%4.2f) ", name.c_str(), m_fCompMagV[i])
-                                                     : format(" %s ", name.c_str());
+            m_strMiniMaxNote1 +=
+                m_fCompMagV[i] != 0 ? format("%s(%4.2f) ", name.c_str(), m_fCompMagV[i]) : format(" %s ", name.c_str());
         }
         dc.textOut(120, 790, m_strMiniMaxNote1);
     }
@@ -171,8 +170,9 @@ void CPeriodView::DrawPhaseLayer(platform::Canvas& dc, const DrawingKit& kit) {
     if (m_bSrcLinear) dc.textOut(120, 750, "data from LINEAR");
     if (m_nSrcKws == 1 || m_nSrcKws == 2) {
         dc.textOut(120, 750, "data from KWS Kamogata/Kiso/Kyoto Wide-field Survey");
-        dc.textOut(120, 765, m_nSrcKws == 1 ? "Phase I: f=50mm F/2, Phase II: f=105mm F/2,  Filter: V"
-                                            : "Phase I: f=50mm F/2, Phase II: f=105mm F/2,  Filter: Ic");
+        dc.textOut(120, 765,
+                   m_nSrcKws == 1 ? "Phase I: f=50mm F/2, Phase II: f=105mm F/2,  Filter: V"
+                                  : "Phase I: f=50mm F/2, Phase II: f=105mm F/2,  Filter: Ic");
     }
     if (m_bSrcTarot) dc.textOut(120, 750, "data from TAROT");
     if (m_nSrcMacho == 1) dc.textOut(120, 770, "data from MACHO Survey");
@@ -187,16 +187,17 @@ void CPeriodView::DrawPhaseLayer(platform::Canvas& dc, const DrawingKit& kit) {
     m_dDrawnValue = middle * m_dPeriod + m_dEpoch;
     if (!cyclesShown) m_dDrawnValue = m_dEpoch;
     if (cyclesShown)
-        dc.textOut(120, 660, format("Beobachtungszeitraum JD= %10.4f  bis  %10.4f,     %i Perioden", m_dJDmin,
-                                    m_dJDmax, n));
+        dc.textOut(120, 660,
+                   format("Beobachtungszeitraum JD= %10.4f  bis  %10.4f,     %i Perioden", m_dJDmin, m_dJDmax, n));
     auto extremum = [&](const char* heading, double hel, double geo, float error, float mag, const char* magText) {
         dc.textOut(120, 680, heading);
         const double share = periodUsable ? error / m_dPeriod : 0;
         if (m_nHJD == 1)
             dc.textOut(120, 700, format("HJD = %10.4f,  +/-%5.4f  (+/-%4.3fP)   P = %i ", hel, error, share, middle));
         else if (m_nHJD == 0)
-            dc.textOut(120, 700, format("HJD = %10.4f (JD = %10.4f),  +/-%5.4f  (+/-%4.3fP)   P = %i ", hel, geo,
-                                        error, share, middle));
+            dc.textOut(
+                120, 700,
+                format("HJD = %10.4f (JD = %10.4f),  +/-%5.4f  (+/-%4.3fP)   P = %i ", hel, geo, error, share, middle));
         dc.textOut(120, 720, format(magText, mag));
     };
     if (m_nExtremaMax == 1)
@@ -285,4 +286,4 @@ void CPeriodView::DrawPhasePoints(platform::Canvas& dc, int cycles) {
     }
 }
 
-}  // namespace orvane
+} // namespace orvane

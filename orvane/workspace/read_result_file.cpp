@@ -104,7 +104,7 @@ void ComputeRanges(LightCurveModel& v) {
         v.m_fMagMin -= 0.01f;
         v.m_fMagMax += 0.01f;
     }
-    if (!anyTime) return;  // no time read: the elements stay as they were
+    if (!anyTime) return; // no time read: the elements stay as they were
     if (v.m_dJDmin == v.m_dJDmax) {
         v.m_dJDmin -= 0.01;
         v.m_dJDmax += 0.01;
@@ -113,7 +113,7 @@ void ComputeRanges(LightCurveModel& v) {
     v.m_dEpoch = v.m_dJDmin;
 }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::ReadResultFile() {
     if (m_nDataSet >= kMaxDataFiles || m_nDataSet < 0) {
@@ -202,4 +202,4 @@ void CPeriodView::ReadResultFile() {
     invalidate();
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -21,7 +21,7 @@ std::string StarName(const RemarkInput& in, int star) {
 // A catalogue magnitude of 0 was never given.
 bool Known(float magnitude) { return magnitude != 0 && IsUsableMagnitude(magnitude); }
 
-}  // namespace
+} // namespace
 
 RemarkTexts ComposeRemarkTexts(const RemarkInput& in) {
     RemarkTexts texts;
@@ -29,14 +29,14 @@ RemarkTexts ComposeRemarkTexts(const RemarkInput& in) {
     texts.compStars1 = "CompStars: ";
     for (int i = 1; i <= 4 && i < stars; ++i) {
         const float m = in.catalogueMags[i];
-        texts.compStars1 += Known(m) ? platform::format("%s (%.3f) ", StarName(in, i).c_str(), m)
-                                     : StarName(in, i) + " ";
+        texts.compStars1 +=
+            Known(m) ? platform::format("%s (%.3f) ", StarName(in, i).c_str(), m) : StarName(in, i) + " ";
     }
     if (stars > 3) {
         for (int i = 5; i < stars; ++i) {
             const float m = in.catalogueMags[i];
-            texts.compStars2 += Known(m) ? platform::format(" %s (%.3f) ", StarName(in, i).c_str(), m)
-                                         : " " + StarName(in, i) + " ";
+            texts.compStars2 +=
+                Known(m) ? platform::format(" %s (%.3f) ", StarName(in, i).c_str(), m) : " " + StarName(in, i) + " ";
         }
     }
     texts.methodNote = texts.compStars2 + " " + in.subtitle + "  " + in.settingsNote;
@@ -46,4 +46,4 @@ RemarkTexts ComposeRemarkTexts(const RemarkInput& in) {
     return texts;
 }
 
-}  // namespace orvane
+} // namespace orvane

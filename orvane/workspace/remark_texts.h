@@ -8,9 +8,9 @@
 namespace orvane {
 
 struct RemarkInput {
-    const char (*starNames)[250] = nullptr;  // star columns; 0 is the variable
-    const float* catalogueMags = nullptr;     // catalogue magnitude V per column; 0 or the "none" mark: unknown
-    int stars = 0;                            // columns in use, the variable included
+    const char (*starNames)[250] = nullptr; // star columns; 0 is the variable
+    const float* catalogueMags = nullptr;   // catalogue magnitude V per column; 0 or the "none" mark: unknown
+    int stars = 0;                          // columns in use, the variable included
     std::string subtitle;
     std::string settingsNote;
     int fourierMode = 0;
@@ -20,11 +20,11 @@ struct RemarkInput {
 };
 
 struct RemarkTexts {
-    std::string compStars1;  // "CompStars: " and stars 1 to 4
-    std::string compStars2;  // stars 5 and up
+    std::string compStars1; // "CompStars: " and stars 1 to 4
+    std::string compStars2; // stars 5 and up
     std::string methodNote;
 };
 
 RemarkTexts ComposeRemarkTexts(const RemarkInput& input);
 
-}  // namespace orvane
+} // namespace orvane

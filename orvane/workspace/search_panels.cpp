@@ -15,7 +15,7 @@ constexpr int kTop = 100;
 constexpr int kBottom = 700;
 constexpr int kWidth = 400;
 constexpr int kShown = 400;       // residual entries 0 .. 399
-constexpr double kNoResult = 100;  // marks a step without result
+constexpr double kNoResult = 100; // marks a step without result
 
 enum class AxisRange { None, Period, Blazhko };
 enum class CurvePen { BlackThin, Selected };
@@ -25,7 +25,7 @@ struct PanelMember {
     int firstIndex;
     CurvePen pen;
     AxisRange axis;
-    bool valueLabels;  // the scale values R and R/2 and the zero beside the frame
+    bool valueLabels; // the scale values R and R/2 and the zero beside the frame
 };
 
 PanelMember MemberOf(CPeriodView::SearchPanel panel) {
@@ -38,7 +38,7 @@ PanelMember MemberOf(CPeriodView::SearchPanel panel) {
     return {1100, 0, CurvePen::BlackThin, AxisRange::None, false};
 }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, SearchPanel panel) {
     using platform::format;
@@ -111,4 +111,4 @@ void CPeriodView::DrawBlazhkoMagnitudePanel(platform::Canvas& dc, const DrawingK
     DrawSearchPanel(dc, kit, SearchPanel::BlazhkoMagnitude);
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -24,7 +24,7 @@ struct TextKey {
     std::size_t size;
 };
 
-}  // namespace
+} // namespace
 
 std::string CPeriodView::SettingsFilePath() const { return GetProgramFolder() + "orvane22.ini"; }
 
@@ -86,8 +86,7 @@ void CPeriodView::WriteSettings() {
     // A value is one line of the file: a line break in it (a folder name may hold one) would start keys of
     // its own, so only its first line is stored.
     auto write = [&](const char* section, const char* key, const std::string& value) {
-        if (!platform::writeProfileString(file, section, key, value.substr(0, value.find_first_of("\r\n"))))
-            ++failures;
+        if (!platform::writeProfileString(file, section, key, value.substr(0, value.find_first_of("\r\n")))) ++failures;
     };
     write("Pfade", "default", folderText(m_strDefaultDir));
     write("Pfade", "starDateiPfad", folderText(starFolder));
@@ -95,18 +94,16 @@ void CPeriodView::WriteSettings() {
     write("Pfade", "GEOS_Pfad", folderText(m_strGeosDir));
     write("Beobachter", "BAV_Teams", m_strBavTeams.substr(0, kFolderReadBuffer - 1));
     const std::pair<const char*, const char*> keys[] = {
-        {"Beobachter", "Name"},     {"Beobachter", "Name2"},   {"Beobachter", "BAV_Kurzel"},
-        {"Beobachter", "BAV_Kurzel2"}, {"Beobachter", "Ort"},  {"Teleskop", "Teleskop"},
-        {"Teleskop", "Brennweite"}, {"Kamera", "Kamera"},      {"Kamera", "Filter"},
-        {"Kamera", "Chipsize"},     {"Kamera", "Pixelabstand"}, {"Kamera", "Belichtung"},
-        {"Kamera", "ISO"},          {"Kamera", "ChipTemp"},    {"Kamera", "Binning"},
-        {"Kamera", "Blende"},       {"Extrema", "Maximum"},    {"Extrema", "Minimum"},
-        {"InfoMode", "InfoMode"},   {"InfoMode", "JDmagSpalten"},
+        {"Beobachter", "Name"}, {"Beobachter", "Name2"},  {"Beobachter", "BAV_Kurzel"}, {"Beobachter", "BAV_Kurzel2"},
+        {"Beobachter", "Ort"},  {"Teleskop", "Teleskop"}, {"Teleskop", "Brennweite"},   {"Kamera", "Kamera"},
+        {"Kamera", "Filter"},   {"Kamera", "Chipsize"},   {"Kamera", "Pixelabstand"},   {"Kamera", "Belichtung"},
+        {"Kamera", "ISO"},      {"Kamera", "ChipTemp"},   {"Kamera", "Binning"},        {"Kamera", "Blende"},
+        {"Extrema", "Maximum"}, {"Extrema", "Minimum"},   {"InfoMode", "InfoMode"},     {"InfoMode", "JDmagSpalten"},
     };
-    const char* values[] = {m_szObserverName, m_szObserverName2, m_szBavCode,   m_szBavCode2,   m_szLocation,
-                            m_szTelescope,    m_szFocalLength,   m_szCamera,    m_szFilter,     m_szChipSize,
-                            m_szPixelPitch,   m_szExposure,      m_szISO,       m_szChipTemp,   m_szBinning,
-                            m_szAperture,     m_szExtremaMax,    m_szExtremaMin, m_szInfoMode,  m_szJDmagSpalten};
+    const char* values[] = {m_szObserverName, m_szObserverName2, m_szBavCode,    m_szBavCode2, m_szLocation,
+                            m_szTelescope,    m_szFocalLength,   m_szCamera,     m_szFilter,   m_szChipSize,
+                            m_szPixelPitch,   m_szExposure,      m_szISO,        m_szChipTemp, m_szBinning,
+                            m_szAperture,     m_szExtremaMax,    m_szExtremaMin, m_szInfoMode, m_szJDmagSpalten};
     for (std::size_t i = 0; i < std::size(keys); ++i) write(keys[i].first, keys[i].second, values[i]);
 
     if (failures > 0)
@@ -115,4 +112,4 @@ void CPeriodView::WriteSettings() {
                           "Problem");
 }
 
-}  // namespace orvane
+} // namespace orvane

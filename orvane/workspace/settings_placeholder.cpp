@@ -6,4 +6,4 @@ namespace orvane {
 
 void CPeriodView::OnSettingsLichtkurve() {}
 
-}  // namespace orvane
+} // namespace orvane

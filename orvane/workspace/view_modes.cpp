@@ -80,8 +80,8 @@ void CPeriodView::OnFoldToLightCurve() {
         host().messageBox("Die Periode muss größer als 0 sein.\nKeine Umwandlung.", caption);
         return;
     }
-    if (host().messageBox("Achtung, origial-Daten gehen verloren\nkonvertieren?", caption,
-                          platform::Buttons::YesNo) != platform::IDYES)
+    if (host().messageBox("Achtung, origial-Daten gehen verloren\nkonvertieren?", caption, platform::Buttons::YesNo) !=
+        platform::IDYES)
         return;
 
     // The middle cycle of the data.
@@ -158,4 +158,4 @@ void CPeriodView::ComputeColumnStatistics() {
     }
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -9,7 +9,7 @@ namespace orvane {
 
 namespace {
 
-constexpr int kTopLevel = kZoomLevels - 1;  // a cut-out at this level overwrites it
+constexpr int kTopLevel = kZoomLevels - 1; // a cut-out at this level overwrites it
 
 // Widens a bound pair with a magnitude below the missing-value mark.
 void widen(float value, float& low, float& high) {
@@ -18,7 +18,7 @@ void widen(float value, float& low, float& high) {
     if (value > high) high = value;
 }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::OnImageCutOut() {
     m_dSelJDFrom = 0;
@@ -141,4 +141,4 @@ void CPeriodView::ZoomBack() {
     }
 }
 
-}  // namespace orvane
+} // namespace orvane

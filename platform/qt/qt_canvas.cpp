@@ -25,7 +25,7 @@ QFont::Weight qtWeight(int weight) {
 // The cell height a font of height 0 gets.
 constexpr int kDefaultCellHeight = 16;
 
-}  // namespace
+} // namespace
 
 QtCanvas::QtCanvas(QPainter& painter) : painter_(painter), originalPen_(painter.pen()) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -49,7 +49,7 @@ void QtCanvas::fill(const QRect& rect, const QColor& color) {
     }
     const QRect inside = rect & directImage_->rect();
     if (inside.isEmpty()) return;
-    const QRgb value = color.rgb();  // opaque: the same in all three formats
+    const QRgb value = color.rgb(); // opaque: the same in all three formats
     const qsizetype stride = directImage_->bytesPerLine();
     uchar* bits = directImage_->bits();
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
@@ -78,7 +78,8 @@ const QImage* QtCanvas::image() const {
 
 // A one-pixel pen leaves out the end pixel of a line (flat cap), as the Windows line does; a wider pen has
 // round ends, which up to three pixels cover the same pixels as square ones (a disc of radius 1.5 about a
-// pixel covers its 3 x 3 square), and square ends are drawn several times faster. Dashes and dots exist only for one-pixel pens, in the Windows pattern lengths.
+// pixel covers its 3 x 3 square), and square ends are drawn several times faster. Dashes and dots exist only for
+// one-pixel pens, in the Windows pattern lengths.
 QPen QtCanvas::qtPen() const {
     const Pen& selected = pen();
     if (selected.style == Pen::Style::Null) return Qt::NoPen;
@@ -187,7 +188,7 @@ void QtCanvas::deviceEllipse(const Rect& rect) {
     const double centreX = (rect.left + rect.right) / 2.0, centreY = (rect.top + rect.bottom) / 2.0;
     const double radiusX = rect.width() / 2.0, radiusY = rect.height() / 2.0;
     struct Span {
-        int from = 1, to = 0;  // empty when from > to
+        int from = 1, to = 0; // empty when from > to
     };
     // The pixels of row y whose centres lie inside the ellipse with these radii.
     auto span = [&](int y, double rx, double ry) {
@@ -277,4 +278,4 @@ void QtCanvas::deviceImage(const Rect& rect, const PixelView& pixels) {
 
 void QtCanvas::deviceFill(const Rect& rect, Color color) { fill(qtRect(rect), qtColor(color)); }
 
-}  // namespace platform
+} // namespace platform

@@ -61,4 +61,4 @@ private:
     mutable bool cacheValid_ = false;
 };
 
-}  // namespace platform
+} // namespace platform

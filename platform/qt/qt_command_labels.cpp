@@ -14,13 +14,15 @@ const MenuItem* findItem(const std::vector<MenuItem>& items, int id) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 std::string withoutMnemonics(const std::string& text) {
     std::string result;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) ++i;
-        else if (text[i] == '&') continue;
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        else if (text[i] == '&')
+            continue;
         result += text[i];
     }
     return result;
@@ -63,4 +65,4 @@ std::string buttonTooltip(const Resources& resources, int id) {
     return menuTextOf(resources, id);
 }
 
-}  // namespace platform
+} // namespace platform

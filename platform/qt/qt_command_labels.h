@@ -22,4 +22,4 @@ std::string buttonLabel(const Resources& resources, int id);
 // The tooltip: the command string's part after its line feed, else its prompt, else the menu text.
 std::string buttonTooltip(const Resources& resources, int id);
 
-}  // namespace platform
+} // namespace platform

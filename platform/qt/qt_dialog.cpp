@@ -48,7 +48,7 @@ void useDialogBackground(QWidget& widget) {
     widget.setPalette(palette);
 }
 
-}  // namespace
+} // namespace
 
 QtDialog::QtDialog(Dialog& dialog, QWidget* parent) : QDialog(parent), dialog_(dialog) {
     const DialogTemplate& dialogTemplate = dialog.dialogTemplate();
@@ -83,8 +83,10 @@ void QtDialog::createControls() {
     for (const ControlState& control : dialog_.controls()) {
         const ControlTemplate& def = control.def;
         // A group of radio buttons runs until a control of another kind or a button that starts a new group.
-        if (def.kind != ControlKind::RadioButton) group = nullptr;
-        else if (!group || (def.style & StyleGroup)) group = new QButtonGroup(this);
+        if (def.kind != ControlKind::RadioButton)
+            group = nullptr;
+        else if (!group || (def.style & StyleGroup))
+            group = new QButtonGroup(this);
 
         QWidget* widget = createWidget(control);
         widget->setObjectName(QString::number(def.id));
@@ -144,7 +146,7 @@ QWidget* QtDialog::createWidget(const ControlState& control) {
                                           : static_cast<QAbstractButton*>(new QRadioButton(this));
             connect(button, &QAbstractButton::clicked, this, [this, id] {
                 dialog_.userClick(id);
-                refresh(id);  // the dialog's state is the truth, whatever Qt toggled
+                refresh(id); // the dialog's state is the truth, whatever Qt toggled
                 closeIfEnded();
             });
             return button;
@@ -175,8 +177,7 @@ QWidget* QtDialog::createWidget(const ControlState& control) {
             });
             return list;
         }
-        case ControlKind::GroupBox:
-            return new QGroupBox(this);
+        case ControlKind::GroupBox: return new QGroupBox(this);
     }
     return new QWidget(this);
 }
@@ -199,9 +200,7 @@ void QtDialog::refreshControl(std::size_t index) {
     widget.setEnabled(control.enabled);
     const QString text = qt(control.text);
     switch (control.def.kind) {
-        case ControlKind::Static:
-            static_cast<QLabel&>(widget).setText(qt(withoutMnemonics(control.text)));
-            break;
+        case ControlKind::Static: static_cast<QLabel&>(widget).setText(qt(withoutMnemonics(control.text))); break;
         case ControlKind::Edit: {
             auto& edit = static_cast<QLineEdit&>(widget);
             if (edit.text() != text) edit.setText(text);
@@ -223,9 +222,7 @@ void QtDialog::refreshControl(std::size_t index) {
             if (group) group->setExclusive(true);
             break;
         }
-        case ControlKind::PushButton:
-            static_cast<QPushButton&>(widget).setText(text);
-            break;
+        case ControlKind::PushButton: static_cast<QPushButton&>(widget).setText(text); break;
         case ControlKind::ComboBox: {
             auto& combo = static_cast<QComboBox&>(widget);
             const QStringList items = qtItems(control.items);
@@ -250,9 +247,7 @@ void QtDialog::refreshControl(std::size_t index) {
             list.setCurrentRow(control.selection);
             break;
         }
-        case ControlKind::GroupBox:
-            static_cast<QGroupBox&>(widget).setTitle(text);
-            break;
+        case ControlKind::GroupBox: static_cast<QGroupBox&>(widget).setTitle(text); break;
     }
 }
 
@@ -307,12 +302,14 @@ bool QtDialog::eventFilter(QObject* watched, QEvent* event) {
     if (auto* edit = qobject_cast<QPlainTextEdit*>(watched); edit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (!(key->modifiers() & Qt::ControlModifier)) clickDefaultButton();
-            else if (!edit->isReadOnly()) edit->textCursor().insertText("\n");
+            if (!(key->modifiers() & Qt::ControlModifier))
+                clickDefaultButton();
+            else if (!edit->isReadOnly())
+                edit->textCursor().insertText("\n");
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace platform
+} // namespace platform

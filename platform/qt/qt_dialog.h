@@ -52,9 +52,9 @@ private:
     Dialog& dialog_;
     // Per control, in the order of the dialog's controls (several statics may share one id).
     std::vector<QWidget*> widgets_;
-    std::vector<QButtonGroup*> radioGroups_;  // null for controls that are no radio buttons
-    int unitX_ = 6;   // pixels of four horizontal dialog units
-    int unitY_ = 13;  // pixels of eight vertical dialog units
+    std::vector<QButtonGroup*> radioGroups_; // null for controls that are no radio buttons
+    int unitX_ = 6;                          // pixels of four horizontal dialog units
+    int unitY_ = 13;                         // pixels of eight vertical dialog units
 };
 
-}  // namespace platform
+} // namespace platform

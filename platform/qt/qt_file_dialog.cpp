@@ -31,7 +31,7 @@ QString qtPatterns(const std::string& patterns) {
     return result.join(' ');
 }
 
-}  // namespace
+} // namespace
 
 QString qtFileFilter(const std::string& filter) {
     std::vector<std::string> fields;
@@ -82,9 +82,7 @@ std::vector<std::string> runFileDialog(const FileDialogRequest& request, const s
         case FileDialogRequest::Kind::Open:
             dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
             break;
-        case FileDialogRequest::Kind::OpenMultiple:
-            dialog.setFileMode(QFileDialog::ExistingFiles);
-            break;
+        case FileDialogRequest::Kind::OpenMultiple: dialog.setFileMode(QFileDialog::ExistingFiles); break;
         case FileDialogRequest::Kind::Save:
             dialog.setFileMode(QFileDialog::AnyFile);
             dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -101,4 +99,4 @@ std::vector<std::string> runFileDialog(const FileDialogRequest& request, const s
     return chosen;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -27,4 +27,4 @@ std::string initialNameFilter(const std::string& initialName);
 std::vector<std::string> runFileDialog(const FileDialogRequest& request, const std::string& currentFolder,
                                        QWidget* parent);
 
-}  // namespace platform
+} // namespace platform

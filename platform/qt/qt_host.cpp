@@ -64,7 +64,7 @@ int answerOf(int button, Buttons buttons) {
     }
 }
 
-}  // namespace
+} // namespace
 
 Qt::CursorShape qtCursor(CursorShape shape) {
     switch (shape) {
@@ -82,7 +82,6 @@ Qt::CursorShape qtCursor(CursorShape shape) {
     }
     return Qt::ArrowCursor;
 }
-
 
 // One Qt timer per (target, id). Qt timers may be killed and started from inside their own event, which
 // a dialog or view does when it stops or restarts its timer in onTimer.
@@ -163,8 +162,8 @@ int QtHost::showMessage(const MessageRequest& request) {
     QMessageBox::StandardButtons set;
     for (QMessageBox::StandardButton button : order) set |= button;
     const std::string& caption = request.caption.empty() ? appTitle() : request.caption;
-    QMessageBox box(qtIcon(request.icon), QString::fromStdString(caption), QString::fromStdString(request.text),
-                    set, dialogParent());
+    QMessageBox box(qtIcon(request.icon), QString::fromStdString(caption), QString::fromStdString(request.text), set,
+                    dialogParent());
     box.setTextFormat(Qt::PlainText);
     const std::size_t index = static_cast<std::size_t>(std::max(0, request.defaultButton));
     box.setDefaultButton(order[std::min(index, order.size() - 1)]);
@@ -311,4 +310,4 @@ void QtHost::arrangeChildren(int command) {
     if (mainWindow_) mainWindow_->arrange(command);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -88,4 +88,4 @@ private:
     bool quitRequested_ = false;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -23,7 +23,7 @@ unsigned keypadKeyCode(int qtKey) {
     }
 }
 
-}  // namespace
+} // namespace
 
 unsigned windowsKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
     if (modifiers & Qt::KeypadModifier)
@@ -83,4 +83,4 @@ void deliverKeyPress(Application& app, const QKeyEvent& event) {
     app.keyPress(key, modifiers, character);
 }
 
-}  // namespace platform
+} // namespace platform

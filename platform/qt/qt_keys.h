@@ -27,4 +27,4 @@ unsigned keyCharacter(const QString& text);
 // is a system key.
 void deliverKeyPress(Application& app, const QKeyEvent& event);
 
-}  // namespace platform
+} // namespace platform

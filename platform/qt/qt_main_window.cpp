@@ -33,7 +33,7 @@ void applyState(QAction& action, const CommandState& state) {
     action.setChecked(state.checked);
 }
 
-}  // namespace
+} // namespace
 
 QtMainWindow::QtMainWindow(Application& app, QtHost& host) : app_(app), host_(host) {
     mdi_ = new QMdiArea(this);
@@ -97,7 +97,7 @@ void QtMainWindow::buildMenus() {
     if (found == app_.resources().menus.end()) return;
     for (const MenuItem& item : found->second) {
         if (item.separator) continue;
-        if (item.items.empty() && item.id != 0) {  // a command right in the menu bar
+        if (item.items.empty() && item.id != 0) { // a command right in the menu bar
             QAction* action = menuBar()->addAction(QString::fromStdString(item.text));
             action->setData(item.id);
             connect(action, &QAction::triggered, this, [this, id = item.id] { runCommandLater(id); });
@@ -301,8 +301,10 @@ void QtMainWindow::onSubWindowActivated(QMdiSubWindow* window) {
 
 // Qt keeps minimised sub-windows in a row of their own, so arranging icons has nothing left to do.
 void QtMainWindow::arrange(int command) {
-    if (command == ID_WINDOW_CASCADE) mdi_->cascadeSubWindows();
-    else if (command == ID_WINDOW_TILE_HORZ) mdi_->tileSubWindows();
+    if (command == ID_WINDOW_CASCADE)
+        mdi_->cascadeSubWindows();
+    else if (command == ID_WINDOW_TILE_HORZ)
+        mdi_->tileSubWindows();
 }
 
 void QtMainWindow::invalidate(View& view) {
@@ -335,7 +337,7 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
 // event loop ends.
 void QtMainWindow::closeEvent(QCloseEvent* event) {
     if (!app_.canExit()) {
-        event->ignore();  // a running command pumps messages; it still uses its window
+        event->ignore(); // a running command pumps messages; it still uses its window
         return;
     }
     app_.exitInstance();
@@ -346,4 +348,4 @@ void QtMainWindow::closeEvent(QCloseEvent* event) {
 // Keys that no view takes (no child window has the focus) still reach the accelerators.
 void QtMainWindow::keyPressEvent(QKeyEvent* event) { deliverKeyPress(app_, *event); }
 
-}  // namespace platform
+} // namespace platform

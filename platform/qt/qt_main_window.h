@@ -40,7 +40,7 @@ public:
     void removeFrame(ChildFrame& frame);
     void setFrameTitle(ChildFrame& frame);
     void showActiveFrame(ChildFrame* frame);
-    void refreshFrame();  // menus, toolbar and status bar anew
+    void refreshFrame(); // menus, toolbar and status bar anew
     void arrange(int command);
     void setMessage(const std::string& text);
     void invalidate(View& view);
@@ -95,4 +95,4 @@ private:
     QTimer idleUpdate_;
 };
 
-}  // namespace platform
+} // namespace platform

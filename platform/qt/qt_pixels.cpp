@@ -25,7 +25,7 @@ QImage::Format qtFormat(PixelView::Format format) {
     return QImage::Format_RGB32;
 }
 
-}  // namespace
+} // namespace
 
 QImage wrapPixels(const PixelView& pixels) {
     if (!pixels.data || pixels.width <= 0 || pixels.height <= 0) return {};
@@ -47,4 +47,4 @@ QImage copyPixels(const PixelView& pixels) {
     return image;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -17,4 +17,4 @@ QImage wrapPixels(const PixelView& pixels);
 // A copy that owns its pixels, top row first.
 QImage copyPixels(const PixelView& pixels);
 
-}  // namespace platform
+} // namespace platform

@@ -22,4 +22,4 @@ int runQtProgram(Application& app, QtHost& host) {
     return host.exec();
 }
 
-}  // namespace platform
+} // namespace platform

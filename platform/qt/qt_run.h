@@ -29,4 +29,4 @@ std::unique_ptr<QtMainWindow> startQtProgram(Application& app, QtHost& host);
 // event loop's exit code.
 int runQtProgram(Application& app, QtHost& host);
 
-}  // namespace platform
+} // namespace platform

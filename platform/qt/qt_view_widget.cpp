@@ -47,7 +47,7 @@ void setUpBar(QScrollBar& bar, int total, int page, int line, int visible) {
     bar.setSingleStep(lineStep);
 }
 
-}  // namespace
+} // namespace
 
 int viewUnitsToPixels(MapMode mode, int units) {
     const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(units));
@@ -187,4 +187,4 @@ void QtViewWidget::keyPressEvent(QKeyEvent* event) {
 
 bool QtViewWidget::focusNextPrevChild(bool) { return false; }
 
-}  // namespace platform
+} // namespace platform

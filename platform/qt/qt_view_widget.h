@@ -60,4 +60,4 @@ private:
 // A length of the view's mapping in device pixels (0.1 mm at 96 dots per inch in the metric mode).
 int viewUnitsToPixels(MapMode mode, int units);
 
-}  // namespace platform
+} // namespace platform

@@ -27,7 +27,7 @@ QRegion frameBand(const Rect& drag) {
     return band;
 }
 
-}  // namespace
+} // namespace
 
 CaptureOverlay::CaptureOverlay(const QRect& screen, const QImage& screenShot, const QString& caption)
     : FScreenShot(screenShot) {
@@ -110,10 +110,10 @@ void TCaptureRectForm::mouseReleaseEvent(QMouseEvent* event) {
     EraseFrame();
     dragging_ = false;
     const std::optional<Rect> cut =
-        selectionFromDrag({FDragRect.left, FDragRect.top}, {FDragRect.right, FDragRect.bottom},
-                          {width(), height()}, FScreenShot.devicePixelRatio());
+        selectionFromDrag({FDragRect.left, FDragRect.top}, {FDragRect.right, FDragRect.bottom}, {width(), height()},
+                          FScreenShot.devicePixelRatio());
     if (!cut) {
-        reject();  // nothing selected: a cancel, which keeps the last picture and the clipboard
+        reject(); // nothing selected: a cancel, which keeps the last picture and the clipboard
         return;
     }
     FSelection = FScreenShot.copy(cut->left, cut->top, cut->width(), cut->height());
@@ -143,4 +143,4 @@ void TCaptureRectForm::paintEvent(QPaintEvent* event) {
     }
 }
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -54,7 +54,7 @@ private:
     void EraseFrame();
     void DrawFrame();
 
-    Rect FDragRect;  // start x, start y, current end x, current end y in overlay pixels
+    Rect FDragRect; // start x, start y, current end x, current end y in overlay pixels
     Rect FSelRect;
     QImage FSelection;
     QTimer Timer1;
@@ -62,4 +62,4 @@ private:
     bool dragging_ = false;
 };
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -30,13 +30,13 @@ void drawMonitor(QPainter& p, const QColor& screen) {
     p.fillRect(6, 21, 12, 2, QColor(60, 60, 60));
 }
 
-}  // namespace
+} // namespace
 
 QIcon desktopIcon() {
     return drawIcon([](QPainter& p) {
         drawMonitor(p, QColor(0, 120, 200));
-        p.fillRect(4, 12, 16, 3, QColor(200, 200, 200));  // a task bar
-        p.fillRect(5, 5, 3, 3, QColor(255, 255, 255));      // desktop icons
+        p.fillRect(4, 12, 16, 3, QColor(200, 200, 200)); // a task bar
+        p.fillRect(5, 5, 3, 3, QColor(255, 255, 255));   // desktop icons
         p.fillRect(5, 9, 3, 2, QColor(255, 255, 255));
     });
 }
@@ -58,7 +58,7 @@ QIcon activeWindowIcon() {
         p.setPen(QColor(20, 20, 20));
         p.setBrush(QColor(255, 255, 255));
         p.drawRect(5, 5, 13, 9);
-        p.fillRect(6, 6, 12, 3, QColor(0, 40, 140));  // title bar
+        p.fillRect(6, 6, 12, 3, QColor(0, 40, 140)); // title bar
     });
 }
 
@@ -67,7 +67,7 @@ QIcon objectIcon() {
         drawMonitor(p, QColor(0, 120, 200));
         p.setPen(QColor(20, 20, 20));
         p.setBrush(QColor(220, 220, 220));
-        p.drawRect(5, 6, 9, 5);  // a button
+        p.drawRect(5, 6, 9, 5); // a button
         p.setBrush(QColor(255, 255, 255));
         const QPoint arrow[] = {{12, 8}, {12, 17}, {14, 15}, {16, 19}, {18, 18}, {16, 14}, {19, 14}};
         p.drawPolygon(arrow, 7);
@@ -79,8 +79,8 @@ QIcon saveIcon() {
         p.setPen(QColor(20, 20, 60));
         p.setBrush(QColor(40, 70, 160));
         p.drawRect(2, 2, 19, 19);
-        p.fillRect(6, 3, 11, 7, QColor(240, 240, 240));  // label
-        p.fillRect(7, 14, 9, 7, QColor(170, 170, 180));  // shutter
+        p.fillRect(6, 3, 11, 7, QColor(240, 240, 240)); // label
+        p.fillRect(7, 14, 9, 7, QColor(170, 170, 180)); // shutter
         p.fillRect(12, 15, 2, 5, QColor(40, 70, 160));
     });
 }
@@ -116,10 +116,10 @@ QCursor pointingHandCursor() {
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::white);
     painter.drawPath(hand);
-    painter.drawLine(14, 17, 19, 22);  // knuckle lines
+    painter.drawLine(14, 17, 19, 22); // knuckle lines
     painter.drawLine(17, 15, 22, 20);
     painter.end();
     return QCursor(pixmap, 0, 0);
 }
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -18,4 +18,4 @@ QIcon programIcon();
 // A 32 by 32 pointing hand whose fingertip is the hot spot (0, 0).
 QCursor pointingHandCursor();
 
-}  // namespace snapvoy
+} // namespace snapvoy

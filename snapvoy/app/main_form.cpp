@@ -48,7 +48,8 @@ TMainForm::TMainForm(platform::Host& host)
     setCentralWidget(mdi_);
     createActions();
     createMenusAndBars();
-    resize(692, 446 + menuBar()->sizeHint().height() + ToolBar2->sizeHint().height() + statusBar()->sizeHint().height());
+    resize(692,
+           446 + menuBar()->sizeHint().height() + ToolBar2->sizeHint().height() + statusBar()->sizeHint().height());
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { enableCommands(); });
     UpdateCommandStates();
 }
@@ -59,7 +60,7 @@ void TMainForm::createActions() {
     struct ActionEntry {
         QAction*& action;
         const char* caption;
-        const char* hint;  // "short|long"
+        const char* hint; // "short|long"
         void (TMainForm::*handler)();
     };
     const ActionEntry entries[] = {
@@ -267,8 +268,8 @@ void TMainForm::WindowMinimizeAll1Execute() {
 }
 
 void TMainForm::HelpAbout1Execute() {
-    host_.messageBox("Snapvoy 2.3\nScreen captures for the variable-star programs orvane and brelmo.",
-                     "About Snapvoy", platform::Buttons::Ok, platform::Icon::Information);
+    host_.messageBox("Snapvoy 2.3\nScreen captures for the variable-star programs orvane and brelmo.", "About Snapvoy",
+                     platform::Buttons::Ok, platform::Icon::Information);
 }
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -100,4 +100,4 @@ private:
     QToolBar* ToolBar2;
 };
 
-}  // namespace snapvoy
+} // namespace snapvoy

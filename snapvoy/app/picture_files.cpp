@@ -31,7 +31,7 @@ Encoded encodeBmp(const QImage& picture) {
     return {std::vector<std::uint8_t>(data.begin(), data.end()), {}};
 }
 
-}  // namespace
+} // namespace
 
 Pixels pixelsOf(const QImage& rgb32) {
     Pixels pixels;
@@ -111,4 +111,4 @@ std::optional<QImage> openBitmap(platform::Host& host, const std::string& path) 
 
 const char* bitmapOpenFilter() { return kOpenFilter; }
 
-}  // namespace snapvoy
+} // namespace snapvoy

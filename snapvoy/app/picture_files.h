@@ -36,4 +36,4 @@ const char* bitmapOpenFilter();
 // Reads a BMP file; a file that is no readable BMP is said, and gives no picture.
 std::optional<QImage> openBitmap(platform::Host& host, const std::string& path);
 
-}  // namespace snapvoy
+} // namespace snapvoy

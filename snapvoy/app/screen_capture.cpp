@@ -46,7 +46,7 @@ private:
     std::vector<std::pair<QPointer<QWidget>, Qt::WindowStates>> windows_;
 };
 
-}  // namespace
+} // namespace
 
 TQelScreenCapture::TQelScreenCapture(platform::Host& host, QObject* owner) : QObject(owner), host_(host) {}
 
@@ -117,7 +117,7 @@ std::optional<QImage> TQelScreenCapture::CaptureObject() {
             TCaptureObjectForm overlay(primaryScreenRect(), screenShot);
             if (overlay.exec() != QDialog::Accepted) return std::nullopt;
         }
-        settle();  // the overlay is gone from the screen before the window under the pointer is looked up
+        settle(); // the overlay is gone from the screen before the window under the pointer is looked up
         return grabWindowRect(windowUnderPointerRect(), "There is no window under the pointer to capture.");
     });
 }
@@ -142,4 +142,4 @@ void TQelScreenCapture::CopyToClipboard() {
     QGuiApplication::clipboard()->setImage(FBitmap);
 }
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -22,9 +22,9 @@ class TQelScreenCapture : public QObject {
 public:
     explicit TQelScreenCapture(platform::Host& host, QObject* owner = nullptr);
 
-    bool Auto = true;       // every capture also goes to the clipboard
-    int Delay = 500;        // milliseconds to wait before a capture and after an overlay closed
-    bool Minimize = true;   // minimise the program's windows while capturing
+    bool Auto = true;     // every capture also goes to the clipboard
+    int Delay = 500;      // milliseconds to wait before a capture and after an overlay closed
+    bool Minimize = true; // minimise the program's windows while capturing
     std::function<void(TQelScreenCapture* sender)> OnCapture;
 
     QString Version() const { return "TQelScreenCapture v1.0"; }
@@ -53,4 +53,4 @@ private:
     QImage FBitmap;
 };
 
-}  // namespace snapvoy
+} // namespace snapvoy

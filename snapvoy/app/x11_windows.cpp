@@ -52,14 +52,14 @@ xcb_window_t netActiveWindow(xcb_connection_t* c, xcb_window_t root) {
     Reply<xcb_intern_atom_reply_t> atom(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr));
     if (!atom || atom->atom == XCB_ATOM_NONE) return XCB_WINDOW_NONE;
-    Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    Reply<xcb_get_property_reply_t> property(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr));
     if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) < 4)
         return XCB_WINDOW_NONE;
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
 }
 
-}  // namespace
+} // namespace
 
 bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
@@ -122,8 +122,8 @@ QRect primaryScreenRect() {
         // Screen geometry is in device-independent pixels; the root counts device pixels.
         const QRect g = screen->geometry();
         const qreal ratio = screen->devicePixelRatio();
-        screens.push_back({{qRound(g.x() * ratio), qRound(g.y() * ratio),
-                            qRound((g.x() + g.width()) * ratio), qRound((g.y() + g.height()) * ratio)},
+        screens.push_back({{qRound(g.x() * ratio), qRound(g.y() * ratio), qRound((g.x() + g.width()) * ratio),
+                            qRound((g.y() + g.height()) * ratio)},
                            screen == primary});
     }
     const Rect r = snapvoy::primaryScreenRect(screens);
@@ -135,9 +135,9 @@ QImage grabRoot(const QRect& rect) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const std::optional<QRect> bounds = rootRect();
     if (!c || !screen || !bounds) return {};
-    const std::optional<Rect> cut =
-        clipToBounds({rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()},
-                     {bounds->left(), bounds->top(), bounds->left() + bounds->width(), bounds->top() + bounds->height()});
+    const std::optional<Rect> cut = clipToBounds(
+        {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()},
+        {bounds->left(), bounds->top(), bounds->left() + bounds->width(), bounds->top() + bounds->height()});
     if (!cut) return {};
     // The grab counts device-independent pixels and returns device pixels.
     const qreal ratio = screen->devicePixelRatio();
@@ -149,4 +149,4 @@ QImage grabRoot(const QRect& rect) {
     return image;
 }
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -31,4 +31,4 @@ QRect primaryScreenRect();
 // The root window's pixels in a rectangle of root pixels (cut to the root's bounds); null when the grab fails.
 QImage grabRoot(const QRect& rect);
 
-}  // namespace snapvoy
+} // namespace snapvoy

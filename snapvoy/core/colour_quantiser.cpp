@@ -145,7 +145,7 @@ std::vector<Box> medianCut(std::vector<Entry>& entries, int maxColours) {
     return boxes;
 }
 
-}  // namespace
+} // namespace
 
 IndexedPicture quantise(const Pixels& pixels, int maxColours) {
     IndexedPicture out;
@@ -204,4 +204,4 @@ IndexedPicture quantise(const Pixels& pixels, int maxColours) {
     return out;
 }
 
-}  // namespace snapvoy
+} // namespace snapvoy

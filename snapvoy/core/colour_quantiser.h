@@ -14,10 +14,10 @@ namespace snapvoy {
 struct IndexedPicture {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> palette;  // 0xRRGGBB, at most 256 entries
-    std::vector<std::uint8_t> indices;   // one per pixel, rows top down
+    std::vector<std::uint32_t> palette; // 0xRRGGBB, at most 256 entries
+    std::vector<std::uint8_t> indices;  // one per pixel, rows top down
 };
 
 IndexedPicture quantise(const Pixels& pixels, int maxColours = 256);
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -16,7 +16,9 @@ std::optional<Rect> selectionFromDrag(Point start, Point end, Size overlay, doub
     if (logical.width() == 0 || logical.height() == 0) return std::nullopt;
     const int deviceWidth = static_cast<int>(std::lround(overlay.cx * pixelRatio));
     const int deviceHeight = static_cast<int>(std::lround(overlay.cy * pixelRatio));
-    auto toDevice = [&](int v, int limit) { return std::clamp(static_cast<int>(std::lround(v * pixelRatio)), 0, limit); };
+    auto toDevice = [&](int v, int limit) {
+        return std::clamp(static_cast<int>(std::lround(v * pixelRatio)), 0, limit);
+    };
     Rect device{toDevice(logical.left, deviceWidth), toDevice(logical.top, deviceHeight),
                 toDevice(logical.right, deviceWidth), toDevice(logical.bottom, deviceHeight)};
     if (device.width() <= 0 || device.height() <= 0) return std::nullopt;
@@ -45,7 +47,7 @@ void walkLine(Point from, Point to, std::vector<Point>& out) {
     for (int i = 0; i < steps; ++i) out.push_back({from.x + dx * i / steps, from.y + dy * i / steps});
 }
 
-}  // namespace
+} // namespace
 
 std::vector<FramePoint> framePoints(const Rect& drag, unsigned char phase) {
     std::vector<Point> line;
@@ -70,4 +72,4 @@ unsigned char nextFramePhase(unsigned char phase) {
     return phase == 0 ? 0x80 : phase;
 }
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -23,7 +23,7 @@ Rect NormalizeRect(const Rect& rect);
 std::optional<Rect> selectionFromDrag(Point start, Point end, Size overlay, double pixelRatio);
 
 struct ScreenInfo {
-    Rect geometry;  // in the desktop's coordinates
+    Rect geometry; // in the desktop's coordinates
     bool primary = false;
 };
 
@@ -44,4 +44,4 @@ struct FramePoint {
 std::vector<FramePoint> framePoints(const Rect& drag, unsigned char phase);
 unsigned char nextFramePhase(unsigned char phase);
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -22,7 +22,7 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-}  // namespace
+} // namespace
 
 std::string replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::vector<char> temporary(path.begin(), path.end());
@@ -36,8 +36,10 @@ std::string replaceFile(const std::string& path, std::span<const std::uint8_t> b
     while (error.empty() && written < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = n < 0 ? systemError() : "nothing could be written";
-        else written += static_cast<std::size_t>(n);
+        if (n <= 0)
+            error = n < 0 ? systemError() : "nothing could be written";
+        else
+            written += static_cast<std::size_t>(n);
     }
     struct stat old {};
     const mode_t mode = stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
@@ -49,4 +51,4 @@ std::string replaceFile(const std::string& path, std::span<const std::uint8_t> b
     return error;
 }
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -12,4 +12,4 @@ namespace snapvoy {
 // Empty on success, else the reason (the system's error text).
 std::string replaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
-}  // namespace snapvoy
+} // namespace snapvoy

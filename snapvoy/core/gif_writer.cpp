@@ -13,7 +13,7 @@ void putLittleEndian16(std::vector<std::uint8_t>& out, int value) {
     out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-}  // namespace
+} // namespace
 
 Encoded encodeGif(const Pixels& pixels) {
     if (pixels.width > kLargestSide || pixels.height > kLargestSide) return {{}, "the picture is too large for GIF"};
@@ -46,9 +46,9 @@ Encoded encodeGif(const IndexedPicture& picture) {
     bytes.insert(bytes.end(), signature, signature + 6);
     putLittleEndian16(bytes, picture.width);
     putLittleEndian16(bytes, picture.height);
-    bytes.push_back(static_cast<std::uint8_t>(0x80 | 0x70 | (tableBits - 1)));  // global table, 8-bit colour
-    bytes.push_back(0);                                                           // background colour
-    bytes.push_back(0);                                                           // no aspect ratio
+    bytes.push_back(static_cast<std::uint8_t>(0x80 | 0x70 | (tableBits - 1))); // global table, 8-bit colour
+    bytes.push_back(0);                                                        // background colour
+    bytes.push_back(0);                                                        // no aspect ratio
     for (std::size_t i = 0; i < (std::size_t{1} << tableBits); ++i) {
         const std::uint32_t rgb = i < picture.palette.size() ? picture.palette[i] : 0;
         bytes.push_back(static_cast<std::uint8_t>(rgb >> 16));
@@ -56,7 +56,7 @@ Encoded encodeGif(const IndexedPicture& picture) {
         bytes.push_back(static_cast<std::uint8_t>(rgb));
     }
 
-    bytes.push_back(0x2c);  // image descriptor: the whole screen, no local table, not interlaced
+    bytes.push_back(0x2c); // image descriptor: the whole screen, no local table, not interlaced
     putLittleEndian16(bytes, 0);
     putLittleEndian16(bytes, 0);
     putLittleEndian16(bytes, picture.width);
@@ -71,9 +71,9 @@ Encoded encodeGif(const IndexedPicture& picture) {
         bytes.insert(bytes.end(), codes.begin() + static_cast<std::ptrdiff_t>(at),
                      codes.begin() + static_cast<std::ptrdiff_t>(at + n));
     }
-    bytes.push_back(0);     // end of the picture's data
-    bytes.push_back(0x3b);  // trailer
+    bytes.push_back(0);    // end of the picture's data
+    bytes.push_back(0x3b); // trailer
     return out;
 }
 
-}  // namespace snapvoy
+} // namespace snapvoy

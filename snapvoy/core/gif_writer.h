@@ -9,4 +9,4 @@ namespace snapvoy {
 Encoded encodeGif(const Pixels& pixels);
 Encoded encodeGif(const IndexedPicture& picture);
 
-}  // namespace snapvoy
+} // namespace snapvoy

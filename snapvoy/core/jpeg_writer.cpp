@@ -58,7 +58,7 @@ bool compress(const Pixels& pixels, int quality, JSAMPLE* row, unsigned char** b
     return true;
 }
 
-}  // namespace
+} // namespace
 
 Encoded encodeJpeg(const Pixels& pixels, int quality) {
     Encoded out;
@@ -82,4 +82,4 @@ Encoded encodeJpeg(const Pixels& pixels, int quality) {
     return out;
 }
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -7,4 +7,4 @@ namespace snapvoy {
 // Baseline JPEG of three components (libjpeg's defaults) at the given quality.
 Encoded encodeJpeg(const Pixels& pixels, int quality = 90);
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kMaxBits = 12;
 constexpr int kMaxCodes = 1 << kMaxBits;
-constexpr std::size_t kTableSize = 1 << 14;  // open addressing, at most a quarter full
+constexpr std::size_t kTableSize = 1 << 14; // open addressing, at most a quarter full
 
 class BitWriter {
 public:
@@ -35,7 +35,7 @@ private:
     int filled_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 std::vector<std::uint8_t> lzwEncode(const std::uint8_t* indices, std::size_t count, int minCodeSize) {
     minCodeSize = std::clamp(minCodeSize, 2, 8);
@@ -96,4 +96,4 @@ std::vector<std::uint8_t> lzwEncode(const std::uint8_t* indices, std::size_t cou
     return out;
 }
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -12,4 +12,4 @@ namespace snapvoy {
 // minCodeSize is 2 to 8; every index must be below 1 << minCodeSize.
 std::vector<std::uint8_t> lzwEncode(const std::uint8_t* indices, std::size_t count, int minCodeSize);
 
-}  // namespace snapvoy
+} // namespace snapvoy

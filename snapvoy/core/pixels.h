@@ -13,7 +13,7 @@ namespace snapvoy {
 struct Pixels {
     int width = 0;
     int height = 0;
-    std::ptrdiff_t stride = 0;  // pixels from one row to the next
+    std::ptrdiff_t stride = 0; // pixels from one row to the next
     const std::uint32_t* data = nullptr;
 
     bool empty() const { return width <= 0 || height <= 0 || data == nullptr; }
@@ -28,4 +28,4 @@ struct Encoded {
     bool ok() const { return error.empty(); }
 };
 
-}  // namespace snapvoy
+} // namespace snapvoy

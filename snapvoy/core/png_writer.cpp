@@ -59,7 +59,7 @@ int filterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t si
     for (std::size_t i = 0; i < bpp && i < size; ++i) {
         sub[i] = row[i];
         average[i] = static_cast<std::uint8_t>(row[i] - (above[i] >> 1));
-        pa[i] = static_cast<std::uint8_t>(row[i] - above[i]);  // with a = c = 0 the predictor is b
+        pa[i] = static_cast<std::uint8_t>(row[i] - above[i]); // with a = c = 0 the predictor is b
     }
     for (std::size_t i = bpp; i < size; ++i) sub[i] = static_cast<std::uint8_t>(row[i] - row[i - bpp]);
     for (std::size_t i = bpp; i < size; ++i)
@@ -79,7 +79,7 @@ int filterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t si
     return best;
 }
 
-}  // namespace
+} // namespace
 
 Encoded encodePng(const Pixels& pixels) {
     Encoded out;
@@ -140,7 +140,7 @@ Encoded encodePng(const Pixels& pixels) {
     std::vector<std::uint8_t> header;
     putBigEndian(header, static_cast<std::uint32_t>(pixels.width));
     putBigEndian(header, static_cast<std::uint32_t>(pixels.height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive filters, no interlace
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits, RGB, deflate, adaptive filters, no interlace
     putChunk(out.bytes, "IHDR", header.data(), header.size());
     constexpr std::size_t chunk = 1 << 20;
     for (std::size_t at = 0; at < used; at += chunk)
@@ -149,4 +149,4 @@ Encoded encodePng(const Pixels& pixels) {
     return out;
 }
 
-}  // namespace snapvoy
+} // namespace snapvoy

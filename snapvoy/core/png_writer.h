@@ -8,4 +8,4 @@ namespace snapvoy {
 // sum of absolute differences.
 Encoded encodePng(const Pixels& pixels);
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -16,13 +16,17 @@ SaveTarget saveTargetFor(const std::string& chosenPath) {
         target.extensionAppended = true;
         extension = ".jpg";
     }
-    if (extension == ".jpg" || extension == ".jpeg") target.format = PictureFormat::Jpeg;
-    else if (extension == ".png") target.format = PictureFormat::Png;
-    else if (extension == ".gif") target.format = PictureFormat::Gif;
-    else if (extension == ".bmp") target.format = PictureFormat::Bmp;
+    if (extension == ".jpg" || extension == ".jpeg")
+        target.format = PictureFormat::Jpeg;
+    else if (extension == ".png")
+        target.format = PictureFormat::Png;
+    else if (extension == ".gif")
+        target.format = PictureFormat::Gif;
+    else if (extension == ".bmp")
+        target.format = PictureFormat::Bmp;
     return target;
 }
 
 const char* knownSaveExtensions() { return ".jpg, .jpeg, .png, .gif and .bmp"; }
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -10,7 +10,7 @@ namespace snapvoy {
 enum class PictureFormat { Unknown, Jpeg, Png, Gif, Bmp };
 
 struct SaveTarget {
-    std::string path;            // the name to write, ".jpg" appended when it had no extension
+    std::string path; // the name to write, ".jpg" appended when it had no extension
     PictureFormat format = PictureFormat::Unknown;
     bool extensionAppended = false;
 };
@@ -20,4 +20,4 @@ SaveTarget saveTargetFor(const std::string& chosenPath);
 // The extensions that saveTargetFor knows, for a message.
 const char* knownSaveExtensions();
 
-}  // namespace snapvoy
+} // namespace snapvoy

@@ -15,8 +15,8 @@ TEST(BothPrograms, EachShowsItsOwnAboutBox) {
     ASSERT_TRUE(brelmo.start());
 
     std::string caption;
-    const auto readCaption = platform::DialogStep::run(
-        [&caption](platform::Dialog& dialog) { caption = dialog.dialogTemplate().caption; });
+    const auto readCaption =
+        platform::DialogStep::run([&caption](platform::Dialog& dialog) { caption = dialog.dialogTemplate().caption; });
     orvane.host.answerDialog(100, {readCaption, platform::DialogStep::ok()});
     orvane.app.routeCommand(platform::ID_APP_ABOUT);
     EXPECT_EQ(caption, "Info about Orvane");
@@ -26,4 +26,4 @@ TEST(BothPrograms, EachShowsItsOwnAboutBox) {
     EXPECT_EQ(caption, "Info über Brelmo");
 }
 
-}  // namespace
+} // namespace

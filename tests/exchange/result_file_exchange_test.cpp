@@ -30,9 +30,9 @@ std::string Row(std::string_view date, const std::vector<RowStar>& stars, bool c
 ResultBlock MonoBlock() {
     ResultBlock block;
     block.exposure = "60";
-    block.temperature = "";   // no temperature in the picture
+    block.temperature = ""; // no temperature in the picture
     block.filter = "V";
-    block.chart = "   ";       // a header value of blanks only
+    block.chart = "   "; // a header value of blanks only
     block.camera = "ST-8_LT";
     block.telescope = "";
     block.stars = {{512, 300, "V1234Cyg", {33.333f, 33.333f, 33.333f}},
@@ -47,14 +47,14 @@ ResultBlock MonoBlock() {
 
 std::string MonoFileText() {
     std::string text = ComposeResultHeader(MonoBlock(), false);
-    text += Row("'2024-03-05T20:00:00'", {{12345.6, 0, 0, 0, 0}, {20000.9, 0, 0, 0, 0}, {30000.2, 0, 0, 0, 0}},
-                             false, 0, "/data/V1234Cyg_001.fit");
+    text += Row("'2024-03-05T20:00:00'", {{12345.6, 0, 0, 0, 0}, {20000.9, 0, 0, 0, 0}, {30000.2, 0, 0, 0, 0}}, false,
+                0, "/data/V1234Cyg_001.fit");
     // Second picture: the check star hit the box edge, the last star was saturated and faint.
-    text += Row("'2024-03-05T20:05:00'", {{12001, 0, 0, 0, 0}, {19999.99, 0, 0, 0, 1}, {50.5, 0, 0, 0, 1000}},
-                             false, 0, "/data/V1234Cyg_002.fit");
+    text += Row("'2024-03-05T20:05:00'", {{12001, 0, 0, 0, 0}, {19999.99, 0, 0, 0, 1}, {50.5, 0, 0, 0, 1000}}, false, 0,
+                "/data/V1234Cyg_002.fit");
     // Third picture: the variable's position was refused, its net is 0.
-    text += Row("'2024-03-05T20:10:00'", {{0, 0, 0, 0, 1000}, {20000, 0, 0, 0, 0}, {30000, 0, 0, 0, 0}},
-                             false, 0, "/data/V1234Cyg_003.fit");
+    text += Row("'2024-03-05T20:10:00'", {{0, 0, 0, 0, 1000}, {20000, 0, 0, 0, 0}, {30000, 0, 0, 0, 0}}, false, 0,
+                "/data/V1234Cyg_003.fit");
     return platform::toCrLf(text);
 }
 
@@ -115,14 +115,13 @@ TEST(ResultFileWriter, ColourRowsOfAQhy8PictureMatchTheLayoutAndReadAsThreeChann
     block.filter = "RGGB";
     block.chart = "X12345";
     block.camera = "QHY8";
-    block.telescope = "Newton 200";  // a blank inside a header text
+    block.telescope = "Newton 200"; // a blank inside a header text
     block.colour = true;
     block.stars = {{10, 20, "RRLyr", {7.1f, 7.5f, 6.9f}}, {30, 40, "C1", {8.0f, 8.4f, 7.7f}}};
     block.checkStar = "";
     std::string text = ComposeResultHeader(block, false);
-    text += Row("'2024-06-01T22:10:30.5'",
-                             {{9000, 4000, 3000, 2000, 0}, {5000.5, 2500.9, 1500.1, 999.7, 0}}, true, 41234.8,
-                             "/p/RRLyr_001.fit");
+    text += Row("'2024-06-01T22:10:30.5'", {{9000, 4000, 3000, 2000, 0}, {5000.5, 2500.9, 1500.1, 999.7, 0}}, true,
+                41234.8, "/p/RRLyr_001.fit");
     text = platform::toCrLf(text);
     const std::string expected =
         "RESULT6.TXT    AnzahlselSterne= 2   30  -10  RGGB  X12345  QHY8  Newton_200 [AnzahlselSterne "
@@ -148,8 +147,8 @@ TEST(ResultFileWriter, ABlockAppendedToAFileIsTheOnlyOneRead) {
     ResultBlock second = MonoBlock();
     second.stars[0].x = 515;
     std::string more = ComposeResultHeader(second, true);
-    more += Row("'2024-03-06T21:00:00'", {{500, 0, 0, 0, 0}, {600, 0, 0, 0, 0}, {700, 0, 0, 0, 0}},
-                             false, 0, "/data/V1234Cyg_001.fit");
+    more += Row("'2024-03-06T21:00:00'", {{500, 0, 0, 0, 0}, {600, 0, 0, 0, 0}, {700, 0, 0, 0, 0}}, false, 0,
+                "/data/V1234Cyg_001.fit");
     text += platform::toCrLf(more);
     EXPECT_NE(text.find("V1234Cyg_003.fit\r\nRESULT6.TXT"), std::string::npos);
 
@@ -175,7 +174,10 @@ TEST(ResultFileWriter, NetsErrorNumbersAndTruncation) {
     EXPECT_DOUBLE_EQ(colour.red, 280);
     EXPECT_DOUBLE_EQ(colour.blue, 920 - 460 - 280);
 
-    struct Case { double net; std::int64_t written; };
+    struct Case {
+        double net;
+        std::int64_t written;
+    };
     const Case cases[] = {{99.99, 99},
                           {-0.5, 0},
                           {-12.7, -12},
@@ -197,7 +199,11 @@ TEST(ResultFileWriter, ColourRowsBelongToTheColourCameraTypesOnly) {
 }
 
 TEST(ResultFileWriter, FileNameFromStarAndDate) {
-    struct Case { const char* star; const char* date; const char* name; };
+    struct Case {
+        const char* star;
+        const char* date;
+        const char* name;
+    };
     const Case cases[] = {
         {"V1234Cyg", "'2024-03-05T20:00:00'", "/p/Result_V1234Cyg_2024-03-05.txt"},
         {"RR Lyr", "'2024-03-05T20:00:00'", "/p/Result_RR_Lyr_2024-03-05.txt"},
@@ -208,15 +214,19 @@ TEST(ResultFileWriter, FileNameFromStarAndDate) {
 }
 
 TEST(ResultFileWriter, PoorMeasurementsAgainstThePreviousPicture) {
-    struct Case { double saved[2]; double current[2]; int poor; };
+    struct Case {
+        double saved[2];
+        double current[2];
+        int poor;
+    };
     const Case cases[] = {
-        {{0, 5000}, {10, 10}, 0},          // no previous picture
-        {{5000, 8000}, {4000, 7000}, 0},   // both fine
-        {{5000, 8000}, {2400, 7000}, 1},   // star 0 lost more than half
-        {{5000, 8}, {4000, 200}, 1},       // tiny saved net
-        {{5000, 8000}, {4000, 50}, 2},     // below 100 and below half
+        {{0, 5000}, {10, 10}, 0},        // no previous picture
+        {{5000, 8000}, {4000, 7000}, 0}, // both fine
+        {{5000, 8000}, {2400, 7000}, 1}, // star 0 lost more than half
+        {{5000, 8}, {4000, 200}, 1},     // tiny saved net
+        {{5000, 8000}, {4000, 50}, 2},   // below 100 and below half
     };
     for (const Case& c : cases) EXPECT_EQ(brelmo::CountPoor(c.saved, c.current, 2), c.poor);
 }
 
-}  // namespace
+} // namespace

@@ -42,4 +42,4 @@ TEST(SeriesRoundTrip, OrvaneReadsTheCapturedCurve) {
     }
 }
 
-}  // namespace
+} // namespace

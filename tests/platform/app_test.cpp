@@ -56,7 +56,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Application, RoutesCommandsToViewThenFrameThenApplication) {
     TestHost host;
@@ -80,7 +80,7 @@ TEST(Application, CommandsWithoutHandlerAreDisabledAndUpdateHandlersDecide) {
     // Without a window the view's commands are gone.
     app.closeAll();
     EXPECT_FALSE(app.commandState(103).enabled);
-    EXPECT_TRUE(app.commandState(100).enabled);  // the frame still handles 100
+    EXPECT_TRUE(app.commandState(100).enabled); // the frame still handles 100
 }
 
 TEST(Application, AcceleratorsRunBeforeTheViewSeesTheKey) {
@@ -115,7 +115,7 @@ TEST(Application, WindowsAreNamedAfterTheirDocumentAndDestroyedWithIt) {
     app.closeFrame(*second);
     EXPECT_EQ(trace, std::vector<std::string>{"view destroyed"});
     EXPECT_EQ(first->title(), "P1");
-    app.routeCommand(ID_FILE_CLOSE);  // closes the active document P2
+    app.routeCommand(ID_FILE_CLOSE); // closes the active document P2
     EXPECT_EQ(host.framesOpen(), 1);
     EXPECT_EQ(app.activeFrame(), first);
     app.routeCommand(ID_FILE_CLOSE);
@@ -163,9 +163,9 @@ TEST(Application, WhileACommandPumpsOnlyMovementTheRightButtonAndSpaceGetThrough
     host.atPump(1, [&] {
         trace.clear();
         EXPECT_FALSE(app.routeCommand(100));
-        EXPECT_FALSE(app.routeCommand(ID_FILE_NEW));  // opening another window
+        EXPECT_FALSE(app.routeCommand(ID_FILE_NEW)); // opening another window
         EXPECT_FALSE(app.commandState(101).enabled);
-        app.keyPress('F', ModNone, 'f');  // an accelerator
+        app.keyPress('F', ModNone, 'f'); // an accelerator
         app.keyPress('C', ModNone, 'c');
         app.keyPress(VK_SPACE, ModNone, ' ');
         app.mouseInput(view, MouseInput::LButtonDown, 0, {5, 5});
@@ -179,7 +179,7 @@ TEST(Application, WhileACommandPumpsOnlyMovementTheRightButtonAndSpaceGetThrough
     });
     EXPECT_EQ(host.pump(30), 1);
     EXPECT_EQ(during, (std::vector<std::string>{"down 32", "char  ", "move", "right", "close refused"}));
-    EXPECT_EQ(app.activeView(), &view);  // the window is still there
+    EXPECT_EQ(app.activeView(), &view); // the window is still there
     EXPECT_EQ(app.frames().size(), 1u);
 
     // Once the pump is over everything works again.
@@ -200,7 +200,7 @@ TEST(Application, AViewThatStopsOnInputTakesKeysAndTheLeftButtonWhileItsCommandP
     host.atPump(1, [&] {
         trace.clear();
         EXPECT_FALSE(app.routeCommand(100));
-        app.keyPress('F', ModNone, 'f');  // an accelerator reaches the view as a key, not as its command
+        app.keyPress('F', ModNone, 'f'); // an accelerator reaches the view as a key, not as its command
         app.mouseInput(view, MouseInput::LButtonDown, 0, {5, 5});
         app.mouseInput(view, MouseInput::LButtonDblClk, 0, {5, 5});
         app.closeFrame(*app.activeFrame());
@@ -224,7 +224,7 @@ TEST(Application, HeldRepaintsBecomeOneRequestWhenLetGo) {
     view.holdRepaints(false);
     EXPECT_EQ(host.repaintCount(view), before + 1);
     view.holdRepaints(true);
-    view.holdRepaints(false);  // nothing noted: no request
+    view.holdRepaints(false); // nothing noted: no request
     view.invalidate();
     EXPECT_EQ(host.repaintCount(view), before + 2);
 }

@@ -30,7 +30,7 @@ struct MappingCase {
     Point viewportOrg;
     Point logical;
     Point device;
-    Point back;  // toLogical(device)
+    Point back; // toLogical(device)
 };
 
 TEST(CanvasMapping, ConvertsBetweenLogicalAndDevice) {
@@ -169,7 +169,7 @@ TEST(CanvasDrawing, LineToDrawsFromTheCurrentPositionAndMovesIt) {
     EXPECT_EQ(canvas.moveTo(1, 1), (Point{508, 0}));
 
     const auto& records = canvas.records();
-    ASSERT_EQ(records.size(), 2u);  // moveTo draws nothing
+    ASSERT_EQ(records.size(), 2u); // moveTo draws nothing
     EXPECT_EQ(records[0].kind, Kind::Line);
     EXPECT_EQ(records[0].logical, (std::vector<Point>{{0, 0}, {254, 254}}));
     EXPECT_EQ(records[0].device, (std::vector<Point>{{0, 200}, {96, 104}}));
@@ -233,7 +233,7 @@ TEST(CanvasDrawing, PolylineNeitherUsesNorMovesTheCurrentPosition) {
     canvas.setViewportOrg({1, 2});
     canvas.moveTo(5, 5);
     canvas.polyline({{0, 0}, {10, 0}, {10, 10}});
-    canvas.polyline({{3, 3}});  // a single point joins nothing
+    canvas.polyline({{3, 3}}); // a single point joins nothing
     canvas.polyline({});
     canvas.lineTo(6, 6);
 
@@ -276,7 +276,7 @@ TEST(CanvasText, RecordsPositionFontAndColours) {
 TEST(CanvasText, ExtentUsesFixedMetricsInDevicePixels) {
     RecordingCanvas canvas;
     EXPECT_EQ(canvas.textExtent("abcd"), (Size{32, 16}));
-    EXPECT_EQ(canvas.textExtent("Grad\xC2\xB0"), (Size{40, 16}));  // the degree sign is one character
+    EXPECT_EQ(canvas.textExtent("Grad\xC2\xB0"), (Size{40, 16})); // the degree sign is one character
     EXPECT_EQ(canvas.textExtent(""), (Size{0, 16}));
 
     // 4 mm is 15 pixels at 96 dpi, so a character is 7 pixels wide; the extent comes back in 0.1 mm.
@@ -315,7 +315,7 @@ TEST(CanvasDrawing, ImagesKeepTheMappedCornersAndFillsAreNormalised) {
     const std::uint8_t data[4 * 3] = {};
     const PixelView picture{PixelView::Format::Grey8, 4, 3, 4, false, data};
     canvas.stretchImage({0, 0, 254, -254}, picture);
-    canvas.stretchImage({0, -254, 254, 0}, picture);  // bottom edge first: shown upside down
+    canvas.stretchImage({0, -254, 254, 0}, picture); // bottom edge first: shown upside down
     canvas.fillRect({0, -254, 254, 0}, kGreen);
 
     const auto& records = canvas.records();
@@ -330,5 +330,5 @@ TEST(CanvasDrawing, ImagesKeepTheMappedCornersAndFillsAreNormalised) {
     EXPECT_EQ(records[2].color, kGreen);
 }
 
-}  // namespace
-}  // namespace platform
+} // namespace
+} // namespace platform

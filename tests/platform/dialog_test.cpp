@@ -12,7 +12,11 @@ namespace {
 class SampleDialog : public Dialog {
 public:
     SampleDialog()
-        : Dialog({200, "Sample", {200, 100}, "MS Shell Dlg", 8,
+        : Dialog({200,
+                  "Sample",
+                  {200, 100},
+                  "MS Shell Dlg",
+                  8,
                   {{10, ControlKind::Edit, dialogRect(5, 5, 50, 12), "", StyleNone},
                    {11, ControlKind::Edit, dialogRect(5, 20, 50, 12), "", StyleNone},
                    {12, ControlKind::Edit, dialogRect(5, 35, 50, 12), "", StyleNone},
@@ -44,7 +48,7 @@ public:
     std::vector<std::pair<int, ControlEvent>> events;
 };
 
-}  // namespace
+} // namespace
 
 TEST(Dialog, LoadsMembersIntoControlsWhenItOpens) {
     TestHost host;
@@ -77,11 +81,11 @@ TEST(Dialog, FailedChecksShowTheFrameworkMessageAndKeepTheDialogOpen) {
         SCOPED_TRACE(c.entered);
         TestHost host;
         SampleDialog dialog;
-        host.answerMessage(c.message)
-            .answerDialog(200, {DialogStep::setText(c.control, c.entered), DialogStep::ok(),
-                                DialogStep::run([](Dialog& d) { EXPECT_FALSE(d.ended()); }), DialogStep::cancel()});
+        host.answerMessage(c.message).answerDialog(200, {DialogStep::setText(c.control, c.entered), DialogStep::ok(),
+                                                         DialogStep::run([](Dialog& d) { EXPECT_FALSE(d.ended()); }),
+                                                         DialogStep::cancel()});
         EXPECT_EQ(host.runModal(dialog), IDCANCEL);
-        EXPECT_EQ(dialog.order, 3);  // nothing taken over after a failed check
+        EXPECT_EQ(dialog.order, 3); // nothing taken over after a failed check
         EXPECT_EQ(dialog.name, "abc");
     }
 }
@@ -94,8 +98,8 @@ TEST(Dialog, OkTakesEveryValueOverIncludingHiddenControls) {
     EXPECT_EQ(host.runModal(dialog), IDOK);
     EXPECT_EQ(dialog.order, 22);
     EXPECT_DOUBLE_EQ(dialog.period, 2451545.125);
-    EXPECT_EQ(dialog.checked, 1);  // the hidden check box still comes back
-    EXPECT_EQ(dialog.unit, 0);     // clicking A cleared B
+    EXPECT_EQ(dialog.checked, 1); // the hidden check box still comes back
+    EXPECT_EQ(dialog.unit, 0);    // clicking A cleared B
 }
 
 TEST(Dialog, OnOkCanRefuseToClose) {
@@ -113,8 +117,8 @@ TEST(Dialog, OnOkCanRefuseToClose) {
 TEST(Dialog, TypingFiresAChangeEventAndLeavingALostFocusEvent) {
     TestHost host;
     SampleDialog dialog;
-    host.answerDialog(200, {DialogStep::setText(11, "x"), DialogStep::leave(11), DialogStep::click(20),
-                            DialogStep::cancel()});
+    host.answerDialog(
+        200, {DialogStep::setText(11, "x"), DialogStep::leave(11), DialogStep::click(20), DialogStep::cancel()});
     host.runModal(dialog);
     // The hidden check box cannot be clicked.
     ASSERT_EQ(dialog.events.size(), 2u);

@@ -14,11 +14,9 @@ namespace fs = std::filesystem;
 // A fresh folder for one test, removed afterwards.
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path()
-                / ("platform_files_" + std::to_string(::getpid()) + "_" + test->name());
+        folder_ = fs::temp_directory_path() / ("platform_files_" + std::to_string(::getpid()) + "_" + test->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -30,8 +28,7 @@ private:
     fs::path folder_;
 };
 
-TEST(FilesPath, FolderAndFileNameAcceptBothSeparators)
-{
+TEST(FilesPath, FolderAndFileNameAcceptBothSeparators) {
     struct Case {
         std::string path;
         std::string folder;
@@ -52,8 +49,7 @@ TEST(FilesPath, FolderAndFileNameAcceptBothSeparators)
     }
 }
 
-TEST(FilesPath, ResolveAgainstAFolder)
-{
+TEST(FilesPath, ResolveAgainstAFolder) {
     struct Case {
         std::string folder;
         std::string name;
@@ -76,8 +72,7 @@ TEST(FilesPath, ResolveAgainstAFolder)
     EXPECT_FALSE(platform::isAbsolutePath(""));
 }
 
-TEST(FilesWildcard, MatchesLikeTheWindowsFinder)
-{
+TEST(FilesWildcard, MatchesLikeTheWindowsFinder) {
     struct Case {
         std::string_view name;
         std::string_view pattern;
@@ -87,13 +82,13 @@ TEST(FilesWildcard, MatchesLikeTheWindowsFinder)
         {"STAR.TXT", "*.txt", true},
         {"star.txt", "s?ar.*", true},
         {"star.txt", "s?r.*", false},
-        {"star", "*.*", true},       // no extension is an empty one
+        {"star", "*.*", true}, // no extension is an empty one
         {"star", "st*.*", true},
         {"star", "*.", true},
         {"star.txt", "*.", false},
         {"a.b.c", "*.c", true},
         {"a.b.c", "*.b", false},
-        {"abcabd", "*abd", true},    // the star has to give back characters
+        {"abcabd", "*abd", true}, // the star has to give back characters
         {"abcabc", "a*c*d", false},
         {"ab", "a?b", false},
         {"", "*", true},
@@ -104,8 +99,7 @@ TEST(FilesWildcard, MatchesLikeTheWindowsFinder)
         EXPECT_EQ(platform::matchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
 }
 
-TEST_F(FilesTest, FindFilesListsMatchingFilesSortedByName)
-{
+TEST_F(FilesTest, FindFilesListsMatchingFilesSortedByName) {
     for (const char* name : {"b.TXT", "a.txt", "c.dat", "A0.txt"})
         ASSERT_TRUE(platform::writeWholeFile(path(name), "x"));
     fs::create_directory(path("folder.txt"));
@@ -119,8 +113,7 @@ TEST_F(FilesTest, FindFilesListsMatchingFilesSortedByName)
     EXPECT_TRUE(platform::findFolders(path("missing")).empty());
 }
 
-TEST_F(FilesTest, WholeFilesKeepEveryByte)
-{
+TEST_F(FilesTest, WholeFilesKeepEveryByte) {
     const std::string data("a\r\nb\n\0c\xB0", 8);
     ASSERT_TRUE(platform::writeWholeFile(path("data.bin"), data));
     EXPECT_EQ(platform::readWholeFile(path("data.bin")), data);
@@ -129,11 +122,10 @@ TEST_F(FilesTest, WholeFilesKeepEveryByte)
     EXPECT_EQ(platform::readWholeFile(path("empty")), "");
 
     EXPECT_EQ(platform::readWholeFile(path("missing")), std::nullopt);
-    EXPECT_EQ(platform::readWholeFile(path("")), std::nullopt);  // a folder
+    EXPECT_EQ(platform::readWholeFile(path("")), std::nullopt); // a folder
 }
 
-TEST_F(FilesTest, TextFileWritesCrLfLikeWindowsTextMode)
-{
+TEST_F(FilesTest, TextFileWritesCrLfLikeWindowsTextMode) {
     platform::TextFile file;
     ASSERT_TRUE(file.open(path("out.txt"), "w+"));
     EXPECT_EQ(file.printf("%d\t%.3f\n", 7, 2.5), 8);
@@ -152,22 +144,19 @@ TEST_F(FilesTest, TextFileWritesCrLfLikeWindowsTextMode)
     EXPECT_EQ(platform::readWholeFile(path("out.txt")), "");
 }
 
-TEST_F(FilesTest, TextFileReadsLfAndCrLfLines)
-{
+TEST_F(FilesTest, TextFileReadsLfAndCrLfLines) {
     ASSERT_TRUE(platform::writeWholeFile(path("in.txt"), "one\r\ntwo\n\r\n\nlast"));
     platform::TextFile file;
     ASSERT_TRUE(file.open(path("in.txt"), "r"));
     std::vector<std::string> lines;
     std::string line;
-    while (file.readLine(line))
-        lines.push_back(line);
+    while (file.readLine(line)) lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", "", "last"}));
     EXPECT_FALSE(file.readLine(line));
     EXPECT_EQ(line, "");
 }
 
-TEST_F(FilesTest, FailuresAreReportedNotThrown)
-{
+TEST_F(FilesTest, FailuresAreReportedNotThrown) {
     const std::string inMissingFolder = path("missing/out.txt");
     platform::TextFile file;
     EXPECT_FALSE(file.open(inMissingFolder, "w+"));
@@ -183,17 +172,16 @@ TEST_F(FilesTest, FailuresAreReportedNotThrown)
     EXPECT_FALSE(fs::exists(path("missing")));
 }
 
-TEST_F(FilesTest, ModifiedTimeAndExistence)
-{
+TEST_F(FilesTest, ModifiedTimeAndExistence) {
     ASSERT_TRUE(platform::writeWholeFile(path("f.txt"), "x"));
-    const timespec times[2] = {{1600000000, 0}, {1700000000, 0}};  // access, modification
+    const timespec times[2] = {{1600000000, 0}, {1700000000, 0}}; // access, modification
     ASSERT_EQ(::utimensat(AT_FDCWD, path("f.txt").c_str(), times, 0), 0);
 
     EXPECT_EQ(platform::fileModifiedTime(path("f.txt")), 1700000000);
     EXPECT_EQ(platform::fileModifiedTime(path("missing")), std::nullopt);
     EXPECT_TRUE(platform::fileExists(path("f.txt")));
     EXPECT_FALSE(platform::fileExists(path("missing")));
-    EXPECT_FALSE(platform::fileExists(path("")));  // a folder is no file
+    EXPECT_FALSE(platform::fileExists(path(""))); // a folder is no file
 }
 
-}  // namespace
+} // namespace

@@ -15,16 +15,13 @@ namespace fs = std::filesystem;
 // A fresh folder for one test, removed afterwards.
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path()
-                / ("platform_profile_" + std::to_string(::getpid()) + "_" + test->name());
+        folder_ = fs::temp_directory_path() / ("platform_profile_" + std::to_string(::getpid()) + "_" + test->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ignored;
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(folder_, ignored);
@@ -32,11 +29,9 @@ protected:
 
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
 
-    std::vector<std::string> folderContents() const
-    {
+    std::vector<std::string> folderContents() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_))
-            names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -46,25 +41,23 @@ private:
 };
 
 // Mixed line ends, as a file edited by hand on both systems may have.
-constexpr char kSettings[] =
-    "; settings\r\n"
-    "[General]\r\n"
-    "  Path = /home/u/data  \r\n"
-    "Name=\"quoted value\"\n"
-    "Single= 'x y' \r\n"
-    ";Hidden=1\n"
-    "Count= 42abc\r\n"
-    "Negative=-7\n"
-    "Empty=\n"
-    "Quote=\"\n"
-    "Inner=a \"b\" c\n"
-    "\n"
-    "[ Other ]\n"
-    "Path=other\n"
-    "OnlyHere=1";
+constexpr char kSettings[] = "; settings\r\n"
+                             "[General]\r\n"
+                             "  Path = /home/u/data  \r\n"
+                             "Name=\"quoted value\"\n"
+                             "Single= 'x y' \r\n"
+                             ";Hidden=1\n"
+                             "Count= 42abc\r\n"
+                             "Negative=-7\n"
+                             "Empty=\n"
+                             "Quote=\"\n"
+                             "Inner=a \"b\" c\n"
+                             "\n"
+                             "[ Other ]\n"
+                             "Path=other\n"
+                             "OnlyHere=1";
 
-TEST_F(ProfileTest, ReadsValuesLikeWindows)
-{
+TEST_F(ProfileTest, ReadsValuesLikeWindows) {
     const std::string file = path("settings.ini");
     ASSERT_TRUE(platform::writeWholeFile(file, kSettings));
 
@@ -85,16 +78,16 @@ TEST_F(ProfileTest, ReadsValuesLikeWindows)
         {file, "General", "Quote", "", 256, "\""},
         {file, "General", "Inner", "", 256, "a \"b\" c"},
         {file, "General", "Empty", "dflt", 256, ""},
-        {file, "General", "Hidden", "dflt", 256, "dflt"},      // commented out
-        {file, "General", "OnlyHere", "dflt", 256, "dflt"},    // belongs to another section
+        {file, "General", "Hidden", "dflt", 256, "dflt"},   // commented out
+        {file, "General", "OnlyHere", "dflt", 256, "dflt"}, // belongs to another section
         {file, "Missing", "Path", "dflt", 256, "dflt"},
         {file, "OTHER", "path", "dflt", 256, "other"},
-        {file, "Other", "OnlyHere", "", 256, "1"},             // last line without line end
+        {file, "Other", "OnlyHere", "", 256, "1"}, // last line without line end
         {file, "General", "Path", "", 5, "/hom"},
         {file, "General", "Path", "", 1, ""},
         {file, "General", "Path", "", 0, ""},
         {file, "General", "Missing", "abcdef", 4, "abc"},
-        {file, "General", "Missing", "dflt  ", 256, "dflt"},   // trailing blanks of the default go
+        {file, "General", "Missing", "dflt  ", 256, "dflt"}, // trailing blanks of the default go
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::getProfileString(c.file, c.section, c.key, c.defaultValue, c.bufferSize), c.expected)
@@ -102,8 +95,7 @@ TEST_F(ProfileTest, ReadsValuesLikeWindows)
     }
 }
 
-TEST_F(ProfileTest, ReadsIntegers)
-{
+TEST_F(ProfileTest, ReadsIntegers) {
     const std::string file = path("settings.ini");
     ASSERT_TRUE(platform::writeWholeFile(file, kSettings));
 
@@ -115,53 +107,49 @@ TEST_F(ProfileTest, ReadsIntegers)
     EXPECT_EQ(platform::getProfileInt(path("missing.ini"), "General", "Count", 5), 5);
 }
 
-TEST_F(ProfileTest, WritingCreatesTheFileAndAppendsSections)
-{
+TEST_F(ProfileTest, WritingCreatesTheFileAndAppendsSections) {
     const std::string file = path("new.ini");
     ASSERT_TRUE(platform::writeProfileString(file, "Window", "Left", "10"));
     EXPECT_EQ(platform::readWholeFile(file), "[Window]\r\nLeft=10\r\n");
 
     ASSERT_TRUE(platform::writeProfileString(file, "Files", "Last", "/data/star 1.txt"));
     ASSERT_TRUE(platform::writeProfileString(file, "window", "Top", "20"));
-    EXPECT_EQ(platform::readWholeFile(file), "[Window]\r\nLeft=10\r\nTop=20\r\n\r\n[Files]\r\nLast=/data/star 1.txt\r\n");
+    EXPECT_EQ(platform::readWholeFile(file),
+              "[Window]\r\nLeft=10\r\nTop=20\r\n\r\n[Files]\r\nLast=/data/star 1.txt\r\n");
 
     EXPECT_EQ(platform::getProfileString(file, "files", "last", "", 256), "/data/star 1.txt");
     EXPECT_EQ(platform::getProfileInt(file, "Window", "Top", 0), 20);
-    EXPECT_EQ(folderContents(), std::vector<std::string>{"new.ini"});  // no temporary file left behind
+    EXPECT_EQ(folderContents(), std::vector<std::string>{"new.ini"}); // no temporary file left behind
 }
 
-TEST_F(ProfileTest, WritingReplacesInPlaceAndKeepsOtherLines)
-{
+TEST_F(ProfileTest, WritingReplacesInPlaceAndKeepsOtherLines) {
     const std::string file = path("settings.ini");
-    ASSERT_TRUE(platform::writeWholeFile(file,
-                                         "; top comment\n"
-                                         "[General]\n"
-                                         "  Path = old  \n"
-                                         "Unknown = keep me\n"
-                                         "; trailing comment\n"
-                                         "\n"
-                                         "[Other]\n"
-                                         "Path=other"));
+    ASSERT_TRUE(platform::writeWholeFile(file, "; top comment\n"
+                                               "[General]\n"
+                                               "  Path = old  \n"
+                                               "Unknown = keep me\n"
+                                               "; trailing comment\n"
+                                               "\n"
+                                               "[Other]\n"
+                                               "Path=other"));
 
     ASSERT_TRUE(platform::writeProfileString(file, "general", "PATH", "new"));
     ASSERT_TRUE(platform::writeProfileString(file, "General", "Added", "1"));
     ASSERT_TRUE(platform::writeProfileString(file, "Other", "Added", "2"));
 
-    EXPECT_EQ(platform::readWholeFile(file),
-              "; top comment\r\n"
-              "[General]\r\n"
-              "Path=new\r\n"
-              "Unknown = keep me\r\n"
-              "; trailing comment\r\n"
-              "Added=1\r\n"
-              "\r\n"
-              "[Other]\r\n"
-              "Path=other\r\n"
-              "Added=2\r\n");
+    EXPECT_EQ(platform::readWholeFile(file), "; top comment\r\n"
+                                             "[General]\r\n"
+                                             "Path=new\r\n"
+                                             "Unknown = keep me\r\n"
+                                             "; trailing comment\r\n"
+                                             "Added=1\r\n"
+                                             "\r\n"
+                                             "[Other]\r\n"
+                                             "Path=other\r\n"
+                                             "Added=2\r\n");
 }
 
-TEST_F(ProfileTest, FailedWritesReportFalseAndKeepTheOldFile)
-{
+TEST_F(ProfileTest, FailedWritesReportFalseAndKeepTheOldFile) {
     EXPECT_FALSE(platform::writeProfileString(path("missing/settings.ini"), "General", "Path", "x"));
     EXPECT_FALSE(fs::exists(path("missing")));
 
@@ -173,4 +161,4 @@ TEST_F(ProfileTest, FailedWritesReportFalseAndKeepTheOldFile)
     EXPECT_EQ(folderContents(), std::vector<std::string>{"readonly.ini"});
 }
 
-}  // namespace
+} // namespace

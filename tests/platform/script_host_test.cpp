@@ -19,7 +19,7 @@ public:
     Empty() : Dialog({300, "Empty", {100, 50}, "MS Shell Dlg", 8, {}}) {}
 };
 
-}  // namespace
+} // namespace
 
 TEST(ScriptHost, AnswersMessageBoxesInOrderAndRecordsThem) {
     CollectingHost host;
@@ -74,7 +74,7 @@ TEST(ScriptHost, FileDialogChoiceMovesTheCurrentFolder) {
     host.answerFileDialog({"/data/series/Result_a.txt", "/data/series/Result_b.txt"}).answerFileDialog({});
     EXPECT_EQ(host.fileDialog({}).size(), 2u);
     EXPECT_EQ(host.currentFolder(), "/data/series/");
-    EXPECT_TRUE(host.fileDialog({}).empty());  // cancelled: the folder stays
+    EXPECT_TRUE(host.fileDialog({}).empty()); // cancelled: the folder stays
     EXPECT_EQ(host.currentFolder(), "/data/series/");
     EXPECT_EQ(host.resolvePath("Help\\Hilfe.rtf"), "/data/series/Help/Hilfe.rtf");
     EXPECT_EQ(host.resolvePath("/abs/x.txt"), "/abs/x.txt");

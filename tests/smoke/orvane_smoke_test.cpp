@@ -30,14 +30,14 @@ namespace {
 QAction* menuAction(QMenuBar& bar, const QString& menuTitle, int id) {
     for (QAction* top : bar.actions())
         if (top->menu() && top->text() == menuTitle) {
-            emit top->menu()->aboutToShow();  // the menu asks for the states of its items
+            emit top->menu()->aboutToShow(); // the menu asks for the states of its items
             for (QAction* action : top->menu()->actions())
                 if (action->data().toInt() == id) return action;
         }
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TEST(OrvaneSmoke, MainWindowWithOneLightCurveWindowAndItsMenus) {
     testing_support::ScratchFolder folder;
@@ -50,7 +50,7 @@ TEST(OrvaneSmoke, MainWindowWithOneLightCurveWindowAndItsMenus) {
     ASSERT_EQ(window->mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(window->mdiArea()->subWindowList().front()->windowTitle(), "P1");
 
-    QAction* test = menuAction(*window->menuBar(), "View", kViewTest);  // "test" has no handler
+    QAction* test = menuAction(*window->menuBar(), "View", kViewTest); // "test" has no handler
     QAction* about = menuAction(*window->menuBar(), "&?", platform::ID_APP_ABOUT);
     ASSERT_TRUE(test && about);
     EXPECT_FALSE(test->isEnabled());
@@ -70,13 +70,13 @@ TEST(OrvaneSmoke, MainWindowWithOneLightCurveWindowAndItsMenus) {
         ++labelled;
     }
     EXPECT_EQ(labelled, 40);
-    const auto periodTwice = std::find_if(buttons.begin(), buttons.end(),
-                                          [](QAction* a) { return a->data().toInt() == kPeriodTimes2; });
+    const auto periodTwice =
+        std::find_if(buttons.begin(), buttons.end(), [](QAction* a) { return a->data().toInt() == kPeriodTimes2; });
     ASSERT_NE(periodTwice, buttons.end());
     EXPECT_EQ((*periodTwice)->text(), "P*2");
     EXPECT_EQ((*periodTwice)->toolTip(), "Periode * 2");
 
-    app.exitInstance();  // the window writes its settings file when it closes
+    app.exitInstance(); // the window writes its settings file when it closes
     EXPECT_TRUE(std::filesystem::exists(folder.file("orvane22.ini")));
 }
 

@@ -37,7 +37,9 @@ TEST(DragGeometry, PrimaryScreenWithItsOrigin) {
     };
     const Case cases[] = {
         {"one screen", {{{0, 0, 1280, 1024}, true}}, {0, 0, 1280, 1024}},
-        {"primary right of another", {{{0, 0, 1920, 1080}, false}, {{1920, 0, 3200, 1024}, true}}, {1920, 0, 3200, 1024}},
+        {"primary right of another",
+         {{{0, 0, 1920, 1080}, false}, {{1920, 0, 3200, 1024}, true}},
+         {1920, 0, 3200, 1024}},
         {"primary left of another", {{{0, 0, 1920, 1080}, true}, {{1920, 0, 3200, 1024}, false}}, {0, 0, 1920, 1080}},
         {"none marked", {{{-1280, 0, 0, 1024}, false}, {{0, 0, 800, 600}, false}}, {-1280, 0, 0, 1024}},
         {"no screen", {}, {}},
@@ -53,15 +55,15 @@ TEST(DragGeometry, WindowsAreCutToTheGrabbedBounds) {
 }
 
 TEST(DragGeometry, FrameDashesCrawlClockwise) {
-    const Rect drag{10, 20, 14, 22};  // 4 x 2: twelve points
+    const Rect drag{10, 20, 14, 22}; // 4 x 2: twelve points
     std::string dashes;
     for (const FramePoint& p : framePoints(drag, 0x80)) dashes += p.red ? 'R' : 'w';
     EXPECT_EQ(dashes, "wwwwwRRRwwww");
     const std::vector<FramePoint> points = framePoints(drag, 0x80);
     EXPECT_EQ(points.front().at, (Point{10, 20}));
-    EXPECT_EQ(points[4].at, (Point{14, 20}));   // the right edge follows the top edge
-    EXPECT_EQ(points[6].at, (Point{14, 22}));   // then the bottom edge, right to left
-    EXPECT_EQ(points[10].at, (Point{10, 22}));  // then the left edge, upwards
+    EXPECT_EQ(points[4].at, (Point{14, 20}));  // the right edge follows the top edge
+    EXPECT_EQ(points[6].at, (Point{14, 22}));  // then the bottom edge, right to left
+    EXPECT_EQ(points[10].at, (Point{10, 22})); // then the left edge, upwards
     // Each tick moves the dashes two points further.
     dashes.clear();
     for (const FramePoint& p : framePoints(drag, nextFramePhase(0x80))) dashes += p.red ? 'R' : 'w';

@@ -36,7 +36,7 @@ std::size_t findMarker(const std::vector<std::uint8_t>& bytes, std::uint8_t mark
     return std::string::npos;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Encoders, PngAndBmpGiveBackEveryPixel) {
     for (const QImage& picture : {cornerFixture(), onePixel()})
@@ -82,7 +82,8 @@ TEST(Encoders, JpegIsBaselineOfThreeComponentsAtQuality90) {
     // The middle of each corner patch keeps its colour within a few levels.
     for (QPoint p : {QPoint(2, 2), QPoint(34, 2), QPoint(2, 20)}) {
         const QRgb was = picture.pixel(p), is = back.pixel(p);
-        EXPECT_LE(std::abs(qRed(was) - qRed(is)) + std::abs(qGreen(was) - qGreen(is)) + std::abs(qBlue(was) - qBlue(is)), 24)
+        EXPECT_LE(
+            std::abs(qRed(was) - qRed(is)) + std::abs(qGreen(was) - qGreen(is)) + std::abs(qBlue(was) - qBlue(is)), 24)
             << p.x() << "," << p.y();
     }
     const QImage one = decode(encoded(onePixel(), PictureFormat::Jpeg), "JPEG");

@@ -43,7 +43,7 @@ struct Form {
     TMainForm form;
 };
 
-}  // namespace
+} // namespace
 
 TEST(MainForm, MenusToolBarAndHints) {
     Form f;

@@ -32,12 +32,12 @@ std::vector<std::string> filesIn(const std::string& folder) {
     return names;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SavePicture, TheExtensionOfTheChosenNameDecidesTheFormat) {
     struct Case {
         const char* chosen;
-        const char* written;  // nullptr: nothing written, a message names the known extensions
+        const char* written; // nullptr: nothing written, a message names the known extensions
         const char* magic;
     };
     const Case cases[] = {
@@ -97,7 +97,7 @@ TEST(SavePicture, AnEmptyPictureIsNotOfferedForSaving) {
 
 TEST(SavePicture, AFailedWriteIsSaidAndLeavesNoPartialFile) {
     testing_support::ScratchFolder folder;
-    fs::create_directory(folder.file("shot.png"));  // a folder where the file should go cannot be replaced
+    fs::create_directory(folder.file("shot.png")); // a folder where the file should go cannot be replaced
     folder.write("shot.png/inside", "kept");
     for (const char* chosen : {"missing/shot.png", "shot.png"}) {
         SCOPED_TRACE(chosen);

@@ -24,9 +24,10 @@ public:
         host.setProgramFolder(folder.path());
         host.setCurrentFolder(folder.path());
         if (!bareFolder) {
-            folder.write("brelmo_path.ini", "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder\r\n" +
-                                                folder.path() + "\r\n" + folder.path() + "starFiles/\r\n" +
-                                                folder.path() + "dark/\r\n" + folder.path() + "flat/");
+            folder.write("brelmo_path.ini",
+                         "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder\r\n" + folder.path() +
+                             "\r\n" + folder.path() + "starFiles/\r\n" + folder.path() + "dark/\r\n" + folder.path() +
+                             "flat/");
             folder.write("brelmo.ini", "Einstellungen Brelmo\r\n50 2 5.000000 1 0   0 0 0 0   1 0 0 0 0 0 0   0 1 0 0"
                                        "   20 0 0 0   5 2   0 _ 0 0\r\n");
         }
@@ -53,4 +54,4 @@ protected:
     void SetUp() override { ASSERT_TRUE(start()); }
 };
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -43,4 +43,4 @@ inline void LoadCurve(orvane::CPeriodView& view, const std::vector<double>& jd, 
     view.m_dPeriod = view.m_dJDmax - view.m_dJDmin;
 }
 
-}  // namespace testing_support
+} // namespace testing_support

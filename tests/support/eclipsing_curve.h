@@ -13,7 +13,7 @@ namespace testing_support {
 struct EclipsingCurve {
     std::vector<double> jd;
     std::vector<float> mag;
-    std::vector<double> minima;  // primary minima inside the data, ascending
+    std::vector<double> minima; // primary minima inside the data, ascending
     double cadence = 0;
 };
 
@@ -24,7 +24,7 @@ inline EclipsingCurve MakeEclipsingCurve(int points, double period, unsigned see
     const double epoch = kStart + 0.37 * period;
     auto phaseOf = [&](double t) {
         const double phase = (t - epoch) / period;
-        return phase - std::floor(phase + 0.5);  // -0.5 .. 0.5, primary at 0
+        return phase - std::floor(phase + 0.5); // -0.5 .. 0.5, primary at 0
     };
     EclipsingCurve curve;
     curve.cadence = kCadence;
@@ -50,4 +50,4 @@ inline EclipsingCurve MakeEclipsingCurve(int points, double period, unsigned see
     return curve;
 }
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -16,8 +16,8 @@ namespace testing_support {
 struct FitsPicture {
     int bitpix = 16;
     int naxis = 2;
-    int width = 0;   // NAXIS1
-    int height = 0;  // NAXIS2
+    int width = 0;  // NAXIS1
+    int height = 0; // NAXIS2
     std::optional<double> bzero = 32768.0;
     std::optional<double> bscale;
     // Physical values (after BZERO and BSCALE), file row 1 first; missing values are 0.
@@ -69,8 +69,10 @@ inline std::string fitsBytes(const FitsPicture& picture) {
     for (std::size_t i = 0; i < samples && i < picture.pixels.size(); ++i) {
         const double raw = (picture.pixels[i] - zero) / scale;
         std::uint32_t bits;
-        if (picture.bitpix == 16) bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(raw)));
-        else if (picture.bitpix == 32) bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::llround(raw)));
+        if (picture.bitpix == 16)
+            bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(raw)));
+        else if (picture.bitpix == 32)
+            bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::llround(raw)));
         else {
             const float f = static_cast<float>(raw);
             std::memcpy(&bits, &f, 4);
@@ -83,4 +85,4 @@ inline std::string fitsBytes(const FitsPicture& picture) {
     return file;
 }
 
-}  // namespace testing_support
+} // namespace testing_support

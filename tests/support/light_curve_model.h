@@ -27,4 +27,4 @@ inline LightCurveModelPtr NewLightCurveModel() {
     return LightCurveModelPtr(new (block) orvane::LightCurveModel);
 }
 
-}  // namespace testing_support
+} // namespace testing_support

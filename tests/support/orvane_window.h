@@ -42,4 +42,4 @@ public:
     orvane::CPeriodApp app;
 };
 
-}  // namespace testing_support
+} // namespace testing_support

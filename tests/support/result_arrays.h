@@ -55,4 +55,4 @@ struct ResultArrays {
     std::vector<double> fluxV, fluxB, fluxR;
 };
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -25,4 +25,4 @@ std::string ScratchFolder::write(const std::string& name, const std::string& con
     return target;
 }
 
-}  // namespace testing_support
+} // namespace testing_support

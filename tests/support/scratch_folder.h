@@ -24,4 +24,4 @@ private:
     std::string path_;
 };
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -60,11 +60,9 @@ inline std::string SeriesPicture(int k, std::mt19937& random) {
         }
     }
     const int minutes = MinutesOf(k);
-    fits.cards = {fitsValueCard(
-                      "DATE-OBS", fitsString(platform::format("2024-03-05T%02d:%02d:07", minutes / 60,
-                                                                               minutes % 60))),
-                  fitsValueCard("EXPTIME", "60.0"),
-                  fitsValueCard("INSTRUME", fitsString("TestCam"))};
+    fits.cards = {
+        fitsValueCard("DATE-OBS", fitsString(platform::format("2024-03-05T%02d:%02d:07", minutes / 60, minutes % 60))),
+        fitsValueCard("EXPTIME", "60.0"), fitsValueCard("INSTRUME", fitsString("TestCam"))};
     return fitsBytes(fits);
 }
 
@@ -76,4 +74,4 @@ inline constexpr char kSeriesSettings[] =
     "Star  2    90  110                  C1  10.500  11.000 10.100\r\n"
     "Star  3   150  120                  C2  10.900  11.400 10.500\r\n";
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -10,11 +10,9 @@
 namespace testing_support {
 
 // Zeroed planes of their own mapping, with huge pages asked for as the view's planes get them.
-StarPicture::PlaneBuffer::PlaneBuffer(std::size_t count) : cells(nullptr), bytes(count * sizeof(std::int32_t))
-{
+StarPicture::PlaneBuffer::PlaneBuffer(std::size_t count) : cells(nullptr), bytes(count * sizeof(std::int32_t)) {
     void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
-        throw std::bad_alloc();
+    if (block == MAP_FAILED) throw std::bad_alloc();
     madvise(block, bytes, MADV_HUGEPAGE);
     cells = static_cast<std::int32_t*>(block);
 }
@@ -25,12 +23,9 @@ StarPicture::StarPicture(int width, int height)
     : width_(width), height_(height), value_(static_cast<std::size_t>(width) * height, 0.0),
       plane0_(static_cast<std::size_t>(height) * brelmo::kPlaneStride),
       plane1_(static_cast<std::size_t>(height) * brelmo::kPlaneStride),
-      plane2_(static_cast<std::size_t>(height) * brelmo::kPlaneStride)
-{
-}
+      plane2_(static_cast<std::size_t>(height) * brelmo::kPlaneStride) {}
 
-StarPicture& StarPicture::sky(double level, double slopeX, double slopeY)
-{
+StarPicture& StarPicture::sky(double level, double slopeX, double slopeY) {
     for (int y = 1; y < height_; ++y)
         for (int x = 0; x < width_; ++x)
             value_[static_cast<std::size_t>(y) * width_ + x] += level + slopeX * x + slopeY * y;
@@ -40,8 +35,7 @@ StarPicture& StarPicture::sky(double level, double slopeX, double slopeY)
     return *this;
 }
 
-StarPicture& StarPicture::noise(double sigma, std::uint32_t seed)
-{
+StarPicture& StarPicture::noise(double sigma, std::uint32_t seed) {
     // Box-Muller on a fixed generator, so that the pictures are the same with every standard library.
     std::mt19937 random(seed);
     const auto uniform = [&] { return (static_cast<double>(random()) + 0.5) / 4294967296.0; };
@@ -54,8 +48,7 @@ StarPicture& StarPicture::noise(double sigma, std::uint32_t seed)
     return *this;
 }
 
-StarPicture& StarPicture::star(const SyntheticStar& s)
-{
+StarPicture& StarPicture::star(const SyntheticStar& s) {
     stars_.push_back(s);
     // Each pixel gets the Gaussian's integral over its area, so that the pixels sum to the flux.
     const auto cumulative = [&](double edge, double centre) {
@@ -63,7 +56,8 @@ StarPicture& StarPicture::star(const SyntheticStar& s)
     };
     const int reach = static_cast<int>(std::ceil(8 * s.sigma)) + 1;
     const int x0 = std::max(0, static_cast<int>(s.x) - reach), x1 = std::min(width_ - 1, static_cast<int>(s.x) + reach);
-    const int y0 = std::max(1, static_cast<int>(s.y) - reach), y1 = std::min(height_ - 1, static_cast<int>(s.y) + reach);
+    const int y0 = std::max(1, static_cast<int>(s.y) - reach),
+              y1 = std::min(height_ - 1, static_cast<int>(s.y) + reach);
     for (int y = y0; y <= y1; ++y) {
         const double fy = cumulative(y + 0.5, s.y) - cumulative(y - 0.5, s.y);
         for (int x = x0; x <= x1; ++x) {
@@ -74,21 +68,17 @@ StarPicture& StarPicture::star(const SyntheticStar& s)
     return *this;
 }
 
-StarPicture& StarPicture::hotPixel(int x, int y, double above)
-{
+StarPicture& StarPicture::hotPixel(int x, int y, double above) {
     value_[static_cast<std::size_t>(y) * width_ + x] += above;
     return *this;
 }
 
-StarPicture& StarPicture::streak(int x, int y, int length, bool horizontal, double above)
-{
-    for (int i = 0; i < length; ++i)
-        hotPixel(horizontal ? x + i : x, horizontal ? y : y + i, above);
+StarPicture& StarPicture::streak(int x, int y, int length, bool horizontal, double above) {
+    for (int i = 0; i < length; ++i) hotPixel(horizontal ? x + i : x, horizontal ? y : y + i, above);
     return *this;
 }
 
-StarPicture& StarPicture::render()
-{
+StarPicture& StarPicture::render() {
     for (int y = 1; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             const double v = std::clamp(std::round(value_[static_cast<std::size_t>(y) * width_ + x]), 0.0, 65535.0);
@@ -101,9 +91,8 @@ StarPicture& StarPicture::render()
     return *this;
 }
 
-brelmo::Picture StarPicture::picture() const
-{
+brelmo::Picture StarPicture::picture() const {
     return brelmo::Picture{plane0_.data(), plane1_.data(), plane2_.data(), width_, height_};
 }
 
-}  // namespace testing_support
+} // namespace testing_support

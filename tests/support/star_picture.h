@@ -12,8 +12,8 @@
 namespace testing_support {
 
 struct SyntheticStar {
-    double x = 0, y = 0;  // centre in pixel coordinates (pixel k covers k - 0.5 .. k + 0.5)
-    double flux = 0;      // total counts above the sky
+    double x = 0, y = 0; // centre in pixel coordinates (pixel k covers k - 0.5 .. k + 0.5)
+    double flux = 0;     // total counts above the sky
     double sigma = 1.5;
 };
 
@@ -50,7 +50,7 @@ public:
 private:
     int width_, height_;
     double skyLevel_ = 0, slopeX_ = 0, slopeY_ = 0;
-    std::vector<double> value_;  // width x height, before rounding
+    std::vector<double> value_; // width x height, before rounding
     struct PlaneBuffer {
         explicit PlaneBuffer(std::size_t count);
         ~PlaneBuffer();
@@ -72,4 +72,4 @@ struct OverlayBuffer {
     brelmo::Overlay overlay(int width, int height) { return brelmo::Overlay{cells.data(), width, height}; }
 };
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -11,8 +11,8 @@ namespace testing_support {
 // One MACHO measurement line with all 25 fields: the fields the reader uses, the others zero.
 inline std::string MachoText(int field, int tile, int star, double mjd, double r, double b, double rError = 0.05,
                              int exposure = 150, double airmass = 1.0) {
-    return platform::format(";%d;%d;%d;%.5f;0;x;%d;%.3f;%.3f;%.3f;0;0;0;0;0;0;0;0;0;0;0.0;0;0;%.3f;0.050;", field,
-                            tile, star, mjd, exposure, airmass, r, rError, b);
+    return platform::format(";%d;%d;%d;%.5f;0;x;%d;%.3f;%.3f;%.3f;0;0;0;0;0;0;0;0;0;0;0.0;0;0;%.3f;0.050;", field, tile,
+                            star, mjd, exposure, airmass, r, rError, b);
 }
 
 // An ASAS-3 download of two data sets: the second repeats a frame of the first; rows out of time order, a
@@ -37,4 +37,4 @@ inline std::string Asas3Text() {
            " 2455620.5  10.800 10.810  0.030  0.031  A  0\r\n";
 }
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -42,4 +42,4 @@ inline SyntheticCurve MakeCurve(unsigned seed, CurveShape shape, double period, 
     return curve;
 }
 
-}  // namespace testing_support
+} // namespace testing_support

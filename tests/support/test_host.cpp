@@ -10,4 +10,4 @@ TestHost::TestHost() {
 
 TestHost::~TestHost() { verifyDone(); }
 
-}  // namespace testing_support
+} // namespace testing_support

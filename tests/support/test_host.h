@@ -12,4 +12,4 @@ public:
     ~TestHost() override;
 };
 
-}  // namespace testing_support
+} // namespace testing_support

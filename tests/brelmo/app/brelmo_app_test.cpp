@@ -38,11 +38,13 @@ TEST_F(StartedBrelmo, OpensOnePictureWindowWithMenusToolbarAndNoPicture) {
     EXPECT_EQ(v.m_strDefaultPath, folder.path());
 
     // Picture commands are there; the ones of later work are not, and the frame's master button does nothing.
-    for (int id : std::initializer_list<int>{kFileOpenFit, kFileOpenDarkFlat, kFileOpenFitList, kFileOpenBmp,
-                                             kFileOpenJpg, kCloseFile, platform::ID_FILE_SAVE, platform::ID_FILE_SAVE_AS, kFileSaveAsFit, kTestPattern,
-                                             kZoomIn, kToggleSelLabels, kFewerStarsButton, kMoreStarsButton})
+    for (int id :
+         std::initializer_list<int>{kFileOpenFit, kFileOpenDarkFlat, kFileOpenFitList, kFileOpenBmp, kFileOpenJpg,
+                                    kCloseFile, platform::ID_FILE_SAVE, platform::ID_FILE_SAVE_AS, kFileSaveAsFit,
+                                    kTestPattern, kZoomIn, kToggleSelLabels, kFewerStarsButton, kMoreStarsButton})
         EXPECT_TRUE(app.commandState(id).enabled) << id;
-    for (int id : {platform::ID_EDIT_CUT, platform::ID_EDIT_COPY, platform::ID_EDIT_PASTE}) EXPECT_FALSE(app.commandState(id).enabled) << id;
+    for (int id : {platform::ID_EDIT_CUT, platform::ID_EDIT_COPY, platform::ID_EDIT_PASTE})
+        EXPECT_FALSE(app.commandState(id).enabled) << id;
     app.closeAll();
     EXPECT_TRUE(app.commandState(kMakeMasterPicture).enabled);
 }
@@ -89,7 +91,8 @@ TEST_F(StartedBrelmo, HelpModeOpensTheButtonsHelpInsteadOfRunningThem) {
     EXPECT_EQ(view().m_bHelpMode, 0);
     ASSERT_EQ(host.processes().size(), 1u);
     EXPECT_TRUE(host.processes()[0].wait);
-    EXPECT_EQ(host.processes()[0].arguments, (std::vector<std::string>{folder.path() + "Help/QV_Hilfe_Klick_Settings.rtf"}));
+    EXPECT_EQ(host.processes()[0].arguments,
+              (std::vector<std::string>{folder.path() + "Help/QV_Hilfe_Klick_Settings.rtf"}));
     view().onKeyDown(platform::VK_F1, 1, 0);
     view().onKeyDown(platform::VK_F1, 1, 0);
     EXPECT_EQ(host.beeps(), (std::vector<platform::ScriptHost::Beep>{{1200, 200}, {1200, 200}, {800, 200}}));

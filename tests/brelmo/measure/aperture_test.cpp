@@ -14,8 +14,7 @@ using testing_support::StarPicture;
 
 namespace {
 
-ApertureSettings settingsFor(const StarPicture& pic, int R, int U, bool colour = false, bool clip = false)
-{
+ApertureSettings settingsFor(const StarPicture& pic, int R, int U, bool colour = false, bool clip = false) {
     ApertureSettings s;
     s.R = R;
     s.U = U;
@@ -27,13 +26,13 @@ ApertureSettings settingsFor(const StarPicture& pic, int R, int U, bool colour =
 }
 
 // The sums as the distances of the single-precision root define them, without clipping.
-ApertureSums bruteForce(const Picture& p, int x, int y, int box, int R, int U, RingSides sides)
-{
+ApertureSums bruteForce(const Picture& p, int x, int y, int box, int R, int U, RingSides sides) {
     ApertureSums s;
     for (int rr = y - box; rr <= y + box; ++rr) {
         for (int cc = x - box; cc <= x + box; ++cc) {
             const float d = std::sqrt(static_cast<float>((cc - x) * (cc - x) + (rr - y) * (rr - y)));
-            const bool side = (rr < y || sides.s2) && (rr > y || sides.s1) && (cc < x || sides.s4) && (cc > x || sides.s3);
+            const bool side =
+                (rr < y || sides.s2) && (rr > y || sides.s1) && (cc < x || sides.s4) && (cc > x || sides.s3);
             if (d < static_cast<float>(R)) {
                 s.sum += p.p0(cc, rr);
                 s.sumR += p.p1(cc, rr);
@@ -50,10 +49,9 @@ ApertureSums bruteForce(const Picture& p, int x, int y, int box, int R, int U, R
     return s;
 }
 
-}  // namespace
+} // namespace
 
-TEST(MeasureAperture, CountsAndSumsMatchTheSinglePrecisionRoot)
-{
+TEST(MeasureAperture, CountsAndSumsMatchTheSinglePrecisionRoot) {
     StarPicture pic(300, 200);
     pic.sky(1000, 0.5, -0.3).noise(20, 7).star(150.3, 100.6, 200000, 2.0).star(80, 60, 5e5, 1.2).render();
     const Picture p = pic.picture();
@@ -65,17 +63,18 @@ TEST(MeasureAperture, CountsAndSumsMatchTheSinglePrecisionRoot)
         {3, 8, 8, 150, 100, {}},
         {1, 2, 2, 150, 100, {}},
         {8, 16, 16, 150, 101, {}},
-        {8, 16, 10, 150, 101, {}},                    // box smaller than the ring: the square cuts it
+        {8, 16, 10, 150, 101, {}},                       // box smaller than the ring: the square cuts it
         {5, 12, 12, 80, 60, {true, false, true, true}},  // one half ring off
         {5, 12, 12, 80, 60, {false, false, true, true}}, // no ring pixel left
-        {6, 6, 8, 150, 100, {}},                      // R = U: no ring
-        {20, 57, 57, 150, 100, {}},                   // larger than the old 10,000-entry ring lists
-        {0, 5, 5, 150, 100, {}},                      // empty aperture
+        {6, 6, 8, 150, 100, {}},                         // R = U: no ring
+        {20, 57, 57, 150, 100, {}},                      // larger than the old 10,000-entry ring lists
+        {0, 5, 5, 150, 100, {}},                         // empty aperture
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "R=" << c.R << " U=" << c.U << " box=" << c.box);
         ApertureSums got;
-        ASSERT_EQ(measureAperture(p, settingsFor(pic, c.R, c.U, true), c.x, c.y, c.box, c.sides, got), EdgeRefusal::None);
+        ASSERT_EQ(measureAperture(p, settingsFor(pic, c.R, c.U, true), c.x, c.y, c.box, c.sides, got),
+                  EdgeRefusal::None);
         const ApertureSums want = bruteForce(p, c.x, c.y, c.box, c.R, c.U, c.sides);
         EXPECT_EQ(got.nPixels, want.nPixels);
         EXPECT_EQ(got.nBackPixels, want.nBackPixels);
@@ -88,8 +87,7 @@ TEST(MeasureAperture, CountsAndSumsMatchTheSinglePrecisionRoot)
     }
 }
 
-TEST(MeasureAperture, RadiusThreeHoldsTheFiveByFiveSquare)
-{
+TEST(MeasureAperture, RadiusThreeHoldsTheFiveByFiveSquare) {
     StarPicture pic(100, 100);
     pic.sky(10).render();
     ApertureSums s;
@@ -98,24 +96,21 @@ TEST(MeasureAperture, RadiusThreeHoldsTheFiveByFiveSquare)
     EXPECT_EQ(s.sum, 250);
 }
 
-TEST(MeasureAperture, WideSumsOfThirtyTwoBitPictures)
-{
+TEST(MeasureAperture, WideSumsOfThirtyTwoBitPictures) {
     StarPicture pic(100, 100);
     pic.render();
     for (int y = 30; y < 70; ++y)
-        for (int x = 30; x < 70; ++x)
-            pic.plane0()[y * kPlaneStride + x] = 2000000000;
+        for (int x = 30; x < 70; ++x) pic.plane0()[y * kPlaneStride + x] = 2000000000;
     ApertureSums s;
     ASSERT_EQ(measureAperture(pic.picture(), settingsFor(pic, 8, 16), 50, 50, 16, {}, s), EdgeRefusal::None);
     EXPECT_EQ(s.sum, 2000000000LL * s.nPixels);
     EXPECT_EQ(s.back, 2000000000LL * s.nBackPixels);
 }
 
-TEST(MeasureAperture, SaturationThresholdsOfGreyAndColour)
-{
+TEST(MeasureAperture, SaturationThresholdsOfGreyAndColour) {
     StarPicture pic(100, 100);
     pic.render();
-    pic.plane0()[50 * kPlaneStride + 50] = 64000;  // grey: above 63999 counts
+    pic.plane0()[50 * kPlaneStride + 50] = 64000; // grey: above 63999 counts
     ApertureSums s;
     measureAperture(pic.picture(), settingsFor(pic, 4, 8, false), 50, 50, 8, {}, s);
     EXPECT_EQ(s.saturated, 1);
@@ -127,17 +122,16 @@ TEST(MeasureAperture, SaturationThresholdsOfGreyAndColour)
     EXPECT_EQ(s.saturated, 2);
 }
 
-TEST(MeasureAperture, RefusesPositionsNearTheEdges)
-{
-    StarPicture pic(200, 101);  // NAXIS2 = 100
+TEST(MeasureAperture, RefusesPositionsNearTheEdges) {
+    StarPicture pic(200, 101); // NAXIS2 = 100
     pic.render();
     struct Case {
         int x, y, box;
         EdgeRefusal want;
     };
     const Case cases[] = {
-        {30, 50, 20, EdgeRefusal::None},    {29, 50, 20, EdgeRefusal::NearEdge}, {50, 29, 20, EdgeRefusal::NearEdge},
-        {170, 50, 20, EdgeRefusal::None},   {171, 50, 20, EdgeRefusal::FarEdge}, {50, 71, 20, EdgeRefusal::FarEdge},
+        {30, 50, 20, EdgeRefusal::None},  {29, 50, 20, EdgeRefusal::NearEdge}, {50, 29, 20, EdgeRefusal::NearEdge},
+        {170, 50, 20, EdgeRefusal::None}, {171, 50, 20, EdgeRefusal::FarEdge}, {50, 71, 20, EdgeRefusal::FarEdge},
         {50, 70, 20, EdgeRefusal::None},
     };
     for (const Case& c : cases) {
@@ -157,8 +151,7 @@ TEST(MeasureAperture, RefusesPositionsNearTheEdges)
     EXPECT_EQ(measureAperture(pic.picture(), wide, 190, 50, 20, {}, s), EdgeRefusal::FarEdge);
 }
 
-TEST(MeasureAperture, NetFluxOfIsolatedStarsWithinOnePercent)
-{
+TEST(MeasureAperture, NetFluxOfIsolatedStarsWithinOnePercent) {
     struct Case {
         double slopeX, slopeY, sigma, flux;
     };
@@ -169,16 +162,16 @@ TEST(MeasureAperture, NetFluxOfIsolatedStarsWithinOnePercent)
         pic.sky(2000, c.slopeX, c.slopeY).noise(5, 11).star(100.2, 99.7, c.flux, c.sigma).render();
         const int R = static_cast<int>(std::ceil(4 * c.sigma)) + 1;
         ApertureSums s;
-        ASSERT_EQ(measureAperture(pic.picture(), settingsFor(pic, R, 2 * R + 6, true, true), 100, 100, 2 * R + 6, {}, s),
-                  EdgeRefusal::None);
+        ASSERT_EQ(
+            measureAperture(pic.picture(), settingsFor(pic, R, 2 * R + 6, true, true), 100, 100, 2 * R + 6, {}, s),
+            EdgeRefusal::None);
         EXPECT_NEAR(static_cast<double>(s.sum) - s.backScaled(), c.flux, 0.01 * c.flux);
         const LochblendeResult loch = lochblendeFlux(pic.picture(), 100, 100, R, 2 * R + 6);
         EXPECT_NEAR(loch.flux, c.flux, 0.01 * c.flux);
     }
 }
 
-TEST(MeasureAperture, RingClipping)
-{
+TEST(MeasureAperture, RingClipping) {
     StarPicture pic(100, 100);
     pic.sky(100).render();
     const ApertureSettings clip = settingsFor(pic, 3, 8, false, true);
@@ -207,8 +200,7 @@ TEST(MeasureAperture, RingClipping)
     EXPECT_EQ(two.back, want.back);
 }
 
-TEST(TrackStar, GivesWhatMeasuringAtEveryBoxPositionGives)
-{
+TEST(TrackStar, GivesWhatMeasuringAtEveryBoxPositionGives) {
     StarPicture pic(200, 200);
     pic.sky(500, 0.3, 0.2).noise(10, 3).star(101.4, 98.2, 60000, 1.6).star(108, 105, 40000, 1.2).render();
     const Picture p = pic.picture();
@@ -240,10 +232,9 @@ TEST(TrackStar, GivesWhatMeasuringAtEveryBoxPositionGives)
     }
 }
 
-TEST(TrackStar, EdgesAndEmptySums)
-{
+TEST(TrackStar, EdgesAndEmptySums) {
     StarPicture pic(200, 200);
-    pic.render();  // nothing above 0
+    pic.render(); // nothing above 0
     const ApertureSettings s = settingsFor(pic, 4, 8);
     const TrackResult dark = trackStar(pic.picture(), s, 100, 90, 5);
     EXPECT_EQ(dark.status, 0);
@@ -256,11 +247,10 @@ TEST(TrackStar, EdgesAndEmptySums)
     EXPECT_TRUE(trackStar(pic.picture(), s, 100, 90, 0).onBorder) << "box 0: the only position is its border";
 }
 
-TEST(Lochblende, PixelCountsAndEdges)
-{
+TEST(Lochblende, PixelCountsAndEdges) {
     StarPicture pic(200, 200);
     pic.sky(100).render();
-    pic.plane0()[100 * kPlaneStride + 100] = 1100;  // 1000 above the sky at the centre
+    pic.plane0()[100 * kPlaneStride + 100] = 1100; // 1000 above the sky at the centre
     // Aperture d² <= R² and annulus R² < d² <= U²: flat sky leaves exactly the extra counts.
     EXPECT_EQ(lochblendeFlux(pic.picture(), 100, 100, 3, 6).flux, 1000);
     // 30 pixels from an edge gives 0, 31 is measured; a square of half-width U past the edge gives 0.
@@ -273,15 +263,14 @@ TEST(Lochblende, PixelCountsAndEdges)
     EXPECT_TRUE(noAnnulus.emptyAnnulus);
 }
 
-TEST(Lochblende, MatchesTheBruteForceSums)
-{
+TEST(Lochblende, MatchesTheBruteForceSums) {
     StarPicture pic(300, 200);
     pic.sky(800, 0.3, 0.1).noise(15, 5).star(150.4, 99.7, 90000, 1.8).render();
     struct Case {
         int R, U, x, y;
     };
-    const Case cases[] = {{3, 8, 150, 100}, {1, 2, 150, 100}, {8, 16, 151, 99}, {0, 5, 150, 100}, {12, 31, 150, 100},
-                          {5, 12, 40, 40}};
+    const Case cases[] = {{3, 8, 150, 100}, {1, 2, 150, 100},   {8, 16, 151, 99},
+                          {0, 5, 150, 100}, {12, 31, 150, 100}, {5, 12, 40, 40}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "R=" << c.R << " U=" << c.U);
         long long a = 0, b = 0, n = 0, m = 0;
@@ -298,7 +287,8 @@ TEST(Lochblende, MatchesTheBruteForceSums)
                 }
             }
         }
-        const float want = static_cast<float>(a) - static_cast<float>(n) * static_cast<float>(b) / static_cast<float>(m);
+        const float want =
+            static_cast<float>(a) - static_cast<float>(n) * static_cast<float>(b) / static_cast<float>(m);
         EXPECT_EQ(lochblendeFlux(pic.picture(), c.x, c.y, c.R, c.U).flux, static_cast<int>(want));
     }
 }

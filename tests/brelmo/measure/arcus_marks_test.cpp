@@ -12,8 +12,7 @@
 
 using namespace brelmo;
 
-TEST(Arcus, ParsesDegreeAndHourTexts)
-{
+TEST(Arcus, ParsesDegreeAndHourTexts) {
     struct Case {
         const char* text;
         bool hours;
@@ -22,18 +21,18 @@ TEST(Arcus, ParsesDegreeAndHourTexts)
         float seconds;
     };
     const Case cases[] = {
-        {"  12\xC2\xB0 30' 15.0", false, 1, 12, 30, 15.0f},   // UTF-8 degree sign
-        {"  12\xB0 30' 15.0", false, 1, 12, 30, 15.0f},       // Windows-1252 degree sign
-        {"  359\xB0 60' 0", false, 1, 359, 60, 0.0f},          // 60 minutes are accepted
-        {"12\xB0 30' 15.0", false, 0, 0, 0, 0},               // the sign among the first 4 characters
+        {"  12\xC2\xB0 30' 15.0", false, 1, 12, 30, 15.0f}, // UTF-8 degree sign
+        {"  12\xB0 30' 15.0", false, 1, 12, 30, 15.0f},     // Windows-1252 degree sign
+        {"  359\xB0 60' 0", false, 1, 359, 60, 0.0f},       // 60 minutes are accepted
+        {"12\xB0 30' 15.0", false, 0, 0, 0, 0},             // the sign among the first 4 characters
         {"  12\xB0 30' 60.0001", false, 0, 0, 0, 0},
-        {"  -5\xB0 30' 15.0", false, 0, 0, 0, 0},             // southern values are refused
-        {"  -0\xB0 30' 15.0", false, 0, 0, 0, 0},             // also with a whole part of 0
-        {"  12\xB0", false, 0, 0, 0, 0},                      // too short
+        {"  -5\xB0 30' 15.0", false, 0, 0, 0, 0}, // southern values are refused
+        {"  -0\xB0 30' 15.0", false, 0, 0, 0, 0}, // also with a whole part of 0
+        {"  12\xB0", false, 0, 0, 0, 0},          // too short
         {"1\xB0 2'", false, 0, 0, 0, 0},
         {"  361\xB0 0' 0", false, 0, 0, 0, 0},
         {" 05h 30m 12.50s", true, 1, 5, 30, 12.5f},
-        {" 25h 00m 00.00s", true, 1, 25, 0, 0.0f},            // whole part up to 360
+        {" 25h 00m 00.00s", true, 1, 25, 0, 0.0f}, // whole part up to 360
         {"-0h 30m 12s xx", true, 0, 0, 0, 0},
         {"ab", true, 0, 0, 0, 0},
     };
@@ -57,8 +56,7 @@ TEST(Arcus, ParsesDegreeAndHourTexts)
     EXPECT_EQ(arcus().ParseDegrees(nullptr), 0);
 }
 
-TEST(Arcus, FormatsWhatItParsed)
-{
+TEST(Arcus, FormatsWhatItParsed) {
     arcus a;
     ASSERT_EQ(a.ParseDegrees("  12\xB0 30' 15.0"), 1);
     EXPECT_EQ(a.GetDegrees(), 12);
@@ -78,8 +76,7 @@ TEST(Arcus, FormatsWhatItParsed)
     EXPECT_NEAR(RadToArcSec(a.m_dAngle), 15.0f, 0.05f);
 }
 
-TEST(StarMarks, ShapesAndClipping)
-{
+TEST(StarMarks, ShapesAndClipping) {
     testing_support::OverlayBuffer buffer(100);
     const Overlay ov = buffer.overlay(100, 100);
     // The aperture method's cross with gap 5 and length 20: arms of 15 pixels, nothing within 5 of the centre.
@@ -87,8 +84,7 @@ TEST(StarMarks, ShapesAndClipping)
     int marked = 0, nearCentre = 0;
     for (int y = 0; y < 100; ++y) {
         for (int x = 0; x < 100; ++x) {
-            if (ov.at(x, y) == 0)
-                continue;
+            if (ov.at(x, y) == 0) continue;
             ++marked;
             nearCentre += std::abs(x - 50) < 5 && std::abs(y - 50) < 5;
         }
@@ -116,12 +112,10 @@ TEST(StarMarks, ShapesAndClipping)
     markAreaFrameDouble(ov, Area{INT_MIN, INT_MAX, INT_MAX, INT_MIN});
     markClickedStar(ov, INT_MAX, 0);
     for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x)
-            ASSERT_EQ(ov.at(x, y), 0) << x << "," << y;
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(ov.at(x, y), 0) << x << "," << y;
 }
 
-TEST(ExportNames, CutTheFileNameNotTheFolder)
-{
+TEST(ExportNames, CutTheFileNameNotTheFolder) {
     struct Case {
         const char* path;
         const char* want;
@@ -133,6 +127,5 @@ TEST(ExportNames, CutTheFileNameNotTheFolder)
         {"C:\\obs.d\\v1.fit.gz", "C:\\obs.d\\v1.lst"},
         {"pic", "pic.lst"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(exportFileName(c.path, ".lst"), c.want);
+    for (const Case& c : cases) EXPECT_EQ(exportFileName(c.path, ".lst"), c.want);
 }

@@ -19,16 +19,14 @@ struct RingTable {
     RingTable() { buildRingTable(index, count); }
 };
 
-}  // namespace
+} // namespace
 
-TEST(RingMethod, TableCountsEachCellOnce)
-{
+TEST(RingMethod, TableCountsEachCellOnce) {
     const RingTable t;
     EXPECT_EQ(t.count[0], 1);
-    EXPECT_EQ(t.count[1], 8);  // squared distances 1 and 2
+    EXPECT_EQ(t.count[1], 8); // squared distances 1 and 2
     int total = 0;
-    for (int q = 0; q < kRings; ++q)
-        total += t.count[q];
+    for (int q = 0; q < kRings; ++q) total += t.count[q];
     EXPECT_EQ(t.count[kRings], total);
     int inside = 0;
     for (int r = 0; r < kRingBox; ++r)
@@ -37,8 +35,7 @@ TEST(RingMethod, TableCountsEachCellOnce)
     EXPECT_EQ(total, inside);
 }
 
-TEST(RingMethod, StopRingFluxAndColour)
-{
+TEST(RingMethod, StopRingFluxAndColour) {
     const RingTable t;
     StarPicture pic(200, 201);
     pic.sky(1000).noise(2, 5).star(100, 100, 60000, 1.5).render();
@@ -53,7 +50,7 @@ TEST(RingMethod, StopRingFluxAndColour)
     struct Case {
         int fixRing, stop;
     };
-    const Case cases[] = {{7, 7}, {20, 20}, {25, 20}, {-4, 0}};  // brelmo.ini values beyond 0..20 are clamped
+    const Case cases[] = {{7, 7}, {20, 20}, {25, 20}, {-4, 0}}; // brelmo.ini values beyond 0..20 are clamped
     for (const Case& c : cases) {
         const RingStar fixed = measureRingStar(pic.picture(), 100, 100, c.fixRing, t.index, t.count);
         EXPECT_EQ(fixed.stopRing, c.stop) << c.fixRing;
@@ -63,8 +60,7 @@ TEST(RingMethod, StopRingFluxAndColour)
     }
 }
 
-TEST(RingMethod, ProfileFallingToTheLastRing)
-{
+TEST(RingMethod, ProfileFallingToTheLastRing) {
     const RingTable t;
     StarPicture pic(200, 201);
     pic.render();
@@ -77,8 +73,7 @@ TEST(RingMethod, ProfileFallingToTheLastRing)
     EXPECT_EQ(star.colour, 0.0f) << "no red: no colour ratio";
 }
 
-TEST(BorderlineMethod, GrowsToTheValleyBetweenStars)
-{
+TEST(BorderlineMethod, GrowsToTheValleyBetweenStars) {
     StarPicture pic(200, 201);
     pic.sky(1000).star(100, 100, 60000, 1.5).star(108, 100, 30000, 1.5).render();
     StarRegion region;
@@ -104,8 +99,7 @@ TEST(BorderlineMethod, GrowsToTheValleyBetweenStars)
     EXPECT_EQ(alone.extent[0], alone.extent[1]);
 }
 
-TEST(BorderlineMethod, EdgesSeedsAndEmptySets)
-{
+TEST(BorderlineMethod, EdgesSeedsAndEmptySets) {
     StarPicture pic(200, 201);
     pic.sky(1000).render();
     StarRegion region;
@@ -130,15 +124,13 @@ TEST(BorderlineMethod, EdgesSeedsAndEmptySets)
     EXPECT_EQ(single.members + single.edge, 1 + 8);
 }
 
-TEST(BorderlineMethod, Components)
-{
+TEST(BorderlineMethod, Components) {
     StarPicture pic(200, 201);
     pic.sky(1000).star(100, 100, 60000, 1.5).star(104, 100, 20000, 1.5).star(140, 100, 20000, 1.5).render();
     static std::int32_t xs[kMaxStars], ys[kMaxStars], extent[4][kMaxStars], component[3][kMaxStars];
     static std::uint8_t flags[kMaxStars];
     xs[1] = 100, ys[1] = 100, xs[2] = 104, ys[2] = 100, xs[3] = 140, ys[3] = 100;
-    for (int d = 0; d < 4; ++d)
-        extent[d][1] = 6;
+    for (int d = 0; d < 4; ++d) extent[d][1] = 6;
     const ComponentColumns stars{xs, ys, extent, flags, component, 3};
     bool tooMany = false;
     EXPECT_EQ(findComponents(pic.picture(), stars, 1, tooMany), 1);
@@ -147,8 +139,7 @@ TEST(BorderlineMethod, Components)
     EXPECT_EQ(component[0][1], 2);
     EXPECT_EQ(component[1][1], 0);
     // A star that is itself a component takes none.
-    for (int d = 0; d < 4; ++d)
-        extent[d][2] = 10;
+    for (int d = 0; d < 4; ++d) extent[d][2] = 10;
     findComponents(pic.picture(), stars, 2, tooMany);
     EXPECT_EQ(component[0][2], 0);
     EXPECT_FALSE(tooMany);

@@ -22,8 +22,7 @@ namespace {
 
 constexpr double kSky = 1000, kNoise = 10;
 
-SearchSettings settingsFor(const StarPicture& pic, int wanted, int deltaHell = 100)
-{
+SearchSettings settingsFor(const StarPicture& pic, int wanted, int deltaHell = 100) {
     SearchSettings s;
     s.deltaHell = deltaHell;
     s.minStarDistance = 10;
@@ -37,22 +36,19 @@ SearchSettings settingsFor(const StarPicture& pic, int wanted, int deltaHell = 1
 }
 
 // Index of the found star nearest to (x, y) within `tolerance` in both axes, or -1.
-int foundNear(const SearchOutcome& out, double x, double y, double tolerance)
-{
+int foundNear(const SearchOutcome& out, double x, double y, double tolerance) {
     for (int i = 0; i < out.count; ++i) {
         const FoundStar& s = out.stars[static_cast<std::size_t>(i)];
-        if (std::abs(s.x - x) <= tolerance && std::abs(s.y - y) <= tolerance)
-            return i;
+        if (std::abs(s.x - x) <= tolerance && std::abs(s.y - y) <= tolerance) return i;
     }
     return -1;
 }
 
 double peakOf(double flux, double sigma) { return flux / (2 * M_PI * sigma * sigma); }
 
-}  // namespace
+} // namespace
 
-TEST(StarSearch, FindsEveryClearStarInsideTheAreaNearItsCentre)
-{
+TEST(StarSearch, FindsEveryClearStarInsideTheAreaNearItsCentre) {
     StarPicture pic(600, 401);
     pic.sky(kSky, 0.03, -0.02).noise(kNoise, 21);
     std::mt19937 random(5);
@@ -101,8 +97,7 @@ TEST(StarSearch, FindsEveryClearStarInsideTheAreaNearItsCentre)
         level.push_back(static_cast<std::int32_t>(f.level));
         const RingStar ring = measureRingStar(pic.picture(), f.x, f.y, 0, ringIndex, ringCount);
         radius[static_cast<std::size_t>(i)] = ring.stopRing;
-        for (int q = 0; q < kRings; ++q)
-            ringSum[q][i] = ring.ringMean[q];
+        for (int q = 0; q < kRings; ++q) ringSum[q][i] = ring.ringMean[q];
     }
     std::vector<std::uint8_t> starFlags(xs.size(), 0);
     const StarColumns columns{xs.data(), ys.data(), flux.data(), starFlags.data(), out.count};
@@ -110,22 +105,22 @@ TEST(StarSearch, FindsEveryClearStarInsideTheAreaNearItsCentre)
     for (int i = 1; i < out.count; ++i) {
         bool near = false;
         for (const SyntheticStar& s : clear)
-            near = near || (std::abs(xs[static_cast<std::size_t>(i)] - s.x) <= 1.0 && std::abs(ys[static_cast<std::size_t>(i)] - s.y) <= 1.0);
+            near = near || (std::abs(xs[static_cast<std::size_t>(i)] - s.x) <= 1.0 &&
+                            std::abs(ys[static_cast<std::size_t>(i)] - s.y) <= 1.0);
         EXPECT_TRUE(near) << "centroid " << xs[static_cast<std::size_t>(i)] << "," << ys[static_cast<std::size_t>(i)];
     }
 }
 
-TEST(StarSearch, HotPixelsAndStreaksAreNoStars)
-{
+TEST(StarSearch, HotPixelsAndStreaksAreNoStars) {
     const int deltaHell = 60;
     // Without noise, so that only the shapes decide (on noisy sky a noise peak diagonal to a streak's end may
     // pass, as it would next to any bright edge).
     StarPicture pic(300, 301);
     pic.sky(kSky);
-    pic.hotPixel(100, 100, 8.9 * deltaHell);      // under 9 x the threshold over the sky
-    pic.hotPixel(200, 100, 40 * deltaHell);       // much brighter: found, removing it is the processing's job
-    pic.streak(80, 200, 21, true, 5000);          // row streak of 2r + 1 pixels (r = 10)
-    pic.streak(220, 150, 30, false, 5000);        // column streak
+    pic.hotPixel(100, 100, 8.9 * deltaHell); // under 9 x the threshold over the sky
+    pic.hotPixel(200, 100, 40 * deltaHell);  // much brighter: found, removing it is the processing's job
+    pic.streak(80, 200, 21, true, 5000);     // row streak of 2r + 1 pixels (r = 10)
+    pic.streak(220, 150, 30, false, 5000);   // column streak
     pic.star(150, 150, 30000, 1.4);
     pic.render();
     DetectSettings d;
@@ -141,20 +136,17 @@ TEST(StarSearch, HotPixelsAndStreaksAreNoStars)
     EXPECT_EQ(found.stars[1].y, 100);
 }
 
-TEST(StarSearch, ClosePairs)
-{
+TEST(StarSearch, ClosePairs) {
     struct Case {
         double dx, dy, flux2;
-        int expected;  // stars found of the pair
+        int expected; // stars found of the pair
         const char* what;
     };
     // minStarDistance 10: the fainter of two detections closer than 10 in both axes is dropped. (A neighbour
     // 10 to 12 pixels away falls on the pair sums and hides the star: the cases keep clear of that.)
     const Case cases[] = {
-        {6, 0, 20000, 1, "close, fainter second"},
-        {6, 6, 20000, 1, "close diagonally"},
-        {15, 0, 20000, 2, "beyond the distance in x"},
-        {3, 15, 20000, 2, "beyond the distance in y"},
+        {6, 0, 20000, 1, "close, fainter second"},     {6, 6, 20000, 1, "close diagonally"},
+        {15, 0, 20000, 2, "beyond the distance in x"}, {3, 15, 20000, 2, "beyond the distance in y"},
         {6, 0, 40000, 2, "two equal peaks both stay"},
     };
     for (const Case& c : cases) {
@@ -171,8 +163,7 @@ TEST(StarSearch, ClosePairs)
     }
 }
 
-TEST(StarSearch, FlatPictureEndsWhenTheThresholdStops)
-{
+TEST(StarSearch, FlatPictureEndsWhenTheThresholdStops) {
     StarPicture pic(200, 201);
     pic.sky(500).render();
     const SearchOutcome out = searchStars(pic.picture(), settingsFor(pic, 10, 100), nullptr, 0, nullptr);
@@ -182,8 +173,7 @@ TEST(StarSearch, FlatPictureEndsWhenTheThresholdStops)
     EXPECT_GT(out.levels, 10);
 }
 
-TEST(StarSearch, ThresholdFollowsTheStarCount)
-{
+TEST(StarSearch, ThresholdFollowsTheStarCount) {
     struct Case {
         int stars, wanted;
         int countAfter, deltaAfter;
@@ -193,8 +183,7 @@ TEST(StarSearch, ThresholdFollowsTheStarCount)
     for (const Case& c : cases) {
         StarPicture pic(500, 301);
         pic.sky(kSky);
-        for (int i = 0; i < c.stars; ++i)
-            pic.star(70 + (i % 10) * 36, 80 + (i / 10) * 60, 20000 + 500 * i, 1.3);
+        for (int i = 0; i < c.stars; ++i) pic.star(70 + (i % 10) * 36, 80 + (i / 10) * 60, 20000 + 500 * i, 1.3);
         pic.render();
         const SearchOutcome out = searchStars(pic.picture(), settingsFor(pic, c.wanted, 100), nullptr, 0, nullptr);
         EXPECT_EQ(out.count, c.countAfter);
@@ -210,13 +199,12 @@ TEST(StarSearch, ThresholdFollowsTheStarCount)
     EXPECT_LT(lowered.deltaHell, 400);
 }
 
-TEST(StarSearch, SortsCarryEveryValueOfAStar)
-{
+TEST(StarSearch, SortsCarryEveryValueOfAStar) {
     // Detection order is raster order; the faint star comes first and must keep its own ring mean and flag.
     StarPicture pic(300, 301);
     pic.sky(kSky, 0, 5).star(150, 80, 3000, 1.3).star(150, 200, 60000, 1.3).render();
     std::vector<std::uint8_t> flags(kMaxStars, 0);
-    flags[0] = kFlagCalibration;  // the flag of the first detection
+    flags[0] = kFlagCalibration; // the flag of the first detection
     DetectSettings d;
     d.deltaHell = 50;
     d.minStarDistance = 10;
@@ -231,8 +219,7 @@ TEST(StarSearch, SortsCarryEveryValueOfAStar)
         EXPECT_NEAR(static_cast<double>(star.ringMean), pic.skyAt(star.x, star.y), 10) << "at row " << star.y;
 }
 
-TEST(StarSearch, RefusedStarsKeepTheirPlaceWithoutFlux)
-{
+TEST(StarSearch, RefusedStarsKeepTheirPlaceWithoutFlux) {
     StarPicture pic(200, 201);
     pic.sky(kSky).star(100, 100, 40000, 1.3).star(100, 190, 40000, 1.3).render();
     std::int32_t xs[] = {100, 100}, ys[] = {100, 190}, flux[] = {-5, -5};
@@ -265,15 +252,20 @@ TEST(StarSearch, RefusedStarsKeepTheirPlaceWithoutFlux)
     EXPECT_EQ(flux[0], 0);
 }
 
-TEST(StarSearch, ExtremeSettingsOnAFullPictureStayInside)
-{
+TEST(StarSearch, ExtremeSettingsOnAFullPictureStayInside) {
     StarPicture pic(5000, 3501);
     pic.sky(800);
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{1, 1}, {4998, 1}, {2, 3499}, {4999, 3500}, {2500, 1750},
-                                                                {3, 1700}, {4996, 1800}, {2500, 2}, {2400, 3498}})
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{1, 1},
+                                                               {4998, 1},
+                                                               {2, 3499},
+                                                               {4999, 3500},
+                                                               {2500, 1750},
+                                                               {3, 1700},
+                                                               {4996, 1800},
+                                                               {2500, 2},
+                                                               {2400, 3498}})
         pic.star(x, y, 50000, 1.5);
-    for (int i = 0; i < 8; ++i)
-        pic.star(400 + 500 * i, 300 + 400 * i, 40000, 1.5);
+    for (int i = 0; i < 8; ++i) pic.star(400 + 500 * i, 300 + 400 * i, 40000, 1.5);
     pic.render();
     struct Case {
         float minDistance;
@@ -282,9 +274,9 @@ TEST(StarSearch, ExtremeSettingsOnAFullPictureStayInside)
     };
     const Case cases[] = {
         {10, 8, 16, 7, {0, 5000, 3501, 0}},
-        {0, 1, 2, 20, {-100000, 100000, 100000, -100000}},  // an area far outside the picture
+        {0, 1, 2, 20, {-100000, 100000, 100000, -100000}}, // an area far outside the picture
         {200, 60, 160, 40, {0, 5000, 3501, 0}},
-        {-5, 0, 0, -3, {4000, 100, 50, 3000}},              // an area with its corners swapped
+        {-5, 0, 0, -3, {4000, 100, 50, 3000}}, // an area with its corners swapped
         {3, 2, 160, 14, {-10, 5010, 3600, -10}},
     };
     for (const Case& c : cases) {
@@ -325,8 +317,7 @@ TEST(StarSearch, ExtremeSettingsOnAFullPictureStayInside)
     }
 }
 
-TEST(RemoveCloseStars, MatchesTheOrderedPairWalk)
-{
+TEST(RemoveCloseStars, MatchesTheOrderedPairWalk) {
     std::mt19937 random(17);
     for (int round = 0; round < 20; ++round) {
         const int n = 60;
@@ -334,7 +325,7 @@ TEST(RemoveCloseStars, MatchesTheOrderedPairWalk)
         for (int i = 0; i < n; ++i) {
             xs[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(random() % 120);
             ys[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(random() % 120);
-            flux[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(random() % 5);  // many equal fluxes
+            flux[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(random() % 5); // many equal fluxes
         }
         std::vector<std::int32_t> wantFlux = flux;
         std::vector<std::uint8_t> flags(n, 0), wantFlags(n, 0);
@@ -343,9 +334,9 @@ TEST(RemoveCloseStars, MatchesTheOrderedPairWalk)
             for (int j = 0; j < n; ++j) {
                 const double dx = xs[static_cast<std::size_t>(i)] - xs[static_cast<std::size_t>(j)];
                 const double dy = ys[static_cast<std::size_t>(i)] - ys[static_cast<std::size_t>(j)];
-                if (i == j || dx * dx + dy * dy > static_cast<double>(distance) * distance)
-                    continue;
-                const int removed = wantFlux[static_cast<std::size_t>(j)] < wantFlux[static_cast<std::size_t>(i)] ? j : i;
+                if (i == j || dx * dx + dy * dy > static_cast<double>(distance) * distance) continue;
+                const int removed =
+                    wantFlux[static_cast<std::size_t>(j)] < wantFlux[static_cast<std::size_t>(i)] ? j : i;
                 wantFlags[static_cast<std::size_t>(removed)] |= kFlagRemoved;
                 wantFlux[static_cast<std::size_t>(removed)] = 0;
             }
@@ -362,12 +353,11 @@ TEST(RemoveCloseStars, MatchesTheOrderedPairWalk)
     EXPECT_EQ(flags[1], 0);
 }
 
-TEST(MassCentre, SkipsStarsWithoutRingData)
-{
+TEST(MassCentre, SkipsStarsWithoutRingData) {
     StarPicture pic(100, 101);
     pic.sky(100).star(50, 50, 20000, 1.2).render();
     std::int32_t xs[] = {0, 52, 50, 5}, ys[] = {0, 50, 50, 5}, flux[] = {0, 0, 0, 0}, radius[] = {5, -1, 6, 5};
-    std::int32_t level[] = {0, 0, 1 << 30, 0};  // star 2: a threshold no pixel exceeds
+    std::int32_t level[] = {0, 0, 1 << 30, 0}; // star 2: a threshold no pixel exceeds
     static std::int32_t ringSum[kRings][kMaxStars];
     std::uint8_t flags[4] = {};
     EXPECT_EQ(massCentre(pic.picture(), StarColumns{xs, ys, flux, flags, 4}, radius, ringSum, level, StarMap{}), 0);
@@ -375,8 +365,7 @@ TEST(MassCentre, SkipsStarsWithoutRingData)
     EXPECT_EQ(xs[2], 50);
 }
 
-TEST(RingMaxCorrection, MovesToTheBrightestDisc)
-{
+TEST(RingMaxCorrection, MovesToTheBrightestDisc) {
     StarPicture pic(200, 201);
     pic.sky(100).star(103, 98, 50000, 1.5).render();
     std::int32_t xs[] = {100, 100}, ys[] = {100, 100}, flux[] = {0, 0};
@@ -393,17 +382,16 @@ TEST(RingMaxCorrection, MovesToTheBrightestDisc)
     ringMaxCorrection(pic.picture(), StarColumns{xs, ys, flux, flags, 1}, INT_MAX, StarMap{});
     static std::int32_t ringSum[kRings][kMaxStars];
     std::int32_t radius[] = {5, 5}, level[] = {0, 0};
-    EXPECT_EQ(massCentre(pic.picture(), StarColumns{farX, farY, farFlux, flags, 2}, radius, ringSum, level, StarMap{}), 0);
+    EXPECT_EQ(massCentre(pic.picture(), StarColumns{farX, farY, farFlux, flags, 2}, radius, ringSum, level, StarMap{}),
+              0);
 }
 
-TEST(StarSearch, KeepsTheFirstDetectionsInRasterOrderWhenTheListFills)
-{
+TEST(StarSearch, KeepsTheFirstDetectionsInRasterOrderWhenTheListFills) {
     // Single bright pixels every 3 pixels over a picture wider than a scan strip: more than 9,999 detections.
     StarPicture pic(2300, 121);
     pic.sky(100);
     for (int y = 3; y < 120; y += 3)
-        for (int x = 3; x < 2300; x += 3)
-            pic.hotPixel(x, y, 5000);
+        for (int x = 3; x < 2300; x += 3) pic.hotPixel(x, y, 5000);
     pic.render();
     DetectSettings d;
     d.deltaHell = 50;
@@ -418,8 +406,7 @@ TEST(StarSearch, KeepsTheFirstDetectionsInRasterOrderWhenTheListFills)
     std::size_t k = 0;
     for (int y = rect.y0; y < rect.y1 && k < found.stars.size(); ++y) {
         for (int x = rect.x0; x < rect.x1 && k < found.stars.size(); ++x) {
-            if (x % 3 != 0 || y % 3 != 0)
-                continue;
+            if (x % 3 != 0 || y % 3 != 0) continue;
             ASSERT_EQ(found.stars[k].x, x) << k;
             ASSERT_EQ(found.stars[k].y, y) << k;
             ++k;

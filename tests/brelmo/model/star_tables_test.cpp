@@ -15,15 +15,13 @@ struct FreeDeleter {
     void operator()(StarTables* t) const { std::free(t); }
 };
 // Zero-filled like the view that holds the tables.
-std::unique_ptr<StarTables, FreeDeleter> freshTables()
-{
+std::unique_ptr<StarTables, FreeDeleter> freshTables() {
     return std::unique_ptr<StarTables, FreeDeleter>(static_cast<StarTables*>(std::calloc(1, sizeof(StarTables))));
 }
 
-}  // namespace
+} // namespace
 
-TEST(StarTables, ResetGivesEmptyValuesUpToTheLastEntry)
-{
+TEST(StarTables, ResetGivesEmptyValuesUpToTheLastEntry) {
     auto t = freshTables();
     for (int i : {0, 5000, 9998, 9999}) {
         t->m_afStarMag[i] = 3.5f;
@@ -46,8 +44,7 @@ TEST(StarTables, ResetGivesEmptyValuesUpToTheLastEntry)
     EXPECT_EQ(t->m_afStarMag[9999], 3.5f) << "the last entry keeps its value";
 }
 
-TEST(StarTables, SavedSelectedStars)
-{
+TEST(StarTables, SavedSelectedStars) {
     auto t = freshTables();
     t->m_aSelStars[0] = SelStarRecord{};
     t->m_aSelStars[0].x = 10;
@@ -64,11 +61,10 @@ TEST(StarTables, SavedSelectedStars)
     t->m_aSelStars[0].x = 12;
     t->RestoreSelStars(2);
     EXPECT_EQ(t->m_aSelStars[0].x, 12) << "nothing saved: nothing restored";
-    t->SaveSelStars(5000);  // counts beyond the records are cut
+    t->SaveSelStars(5000); // counts beyond the records are cut
 }
 
-TEST(StarTables, SortMovesEveryValueOfAStar)
-{
+TEST(StarTables, SortMovesEveryValueOfAStar) {
     auto t = freshTables();
     for (int i = 0; i < 3; ++i) {
         t->m_anStarX[i] = 100 + i;

@@ -43,7 +43,7 @@ FitsPicture picture(int bitpix, int width, int height, std::vector<double> pixel
     return p;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(FitsReading, SixteenBitSamplesAreFlippedIntoRowsOneToNaxis2WithBzero) {
     dirtyPlanes();
@@ -75,8 +75,8 @@ TEST_F(FitsReading, BzeroAndBscaleAreAppliedAsFitsDefinesThem) {
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {0.0, {}, {-5, 0, 1234, 32767}, {0, 0, 1234, 32767}},  // signed data: not shifted, negatives clamp
-        {{}, {}, {7, -7, 100, 200}, {7, 0, 100, 200}},          // no BZERO card: FITS's default 0
+        {0.0, {}, {-5, 0, 1234, 32767}, {0, 0, 1234, 32767}}, // signed data: not shifted, negatives clamp
+        {{}, {}, {7, -7, 100, 200}, {7, 0, 100, 200}},        // no BZERO card: FITS's default 0
         {32768.0, 2.0, {0, 2, 40000, 65534}, {0, 2, 40000, 65534}},
     };
     for (const Case& c : cases) {
@@ -122,9 +122,11 @@ TEST_F(FitsReading, KeywordsAndDataOfAHeaderOfSeveralBlocksAreFound) {
 
 TEST_F(FitsReading, ColourCamerasAreDecodedInTwoByTwoCellsMirrored) {
     // An ASCOM camera counts as a QHY8: 4 x 2 samples give two cells in plane row 1, columns 3 and 2.
-    const FitsPicture p = picture(16, 4, 2, {100, 200, 110, 210,  //
-                                             300, 400, 310, 410},
-                                  {fitsValueCard("INSTRUME", "'ASCOM Camera'"), fitsValueCard("DATE-LOC", "'2024-01-02T03:04:05'")});
+    const FitsPicture p =
+        picture(16, 4, 2,
+                {100, 200, 110, 210, //
+                 300, 400, 310, 410},
+                {fitsValueCard("INSTRUME", "'ASCOM Camera'"), fitsValueCard("DATE-LOC", "'2024-01-02T03:04:05'")});
     dirtyPlanes();
     ASSERT_EQ(read(p), 0);
     CBrelmoView& v = view();
@@ -147,8 +149,9 @@ TEST_F(FitsReading, ColourCamerasAreDecodedInTwoByTwoCellsMirrored) {
 
 TEST_F(FitsReading, CameraRowsThatChangeTheDecoding) {
     // QHY9: no flip, zoom 2 and a fixed active area.
-    ASSERT_EQ(read(picture(16, 200, 100, {42}, {fitsValueCard("INSTRUME", "'QHY9'"), fitsValueCard("DATE", "'2024-01-01'"),
-                                                 fitsValueCard("TIME", "'10:00:00'")})),
+    ASSERT_EQ(read(picture(16, 200, 100, {42},
+                           {fitsValueCard("INSTRUME", "'QHY9'"), fitsValueCard("DATE", "'2024-01-01'"),
+                            fitsValueCard("TIME", "'10:00:00'")})),
               0);
     CBrelmoView& v = view();
     EXPECT_EQ(v.m_nCameraType, 12);
@@ -161,7 +164,9 @@ TEST_F(FitsReading, CameraRowsThatChangeTheDecoding) {
     EXPECT_EQ(v.m_rcArea[3], 50);
 
     // ST-8 with an even width: its rows stay aligned with the file's rows.
-    ASSERT_EQ(read(picture(16, 2, 2, {1, 2, 3, 4}, {fitsValueCard("INSTRUME", "'ST-8'"), fitsValueCard("DATE-OBS", "'2024-01-01T00:00:00'")})), 0);
+    ASSERT_EQ(read(picture(16, 2, 2, {1, 2, 3, 4},
+                           {fitsValueCard("INSTRUME", "'ST-8'"), fitsValueCard("DATE-OBS", "'2024-01-01T00:00:00'")})),
+              0);
     EXPECT_EQ(v.m_nCameraType, 13);
     EXPECT_EQ(v.m_nNaxis1, 3);
     EXPECT_EQ(v.m_anPix[2][0], 1);
@@ -170,7 +175,10 @@ TEST_F(FitsReading, CameraRowsThatChangeTheDecoding) {
     EXPECT_EQ(v.m_anPix[1][1], 4);
 
     // Seestar: colour cells.
-    ASSERT_EQ(read(picture(16, 2, 2, {10, 20, 30, 40}, {fitsValueCard("INSTRUME", "'Seestar S50'"), fitsValueCard("DATE-OBS", "'2024-01-01T00:00:00'")})), 0);
+    ASSERT_EQ(
+        read(picture(16, 2, 2, {10, 20, 30, 40},
+                     {fitsValueCard("INSTRUME", "'Seestar S50'"), fitsValueCard("DATE-OBS", "'2024-01-01T00:00:00'")})),
+        0);
     EXPECT_EQ(v.m_nCameraType, 30);
     EXPECT_STREQ(v.m_szCamera, "Seestar_S69");
     EXPECT_EQ(v.m_anPix[1][2], 10 + 25 + 40);
@@ -186,21 +194,40 @@ TEST(FitsTime, EveryRuleOfThePictureTime) {
     };
     const Case cases[] = {
         {{fitsValueCard("DATE-LOC", "'2024-03-01T21:05:13'"), fitsValueCard("DATE-OBS", "'2000-01-01T00:00:00'")},
-         "'2024-03-01T21:05:13'", "LT", false, {}},
+         "'2024-03-01T21:05:13'",
+         "LT",
+         false,
+         {}},
         {{fitsValueCard("DATE-LOC", "'2024-03-01'")}, "'2024-03-01'", "LT", false, {"DATE-LOC= ist ohne Zeitangabe"}},
         {{fitsValueCard("DATE-BEG", "'2024-03-01T01:00:00'")}, "'2024-03-01T01:00:00'", "UT_BEGIN", false, {}},
-        {{fitsValueCard("DATE-BEG", "'2024-03-01'")}, "'2024-03-01'", "UT_BEGIN", false, {"DATE-BEG= ist ohne Zeitangabe"}},
+        {{fitsValueCard("DATE-BEG", "'2024-03-01'")},
+         "'2024-03-01'",
+         "UT_BEGIN",
+         false,
+         {"DATE-BEG= ist ohne Zeitangabe"}},
         {{fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13.25'")}, "'2024-03-01T21:05:13.25'", "UT", false, {}},
-        {{fitsValueCard("DATE-OBS", "'2024-03-01'"), fitsValueCard("TIME-OBS", "'21:05:13'")}, "'2024-03-01T21:05:13'",
-         "UT", false, {}},
+        {{fitsValueCard("DATE-OBS", "'2024-03-01'"), fitsValueCard("TIME-OBS", "'21:05:13'")},
+         "'2024-03-01T21:05:13'",
+         "UT",
+         false,
+         {}},
         {{fitsValueCard("DATE-OBS", "'2024-03-01"), fitsValueCard("TIME-OBS", "'21:05:13'")}, "", "UT", true, {}},
-        {{fitsValueCard("DATE", "'01.03.2024'"), fitsValueCard("TIME", "'21:05:13'")}, "'2024-03-01T21:05:13'", "LT",
-         false, {}},
-        {{fitsValueCard("DATE", "'2024-03-01'"), fitsValueCard("TIME", "'21:05:13'")}, "'2024-03-01T21:05:13'", "LT",
-         false, {}},
+        {{fitsValueCard("DATE", "'01.03.2024'"), fitsValueCard("TIME", "'21:05:13'")},
+         "'2024-03-01T21:05:13'",
+         "LT",
+         false,
+         {}},
+        {{fitsValueCard("DATE", "'2024-03-01'"), fitsValueCard("TIME", "'21:05:13'")},
+         "'2024-03-01T21:05:13'",
+         "LT",
+         false,
+         {}},
         {{}, "", "", false, {"Fehler mit Zeit im Header"}},
         {{testing_support::fitsCard("COMMENT Date = 1.3.2024"), testing_support::fitsCard("COMMENT Time = 21:05")},
-         "", "", false, {"ERROR  Kamera ist wahrscheinlich eine ST-7, compressed File  ", "Fehler mit Zeit im Header"}},
+         "",
+         "",
+         false,
+         {"ERROR  Kamera ist wahrscheinlich eine ST-7, compressed File  ", "Fehler mit Zeit im Header"}},
     };
     for (const Case& c : cases) {
         FitsPicture p = picture(16, 1, 1, {}, c.cards);
@@ -220,10 +247,10 @@ TEST(FitsTime, EveryRuleOfThePictureTime) {
 }
 
 TEST(FitsDescription, TextsFromTheHeaderKeywords) {
-    FitsPicture p = picture(16, 1, 1, {},
-                            {fitsValueCard("TELESCOP", "'C11'"), fitsValueCard("CCD-TEMP", "-10.25"),
-                             fitsValueCard("FILTER", "'V'"), fitsValueCard("EXPTIME", "30"),
-                             fitsValueCard("EXPOSURE", "45.56")});
+    FitsPicture p =
+        picture(16, 1, 1, {},
+                {fitsValueCard("TELESCOP", "'C11'"), fitsValueCard("CCD-TEMP", "-10.25"),
+                 fitsValueCard("FILTER", "'V'"), fitsValueCard("EXPTIME", "30"), fitsValueCard("EXPOSURE", "45.56")});
     FitsHeader header;
     ASSERT_EQ(ParseFitsHeader(fitsBytes(p), header), FitsHeaderStatus::Ok);
     FitsDescription d = ReadFitsDescription(header, RecogniseCamera(header));
@@ -309,9 +336,9 @@ TEST_F(FitsReading, SixteenBitDecodingMatchesCfitsioPixelForPixel) {
     ASSERT_EQ(fits_open_file(&fits, folder.file("cross.fit").c_str(), READONLY, &status), 0);
     std::vector<unsigned short> values(kWidth * kHeight);
     long first[2] = {1, 1};
-    ASSERT_EQ(fits_read_pix(fits, TUSHORT, first, static_cast<long>(values.size()), nullptr, values.data(), nullptr,
-                            &status),
-              0);
+    ASSERT_EQ(
+        fits_read_pix(fits, TUSHORT, first, static_cast<long>(values.size()), nullptr, values.data(), nullptr, &status),
+        0);
     fits_close_file(fits, &status);
     for (int row = 0; row < kHeight; ++row) {
         for (int x = 0; x < kWidth; ++x) {

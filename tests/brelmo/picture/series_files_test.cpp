@@ -24,7 +24,7 @@ struct Parsed {
     SettingsFileStars file;
     std::vector<SeriesNotice> notices;
     explicit Parsed(const std::string& text) {
-        s.m_nS = 77;  // values a read leaves when the file lacks their key
+        s.m_nS = 77; // values a read leaves when the file lacks their key
         s.m_nRpos = 7;
         s.m_nAlignDist = 6;
         for (int& side : s.m_anSides) side = 1;
@@ -39,10 +39,12 @@ struct Parsed {
 
 TEST(SeriesSettingsFile, KeysFlagsAndLimitsOfSmallFiles) {
     {
-        Parsed p("SETTINGS6 INFOMODE SAVEPOS\r\nR= 7 \r\nU= 14\nS= 21\nRpos= 3\nDIST_NSOW= 5   1 0 1 0 RA_DE= 19 53.25 35.50");
+        Parsed p("SETTINGS6 INFOMODE SAVEPOS\r\nR= 7 \r\nU= 14\nS= 21\nRpos= 3\nDIST_NSOW= 5   1 0 1 0 RA_DE= 19 53.25 "
+                 "35.50");
         EXPECT_TRUE(p.file.hasSettingsWord);
         EXPECT_TRUE(p.s.m_bSeriesInfoMode && p.s.m_bSavePos);
-        EXPECT_FALSE(p.s.m_bSeriesDetail || p.s.m_bUsePos || p.s.m_nNoConfirm || p.s.m_bVarInCentre || p.s.m_bWideSearch);
+        EXPECT_FALSE(p.s.m_bSeriesDetail || p.s.m_bUsePos || p.s.m_nNoConfirm || p.s.m_bVarInCentre ||
+                     p.s.m_bWideSearch);
         EXPECT_EQ(p.s.m_nR, 7);
         EXPECT_TRUE(p.file.rRead);
         EXPECT_EQ(p.s.m_nU, 14);
@@ -63,13 +65,13 @@ TEST(SeriesSettingsFile, KeysFlagsAndLimitsOfSmallFiles) {
         EXPECT_TRUE(p.said("1. Zeile in 'settings.txt' muss das Wort 'SETTINGS' enthalten!"));
         EXPECT_EQ(p.s.m_nR, 9);
         EXPECT_FALSE(p.s.m_bSavePos);
-        EXPECT_EQ(p.s.m_nU, 9);  // the default of a read when the value does not scan
+        EXPECT_EQ(p.s.m_nU, 9); // the default of a read when the value does not scan
         EXPECT_EQ(p.s.m_nS, 77);
         EXPECT_EQ(p.s.m_nRpos, 7);
         EXPECT_EQ(p.s.m_nAlignDist, 6);
     }
     {
-        Parsed p("SETTINGS\nDIST_NSOW= 6  1 0 0 0");  // one side on: all four
+        Parsed p("SETTINGS\nDIST_NSOW= 6  1 0 0 0"); // one side on: all four
         EXPECT_EQ(p.s.m_nAlignDist, 6);
         for (int side : p.s.m_anSides) EXPECT_EQ(side, 1);
     }
@@ -90,7 +92,9 @@ TEST(SeriesSettingsFile, StarLinesNamesCheckStarAndChart) {
     const std::string longCheck(150, 'c');
     Parsed p("SETTINGS\n"
              "Star  0   512  300            V1234Cyg  33.333  33.333 33.333\n"
-             "Star  1   400  620 " + longName + "  11.2  12 10.9   AAVSO-checkstar= " + longCheck + "   Chart= X1\n"
+             "Star  1   400  620 " +
+             longName + "  11.2  12 10.9   AAVSO-checkstar= " + longCheck +
+             "   Chart= X1\n"
              "Star 50   10 10 Fifty 1 2 3\n"
              "Star  3   90\n"
              "Farbindex 0.5 0.6 0.7\n");
@@ -137,7 +141,7 @@ SettingsStarsToSave StarsToSave() {
     s.starLines = {{512, 300, "V1234 Cyg", {33.333f, 33.333f, 33.333f}},
                    {400, 620, "", {11.2f, 12.0f, 10.9f}},
                    {700, 100, "C2", {10.5f, 11.0f, 10.1f}}};
-    s.chartStars = {{512, 300}, {400, 620}, {700, 100}, {990, 999}};  // the last one added automatically
+    s.chartStars = {{512, 300}, {400, 620}, {700, 100}, {990, 999}}; // the last one added automatically
     s.width = 1000;
     s.height = 1000;
     return s;
@@ -190,7 +194,7 @@ TEST(SeriesSettingsFile, ChartAndPositionCheck) {
 
     SettingsStarsToSave s = StarsToSave();
     s.width = 5000;
-    s.chartStars = {{4000, 10}};  // a large picture: beyond 3400 is fine
+    s.chartStars = {{4000, 10}}; // a large picture: beyond 3400 is fine
     EXPECT_TRUE(SettingsStarsInside(s));
     for (int x : {9, 4991, 0}) {
         s.chartStars = {{x, 10}};
@@ -199,9 +203,12 @@ TEST(SeriesSettingsFile, ChartAndPositionCheck) {
 }
 
 TEST(SeriesSettingsFile, FieldTexts) {
-    struct Case { const char* in; const char* out; };
-    const Case cases[] = {{"V1234Cyg", "V1234Cyg"}, {"  RR Lyr ", "RR_Lyr"}, {"", "ka"},
-                          {" \t ", "ka"},           {"a\tb c", "a_b_c"}};
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"V1234Cyg", "V1234Cyg"}, {"  RR Lyr ", "RR_Lyr"}, {"", "ka"}, {" \t ", "ka"}, {"a\tb c", "a_b_c"}};
     for (const Case& c : cases) EXPECT_EQ(FieldText(c.in), c.out) << c.in;
 }
 
@@ -217,7 +224,11 @@ TEST(SeriesSettingsFile, FoundByTheFileNameNotByTheFolder) {
 }
 
 TEST(SeriesNames, StemsPresetsAndNewSettingsNames) {
-    struct Case { const char* path; const char* settingsStem; const char* seriesStem; };
+    struct Case {
+        const char* path;
+        const char* settingsStem;
+        const char* seriesStem;
+    };
     const Case cases[] = {
         {"/a.b/V1234Cyg_001.fit", "V1234Cyg", "V1234Cyg"},
         {"C:\\obs\\M42-light-001.fit", "M42-light", "M42"},
@@ -236,12 +247,19 @@ TEST(SeriesNames, StemsPresetsAndNewSettingsNames) {
 }
 
 TEST(NumberedPictures, NumberTestAndCounting) {
-    struct Numbered { const char* path; bool numbered; };
-    const Numbered names[] = {{"/p/V1234Cyg_001.fit", true}, {"/p/M31_a.fit", false}, {"/p/01.fit", false},
+    struct Numbered {
+        const char* path;
+        bool numbered;
+    };
+    const Numbered names[] = {{"/p/V1234Cyg_001.fit", true}, {"/p/M31_a.fit", false},  {"/p/01.fit", false},
                               {"/p.001/M31_a.fit", false},   {"/p/x_123.a.fit", true}, {"/p/nodot", false}};
     for (const Numbered& n : names) EXPECT_EQ(IsNumberedPictureName(n.path), n.numbered) << n.path;
 
-    struct Count { const char* from; CountStep step; const char* to; };
+    struct Count {
+        const char* from;
+        CountStep step;
+        const char* to;
+    };
     const Count counts[] = {
         {"/p/M42_009.fit", CountStep::Counted, "/p/M42_010.fit"},
         {"/p/M42_099.fit", CountStep::Counted, "/p/M42_100.fit"},
@@ -260,11 +278,14 @@ TEST(NumberedPictures, NumberTestAndCounting) {
 }
 
 TEST(ListFile, NumbersKeysSaturate) {
-    struct Case { const char* name; std::int64_t key; };
+    struct Case {
+        const char* name;
+        std::int64_t key;
+    };
     const Case cases[] = {
         {"img-5-003.fit", 15},
         {"V1234Cyg_001.fit", 1},
-        {"a_2_3_4_5_6_7_8.fit", 2 * 3 * 4 * 5 * 6},  // six parts at most
+        {"a_2_3_4_5_6_7_8.fit", 2 * 3 * 4 * 5 * 6}, // six parts at most
         {"x__2.fit", 2},
         {"99999999999_99999999999_99999.fit", std::numeric_limits<std::int64_t>::max()},
         {"999999999999999999999999999.fit", std::numeric_limits<std::int64_t>::max()},
@@ -282,10 +303,12 @@ void SetTime(const std::string& path, std::int64_t seconds) {
 
 TEST(ListFile, OrderedByFileTimeFromThePictureOn) {
     testing_support::ScratchFolder scratch;
-    const std::int64_t t0 = 1718000000;  // June 2024
-    const struct { const char* name; std::int64_t minutes; } files[] = {
-        {"V1_c.fit", 30}, {"V1_a.fit", 0}, {"V1_b.fit", 10}, {"V1_d.fit", 10}, {"V1_old.fit", -60},
-        {"V1_x.jpg", 20}, {"W2_e.fit", 40}, {"V1_f.FIT", 50}};
+    const std::int64_t t0 = 1718000000; // June 2024
+    const struct {
+        const char* name;
+        std::int64_t minutes;
+    } files[] = {{"V1_c.fit", 30},    {"V1_a.fit", 0},  {"V1_b.fit", 10}, {"V1_d.fit", 10},
+                 {"V1_old.fit", -60}, {"V1_x.jpg", 20}, {"W2_e.fit", 40}, {"V1_f.FIT", 50}};
     for (const auto& f : files) SetTime(scratch.write(f.name, "x"), t0 + f.minutes * 60);
 
     ListBuild build = WriteListFile(scratch.path(), scratch.file("V1_a.fit"), "V1", ListSort::CreaTime, false);
@@ -324,7 +347,7 @@ TEST(ListFile, OrderedByFileTimeFromThePictureOn) {
     EXPECT_EQ(none.notices[0].caption, "Kein File mit diesen Kriterien gefunden!");
 
     ListBuild numbers = CollectListEntries(scratch.path(), scratch.file("V1_a.fit"), "_", ListSort::Numbers, false);
-    EXPECT_EQ(numbers.entries.size(), 7u);  // every .fit file, old ones too
+    EXPECT_EQ(numbers.entries.size(), 7u); // every .fit file, old ones too
 }
 
 TEST(ListFile, SubfoldersAndTheNumbersModeRefusal) {
@@ -353,7 +376,11 @@ TEST(ListFile, SubfoldersAndTheNumbersModeRefusal) {
 }
 
 TEST(ListFile, LinesAsTheCaptureReadsThem) {
-    struct Case { const char* line; ListLineKind kind; const char* path; };
+    struct Case {
+        const char* line;
+        ListLineKind kind;
+        const char* path;
+    };
     const Case cases[] = {
         {"/p/V1_001.fit 202406100913\r", ListLineKind::Path, "/p/V1_001.fit"},
         {"/p/V1_001.fit", ListLineKind::Path, "/p/V1_001.fit"},
@@ -372,7 +399,8 @@ TEST(ListFile, LinesAsTheCaptureReadsThem) {
     ListSearch search = SplitListSearch("sUma C2");
     EXPECT_TRUE(ListNameQualifies("x_sUma_C2_001.fit", ".fit", search));
     EXPECT_FALSE(ListNameQualifies("x_suma_C2_001.fit", ".fit", search));
-    EXPECT_FALSE(ListNameQualifies(".fit_sUma_C2", ".fit", search));  // the extension is searched from the third character
+    EXPECT_FALSE(
+        ListNameQualifies(".fit_sUma_C2", ".fit", search)); // the extension is searched from the third character
 }
 
-}  // namespace
+} // namespace

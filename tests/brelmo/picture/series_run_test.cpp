@@ -26,7 +26,7 @@ struct Loads {
 
 // Loads pictures until the step ends the series; a path loads when it is in `good` and is a FITS name.
 Loads LoadAll(testing_support::TestHost& host, PictureSequence& sequence, LoadState& state,
-            const std::set<std::string>& good) {
+              const std::set<std::string>& good) {
     Loads run;
     const auto load = [&](const std::string& path) {
         return KindOfPicture(path) == PictureKind::Fits && good.count(path) > 0;
@@ -89,17 +89,29 @@ TEST(SeriesLoadStep, ListSeriesEndsAtEndeRefusesBlanksAndSkipsOtherKinds) {
         const char* list;
         std::vector<std::string> loaded;
         LoadOutcome last;
-        const char* caption;  // the message shown, if any
+        const char* caption; // the message shown, if any
     };
     const Case cases[] = {
-        {"ende in a path", "Listfile  Bedingung: V &  & \r\n\r\n/p/ende_1.fit 1\r\n/p/b.fit 2\r\nende Anzahl Files 2\r\n",
-         {"/p/ende_1.fit", "/p/b.fit"}, LoadOutcome::SeriesEnded, nullptr},
-        {"without ende", "Listfile\n\n/p/a.fit 1\n/p/b.fit 2\n", {"/p/a.fit", "/p/b.fit"},
-         LoadOutcome::ListExhausted, "Abbruch ListFile 4712"},
-        {"png and a missing picture", "Listfile\n\n/p/a.png 1\n/p/gone.fit 2\n/p/b.FIT 3\nende\n", {"/p/b.FIT"},
-         LoadOutcome::SeriesEnded, nullptr},
-        {"blank in a path", "Listfile\n\n/p/a.fit 1\n/p/my pic.fit 2\nende\n", {"/p/a.fit"},
-         LoadOutcome::SeriesEnded, "Dateipfad enthält Space"},
+        {"ende in a path",
+         "Listfile  Bedingung: V &  & \r\n\r\n/p/ende_1.fit 1\r\n/p/b.fit 2\r\nende Anzahl Files 2\r\n",
+         {"/p/ende_1.fit", "/p/b.fit"},
+         LoadOutcome::SeriesEnded,
+         nullptr},
+        {"without ende",
+         "Listfile\n\n/p/a.fit 1\n/p/b.fit 2\n",
+         {"/p/a.fit", "/p/b.fit"},
+         LoadOutcome::ListExhausted,
+         "Abbruch ListFile 4712"},
+        {"png and a missing picture",
+         "Listfile\n\n/p/a.png 1\n/p/gone.fit 2\n/p/b.FIT 3\nende\n",
+         {"/p/b.FIT"},
+         LoadOutcome::SeriesEnded,
+         nullptr},
+        {"blank in a path",
+         "Listfile\n\n/p/a.fit 1\n/p/my pic.fit 2\nende\n",
+         {"/p/a.fit"},
+         LoadOutcome::SeriesEnded,
+         "Dateipfad enthält Space"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +165,10 @@ TEST(SeriesLoadStep, StoppedListResumesBehindTheLastPicture) {
 }
 
 TEST(SeriesLoadStep, PictureKinds) {
-    struct Case { const char* path; PictureKind kind; };
+    struct Case {
+        const char* path;
+        PictureKind kind;
+    };
     const Case cases[] = {{"/p/a.fit", PictureKind::Fits},  {"/p/a.FTS", PictureKind::Fits},
                           {"/p/a.fits", PictureKind::Fits}, {"/p/a.CR2", PictureKind::Raw},
                           {"/p/a.crw", PictureKind::Raw},   {"/p/a.png", PictureKind::Other},
@@ -176,7 +191,7 @@ TEST(SeriesResultWriter, RowsAreOnDiskAsWrittenAndBlocksAppendOnTheirOwnLine) {
         // Flushed: a reader sees the row while the series still runs.
         EXPECT_NE(platform::readWholeFile(path)->find("\r\n'2024-03-05T20:00:00'       500  E0  a"), std::string::npos);
         EXPECT_EQ(writer.rows(), 1);
-    }  // closed when the writer goes
+    } // closed when the writer goes
     ResultWriter appended;
     ASSERT_TRUE(appended.Open(path, false));
     ASSERT_TRUE(appended.WriteBlock(block));
@@ -225,4 +240,4 @@ TEST(CurveProgramStart, ProgramFolderFirstThenTheSystemPath) {
     }
 }
 
-}  // namespace
+} // namespace

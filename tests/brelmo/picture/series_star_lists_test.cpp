@@ -39,4 +39,4 @@ TEST(SeriesStarLists, MasterListWithDistances) {
     EXPECT_EQ(RoughMagnitude(5000, {Selected()[0]}), 99.99);
 }
 
-}  // namespace
+} // namespace

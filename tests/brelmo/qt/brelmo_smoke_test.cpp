@@ -26,7 +26,8 @@ TEST(BrelmoSmoke, PictureWindowDrawsAFitsPictureAndEveryButtonSaysWhatItDoes) {
     folder.write("brelmo_path.ini", "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder\r\n" +
                                         folder.path() + "\r\n" + folder.path() + "\r\n" + folder.path() + "\r\n" +
                                         folder.path());
-    folder.write("brelmo.ini", "Einstellungen Brelmo\r\n50 2 5.0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 1 0 0 20 0 0 0 5 2 0 _ 0 0\r\n");
+    folder.write("brelmo.ini",
+                 "Einstellungen Brelmo\r\n50 2 5.0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 1 0 0 20 0 0 0 5 2 0 _ 0 0\r\n");
     platform::QtHost host;
     host.setProgramFolder(folder.path());
     CBrelmoApp app(host);
@@ -56,7 +57,7 @@ TEST(BrelmoSmoke, PictureWindowDrawsAFitsPictureAndEveryButtonSaysWhatItDoes) {
     auto& view = *static_cast<CBrelmoView*>(app.activeView());
     std::strcpy(view.m_szFileName, folder.write("grey.fit", testing_support::fitsBytes(p)).c_str());
     ASSERT_EQ(view.ReadFitsFile(0, 1, 1, 0), 0);
-    view.m_nBrightness += 100;  // 30 + 100: a grey that is neither the white margin nor black
+    view.m_nBrightness += 100; // 30 + 100: a grey that is neither the white margin nor black
     view.RenderColourBitmap();
 
     QWidget* viewWidget = window->mdiArea()->subWindowList().front()->widget();

@@ -24,7 +24,8 @@ struct Pixel {
 std::vector<std::uint8_t> renderColour(const std::vector<Pixel>& pixels, float contrast, int brightness, bool labels) {
     std::vector<std::int32_t> pix, red, green;
     std::vector<std::uint8_t> overlay;
-    for (const Pixel& p : pixels) pix.push_back(p.pix), red.push_back(p.red), green.push_back(p.green), overlay.push_back(p.overlay);
+    for (const Pixel& p : pixels)
+        pix.push_back(p.pix), red.push_back(p.red), green.push_back(p.green), overlay.push_back(p.overlay);
     std::vector<std::uint8_t> out(3 * pixels.size());
     RenderColourRows({pix.data(), red.data(), green.data(), overlay.data(), static_cast<int>(pixels.size())},
                      static_cast<int>(pixels.size()), 1, contrast, brightness, labels, out.data());
@@ -41,29 +42,30 @@ std::vector<std::uint8_t> renderGrey(const std::vector<Pixel>& pixels, float con
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PictureRenderers, GainOffsetSaturationAndOverlayCodes) {
     // A grey 16-bit picture of mean 20000: gain 0.1, offset -636.
     const std::vector<Pixel> pixels = {
-        {20000, 6666, 6666, 0},  // 30 in every byte
-        {30000, 10000, 10000, 0},  // saturated: white
-        {-1, 0, 0, 0},             // read as 4294967295: white
-        {30000, 10000, 10000, 254},  // saturated under a mark: the mark wins in colour
+        {20000, 6666, 6666, 0},     // 30 in every byte
+        {30000, 10000, 10000, 0},   // saturated: white
+        {-1, 0, 0, 0},              // read as 4294967295: white
+        {30000, 10000, 10000, 254}, // saturated under a mark: the mark wins in colour
         {20000, 6666, 6666, 253},
         {6000, 2000, 2000, 255},
-        {0, 0, 0, 0},  // below zero after the offset: black
+        {0, 0, 0, 0}, // below zero after the offset: black
     };
     EXPECT_EQ(renderColour(pixels, 0.1f, -636, true),
-              (std::vector<std::uint8_t>{30, 30, 30, 255, 255, 255, 255, 255, 255, 150, 255, 150,
-                                         150, 150, 254, 254, 150, 150, 0, 0, 0}));
+              (std::vector<std::uint8_t>{30,  30,  30,  255, 255, 255, 255, 255, 255, 150, 255,
+                                         150, 150, 150, 254, 254, 150, 150, 0,   0,   0}));
     const std::vector<std::uint8_t> noLabels = renderColour(pixels, 0.1f, -636, false);
     EXPECT_EQ(std::vector<std::uint8_t>(noLabels.begin() + 9, noLabels.begin() + 15),
               (std::vector<std::uint8_t>{255, 255, 255, 30, 30, 30}));
 
     // Grey: a mark above 128 shows 254, but a saturated pixel stays 255.
-    EXPECT_EQ(renderGrey({{100, 0, 0, 0}, {300, 0, 0, 0}, {-1, 0, 0, 0}, {100, 0, 0, 200}, {300, 0, 0, 200}, {100, 0, 0, 100}},
-                         1.0f, -50, true),
+    EXPECT_EQ(renderGrey(
+                  {{100, 0, 0, 0}, {300, 0, 0, 0}, {-1, 0, 0, 0}, {100, 0, 0, 200}, {300, 0, 0, 200}, {100, 0, 0, 100}},
+                  1.0f, -50, true),
               (std::vector<std::uint8_t>{50, 250, 255, 254, 254, 50}));
     EXPECT_EQ(renderGrey({{400, 0, 0, 200}}, 1.0f, 0, true), (std::vector<std::uint8_t>{255}));
 }
@@ -96,7 +98,8 @@ TEST_F(PictureDisplay, DrawingPlacesThePictureInTenthMillimetresWithTheStatusLin
     const auto* status = canvas.findText("6 x 5   16 Bit/Pix   FileDate=");
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->logical[0], (platform::Point{0, -10}));
-    EXPECT_NE(status->text.find("FIT: '2024-03-01T21:05:13'  0 Stars (DeltaHell=50)   0 Darks  0 Flats     ka°C   ka   kams  ka   ATIK_UT Smodi=0"),
+    EXPECT_NE(status->text.find("FIT: '2024-03-01T21:05:13'  0 Stars (DeltaHell=50)   0 Darks  0 Flats     ka°C   ka   "
+                                "kams  ka   ATIK_UT Smodi=0"),
               std::string::npos)
         << status->text;
     const std::string path = folder.file("m31.fit");
@@ -187,7 +190,7 @@ TEST_F(PictureDisplay, OnlyTheRowsInTheWindowAreRenderedUntilTheWholeBitmapIsNee
     v.onDraw(canvas);
     const std::uint8_t* bits = v.m_dibDisplay.Bits();
     const std::size_t stride = v.m_dibDisplay.RowStride();
-    auto displayed = [&](int row) { return bits[(3000 - row) * stride]; };  // bitmap rows run bottom-up
+    auto displayed = [&](int row) { return bits[(3000 - row) * stride]; }; // bitmap rows run bottom-up
     EXPECT_EQ(displayed(1), 30);
     EXPECT_EQ(displayed(2900), 0) << "far below the window: not drawn yet";
 

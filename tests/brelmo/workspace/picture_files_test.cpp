@@ -41,8 +41,10 @@ std::string bmpBytes(int bits, int width, int height, const std::function<std::u
         char* row = out.data() + offset + static_cast<std::size_t>(height - 1 - y) * stride;
         for (int x = 0; x < width; ++x) {
             const std::uint32_t v = pixel(x, y);
-            if (bits == 8) row[x] = static_cast<char>(v);
-            else putLe(out, static_cast<std::size_t>(row - out.data()) + 3 * x, v, 3);
+            if (bits == 8)
+                row[x] = static_cast<char>(v);
+            else
+                putLe(out, static_cast<std::size_t>(row - out.data()) + 3 * x, v, 3);
         }
     }
     return out;
@@ -101,7 +103,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Dib, WriteKeepsTheLayoutAndTheImageSizeComesFromTheFormulaWhenTheHeaderHasNone) {
     testing_support::ScratchFolder folder;
@@ -138,7 +140,7 @@ TEST_F(PictureFiles, OddAndEvenWidthBmpsLandInThePlanesWithoutShear) {
         auto value = [](int x, int y) { return static_cast<std::uint32_t>((x * 7 + y * 31) % 251); };
         openBmp("p.bmp", bmpBytes(c.bits, c.width, c.height, [&](int x, int y) {
                     const std::uint32_t v = value(x, y);
-                    return c.bits == 8 ? v : v | (v / 2) << 8 | (v / 3) << 16;  // blue v, green v/2, red v/3
+                    return c.bits == 8 ? v : v | (v / 2) << 8 | (v / 3) << 16; // blue v, green v/2, red v/3
                 }));
         CBrelmoView& v = view();
         ASSERT_EQ(v.m_bPictureLoaded, 1);
@@ -213,7 +215,7 @@ TEST_F(PictureFiles, DamagedOrForeignBmpsAreRefusedAndThePreviousPictureStays) {
 TEST_F(PictureFiles, JpegIsDecodedIntoABmpBesideItAndRead) {
     const std::string jpeg = folder.write("IMG_00001.JPG", jpegBytes(16, 8));
     host.answerFileDialog({jpeg});
-    host.answerMessage(".");  // the file date of the picture
+    host.answerMessage("."); // the file date of the picture
     app.routeCommand(kFileOpenJpg);
     CBrelmoView& v = view();
     ASSERT_EQ(v.m_bPictureLoaded, 1);
@@ -245,20 +247,20 @@ TEST_F(PictureFiles, SaveWritesInPlaceOnlyOverABmpAndAsksForANameOtherwise) {
     openFits("m31.fit", smallFits());
     ASSERT_EQ(view().m_bPictureLoaded, 1);
     const std::string fits = *platform::readWholeFile(folder.file("m31.fit"));
-    host.answerFileDialog({});  // the name is asked for; cancelled
+    host.answerFileDialog({}); // the name is asked for; cancelled
     app.routeCommand(platform::ID_FILE_SAVE);
     ASSERT_EQ(host.fileDialogs().size(), 2u);
     EXPECT_EQ(host.fileDialogs()[1].kind, platform::FileDialogRequest::Kind::Save);
     EXPECT_EQ(*platform::readWholeFile(folder.file("m31.fit")), fits) << "the FITS file is never overwritten";
 
     host.answerFileDialog({folder.file("m31.bmp")});
-    host.answerMessage(".");  // the picture's file time
+    host.answerMessage("."); // the picture's file time
     app.routeCommand(platform::ID_FILE_SAVE_AS);
     EXPECT_EQ(std::string(view().m_szFileName), folder.file("m31.bmp"));
     const auto saved = platform::readWholeFile(folder.file("m31.bmp"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->substr(0, 2), "BM");
-    EXPECT_EQ(saved->size(), 54u + 12u * 3u);  // 4 x 3 pixels of 3 bytes, rows of 12 bytes
+    EXPECT_EQ(saved->size(), 54u + 12u * 3u); // 4 x 3 pixels of 3 bytes, rows of 12 bytes
 
     // Now the picture is a BMP: Save writes it in place without asking.
     std::remove(folder.file("m31.bmp").c_str());
@@ -281,7 +283,7 @@ TEST_F(PictureFiles, AFailedFitsOpenDoesNotCountAsLoaded) {
 
     openFits("m31.fit", smallFits());
     EXPECT_EQ(view().m_bPictureLoaded, 1);
-    app.routeCommand(kCloseFile);  // close
+    app.routeCommand(kCloseFile); // close
     EXPECT_EQ(view().m_bPictureLoaded, 0);
     EXPECT_EQ(view().m_nWidth, 0);
     EXPECT_EQ(view().m_anPix[1][0], 0);

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "brelmo/app/command_ids.h"
+#include "brelmo/picture/series_files.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/text.h"
-#include "brelmo/picture/series_files.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/series_field.h"
 
@@ -26,10 +26,10 @@ using namespace brelmo;
 namespace {
 
 using platform::DialogStep;
+using platform::IDNO;
 using platform::IDOK;
 using platform::IDYES;
 using testing_support::kSeriesPictures;
-using platform::IDNO;
 
 class SeriesCapture : public testing_support::StartedBrelmo {
 protected:
@@ -90,11 +90,11 @@ TEST_F(SeriesCapture, ThirtyPicturesGiveThirtyCleanRowsAndStartOrvane) {
     const std::string night = handOff ? std::string(handOff) + "/" : folder.path() + "night/";
     std::filesystem::remove_all(night);
     WriteSeries(kSeriesPictures, night);
-    platform::writeWholeFile(folder.file("orvane"), "");  // the program folder holds orvane
+    platform::writeWholeFile(folder.file("orvane"), ""); // the program folder holds orvane
     Open(night + "V1234Cyg_001.fit");
 
     host.answerDialog(151, {DialogStep::ok()});
-    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});  // AUTO RUN, USE
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)}); // AUTO RUN, USE
     // Counting runs into _031 and beyond: the reader reports each missing file, the fifth miss asks.
     for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
@@ -115,14 +115,14 @@ TEST_F(SeriesCapture, ThirtyPicturesGiveThirtyCleanRowsAndStartOrvane) {
 // the list open, and the capture that resumes behind the last picture into the same block.
 TEST_F(SeriesCapture, ListSeriesBreaksAndResumes) {
     platform::writeWholeFile(folder.file("orvane"), "");
-    const std::string night = WriteListSeries({"Vende_a.fit", "Vende_b.fit", "Vende_c.fit", "Vende_d.fit"},
-                                              folder.path() + "list/");
+    const std::string night =
+        WriteListSeries({"Vende_a.fit", "Vende_b.fit", "Vende_c.fit", "Vende_d.fit"}, folder.path() + "list/");
     Open(night + "Vende_a.fit");
 
     host.answerMessage("nummeriert", "FindFile notwendig", IDOK);
     host.answerDialog(151, {DialogStep::setText(1137, "Vende"), DialogStep::ok()});
-    host.answerDialog(153, {DialogStep::click(1120)});  // a: USE
-    host.answerDialog(153, {DialogStep::click(1177)});  // b: ListingSeries BREAK
+    host.answerDialog(153, {DialogStep::click(1120)}); // a: USE
+    host.answerDialog(153, {DialogStep::click(1177)}); // b: ListingSeries BREAK
     host.answerMessage("Anzahl Bilder = 2", "Serie wird unterbrochen", IDOK);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
@@ -130,13 +130,13 @@ TEST_F(SeriesCapture, ListSeriesBreaksAndResumes) {
     EXPECT_EQ(Rows(result).first, 1);
     EXPECT_EQ(view().m_bStopSeries, 1);
     EXPECT_EQ(OrvaneStarts(), 0);
-    ASSERT_EQ(host.processes().size(), 1u);  // the list shown for editing, waited for
+    ASSERT_EQ(host.processes().size(), 1u); // the list shown for editing, waited for
     EXPECT_TRUE(host.processes()[0].wait);
     EXPECT_STREQ(view().m_szFileName, (night + "Vende_b.fit").c_str());
 
     // Resumed: continue preset, the picture of the break measured again, then the rest of the list.
-    host.answerDialog(151, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.isChecked(1147), 1); }),
-                            DialogStep::ok()});
+    host.answerDialog(
+        151, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.isChecked(1147), 1); }), DialogStep::ok()});
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
     host.answerMessage("Anzahl Bilder = 3", "Serie Beendet", IDOK);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
@@ -205,8 +205,8 @@ TEST_F(SeriesCapture, ClickedStarsAreSavedOnlyWhenTheyPassTheChecks) {
     // A clicked star too near the edge: the star lines are shown, nothing is written, no capture.
     Open(night + "V1234Cyg_001.fit");
     click({{61, 50}, {5, 45}});
-    host.answerDialog(151, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.isChecked(1132), 1); }),
-                            DialogStep::ok()});
+    host.answerDialog(
+        151, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.isChecked(1132), 1); }), DialogStep::ok()});
     host.answerMessage("Star  1     5   45", "Kein Stern selektiert oder Fehler in Koordinaten:", IDOK);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
@@ -224,7 +224,7 @@ TEST_F(SeriesCapture, ClickedStarsAreSavedOnlyWhenTheyPassTheChecks) {
     // Two stars clicked: they are saved with the names read, the file reads back with their positions.
     click({{61, 51}, {131, 44}});
     host.answerDialog(151, {DialogStep::ok()});
-    host.answerDialog(153, {DialogStep::click(1124)});  // Series BREAK after the first picture
+    host.answerDialog(153, {DialogStep::click(1124)}); // Series BREAK after the first picture
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
     SeriesSettings read{};
@@ -266,7 +266,7 @@ TEST_F(SeriesCapture, RefusalsAndChangesInTheMiddleOfASeries) {
     platform::writeWholeFile(settings, testing_support::kSeriesSettings);
     host.answerDialog(151, {DialogStep::ok()});
     host.answerDialog(153, {DialogStep::click(1142), DialogStep::click(1199)});
-    host.answerDialog(151, {DialogStep::setText(1126, "9"), DialogStep::ok()});  // the settings call
+    host.answerDialog(151, {DialogStep::setText(1126, "9"), DialogStep::ok()}); // the settings call
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
     for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
@@ -300,16 +300,18 @@ TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
              autoRun();
              host.atPump(host.pumpCount() + 4, [this] { app.keyPress(platform::VK_SPACE, 0, ' '); });
              host.answerDialog(153, {DialogStep::run([](platform::Dialog& d) {
-                                           EXPECT_NE(d.itemText(1125).find("Abbruch durch Benutzer, Taste SPACE"),
-                                                     std::string::npos);
-                                       }),
-                                       DialogStep::click(1120)});
+                                         EXPECT_NE(d.itemText(1125).find("Abbruch durch Benutzer, Taste SPACE"),
+                                                   std::string::npos);
+                                     }),
+                                     DialogStep::click(1120)});
          },
          4},
         {"a click",
          [&](const std::string&) {
              autoRun();
-             host.atPump(host.pumpCount() + 4, [this] { app.mouseInput(view(), platform::MouseInput::LButtonDown, 0, {300, -300}); });
+             host.atPump(host.pumpCount() + 4, [this] {
+                 app.mouseInput(view(), platform::MouseInput::LButtonDown, 0, {300, -300});
+             });
          },
          4},
         {"a truncated picture",
@@ -319,7 +321,7 @@ TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
              cut.cutBytes = 5000;
              platform::writeWholeFile(night + "V1234Cyg_005.fit", testing_support::fitsBytes(cut));
              autoRun();
-             host.allowUnscripted(true);  // the reader's message, the misses behind the last picture
+             host.allowUnscripted(true); // the reader's message, the misses behind the last picture
          },
          9},
         {"a gap of two numbers",
@@ -348,7 +350,7 @@ TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
         ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
         EXPECT_EQ(Rows(night + "Result_V1234Cyg_2024-03-05.txt"), std::make_pair(c.rows, c.rows));
         EXPECT_EQ(view().m_bCaptureRunning, 0);
-        EXPECT_EQ(view().m_bStopSeries, 0);  // a counted series never waits to resume
+        EXPECT_EQ(view().m_bStopSeries, 0); // a counted series never waits to resume
         host.allowUnscripted(false);
         host.verifyDone();
     }
@@ -358,4 +360,4 @@ TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
     EXPECT_TRUE(app.frames().empty());
 }
 
-}  // namespace
+} // namespace

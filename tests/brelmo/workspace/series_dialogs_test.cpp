@@ -18,14 +18,14 @@ TEST(BildserieDialog, AutoExclusionsAndRefusals) {
     dialog.m_settings.m_bSavePos = 1;
     dialog.m_settings.m_bListMode = 1;
     dialog.m_strName[0] = "V1234Cyg";
-    host.answerDialog(151, {DialogStep::setText(1126, "10"), DialogStep::click(1157),  // AUTO from R 10
+    host.answerDialog(151, {DialogStep::setText(1126, "10"), DialogStep::click(1157), // AUTO from R 10
                             DialogStep::click(1131),                                  // USE POS clears SAVE POS
                             DialogStep::click(1147),                                  // continue clears delete
                             DialogStep::click(1147),                                  // and off again
                             DialogStep::setText(1170, "GSC123"), DialogStep::click(1171),
-                            DialogStep::ok(),                                         // empty search: refused
+                            DialogStep::ok(), // empty search: refused
                             DialogStep::setText(1137, "V1234 C2"), DialogStep::setText(1190, "199"),
-                            DialogStep::ok(),                                         // beyond 198: refused
+                            DialogStep::ok(), // beyond 198: refused
                             DialogStep::setText(1190, "198"), DialogStep::ok()});
     host.answerMessage("Wildcard-String ist leer, noch eintragen", "FileListe ist ausgewählt:", platform::IDOK);
     host.answerMessage("198", platform::IDOK);
@@ -61,7 +61,10 @@ TEST(BildserieDialog, CopyAndOpenRequestsAskFirst) {
 }
 
 TEST(KurveXXXDialog, ButtonsGiveTheirOutcome) {
-    struct Case { int button; int accept, repeat, twice, radius, brk, listBreak; };
+    struct Case {
+        int button;
+        int accept, repeat, twice, radius, brk, listBreak;
+    };
     const Case cases[] = {{1120, 1, 0, 0, 0, 0, 0}, {1121, 0, 0, 0, 0, 0, 0}, {1172, 0, 1, 0, 0, 0, 0},
                           {1207, 0, 1, 1, 0, 0, 0}, {1199, 0, 1, 0, 1, 0, 0}, {1202, 0, 1, 0, 4, 0, 0},
                           {1124, 0, 0, 0, 0, 1, 0}, {1177, 0, 0, 0, 0, 0, 1}, {platform::IDCANCEL, 0, 0, 0, 0, 0, 0}};
@@ -69,7 +72,7 @@ TEST(KurveXXXDialog, ButtonsGiveTheirOutcome) {
         SCOPED_TRACE(c.button);
         testing_support::TestHost host;
         KurveXXX dialog;
-        dialog.m_bAccept = dialog.m_bRepeat = dialog.m_bAutoRun = 1;  // left from the last picture
+        dialog.m_bAccept = dialog.m_bRepeat = dialog.m_bAutoRun = 1; // left from the last picture
         host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(c.button)});
         host.runModal(dialog);
         host.verifyDone();
@@ -79,7 +82,7 @@ TEST(KurveXXXDialog, ButtonsGiveTheirOutcome) {
         EXPECT_EQ(dialog.m_nRadiusStep, c.radius);
         EXPECT_EQ(dialog.m_bBreak, c.brk);
         EXPECT_EQ(dialog.m_bListBreak, c.listBreak);
-        EXPECT_EQ(dialog.m_bAutoRun, 1);  // cleared when it opened, ticked by the user
+        EXPECT_EQ(dialog.m_bAutoRun, 1); // cleared when it opened, ticked by the user
     }
     // The offset moves in steps of 400 within its bounds.
     testing_support::TestHost host;
@@ -101,4 +104,4 @@ TEST(AllStarsDialog, TakeItCutsTheSearchAtItsDash) {
     EXPECT_EQ(dialog.control(1088)->text, "M42");
 }
 
-}  // namespace
+} // namespace

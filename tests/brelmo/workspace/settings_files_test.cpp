@@ -14,14 +14,15 @@ TEST_F(StartedBrelmo, SettingsWrittenAndReadBackGiveTheSameThirtyValues) {
     CBrelmoView& v = view();
     int value = 3;
     for (std::int32_t* member :
-         {&v.m_nDeltaHell, &v.m_nWantedStars, &v.m_nFilterRuns, &v.m_nAreaMode, &v.m_rcArea[0], &v.m_rcArea[1],
-          &v.m_rcArea[2], &v.m_rcArea[3], &v.m_nSmoothings, &v.m_nBrighterSteps, &v.m_nSmallerSteps,
-          &v.m_bStdSearchStars, &v.m_bStdMeasure, &v.m_bStdCentroid, &v.m_bStdRingMax, &v.m_bMethodAperture,
-          &v.m_bMethodRing, &v.m_bMethodMaximum, &v.m_bMethodBorderline, &v.m_nRangePixels, &v.m_bStdSubtract,
-          &v.m_bStdFlatten, &v.m_bStdPsfFilter, &v.m_nApertureRadius, &v.m_nEnvironmentRadius, &v.m_nFixRing,
-          &v.m_bStdHotPixel})
+         {&v.m_nDeltaHell,         &v.m_nWantedStars,   &v.m_nFilterRuns,       &v.m_nAreaMode,
+          &v.m_rcArea[0],          &v.m_rcArea[1],      &v.m_rcArea[2],         &v.m_rcArea[3],
+          &v.m_nSmoothings,        &v.m_nBrighterSteps, &v.m_nSmallerSteps,     &v.m_bStdSearchStars,
+          &v.m_bStdMeasure,        &v.m_bStdCentroid,   &v.m_bStdRingMax,       &v.m_bMethodAperture,
+          &v.m_bMethodRing,        &v.m_bMethodMaximum, &v.m_bMethodBorderline, &v.m_nRangePixels,
+          &v.m_bStdSubtract,       &v.m_bStdFlatten,    &v.m_bStdPsfFilter,     &v.m_nApertureRadius,
+          &v.m_nEnvironmentRadius, &v.m_nFixRing,       &v.m_bStdHotPixel})
         *member = value++;
-    v.m_bFirstIsMaster = 7;  // written as 1
+    v.m_bFirstIsMaster = 7; // written as 1
     v.m_fMinStarDistance = 4.25f;
     std::strcpy(v.m_szTimeZone, "_MESZ");
     v.OnFileSaveIni();
@@ -58,12 +59,18 @@ TEST(BrelmoSettings, DamagedSettingsFilesKeepTheStartValuesAndSaySo) {
     const Case cases[] = {
         // The value line ends after value 27.
         {"Einstellungen Brelmo\r\n60 2 5.0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 1 0 0 20 0 0 0 5 2 9\r\n",
-         {" es konnten nicht alle Parameter in .ini gelesen werden"}, "_", 0, 9},
+         {" es konnten nicht alle Parameter in .ini gelesen werden"},
+         "_",
+         0,
+         9},
         {"Einstellungen Orvane\r\n60 2 5.0\r\n", {"Falsche ini-Datei"}, "_", 0, 0},
         // A time-zone word longer than its member is cut, not written past it.
         {"Einstellungen Brelmo\r\n60 2 5.0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 1 0 0 20 0 0 0 5 2 0 "
          "_AVERYLONGTIMEZONEWORDTHATNEVERENDS 1 0\r\n",
-         {}, "_AVERYLONGTIMEZONEW", 1, 0},
+         {},
+         "_AVERYLONGTIMEZONEW",
+         1,
+         0},
     };
     for (const Case& c : cases) {
         BrelmoWindow brelmo;
@@ -82,15 +89,17 @@ TEST(BrelmoSettings, PathFileWithAShortFirstLineIsTreatedAsMissingAndLongFolders
         brelmo.folder.write("brelmo_path.ini", "x\r\n/somewhere/\r\n/a/\r\n/b/\r\n/c/");
         brelmo.host.answerMessage(brelmo.folder.path() + "brelmo_path.ini", "Warnung: erste Zeile fast leer und falsch",
                                   platform::IDOK);
-        brelmo.host.answerMessage("brelmo_path.ini", "Warnung: brelmo_path.ini konnte nicht geöffnet werden; Datei neu wird angelegt",
+        brelmo.host.answerMessage("brelmo_path.ini",
+                                  "Warnung: brelmo_path.ini konnte nicht geöffnet werden; Datei neu wird angelegt",
                                   platform::IDOK);
         ASSERT_TRUE(brelmo.start());
         EXPECT_EQ(brelmo.view().m_strDefaultPath, brelmo.folder.path());
     }
     const std::string longFolder = "/pictures/" + std::string(300, 'd') + "/";
     BrelmoWindow brelmo;
-    brelmo.folder.write("brelmo_path.ini", "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder\r\n" +
-                                               longFolder + "\r\n/s/\r\n" + longFolder + "\r\n/f/");
+    brelmo.folder.write("brelmo_path.ini",
+                        "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder\r\n" + longFolder +
+                            "\r\n/s/\r\n" + longFolder + "\r\n/f/");
     ASSERT_TRUE(brelmo.start());
     EXPECT_EQ(brelmo.view().m_strDefaultPath, longFolder);
     EXPECT_EQ(brelmo.view().m_szDarkFolder, longFolder);

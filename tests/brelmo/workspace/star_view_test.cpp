@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "brelmo/app/command_ids.h"
-#include "brelmo/workspace/star_dialogs.h"
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/workspace/look_dialogs.h"
+#include "brelmo/workspace/star_dialogs.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/recording_canvas.h"
@@ -33,8 +33,7 @@ namespace {
 class StarWindow : public testing_support::StartedBrelmo {
 protected:
     // Puts a generated picture into the planes as the FITS reader leaves a 16-bit picture.
-    void load(StarPicture& pic, int bits = 16)
-    {
+    void load(StarPicture& pic, int bits = 16) {
         CBrelmoView& v = view();
         for (int y = 0; y < pic.height(); ++y) {
             std::memcpy(v.m_anPix[y], pic.plane0() + y * brelmo::kPlaneStride, sizeof(std::int32_t) * pic.width());
@@ -57,12 +56,12 @@ protected:
         v.ResetStarTables();
     }
     // The client point of the middle of a picture pixel.
-    Point client(int x, int y)
-    {
+    Point client(int x, int y) {
         platform::RecordingCanvas canvas;
         view().prepareCanvas(canvas);
         const float zoom = view().m_fZoom;
-        const Point c = canvas.toDevice(Point{static_cast<int>(100 + (x + 0.5f) * zoom), static_cast<int>(-(100 + (y + 0.5f) * zoom))});
+        const Point c = canvas.toDevice(
+            Point{static_cast<int>(100 + (x + 0.5f) * zoom), static_cast<int>(-(100 + (y + 0.5f) * zoom))});
         // Positions in the margin are truncated toward 0, so only those in the picture come back whole.
         if (x >= 0 && y >= 0) {
             EXPECT_EQ(view().ClickToPicture(c).x, x);
@@ -75,17 +74,14 @@ protected:
     void command(int id) { ASSERT_TRUE(app.routeCommand(id)) << id; }
 
     // A field of ten clear stars and one faint one.
-    void field(StarPicture& pic)
-    {
+    void field(StarPicture& pic) {
         pic.sky(1000).noise(5, 3);
-        for (int i = 0; i < 10; ++i)
-            pic.star(80 + 50 * (i % 5), 90 + 100 * (i / 5), 30000 + 4000 * i, 1.4);
+        for (int i = 0; i < 10; ++i) pic.star(80 + 50 * (i % 5), 90 + 100 * (i / 5), 30000 + 4000 * i, 1.4);
         pic.render();
     }
 };
 
-TEST_F(StarWindow, AreaByKeyAndTwoClicksThenTheSearchFindsMarksAndMeasures)
-{
+TEST_F(StarWindow, AreaByKeyAndTwoClicksThenTheSearchFindsMarksAndMeasures) {
     StarPicture pic(400, 301);
     field(pic);
     load(pic);
@@ -112,8 +108,7 @@ TEST_F(StarWindow, AreaByKeyAndTwoClicksThenTheSearchFindsMarksAndMeasures)
     EXPECT_EQ(v.m_nStars, 10);
     EXPECT_EQ(v.m_bStarsSearched, 1);
     EXPECT_EQ(v.m_bLabels, 1);
-    for (int i = 1; i < v.m_nStars; ++i)
-        EXPECT_GE(v.m_anStarFlux[i - 1], v.m_anStarFlux[i]);
+    for (int i = 1; i < v.m_nStars; ++i) EXPECT_GE(v.m_anStarFlux[i - 1], v.m_anStarFlux[i]);
     // The brightest has about a third of 66,000 counts in the green plane of a grey FITS picture.
     EXPECT_NEAR(v.m_anStarFlux[0], 66000 / 3.0, 66000 / 3.0 * 0.02);
     EXPECT_EQ(v.m_acStarMap[v.m_anStarY[0]][v.m_anStarX[0]], '*');
@@ -134,16 +129,14 @@ TEST_F(StarWindow, AreaByKeyAndTwoClicksThenTheSearchFindsMarksAndMeasures)
     EXPECT_GT(v.m_anStarRadius[1], 4);
 }
 
-TEST_F(StarWindow, EightBitPicturesAreMeasuredInTheirOwnPlane)
-{
+TEST_F(StarWindow, EightBitPicturesAreMeasuredInTheirOwnPlane) {
     // An 8-bit BMP fills plane 0 only; planes 1 and 2 still hold an earlier picture.
     StarPicture pic(300, 201);
     pic.sky(20).star(150, 100, 4000, 1.3).star(80, 60, 3000, 1.3).render();
     load(pic, 8);
     CBrelmoView& v = view();
     for (int y = 0; y < pic.height(); ++y)
-        for (int x = 0; x < pic.width(); ++x)
-            v.m_anPixR[y][x] = v.m_anPixG[y][x] = (x * 7 + y * 13) % 60000;
+        for (int x = 0; x < pic.width(); ++x) v.m_anPixR[y][x] = v.m_anPixG[y][x] = (x * 7 + y * 13) % 60000;
     v.m_nWantedStars = 2;
     v.m_nDeltaHell = 10;
     v.m_nApertureRadius = 5;
@@ -154,8 +147,7 @@ TEST_F(StarWindow, EightBitPicturesAreMeasuredInTheirOwnPlane)
     EXPECT_NEAR(v.m_anStarFlux[1], 3000, 60);
 }
 
-TEST_F(StarWindow, MoreAndFewerStarsKeepTheirLimits)
-{
+TEST_F(StarWindow, MoreAndFewerStarsKeepTheirLimits) {
     StarPicture pic(400, 301);
     field(pic);
     load(pic);
@@ -173,8 +165,7 @@ TEST_F(StarWindow, MoreAndFewerStarsKeepTheirLimits)
     }
 }
 
-TEST_F(StarWindow, SearchOnAnEmptyPictureStopsAndSaysWhy)
-{
+TEST_F(StarWindow, SearchOnAnEmptyPictureStopsAndSaysWhy) {
     StarPicture pic(200, 201);
     pic.sky(700).render();
     load(pic);
@@ -187,8 +178,7 @@ TEST_F(StarWindow, SearchOnAnEmptyPictureStopsAndSaysWhy)
     EXPECT_EQ(host.statusTexts().back(), "0 Sterne gefunden, Schwelle 0");
 }
 
-TEST_F(StarWindow, SaturatedGreyStarStillCountsAfterASearch)
-{
+TEST_F(StarWindow, SaturatedGreyStarStillCountsAfterASearch) {
     StarPicture pic(200, 201);
     pic.sky(1000).star(100, 100, 3e6, 1.5).star(60, 60, 30000, 1.5).render();
     load(pic);
@@ -201,8 +191,7 @@ TEST_F(StarWindow, SaturatedGreyStarStillCountsAfterASearch)
     EXPECT_GT(v.MeasureStar(100, 100, 0, 10, 1, 1, 1, 1), 0);
 }
 
-TEST_F(StarWindow, RightClickMakesCalibrationAndPositionStars)
-{
+TEST_F(StarWindow, RightClickMakesCalibrationAndPositionStars) {
     StarPicture pic(400, 301);
     field(pic);
     load(pic);
@@ -242,8 +231,7 @@ TEST_F(StarWindow, RightClickMakesCalibrationAndPositionStars)
     rightClick(5, 5);
 }
 
-TEST_F(StarWindow, RightClickBetweenTwoCloseStarsOpensTheDialogForEach)
-{
+TEST_F(StarWindow, RightClickBetweenTwoCloseStarsOpensTheDialogForEach) {
     StarPicture pic(200, 201);
     pic.render();
     load(pic);
@@ -251,7 +239,7 @@ TEST_F(StarWindow, RightClickBetweenTwoCloseStarsOpensTheDialogForEach)
     v.m_nStars = 2;
     v.m_anStarX[0] = 100, v.m_anStarY[0] = 100;
     v.m_anStarX[1] = 104, v.m_anStarY[1] = 103;
-    v.m_anSelId[0] = 500;  // a link beyond the selected stars names none
+    v.m_anSelId[0] = 500; // a link beyond the selected stars names none
     host.answerDialog(134, {DialogStep::run([](platform::Dialog& d) {
                                 EXPECT_EQ(static_cast<Stern&>(d).m_strInfo.find("korrADCSum"), std::string::npos);
                             }),
@@ -261,8 +249,7 @@ TEST_F(StarWindow, RightClickBetweenTwoCloseStarsOpensTheDialogForEach)
     EXPECT_EQ(host.dialogsRun().size(), 2u);
 }
 
-TEST_F(StarWindow, SelectedStarClicksStopAtThirty)
-{
+TEST_F(StarWindow, SelectedStarClicksStopAtThirty) {
     StarPicture pic(300, 201);
     pic.render();
     load(pic);
@@ -270,8 +257,7 @@ TEST_F(StarWindow, SelectedStarClicksStopAtThirty)
     v.m_nClickIndex = 0;
     v.m_nPicture = 0;
     host.answerMessage("mehr als 30 Vergleichssterne geklickt");
-    for (int k = 0; k < 31; ++k)
-        click(5 + 9 * k, 10 + k);
+    for (int k = 0; k < 31; ++k) click(5 + 9 * k, 10 + k);
     EXPECT_EQ(v.m_nSelStarsClicked, 30);
     EXPECT_EQ(v.m_anSelMasterX[29], 5 + 9 * 29);
     EXPECT_EQ(v.m_anMatchY[0], 10);
@@ -279,8 +265,7 @@ TEST_F(StarWindow, SelectedStarClicksStopAtThirty)
     EXPECT_EQ(v.m_acOverlay[10][15], 255) << "the mark of the first click, clipped at the left edge";
 }
 
-TEST_F(StarWindow, ProfileAndDistance)
-{
+TEST_F(StarWindow, ProfileAndDistance) {
     StarPicture pic(200, 201);
     pic.sky(100).render();
     load(pic);
@@ -298,9 +283,9 @@ TEST_F(StarWindow, ProfileAndDistance)
     EXPECT_EQ(v.m_nProfileMode, 0);
 
     v.m_nDistanceMode = 1;
-    v.m_dPixelScale = 3.141592653 / 648000;  // one arc second per pixel
+    v.m_dPixelScale = 3.141592653 / 648000; // one arc second per pixel
     click(10, 20);
-    host.answerDialog(132, {DialogStep::ok()});  // the magnifier opens as well
+    host.answerDialog(132, {DialogStep::ok()}); // the magnifier opens as well
     host.answerMessage("Abstand =   50.0 Pix");
     click(40, 60);
     EXPECT_EQ(v.m_nDistanceMode, 0);
@@ -308,8 +293,7 @@ TEST_F(StarWindow, ProfileAndDistance)
         << host.messages().back().text;
 }
 
-TEST_F(StarWindow, ClicksInTheMarginAndPastThePicture)
-{
+TEST_F(StarWindow, ClicksInTheMarginAndPastThePicture) {
     StarPicture pic(100, 101);
     pic.sky(50).render();
     load(pic);
@@ -331,21 +315,19 @@ TEST_F(StarWindow, ClicksInTheMarginAndPastThePicture)
     click(10, 50);
     click(200, 50);
     EXPECT_TRUE(host.dialogsRun().size() == 1u) << "only the profile dialog ran";
-    host.answerDialog(132, {DialogStep::run([](platform::Dialog& d) {
-                                EXPECT_EQ(static_cast<Lupe&>(d).m_anPatch[0][0], 50);
-                            }),
-                            DialogStep::ok()});
+    host.answerDialog(
+        132, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(static_cast<Lupe&>(d).m_anPatch[0][0], 50); }),
+              DialogStep::ok()});
     click(50, 50);
 }
 
-TEST_F(StarWindow, AKeyOrClickWhileASeriesWaitsOnlyStopsIt)
-{
+TEST_F(StarWindow, AKeyOrClickWhileASeriesWaitsOnlyStopsIt) {
     StarPicture pic(200, 201);
     pic.render();
     load(pic);
     CBrelmoView& v = view();
     v.m_bStopOnInput = 1;
-    click(100, 100);  // would open the magnifier otherwise
+    click(100, 100); // would open the magnifier otherwise
     EXPECT_EQ(v.m_bStopSeries, 1);
     EXPECT_EQ(v.m_bStopOnInput, 0);
     EXPECT_TRUE(host.dialogsRun().empty());
@@ -359,8 +341,7 @@ TEST_F(StarWindow, AKeyOrClickWhileASeriesWaitsOnlyStopsIt)
     EXPECT_EQ(host.beeps().back().frequency, 200);
 }
 
-TEST_F(StarWindow, StarListsExportAsText)
-{
+TEST_F(StarWindow, StarListsExportAsText) {
     StarPicture pic(400, 301);
     field(pic);
     load(pic);
@@ -397,15 +378,14 @@ TEST_F(StarWindow, StarListsExportAsText)
     EXPECT_NE(summary->find("\r\n009\t00h 00m 0.00s \t0\xC2\xB0 00' 0.0'' \tm: 100.00"), std::string::npos) << *summary;
 }
 
-TEST_F(StarWindow, MarksStopBeforeTheCountAndShowStarPositionRefusesNegativeNumbers)
-{
+TEST_F(StarWindow, MarksStopBeforeTheCountAndShowStarPositionRefusesNegativeNumbers) {
     StarPicture pic(200, 201);
     pic.render();
     load(pic);
     CBrelmoView& v = view();
     v.m_nStars = 1;
     v.m_anStarX[0] = 50, v.m_anStarY[0] = 50;
-    v.m_anStarX[1] = 150, v.m_anStarY[1] = 150;  // entry 1 is no star
+    v.m_anStarX[1] = 150, v.m_anStarY[1] = 150; // entry 1 is no star
     v.KennungSterne(1, 5, 20, 1);
     EXPECT_EQ(v.m_acOverlay[50][60], 253);
     EXPECT_EQ(v.m_acOverlay[150][160], 0);
@@ -423,8 +403,7 @@ TEST_F(StarWindow, MarksStopBeforeTheCountAndShowStarPositionRefusesNegativeNumb
     EXPECT_EQ(v.m_acOverlay[50 + 10][50 - 10], 253) << "after Cancel found star 0 is marked";
 }
 
-TEST_F(StarWindow, BorderlineRunStartsFromFreshExtentsAndFindsComponents)
-{
+TEST_F(StarWindow, BorderlineRunStartsFromFreshExtentsAndFindsComponents) {
     StarPicture pic(200, 201);
     pic.sky(1000).star(100, 100, 60000, 1.5).star(104, 100, 20000, 1.5).render();
     load(pic);
@@ -433,8 +412,7 @@ TEST_F(StarWindow, BorderlineRunStartsFromFreshExtentsAndFindsComponents)
     v.m_nStars = 2;
     v.m_anStarX[1] = 100, v.m_anStarY[1] = 100;
     v.m_anStarX[2] = 104, v.m_anStarY[2] = 100;
-    for (int d = 0; d < 4; ++d)
-        v.m_anStarExtent[d][1] = 30;  // left by an earlier picture under the same number
+    for (int d = 0; d < 4; ++d) v.m_anStarExtent[d][1] = 30; // left by an earlier picture under the same number
     v.m_anStarPeak[1] = 1 << 30;
     v.MeasureBorderline();
     EXPECT_LE(v.m_anStarExtent[0][1], 20);
@@ -444,15 +422,14 @@ TEST_F(StarWindow, BorderlineRunStartsFromFreshExtentsAndFindsComponents)
     EXPECT_EQ(v.m_abStarFlags[2] & 0x0C, 0x08);
 }
 
-TEST_F(StarWindow, AssignRefStarsLeavesFarSelectedStarsUnassigned)
-{
+TEST_F(StarWindow, AssignRefStarsLeavesFarSelectedStarsUnassigned) {
     CBrelmoView& v = view();
     v.m_nStars = 2;
     v.m_anStarX[0] = 100, v.m_anStarY[0] = 100;
     v.m_anStarX[1] = 300, v.m_anStarY[1] = 300;
     v.m_nSelStars = 2;
-    v.m_anSelX[0] = 110, v.m_anSelY[0] = 105;  // 125 squared pixels away
-    v.m_anSelX[1] = 200, v.m_anSelY[1] = 200;  // nothing near
+    v.m_anSelX[0] = 110, v.m_anSelY[0] = 105; // 125 squared pixels away
+    v.m_anSelX[1] = 200, v.m_anSelY[1] = 200; // nothing near
     v.m_aSelStars[1].bAssigned = 1;
     v.m_anSelStarMatch[1] = 7;
     v.AssignRefStars(0);
@@ -463,8 +440,7 @@ TEST_F(StarWindow, AssignRefStarsLeavesFarSelectedStarsUnassigned)
     EXPECT_EQ(v.m_anSelId[1], -100);
 }
 
-TEST_F(StarWindow, BrightnessMethodsEdgeCases)
-{
+TEST_F(StarWindow, BrightnessMethodsEdgeCases) {
     StarPicture pic(200, 201);
     pic.sky(100).render();
     load(pic);
@@ -494,4 +470,4 @@ TEST_F(StarWindow, BrightnessMethodsEdgeCases)
     v.MatchMasterStars();
 }
 
-}  // namespace
+} // namespace

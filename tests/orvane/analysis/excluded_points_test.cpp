@@ -21,7 +21,7 @@ namespace {
 using testing_support::LoadCurve;
 
 struct Outcome {
-    std::set<std::pair<int, int>> drawn;  // pixels of the phase view
+    std::set<std::pair<int, int>> drawn; // pixels of the phase view
     float measure;
     std::vector<double> leastSquares;
     std::vector<double> search;
@@ -39,13 +39,13 @@ Outcome Evaluate(CPeriodView& view, const testing_support::SyntheticCurve& curve
     view.OnDraw(canvas);
     for (const auto* pixel : canvas.ofKind(platform::RecordingCanvas::Kind::Pixel))
         outcome.drawn.insert({pixel->logical[0].x, pixel->logical[0].y});
-    outcome.measure = view.PhaseBinScatter(view.m_dJD, view.m_fMag, view.m_nPoints, 2460000.5, 0.37,
-                                           view.m_dJDmin - 1, view.m_dJDmax + 1);
+    outcome.measure = view.PhaseBinScatter(view.m_dJD, view.m_fMag, view.m_nPoints, 2460000.5, 0.37, view.m_dJDmin - 1,
+                                           view.m_dJDmax + 1);
     view.m_dFourierPeriod = 0.37;
     view.FitFourierLeastSquares(3);
     outcome.leastSquares.assign(view.m_dFourierA, view.m_dFourierA + 4);
     outcome.leastSquares.insert(outcome.leastSquares.end(), view.m_dFourierB + 1, view.m_dFourierB + 4);
-    view.FitFourierSearch(3);  // continues from the least-squares series
+    view.FitFourierSearch(3); // continues from the least-squares series
     outcome.search.assign(view.m_dFourierA, view.m_dFourierA + 4);
     outcome.search.insert(outcome.search.end(), view.m_dFourierB + 1, view.m_dFourierB + 4);
     return outcome;
@@ -55,7 +55,7 @@ TEST(ExcludedPoints, SwitchedOffAndMissingValuesChangeNoResult) {
     const auto clean = testing_support::MakeCurve(5, testing_support::CurveShape::Sinusoid, 0.37, 2460000.5, 6, 15);
     struct Case {
         const char* what;
-        double jd;  // 0: the time of the neighbour
+        double jd; // 0: the time of the neighbour
         float mag;
     };
     const Case cases[] = {
@@ -84,4 +84,4 @@ TEST(ExcludedPoints, SwitchedOffAndMissingValuesChangeNoResult) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -16,12 +16,12 @@ using extrema::Kind;
 
 namespace {
 
-constexpr double kT0 = 2460123.4567;  // time of the extremum in every shape
+constexpr double kT0 = 2460123.4567; // time of the extremum in every shape
 
 // Light-curve shapes with a minimum of light (largest magnitude) at kT0; a maximum is the mirror image.
 struct Shape {
     const char* name;
-    std::function<double(double)> minimum;  // magnitude at a time
+    std::function<double(double)> minimum; // magnitude at a time
 };
 
 const std::vector<Shape>& Shapes() {
@@ -61,8 +61,7 @@ Sampled Sample(const Shape& shape, Kind kind, double cadence, double before, dou
 int Count(const Sampled& s) { return static_cast<int>(s.jd.size()); }
 
 std::string Case(const Shape& shape, Kind kind, bool uneven = false) {
-    return std::string(shape.name) + (kind == Kind::Maximum ? " maximum" : " minimum") +
-           (uneven ? " uneven" : " even");
+    return std::string(shape.name) + (kind == Kind::Maximum ? " maximum" : " minimum") + (uneven ? " uneven" : " even");
 }
 
 // A switched-off point and a point outside the zoom, both more extreme than the curve, at the ends of the data.
@@ -73,11 +72,11 @@ void AddDecoys(Sampled& s, Kind kind) {
     s.mag[Count(s) - 4] = extreme;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ExtremumTiming, GridOnAKnownSeriesIsWithinHalfAStep) {
     for (const Shape& shape : Shapes()) {
-        if (std::string(shape.name) == "flat-bottomed eclipse") continue;  // no single extreme time
+        if (std::string(shape.name) == "flat-bottomed eclipse") continue; // no single extreme time
         for (Kind kind : {Kind::Maximum, Kind::Minimum}) {
             // Windows off-centre on either side.
             for (auto [low, high] : {std::pair{kT0 - 0.03, kT0 + 0.09}, std::pair{kT0 - 0.11, kT0 + 0.02}}) {
@@ -128,7 +127,8 @@ TEST(ExtremumTiming, PlainAndRunningMeanOnEvenDataAreWithinHalfAStepAndIgnoreDec
                 EXPECT_LE(std::fabs(plain->time - kT0), cadence / 2 + 1e-9) << Case(shape, kind);
             }
             // A window (0.06 d) wider than the flat bottom (0.04 d).
-            auto mean = extrema::RunningMeanExtreme(s.jd.data(), s.mag.data(), Count(s), flat ? 15 : 3, low, high, kind);
+            auto mean =
+                extrema::RunningMeanExtreme(s.jd.data(), s.mag.data(), Count(s), flat ? 15 : 3, low, high, kind);
             ASSERT_TRUE(mean) << Case(shape, kind);
             EXPECT_LE(std::fabs(mean->time - kT0), cadence / 2 + 1e-9) << Case(shape, kind);
         }
@@ -180,7 +180,7 @@ TEST(ExtremumTiming, ParabolaVertexIsExactOnAParabolaAtAnySpacing) {
 TEST(ExtremumTiming, WalkTimesEveryShapeWithinFivePercentOfTheCadence) {
     const double cadence = 0.004;
     for (const Shape& shape : Shapes()) {
-        if (std::string(shape.name) == "flat-bottomed eclipse") continue;  // no point beats its neighbours
+        if (std::string(shape.name) == "flat-bottomed eclipse") continue; // no point beats its neighbours
         for (Kind kind : {Kind::Maximum, Kind::Minimum}) {
             // The extremum at a point or between two (half-way, two equal points, has no strict extreme).
             for (double offset : {0.2, 0.5, 0.7, 0.9}) {
@@ -245,7 +245,7 @@ TEST(ExtremumTiming, ErrorEstimateRefusesMeaninglessCases) {
     auto error = extrema::ExtremumTimeError(0.01, 0.5, 100, 12.5, 12.0);
     ASSERT_TRUE(error);
     EXPECT_NEAR(*error, 0.02 / std::sqrt(99.0), 1e-12);
-    EXPECT_TRUE(extrema::ExtremumTimeError(0.01, 0.5, 2, 12.5, 12.0));  // three points
+    EXPECT_TRUE(extrema::ExtremumTimeError(0.01, 0.5, 2, 12.5, 12.0)); // three points
 
     struct Refused {
         const char* name;
@@ -253,8 +253,9 @@ TEST(ExtremumTiming, ErrorEstimateRefusesMeaninglessCases) {
         int indexSpan;
         double magMin, magMax;
     };
-    for (const Refused& r : {Refused{"zero amplitude", 0.01, 100, 12, 12}, Refused{"negative amplitude", 0.01, 100, 12, 12.5},
-                             Refused{"two points", 0.01, 1, 12.5, 12}, Refused{"one point", 0.01, 0, 12.5, 12},
-                             Refused{"no fit error", 0, 100, 12.5, 12}, Refused{"amplitude NaN", 0.01, 100, NAN, 12}})
+    for (const Refused& r :
+         {Refused{"zero amplitude", 0.01, 100, 12, 12}, Refused{"negative amplitude", 0.01, 100, 12, 12.5},
+          Refused{"two points", 0.01, 1, 12.5, 12}, Refused{"one point", 0.01, 0, 12.5, 12},
+          Refused{"no fit error", 0, 100, 12.5, 12}, Refused{"amplitude NaN", 0.01, 100, NAN, 12}})
         EXPECT_FALSE(extrema::ExtremumTimeError(r.rms, 0.5, r.indexSpan, r.magMin, r.magMax)) << r.name;
 }

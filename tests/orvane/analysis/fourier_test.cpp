@@ -97,8 +97,8 @@ TEST(FourierValue, DerivativesFollowTheSeries) {
     for (double theta : {0.1, 1.7, 4.0}) {
         const double h = 1e-5;
         const double numeric1 = (fourier::Value(a, b, 3, theta + h) - fourier::Value(a, b, 3, theta - h)) / (2 * h);
-        const double numeric2 = (fourier::Derivative(a, b, 3, theta + h) - fourier::Derivative(a, b, 3, theta - h)) /
-                                (2 * h);
+        const double numeric2 =
+            (fourier::Derivative(a, b, 3, theta + h) - fourier::Derivative(a, b, 3, theta - h)) / (2 * h);
         EXPECT_NEAR(fourier::Derivative(a, b, 3, theta), numeric1, 1e-8);
         EXPECT_NEAR(fourier::SecondDerivative(a, b, 3, theta), numeric2, 1e-8);
     }
@@ -176,7 +176,8 @@ TEST(FourierSums, TurnedSeriesIsTheSeriesOfTheShiftedTime) {
     std::vector<double> y = {12.1, 11.8, 12.3, 12.0};
     const double delta = 0.37;
     double direct = 0;
-    for (std::size_t i = 0; i < theta.size(); ++i) direct += std::pow(y[i] - fourier::Value(a, b, 2, theta[i] + delta), 2);
+    for (std::size_t i = 0; i < theta.size(); ++i)
+        direct += std::pow(y[i] - fourier::Value(a, b, 2, theta[i] + delta), 2);
     std::vector<double> scratch;
     EXPECT_NEAR(fourier::SumSquaresTurned(Basis(theta, 2), y, a, b, delta, scratch), direct, 1e-12);
 }
@@ -190,13 +191,18 @@ TEST(FourierSearchStep, MovesEachCoefficientTowardsTheMinimumAndKeepsResiduals) 
         y.push_back(fourier::Value(a, b, 1, theta.back()));
     }
     Basis basis(theta, 1);
-    std::vector<double> x = {12.0, 0.25, -0.2};  // a1 0.05 too small
+    std::vector<double> x = {12.0, 0.25, -0.2}; // a1 0.05 too small
     std::vector<double> residual(y.size());
-    for (std::size_t i = 0; i < y.size(); ++i) residual[i] = y[i] - (12.0 + 0.25 * basis.column(1)[i] - 0.2 * basis.column(2)[i]);
+    for (std::size_t i = 0; i < y.size(); ++i)
+        residual[i] = y[i] - (12.0 + 0.25 * basis.column(1)[i] - 0.2 * basis.column(2)[i]);
     fourier::CoordinateSweep(basis, residual, x, 0.005);
     EXPECT_NEAR(x[1], 0.3, 0.0051);
-    const double kept = [&] { double s = 0; for (double r : residual) s += r * r; return s; }();
+    const double kept = [&] {
+        double s = 0;
+        for (double r : residual) s += r * r;
+        return s;
+    }();
     EXPECT_NEAR(kept, fourier::SumSquares(basis, y, x), 1e-12);
 }
 
-}  // namespace
+} // namespace

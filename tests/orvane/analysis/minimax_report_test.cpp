@@ -28,24 +28,25 @@ minimax::Record Maximum() {
     return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST(MiniMaxRecords, RecordsAndReportHaveTheirExactBytes) {
     minimax::Record max = Maximum();
-    EXPECT_EQ(minimax::FormatRecord(max),
-              "And,V0425,X,60123.45678,60123.45712,0.00123,na,na,11.457,CCD,ATIK 414,V,321,ABC,na,C8 2000mm CompStars: x");
+    EXPECT_EQ(
+        minimax::FormatRecord(max),
+        "And,V0425,X,60123.45678,60123.45712,0.00123,na,na,11.457,CCD,ATIK 414,V,321,ABC,na,C8 2000mm CompStars: x");
 
     minimax::Record secondary = max;
     secondary.maximum = false;
     secondary.secondary = "s";
-    secondary.jdText = "";  // an absent time is written "na"
+    secondary.jdText = ""; // an absent time is written "na"
     EXPECT_EQ(minimax::FormatRecord(secondary),
               "And,V0425,N,na,60123.45712,0.00123,na,s,11.457,CCD,ATIK 414,V,321,ABC,na,C8 2000mm CompStars: x");
 
     EXPECT_EQ(minimax::ComposeReport({}), "#TYPE= BAVMiniMax\r\n#DELIM=,");
-    EXPECT_EQ(minimax::ComposeReport({max, secondary}),
-              "#TYPE= BAVMiniMax\r\n#DELIM=,\r\n" + minimax::FormatRecord(max) + "\r\n" +
-                  minimax::FormatRecord(secondary));
+    EXPECT_EQ(minimax::ComposeReport({max, secondary}), "#TYPE= BAVMiniMax\r\n#DELIM=,\r\n" +
+                                                            minimax::FormatRecord(max) + "\r\n" +
+                                                            minimax::FormatRecord(secondary));
 }
 
 TEST(MiniMaxRecords, CommasAndLineBreaksInTextsKeepTheFields) {
@@ -89,9 +90,11 @@ TEST(MiniMaxRecords, StarNamesAndFileNames) {
               "And_V0425_60123.457_V_ABC_XN_KEPLER_MiniMax.txt");
     EXPECT_EQ(minimax::PictureName("/data/", star, 2460123.45678, "V", "ABC", ".png"),
               "/data/And_V0425_60123.457_V_ABC.png");
-    EXPECT_EQ(minimax::PictureName("/data/", star, 2460123.45678, "", "ABC", ".jpg"), "/data/And_V0425_60123.457_ABC.jpg");
+    EXPECT_EQ(minimax::PictureName("/data/", star, 2460123.45678, "", "ABC", ".jpg"),
+              "/data/And_V0425_60123.457_ABC.jpg");
     EXPECT_EQ(minimax::TimeText(2460123.456789), "60123.45679");
     // A long designation is written whole.
     const std::string longName(300, 'x');
-    EXPECT_EQ(minimax::PictureName("", {"And", longName}, 2460000, "", "A", ".png").size(), 3 + 1 + 300 + 1 + 9 + 1 + 1 + 4u);
+    EXPECT_EQ(minimax::PictureName("", {"And", longName}, 2460000, "", "A", ".png").size(),
+              3 + 1 + 300 + 1 + 9 + 1 + 1 + 4u);
 }

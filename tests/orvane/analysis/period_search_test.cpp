@@ -27,8 +27,7 @@ float MeasureOf(const std::vector<double>& jd, const std::vector<float>& mag, do
 }
 
 double Search(const testing_support::SyntheticCurve& curve, double epoch, double from, double to) {
-    PhaseBinMeasure measure(curve.jd.data(), curve.mag.data(), 0, static_cast<int>(curve.jd.size()), 0, kHuge,
-                            epoch);
+    PhaseBinMeasure measure(curve.jd.data(), curve.mag.data(), 0, static_cast<int>(curve.jd.size()), 0, kHuge, epoch);
     std::vector<double> residual(period_search::kResidualSlots, 1000.0);
     return SearchPeriods(measure, from, to, residual.data()).bestPeriod;
 }
@@ -36,7 +35,7 @@ double Search(const testing_support::SyntheticCurve& curve, double epoch, double
 TEST(PhaseBinMeasure, SumsPathsInsideBinsAndJumpsBetweenFilledBins) {
     struct Case {
         const char* what;
-        std::vector<double> phase;  // of each point, in index order
+        std::vector<double> phase; // of each point, in index order
         std::vector<float> mag;
         float expected;
     };
@@ -95,7 +94,7 @@ TEST(PeriodSearch, FindsTheGeneratingPeriodWithinOneStep) {
     struct Case {
         CurveShape shape;
         double period;
-        double epoch;  // of the search; the curve's own epoch is kEpoch
+        double epoch; // of the search; the curve's own epoch is kEpoch
         double from, to;
     };
     // The generating periods lie on trial periods: over 90 nights a trial a step away from a period near 0.3
@@ -114,7 +113,7 @@ TEST(PeriodSearch, FindsTheGeneratingPeriodWithinOneStep) {
                                         << " epoch " << c.epoch);
         auto curve = MakeCurve(++seed, c.shape, c.period, kEpoch);
         const double step = (c.to - c.from) / period_search::kTrials;
-        EXPECT_NEAR(Search(curve, c.epoch, c.from, c.to), c.period, 1.001 * step);  // this trial or a neighbour
+        EXPECT_NEAR(Search(curve, c.epoch, c.from, c.to), c.period, 1.001 * step); // this trial or a neighbour
     }
 }
 
@@ -139,7 +138,7 @@ TEST(PeriodSearch, EqualMeasuresKeepTheEarlierTrialAndFillTheResidualSlots) {
     EXPECT_EQ(result.bestPeriod, 0.3);
     EXPECT_DOUBLE_EQ(result.step, 0.4 / 4000);
     EXPECT_EQ(residual[400], 0.0);
-    EXPECT_EQ(residual[401], 1000.0);  // 4001 trials fill slots 0 .. 400 only
+    EXPECT_EQ(residual[401], 1000.0); // 4001 trials fill slots 0 .. 400 only
 }
 
-}  // namespace
+} // namespace

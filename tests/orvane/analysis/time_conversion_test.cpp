@@ -17,40 +17,37 @@ struct DateCase {
     double expectedJD;
 };
 
-TEST(DateToJD, KnownDates)
-{
+TEST(DateToJD, KnownDates) {
     const DateCase cases[] = {
-        {2000, 1, 1, 12, 0, 0, 2451545.0},  // J2000.0
-        {1583, 1, 1, 0, 0, 0, 2299238.5},   // first accepted year
+        {2000, 1, 1, 12, 0, 0, 2451545.0}, // J2000.0
+        {1583, 1, 1, 0, 0, 0, 2299238.5},  // first accepted year
         {1999, 12, 31, 0, 0, 0, 2451543.5},
-        {2000, 2, 29, 0, 0, 0, 2451603.5},  // February as month 14 of 1999
+        {2000, 2, 29, 0, 0, 0, 2451603.5}, // February as month 14 of 1999
         {2000, 3, 1, 0, 0, 0, 2451604.5},
-        {2001, 0, 31, 0, 0, 0, 2451909.5},  // month 0 is December of the year before
+        {2001, 0, 31, 0, 0, 0, 2451909.5}, // month 0 is December of the year before
         {2024, 2, 29, 18, 0, 0, 2460370.25},
         {2100, 12, 31, 0, 0, 0, 2488433.5},
         // 1 + 86399/86400 - 13 summed in single precision rounds to a multiple
         // of 2^-20: -11.0000114441 instead of -11.0000115741.
         {2000, 1, 1, 23, 59, 59, 2451545.4999885559},
-        {1582, 12, 31, 0, 0, 0, -1.0},  // years before 1583 are refused
+        {1582, 12, 31, 0, 0, 0, -1.0}, // years before 1583 are refused
         {1, 1, 1, 0, 0, 0, -1.0},
     };
     for (const DateCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.year << '-' << c.month << '-' << c.day << ' ' << c.hour << ':'
-                                        << c.minute << ':' << c.second);
+        SCOPED_TRACE(testing::Message() << c.year << '-' << c.month << '-' << c.day << ' ' << c.hour << ':' << c.minute
+                                        << ':' << c.second);
         EXPECT_NEAR(DateToJD(c.year, c.month, c.day, c.hour, c.minute, c.second), c.expectedJD, 1e-9);
     }
 }
 
-int DaysInMonth(int year, int month)
-{
+int DaysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
 // The single-precision day fraction costs up to about 0.09 s.
-TEST(DateToJD, AgreesWithLibnovaOverGregorianDates)
-{
+TEST(DateToJD, AgreesWithLibnovaOverGregorianDates) {
     std::mt19937 random(20240101);
     for (int i = 0; i < 5000; ++i) {
         const int year = std::uniform_int_distribution<int>(1583, 2100)(random);
@@ -68,8 +65,7 @@ TEST(DateToJD, AgreesWithLibnovaOverGregorianDates)
 // libnova uses the VSOP87 Earth in the J2000.0 frame, the true obliquity of
 // date and 0.0057755 d per AU; against our solar theory and 0.005776 d the
 // two differ by at most about 0.06 s.
-TEST(HeliocentricCorrection, AgreesWithLibnova)
-{
+TEST(HeliocentricCorrection, AgreesWithLibnova) {
     std::mt19937 random(1990);
     std::uniform_real_distribution<double> jdRange(DateToJD(1990, 1, 1, 0, 0, 0), DateToJD(2041, 1, 1, 0, 0, 0));
     std::uniform_real_distribution<double> raRange(0.0, 360.0);
@@ -90,8 +86,7 @@ TEST(HeliocentricCorrection, AgreesWithLibnova)
 
 // At the pole of the ecliptic of date rounding can push the sine of the
 // latitude past 1; the correction must still come out as 0.
-TEST(HeliocentricCorrection, EclipticPoleGetsNone)
-{
+TEST(HeliocentricCorrection, EclipticPoleGetsNone) {
     for (double jd0 = 47892.5; jd0 < 66154.0; jd0 += 5.0) {
         const double t = (jd0 - 51545.0) / 36525.0;
         const double obliquity = 23.4392911 - 0.0130042 * t;
@@ -105,21 +100,20 @@ TEST(HeliocentricCorrection, EclipticPoleGetsNone)
 
 // Light from a star in the ecliptic behind the Sun passes the Sun 0.005776 r
 // days before it reaches the Earth; at opposition it reaches the Earth first.
-TEST(HeliocentricCorrection, StarInTheEclipticInLineWithTheSun)
-{
+TEST(HeliocentricCorrection, StarInTheEclipticInLineWithTheSun) {
     struct Case {
         int year, month, day;
-        double aboutToward;  // for the star at the Sun's longitude
+        double aboutToward; // for the star at the Sun's longitude
     };
-    const Case cases[] = {{2000, 1, 3, -0.00568}, {2020, 1, 5, -0.00568}, {2000, 7, 4, -0.00587},
-                          {2030, 7, 5, -0.00587}};
+    const Case cases[] = {
+        {2000, 1, 3, -0.00568}, {2020, 1, 5, -0.00568}, {2000, 7, 4, -0.00587}, {2030, 7, 5, -0.00587}};
     for (const Case& c : cases) {
         const double jd = DateToJD(c.year, c.month, c.day, 0, 0, 0);
         ln_helio_posn sun;
         ln_get_solar_geom_coords(jd, &sun);
         for (const double side : {1.0, -1.0}) {
-            SCOPED_TRACE(testing::Message() << c.year << '-' << c.month << '-' << c.day
-                                            << (side > 0 ? " toward" : " opposite"));
+            SCOPED_TRACE(testing::Message()
+                         << c.year << '-' << c.month << '-' << c.day << (side > 0 ? " toward" : " opposite"));
             ln_lnlat_posn ecliptic{side > 0 ? sun.L : std::fmod(sun.L + 180.0, 360.0), 0.0};
             ln_equ_posn star;
             ln_get_equ_from_ecl(&ecliptic, jd, &star);
@@ -130,4 +124,4 @@ TEST(HeliocentricCorrection, StarInTheEclipticInLineWithTheSun)
     }
 }
 
-}  // namespace
+} // namespace

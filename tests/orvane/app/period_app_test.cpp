@@ -46,10 +46,12 @@ class StartedOrvane : public testing::Test, protected testing_support::OrvaneWin
 
 TEST_F(StartedOrvane, CommandsWithoutHandlerAreDisabledAndTheFrameRunsItsEmptyButtons) {
     for (int id : std::initializer_list<int>{kUnusedPeriodButton, kReadFourierCoefficients, kOpenAsasVBand, kViewTest,
-                                             platform::ID_EDIT_UNDO, platform::ID_EDIT_CUT, platform::ID_EDIT_COPY, platform::ID_EDIT_PASTE})
+                                             platform::ID_EDIT_UNDO, platform::ID_EDIT_CUT, platform::ID_EDIT_COPY,
+                                             platform::ID_EDIT_PASTE})
         EXPECT_FALSE(app.commandState(id).enabled) << id;
     for (int id : std::initializer_list<int>{kToolbarPeriodDiv2, kToolbarPeriodDiv3, kPeriodTimes2Button,
-                                             kFourierOrderUp, kFourierShow, platform::ID_APP_ABOUT, platform::ID_FILE_NEW, platform::ID_WINDOW_NEW, platform::ID_FILE_CLOSE})
+                                             kFourierOrderUp, kFourierShow, platform::ID_APP_ABOUT,
+                                             platform::ID_FILE_NEW, platform::ID_WINDOW_NEW, platform::ID_FILE_CLOSE})
         EXPECT_TRUE(app.commandState(id).enabled) << id;
     EXPECT_TRUE(app.routeCommand(kPeriodTimes2Button));
 }
@@ -87,15 +89,15 @@ TEST(OrvaneStart, TheKeyFIsTranslatedToTheFourierCommand) {
 
 TEST_F(StartedOrvane, AboutBoxHelpButtonsOpenTheProgramFoldersHelpFiles) {
     host.setCurrentFolder("/elsewhere");
-    host.answerDialog(100, {platform::DialogStep::click(1087), platform::DialogStep::click(1088),
-                            platform::DialogStep::ok()});
+    host.answerDialog(
+        100, {platform::DialogStep::click(1087), platform::DialogStep::click(1088), platform::DialogStep::ok()});
     app.routeCommand(platform::ID_APP_ABOUT);
     ASSERT_EQ(host.processes().size(), 2u);
     EXPECT_EQ(host.processes()[0].arguments.at(0), folder.path() + "Help/Hilfe_Zeit.rtf");
     EXPECT_EQ(host.processes()[1].arguments.at(0), folder.path() + "Help/Hilfe_Faltung.rtf");
 
     host.processOutcome("xdg-open", {false, -1});
-    host.answerMessage("wordpad failed").answerDialog(100, {platform::DialogStep::click(1087),
-                                                            platform::DialogStep::ok()});
+    host.answerMessage("wordpad failed")
+        .answerDialog(100, {platform::DialogStep::click(1087), platform::DialogStep::ok()});
     app.routeCommand(platform::ID_APP_ABOUT);
 }

@@ -30,12 +30,12 @@ struct ExtendedCase {
     const char* name;
     std::string text;
     std::vector<double> jd;
-    std::vector<std::vector<float>> channels;  // V, B, R per point
-    std::vector<std::vector<float>> starRows;  // V rows 0, 1, 2 per point
+    std::vector<std::vector<float>> channels; // V, B, R per point
+    std::vector<std::vector<float>> starRows; // V rows 0, 1, 2 per point
     std::vector<ResultNotice> notices;
 };
 
-}  // namespace
+} // namespace
 
 TEST(AavsoExtended, LinesBecomePointsChannelsAndStarRows) {
     const std::vector<ExtendedCase> cases = {
@@ -55,7 +55,8 @@ TEST(AavsoExtended, LinesBecomePointsChannelsAndStarRows) {
          {{12.0f, 12.1f, kNo}, {12.2f, 12.1f, 11.2f}, {12.3f, kNo, kNo}},
          {}},
         {"a semicolon separator is told once and read",
-         "#TYPE=EXTENDED\n#DELIM=;\n" + std::string("RR_LYR;2459000.5;12.0;0.01;V;NO;STD;C1;11.2;K1;12.1;1.2;na;X;n\n") +
+         "#TYPE=EXTENDED\n#DELIM=;\n" +
+             std::string("RR_LYR;2459000.5;12.0;0.01;V;NO;STD;C1;11.2;K1;12.1;1.2;na;X;n\n") +
              "RR_LYR;2459000.6;12.1;0.01;V;NO;STD;C1;11.2;K1;12.1;1.2;na;X;n\n",
          {2459000.5, 2459000.6},
          {{12.0f, kNo, kNo}, {12.1f, kNo, kNo}},
@@ -79,12 +80,7 @@ TEST(AavsoExtended, LinesBecomePointsChannelsAndStarRows) {
          {{kNo, 12.5f, 11.5f}},
          {{kNo, kNo, kNo}},
          {}},
-        {"filter I only: no point",
-         kExtendedHeader + ExtendedLine("2459000.5", "12.0", "I"),
-         {},
-         {},
-         {},
-         {}},
+        {"filter I only: no point", kExtendedHeader + ExtendedLine("2459000.5", "12.0", "I"), {}, {}, {}, {}},
         {"a short line or an unreadable magnitude asks; No reads on",
          kExtendedHeader + "RR_LYR,2459000.5,12.0\n" + ExtendedLine("2459000.6", "nan", "V") +
              ExtendedLine("2459000.7", "12.0", "V"),
@@ -110,11 +106,13 @@ TEST(AavsoExtended, LinesBecomePointsChannelsAndStarRows) {
         for (std::size_t p = 0; p < c.jd.size(); ++p) {
             EXPECT_EQ(parse.points[p].jd, c.jd[p]) << p;
             for (int ch = 0; ch < 3; ++ch) EXPECT_FLOAT_EQ(parse.points[p].mag[ch], c.channels[p][ch]) << p << ch;
-            for (int row = 0; row < 3; ++row) EXPECT_FLOAT_EQ(parse.points[p].star[0][row], c.starRows[p][row]) << p << row;
+            for (int row = 0; row < 3; ++row)
+                EXPECT_FLOAT_EQ(parse.points[p].star[0][row], c.starRows[p][row]) << p << row;
         }
         ASSERT_EQ(dialogue.notices().size(), c.notices.size());
         for (std::size_t i = 0; i < c.notices.size(); ++i) {
-            EXPECT_NE(dialogue.notices()[i].text.find(c.notices[i].text), std::string::npos) << dialogue.notices()[i].text;
+            EXPECT_NE(dialogue.notices()[i].text.find(c.notices[i].text), std::string::npos)
+                << dialogue.notices()[i].text;
             EXPECT_EQ(dialogue.notices()[i].caption, c.notices[i].caption);
         }
     }
@@ -122,10 +120,10 @@ TEST(AavsoExtended, LinesBecomePointsChannelsAndStarRows) {
 
 TEST(AavsoExtended, BandRowsGoToTheirOwnPlanes) {
     ReaderDialogue dialogue;
-    const AavsoExtendedParse parse = ParseAavsoExtended(
-        kExtendedHeader + ExtendedLine("2459000.5", "12.0", "V") + ExtendedLine("2459000.5", "12.5", "B") +
-            ExtendedLine("2459000.5", "11.6", "R"),
-        {}, dialogue);
+    const AavsoExtendedParse parse =
+        ParseAavsoExtended(kExtendedHeader + ExtendedLine("2459000.5", "12.0", "V") +
+                               ExtendedLine("2459000.5", "12.5", "B") + ExtendedLine("2459000.5", "11.6", "R"),
+                           {}, dialogue);
     ASSERT_EQ(parse.points.size(), 1u);
     EXPECT_FLOAT_EQ(parse.points[0].star[0][0], 12.0f);
     EXPECT_FLOAT_EQ(parse.points[0].star[1][0], 12.5f);
@@ -135,9 +133,9 @@ TEST(AavsoExtended, BandRowsGoToTheirOwnPlanes) {
 TEST(AavsoExtended, AFileReadThroughTheMenuIsAFinalCurveWithItsPathAndNames) {
     Reader orvane;
     CPeriodView& v = orvane.view();
-    const std::string path =
-        orvane.write("ext.txt", "#TYPE=EXTENDED\r\n#DELIM=,\r\n#DATE=HJD\r\n" + ExtendedLine("2459000.5", "12.0", "CV") +
-                                    ExtendedLine("2459000.6", "12.4", "TG") + ExtendedLine("2459000.7", "12.2", "V"));
+    const std::string path = orvane.write(
+        "ext.txt", "#TYPE=EXTENDED\r\n#DELIM=,\r\n#DATE=HJD\r\n" + ExtendedLine("2459000.5", "12.0", "CV") +
+                       ExtendedLine("2459000.6", "12.4", "TG") + ExtendedLine("2459000.7", "12.2", "V"));
     orvane.host.answerFileDialog({path});
     orvane.run(kOpenAavsoExtended);
     EXPECT_EQ(v.m_nPoints, 3);
@@ -181,14 +179,16 @@ TEST(AavsoExtended, YesToTheReadErrorQuestionEndsTheReadWithWhatCameBefore) {
 
 TEST(AavsoExtended, RefusedFilesLeaveTheLoadedCurve) {
     const std::vector<std::pair<const char*, std::string>> cases = {
-        {"a DATE that is no JD", kExtendedHeader + ExtendedLine("2459000.5", "12.0", "V") + ExtendedLine("59000.5x", "12", "V")},
+        {"a DATE that is no JD",
+         kExtendedHeader + ExtendedLine("2459000.5", "12.0", "V") + ExtendedLine("59000.5x", "12", "V")},
         {"no TYPE=", "#OBSCODE=X\n" + ExtendedLine("2459000.5", "12.0", "V")},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         Reader orvane;
         CPeriodView& v = orvane.view();
-        orvane.host.answerFileDialog({orvane.write("first.txt", kExtendedHeader + ExtendedLine("2459000.5", "11.0", "V"))});
+        orvane.host.answerFileDialog(
+            {orvane.write("first.txt", kExtendedHeader + ExtendedLine("2459000.5", "11.0", "V"))});
         orvane.run(kOpenAavsoExtended);
         const ModelSnapshot before(v);
         orvane.host.answerFileDialog({orvane.write("bad.txt", text)});
@@ -234,7 +234,7 @@ std::string AsTabs(const std::string& csv) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(AavsoDownload, RecordsAreSplitAtTheSeparatorOutsideQuotes) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
@@ -252,7 +252,7 @@ TEST(AavsoDownload, RecordsAreSplitAtTheSeparatorOutsideQuotes) {
 
 TEST(AavsoDownload, StarNamesGiveConstellationAndDesignation) {
     const std::vector<std::vector<std::string>> cases = {
-        {"SS CYG", "CYG", "SS"}, {"SS Cyg", "Cyg", "SS"}, {"V0339 DEL", "DEL", "V0339"},
+        {"SS CYG", "CYG", "SS"},           {"SS Cyg", "Cyg", "SS"},           {"V0339 DEL", "DEL", "V0339"},
         {"NSV 12345", "XXX", "NSV 12345"}, {"SN 2011fe", "XXX", "SN 2011fe"}, {"RRLYR", "XXX", "RRLYR"},
     };
     for (const auto& c : cases) {
@@ -337,7 +337,7 @@ TEST(AavsoDownload, TheMenuGivesAFreshCurveInTimeOrder) {
         orvane.run(kOpenAavsoExtended);
         const std::size_t before = orvane.messages().size();
 
-        v.m_nMinFound = 3;  // minima found in the loaded curve
+        v.m_nMinFound = 3; // minima found in the loaded curve
         const std::string path = orvane.write("ss.txt", tabs ? AsTabs(ArchiveFile()) : ArchiveFile());
         orvane.host.answerFileDialog({path});
         orvane.run(kOpenAavsoDownload);
@@ -364,7 +364,7 @@ TEST(AavsoDownload, TheMenuGivesAFreshCurveInTimeOrder) {
         EXPECT_EQ(v.m_dJDmin, 2459000.5);
         EXPECT_FLOAT_EQ(v.m_fMagMin, 11.9f);
         EXPECT_FLOAT_EQ(v.m_fMagMax, 12.3f);
-        EXPECT_FLOAT_EQ(v.m_fMagMinB, 12.4f);  // one B point: widened
+        EXPECT_FLOAT_EQ(v.m_fMagMinB, 12.4f); // one B point: widened
         EXPECT_FLOAT_EQ(v.m_fMagMaxB, 12.6f);
         EXPECT_FLOAT_EQ(v.m_fMagMinR, 33.3f) << "no R point: the empty range, not the loaded curve's";
         EXPECT_FLOAT_EQ(v.m_fMagMaxR, -10.0f);
@@ -394,7 +394,8 @@ TEST(AavsoDownload, ACancelledDialogOrAForeignFileLeavesTheLoadedCurve) {
         SCOPED_TRACE(cancel ? "cancelled" : "no Magnitude title");
         Reader orvane;
         CPeriodView& v = orvane.view();
-        orvane.host.answerFileDialog({orvane.write("ext.txt", kExtendedHeader + ExtendedLine("2459000.5", "11.0", "V"))});
+        orvane.host.answerFileDialog(
+            {orvane.write("ext.txt", kExtendedHeader + ExtendedLine("2459000.5", "11.0", "V"))});
         orvane.run(kOpenAavsoExtended);
         const ModelSnapshot before(v);
         orvane.host.answerFileDialog(cancel ? std::vector<std::string>{}

@@ -26,7 +26,8 @@ private:
 
 // A GCVS line as the look-up by coordinates reads it: "hhmmss" and "±ddmmss".
 std::string CoordinateLine(const std::string& desig, const std::string& con, const std::string& ra,
-                           const std::string& de, const std::string& epoch = "2452500.12", const std::string& period = "1.2345") {
+                           const std::string& de, const std::string& epoch = "2452500.12",
+                           const std::string& period = "1.2345") {
     return ColumnLine()
         .at(0, "0100001")
         .at(8, desig)
@@ -56,7 +57,7 @@ std::string NameLine(int number, const std::string& desig, const std::string& co
 
 const std::string kHeader = "GCVS export\n";
 
-}  // namespace
+} // namespace
 
 TEST(CatalogueCoordinates, SexagesimalTextsKeepTheirSign) {
     EXPECT_DOUBLE_EQ(*ParseSexagesimal("-05:30:00"), -5.5);
@@ -95,15 +96,15 @@ TEST(CatalogueCoordinates, TheWindowAroundTheTarget) {
         bool match;
     };
     const Case cases[] = {
-        {"23:59:50", "+10:00:00", "000020", "+100000", 0.002, true},  // across 0 h
+        {"23:59:50", "+10:00:00", "000020", "+100000", 0.002, true}, // across 0 h
         {"00:00:20", "+10:00:00", "235950", "+100000", 0.002, true},
         {"05:00:00", "-05:30:00", "050000", "-053000", 0.002, true},
         {"05:00:00", "-05:30:00", "050000", "-043000", 0.002, false},
         {"05:00:00", "-00:30:00", "050000", "+003000", 0.002, false},
         {"05:00:00", "-00:30:00", "050000", "-003000", 0.002, true},
-        {"10:00:00", "+20:00:00", "100112", "+200000", 0.002, true},  // 0.02 h off
+        {"10:00:00", "+20:00:00", "100112", "+200000", 0.002, true}, // 0.02 h off
         {"10:00:00", "+20:00:00", "100200", "+200000", 0.002, false},
-        {"10:00:00", "+20:00:00", "100000", "+200010", 0.002, false},  // 10" off
+        {"10:00:00", "+20:00:00", "100000", "+200010", 0.002, false}, // 10" off
         {"10:00:00", "+20:00:00", "100000", "+200010", 0.006, true},
     };
     for (const Case& c : cases) {
@@ -117,9 +118,9 @@ TEST(CatalogueCoordinates, TheWindowAroundTheTarget) {
 }
 
 TEST(CatalogueCoordinates, SeveralMatchesAndTheResultLine) {
-    const std::string catalogue = kHeader + CoordinateLine("V1143", "CYG", "193442", "+383437", "2452500.12", "7.6407") +
-                                  "\n" + CoordinateLine("V1144", "CYG", "193443", "+383437", "", "") + "\n" +
-                                  "short line\n";
+    const std::string catalogue = kHeader +
+                                  CoordinateLine("V1143", "CYG", "193442", "+383437", "2452500.12", "7.6407") + "\n" +
+                                  CoordinateLine("V1144", "CYG", "193443", "+383437", "", "") + "\n" + "short line\n";
     const GcvsCoordinateMatch match =
         FindGcvsByCoordinates(catalogue, {*ParseSexagesimal("19:34:42"), *ParseSexagesimal("+38:34:37")}, 0.002);
     EXPECT_EQ(match.count, 2);
@@ -135,8 +136,8 @@ TEST(CatalogueByName, WholeWordsAndTheLastMatchWins) {
                                   "\n" + "0100004 V1143 CYG\n";
     const GcvsNameMatch v1143 = FindGcvsByName(catalogue, "CYG", "V1143");
     EXPECT_TRUE(v1143.found);
-    EXPECT_EQ(v1143.number, 100004);  // the last matching line wins, a short one too
-    EXPECT_FALSE(v1143.period);       // and it gives no period
+    EXPECT_EQ(v1143.number, 100004); // the last matching line wins, a short one too
+    EXPECT_FALSE(v1143.period);      // and it gives no period
 
     const GcvsNameMatch first = FindGcvsByName(kHeader + NameLine(100001, "V1143", "CYG", "7.6407"), "cyg", "v1143");
     ASSERT_TRUE(first.period);

@@ -31,9 +31,9 @@ struct ModelSnapshot {
     explicit ModelSnapshot(const orvane::CPeriodView& v)
         : points(v.m_nPoints), rows(v.m_nRowsRead), dataSet(v.m_nDataSet), stars(v.m_nStars),
           computeMode(v.m_nComputeMode), hjd(v.m_nHJD), threeColours(v.m_bThreeColours),
-          fourierOrder(v.m_nFourierOrder), jdMin(v.m_dJDmin), jdMax(v.m_dJDmax), period(v.m_dPeriod),
-          epoch(v.m_dEpoch), magMin(v.m_fMagMin), magMax(v.m_fMagMax), magShift(v.m_fMagShift),
-          starName(v.m_strStarName), source(v.m_strSourceProgram) {
+          fourierOrder(v.m_nFourierOrder), jdMin(v.m_dJDmin), jdMax(v.m_dJDmax), period(v.m_dPeriod), epoch(v.m_dEpoch),
+          magMin(v.m_fMagMin), magMax(v.m_fMagMax), magShift(v.m_fMagShift), starName(v.m_strStarName),
+          source(v.m_strSourceProgram) {
         for (int p = 0; p < 8; ++p) {
             jd.push_back(v.m_dJD[p]);
             mag.push_back(v.m_fMag[p]);
@@ -71,4 +71,4 @@ inline std::string ResultFileText(int firstNet) {
            std::to_string(firstNet + 1000) + "     40100     16100   E0  p2.fit\r\n";
 }
 
-}  // namespace import_test
+} // namespace import_test

@@ -29,7 +29,7 @@ JDMagOptions Columns(const char* digits) {
 
 double Flux(double m) { return std::pow(10.0, -0.4 * m) * 1e13; }
 
-}  // namespace
+} // namespace
 
 TEST(JDMag, LinesBecomePointsWithTheirComparisonFluxes) {
     struct Case {
@@ -37,28 +37,50 @@ TEST(JDMag, LinesBecomePointsWithTheirComparisonFluxes) {
         const char* digits;
         std::string body;
         std::vector<double> jd;
-        std::vector<double> comparisonFlux;  // of V1 per point
+        std::vector<double> comparisonFlux; // of V1 per point
         std::vector<std::string> captions;
     };
     const std::vector<Case> cases = {
-        {"semicolons, columns 0 1 2", "012", "2459000.51;12.0;11.0\n2459000.52;12.1;11.0\n",
-         {2459000.51, 2459000.52}, {Flux(11.0), Flux(11.0)}, {}},
+        {"semicolons, columns 0 1 2",
+         "012",
+         "2459000.51;12.0;11.0\n2459000.52;12.1;11.0\n",
+         {2459000.51, 2459000.52},
+         {Flux(11.0), Flux(11.0)},
+         {}},
         {"a JD without its leading 24", "012", "59000.51 12.0 11.0\n", {2459000.51}, {Flux(11.0)}, {}},
-        {"a whole-number JD is dropped", "012", "2459000 12.0 11.0\n2459000.5 12.0 11.0\n", {2459000.5},
-         {Flux(11.0)}, {}},
+        {"a whole-number JD is dropped",
+         "012",
+         "2459000 12.0 11.0\n2459000.5 12.0 11.0\n",
+         {2459000.5},
+         {Flux(11.0)},
+         {}},
         {"a variable of 25 is dropped silently", "012", "2459000.51 25.0 11.0\n", {}, {}, {}},
-        {"nan and comment lines are skipped", "012", "# x\n2459000.51 nan 11\n2459000.52, 12.0, 11.0\n",
-         {2459000.52}, {Flux(11.0)}, {}},
-        {"an unreadable variable drops its line after the message", "012", "2459000.51 x 11.0\n", {}, {},
+        {"nan and comment lines are skipped",
+         "012",
+         "# x\n2459000.51 nan 11\n2459000.52, 12.0, 11.0\n",
+         {2459000.52},
+         {Flux(11.0)},
+         {}},
+        {"an unreadable variable drops its line after the message",
+         "012",
+         "2459000.51 x 11.0\n",
+         {},
+         {},
          {"Lesefehler Var"}},
-        {"an unreadable comparison star gets no flux", "012", "2459000.51 12.0 -\n", {2459000.51}, {0},
+        {"an unreadable comparison star gets no flux", "012", "2459000.51 12.0 -\n", {2459000.51}, {0}, {"Hinweis"}},
+        {"a column the line lacks is unreadable",
+         "0123",
+         "2459000.51 12.0 11.0\n",
+         {2459000.51},
+         {Flux(11.0)},
          {"Hinweis"}},
-        {"a column the line lacks is unreadable", "0123", "2459000.51 12.0 11.0\n", {2459000.51}, {Flux(11.0)},
-         {"Hinweis"}},
-        {"a JD that is none asks; No reads on", "012", "12.5 12.0 11.0\n2459000.51 12 11\n", {2459000.51},
-         {Flux(11.0)}, {"12.5 12.0 11.0"}},
-        {"a comparison above 33.3 makes the JD none", "012", "2459000.51 12.0 40\n", {}, {},
-         {"2459000.51 12.0 40"}},
+        {"a JD that is none asks; No reads on",
+         "012",
+         "12.5 12.0 11.0\n2459000.51 12 11\n",
+         {2459000.51},
+         {Flux(11.0)},
+         {"12.5 12.0 11.0"}},
+        {"a comparison above 33.3 makes the JD none", "012", "2459000.51 12.0 40\n", {}, {}, {"2459000.51 12.0 40"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +99,7 @@ TEST(JDMag, LinesBecomePointsWithTheirComparisonFluxes) {
 TEST(JDMag, ColumnAnswersAreCheckedBeforeTheyAreTaken) {
     struct Case {
         const char* answer;
-        const char* digits;  // the choice after the dialog; "0123456" = unchanged
+        const char* digits; // the choice after the dialog; "0123456" = unchanged
         std::vector<std::string> texts;
     };
     const Case cases[] = {
@@ -97,7 +119,7 @@ TEST(JDMag, ColumnAnswersAreCheckedBeforeTheyAreTaken) {
             JDMagColumnAnswer answer;
             answer.ok = true;
             answer.value = c.answer;
-            answer.ignoreBad = true;  // no messages about the lines themselves
+            answer.ignoreBad = true; // no messages about the lines themselves
             return answer;
         };
         ReaderDialogue dialogue;
@@ -118,9 +140,9 @@ TEST(JDMag, ShuffledFilesAreSortedWithEveryArrayAndKeepTheirMagnitudesThroughACa
         return platform::format("%.2f %.3f %.3f\n", 2459000.01 + 0.01 * i, 12.0 + 0.01 * i, 11.0);
     };
     std::string ordered = "JD HJD var comp\n";
-    for (int i = 0; i < 12; ++i) ordered += line(2 * i);  // even steps: data set 0
+    for (int i = 0; i < 12; ++i) ordered += line(2 * i); // even steps: data set 0
     std::string shuffled = "JD HJD var comp\n";
-    for (int i : {11, 3, 7, 0, 9, 5, 1, 10, 2, 8, 4, 6}) shuffled += line(2 * i + 1);  // odd steps: data set 1
+    for (int i : {11, 3, 7, 0, 9, 5, 1, 10, 2, 8, 4, 6}) shuffled += line(2 * i + 1); // odd steps: data set 1
 
     orvane.host.answerFileDialog({orvane.write("a.txt", ordered)});
     orvane.host.answerDialog(kValueDialog, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()});
@@ -158,13 +180,13 @@ TEST(JDMag, WithoutComparisonStarThePointsStayAsReadAndFinal) {
     CPeriodView& v = orvane.view();
     orvane.host.answerFileDialog({orvane.write("a.txt", "HJD mag\n2459000.51 12.0\n2459000.52 12.2\n")});
     // A short value checks "mag nur visualisieren" in the dialog; the user clears it again.
-    orvane.host.answerDialog(kValueDialog, {DialogStep::setText(1085, "0 1"), DialogStep::click(1101), DialogStep::ok()});
+    orvane.host.answerDialog(kValueDialog,
+                             {DialogStep::setText(1085, "0 1"), DialogStep::click(1101), DialogStep::ok()});
     orvane.run(kOpenJDMag);
     ASSERT_EQ(v.m_nPoints, 2);
     EXPECT_EQ(v.m_nComputeMode, 1);
-    EXPECT_EQ(orvane.messages().back(),
-              (std::pair<std::string, std::string>{"Berechnung nicht möglich, keine Vergleichssterne angegeben",
-                                                   "Abbruch"}));
+    EXPECT_EQ(orvane.messages().back(), (std::pair<std::string, std::string>{
+                                            "Berechnung nicht möglich, keine Vergleichssterne angegeben", "Abbruch"}));
     orvane.run(kMagCalculation);
     EXPECT_FLOAT_EQ(v.m_fMag[1], 12.2f);
     EXPECT_EQ(v.m_dJD[1], 2459000.52);

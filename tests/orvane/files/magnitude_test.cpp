@@ -27,7 +27,6 @@ double FluxOf(double magnitude) { return std::pow(10.0, -0.4 * magnitude) * 1e13
 // A started orvane with its light-curve window holding a curve of points on consecutive nights of 2024.
 class MagnitudeCalculation : public testing::Test, protected testing_support::OrvaneWindow {
 protected:
-
     // Points at 22:00 clock time from 1 March 2024 on, one night apart.
     void SetPoints(int points) {
         CPeriodView& v = view();
@@ -78,31 +77,31 @@ TEST_F(MagnitudeCalculation, EnsembleMembersAreMeasuredAgainstTheOthersAndOutsid
     SetStar(0, 0, {FluxOf(12.5)});
     SetStar(1, 12.0f, {FluxOf(12.0)});
     SetStar(2, 13.0f, {FluxOf(13.0)});
-    SetStar(3, 33.333f, {FluxOf(11.0)});  // no catalogue magnitude, brighter than the whole ensemble
+    SetStar(3, 33.333f, {FluxOf(11.0)}); // no catalogue magnitude, brighter than the whole ensemble
     SetStar(4, 33.333f, {FluxOf(14.0)});
     CPeriodView& v = view();
     v.OnMagCalculation();
 
-    EXPECT_NEAR(v.m_fMag[0], 12.5f, 1e-4f);  // the outsiders do not disturb the ensemble
+    EXPECT_NEAR(v.m_fMag[0], 12.5f, 1e-4f); // the outsiders do not disturb the ensemble
     EXPECT_NEAR(v.m_fStarMag[1][0], 12.0f, 1e-4f);
     EXPECT_NEAR(v.m_fStarMag[2][0], 13.0f, 1e-4f);
     EXPECT_NEAR(v.m_fStarMag[3][0], 11.0f, 1e-4f);
     EXPECT_NEAR(v.m_fStarMag[4][0], 14.0f, 1e-4f);
-    EXPECT_TRUE(messages().empty());  // an outsider brighter than the ensemble is no data error
+    EXPECT_TRUE(messages().empty()); // an outsider brighter than the ensemble is no data error
 }
 
 TEST_F(MagnitudeCalculation, LocalClockTimesTakeOffOneHourInWinterAndTwoInSummer) {
     struct Case {
         const char* camera;
         DateTimeRecord date;
-        float timeDiff;  // the setting before the run
+        float timeDiff; // the setting before the run
         double expectedJD;
         float timeDiffAfter;
     };
     const Case cases[] = {
         {"Canon_LT", {2024, 7, 15, 22, 0, 0}, 0, DateToJD(2024, 7, 15, 20, 0, 0), 2},
         {"Canon_LT", {2024, 1, 15, 22, 0, 0}, 0, DateToJD(2024, 1, 15, 21, 0, 0), 1},
-        {"Canon_LT", {2024, 3, 30, 22, 0, 0}, 5, DateToJD(2024, 3, 30, 21, 0, 0), 1},  // before the last Sunday
+        {"Canon_LT", {2024, 3, 30, 22, 0, 0}, 5, DateToJD(2024, 3, 30, 21, 0, 0), 1}, // before the last Sunday
         {"Canon", {2024, 7, 15, 22, 0, 0}, 1.5f, DateToJD(2024, 7, 15, 20, 30, 0), 1.5f},
         {"Canon", {2024, 7, 15, 22, 0, 0}, 0, DateToJD(2024, 7, 15, 22, 0, 0), 0},
     };
@@ -130,8 +129,8 @@ TEST(SummerTime, EuropeanRuleByWholeDaysIn2024) {
         bool summer;
     };
     const Case cases[] = {
-        {1, 15, false}, {2, 29, false}, {3, 1, false},    {3, 30, false}, {3, 31, true},  {4, 1, true},
-        {7, 15, true},  {9, 30, true},  {10, 1, true},    {10, 26, true}, {10, 27, false}, {10, 31, false},
+        {1, 15, false}, {2, 29, false},  {3, 1, false},  {3, 30, false},  {3, 31, true},   {4, 1, true},
+        {7, 15, true},  {9, 30, true},   {10, 1, true},  {10, 26, true},  {10, 27, false}, {10, 31, false},
         {11, 1, false}, {12, 31, false}, {0, 10, false}, {13, 10, false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsSummerTime(2024, c.month, c.day), c.summer) << c.month << '-' << c.day;
@@ -142,10 +141,19 @@ TEST(SummerTime, DayOfWeekCountsFromSunday) {
         int year, month, day, weekday;
     };
     const Case cases[] = {
-        {2024, 3, 31, 0},  {2024, 10, 27, 0}, {2024, 1, 1, 1},  {2024, 2, 29, 4}, {2000, 1, 1, 6},
-        {1970, 1, 1, 4},   {2023, 12, 31, 0}, {1583, 1, 1, 6},  {2024, 0, 1, -1}, {2024, 13, 1, -1},
+        {2024, 3, 31, 0},
+        {2024, 10, 27, 0},
+        {2024, 1, 1, 1},
+        {2024, 2, 29, 4},
+        {2000, 1, 1, 6},
+        {1970, 1, 1, 4},
+        {2023, 12, 31, 0},
+        {1583, 1, 1, 6},
+        {2024, 0, 1, -1},
+        {2024, 13, 1, -1},
         // A garbled year of a result row reaches the rule too: no overflow at the ends of the range.
-        {2147483647, 3, 31, 0}, {-2147483647 - 1, 1, 1, 3},
+        {2147483647, 3, 31, 0},
+        {-2147483647 - 1, 1, 1, 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DayOfWeek(c.year, c.month, c.day), c.weekday) << c.year << '-' << c.month << '-' << c.day;
@@ -207,7 +215,7 @@ TEST_F(MagnitudeCalculation, ComputeModesOneAndTwo) {
 
     // Final times: the stored JDs stay, the magnitudes are computed.
     v.m_nComputeMode = 2;
-    v.m_dStarFluxSum[1] = 1e30;  // reset in this mode
+    v.m_dStarFluxSum[1] = 1e30; // reset in this mode
     v.OnMagCalculation();
     EXPECT_EQ(v.m_dJD[0], 2460100.25);
     EXPECT_EQ(v.m_dJD[1], 2460101.25);
@@ -220,12 +228,12 @@ TEST_F(MagnitudeCalculation, AbsurdComparisonStarSwitchesThePointOffForGood) {
     SetPoints(3);
     SetStar(0, 0, {FluxOf(12)});
     SetStar(1, 12, {FluxOf(12)});
-    SetStar(2, 33.333f, {FluxOf(13), FluxOf(13), FluxOf(35)});  // V 35 at the last point
+    SetStar(2, 33.333f, {FluxOf(13), FluxOf(13), FluxOf(35)}); // V 35 at the last point
     CPeriodView& v = view();
     v.OnMagCalculation();
     const double timeOfPoint2 = DateToJD(2024, 3, 3, 22, 0, 0);
     EXPECT_NEAR(v.m_fStarMag[2][2], 35.0f, 1e-3f);
-    EXPECT_NEAR(v.m_dJD[2], -timeOfPoint2, 1e-9);  // negated: switching it on again restores the time
+    EXPECT_NEAR(v.m_dJD[2], -timeOfPoint2, 1e-9); // negated: switching it on again restores the time
     EXPECT_EQ(v.m_nPointsRead, 3);
     // The switched-off point is left out of the time range and the means.
     EXPECT_EQ(v.m_iJDmax, 1);
@@ -248,12 +256,11 @@ TEST_F(MagnitudeCalculation, FaintCurrentComparisonStarRemovesPoints) {
         std::vector<bool> off;
     };
     const Case cases[] = {
-        {0.5f, 1, {false, true, false, true, false}},    // star 1 below half of its 100
-        {1.5f, 1, {false, false, false, false, false}},  // above 1: nothing is removed
-        {0.5f, 2, {true, false, false, false, false}},   // star 2 below half of its 300
-        {0.5f, 0, {false, false, false, false, false}},  // no comparison star current
-        {0.5f, 3, {false, false, false, false, false}},
-        {0.5f, 250, {false, false, false, false, false}},
+        {0.5f, 1, {false, true, false, true, false}},   // star 1 below half of its 100
+        {1.5f, 1, {false, false, false, false, false}}, // above 1: nothing is removed
+        {0.5f, 2, {true, false, false, false, false}},  // star 2 below half of its 300
+        {0.5f, 0, {false, false, false, false, false}}, // no comparison star current
+        {0.5f, 3, {false, false, false, false, false}}, {0.5f, 250, {false, false, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "limit " << c.limit << " star " << c.current);
@@ -284,7 +291,7 @@ TEST_F(MagnitudeCalculation, MeansAndScatterTakeOnlyUsableMagnitudes) {
     EXPECT_NEAR(v.m_fStarAvg[0], 12.2f, 1e-4f);
     EXPECT_NEAR(v.m_fStarSigma[0], 0.2f, 1e-4f);
     EXPECT_NEAR(v.m_fMagMin, 12.0f, 1e-4f);
-    EXPECT_NEAR(v.m_fMagMax, 12.4f, 1e-4f);  // the infinite magnitude stays out of the range
+    EXPECT_NEAR(v.m_fMagMax, 12.4f, 1e-4f); // the infinite magnitude stays out of the range
     EXPECT_EQ(v.m_fStarAvg[1], 0.0f);       // nothing but missing values
     EXPECT_EQ(v.m_fStarSigma[1], 0.0f);
 }
@@ -299,7 +306,7 @@ TEST_F(MagnitudeCalculation, ZeroFluxOfTheVariableAtTheFirstPointDoesNotStopTheR
     EXPECT_NEAR(v.m_fMag[1], 11.247f, 0.0005f);
     EXPECT_EQ(v.m_fMagMin, v.m_fMag[1]);
     EXPECT_EQ(v.m_fMagMax, v.m_fMag[1]);
-    EXPECT_EQ(v.m_fStarSigma[0], 0.0f);  // one usable value
+    EXPECT_EQ(v.m_fStarSigma[0], 0.0f); // one usable value
 }
 
 TEST_F(MagnitudeCalculation, NothingToMeasure) {
@@ -341,18 +348,17 @@ TEST_F(MagnitudeCalculation, FaultyFluxesAreReportedOnceWithTheirCount) {
     SetPoints(4);
     SetStar(0, 0, {FluxOf(12)});
     SetStar(1, 12, {100, 100, 100, 100});
-    SetStar(2, 12, {-50, 100, -50, -50});   // negative at three points
-    SetStar(3, 33.333f, {30});             // outside the ensemble
+    SetStar(2, 12, {-50, 100, -50, -50}); // negative at three points
+    SetStar(3, 33.333f, {30});            // outside the ensemble
     CPeriodView& v = view();
     const Shown expected = {{"I<0 Z=3423\n(3 Punkte)", ""}, {"Datenfehler Z=3496\n(3 Punkte)", ""}};
     ExpectMessages(expected);
     v.OnMagCalculation();
     EXPECT_EQ(messages(), expected);
-    EXPECT_EQ(v.m_fStarMag[1][0], kNoMagnitude);  // brighter than the whole ensemble
+    EXPECT_EQ(v.m_fStarMag[1][0], kNoMagnitude); // brighter than the whole ensemble
     EXPECT_NEAR(v.m_fStarMag[1][1], 12.0f, 1e-4f);
     // An outsider is still measured against the whole ensemble.
-    EXPECT_NEAR(v.m_fStarMag[3][0], -2.5 * std::log10(30.0 / 50.0) - 2.5 * std::log10(2 * std::pow(10.0, -4.8)),
-                1e-4);
+    EXPECT_NEAR(v.m_fStarMag[3][0], -2.5 * std::log10(30.0 / 50.0) - 2.5 * std::log10(2 * std::pow(10.0, -4.8)), 1e-4);
 }
 
 TEST_F(MagnitudeCalculation, IncompleteCatalogueIsReportedInInformationMode) {
@@ -493,7 +499,7 @@ TEST_F(MagnitudeCalculation, ZeroFluxInOneChannelLeavesTheOthersWithoutColourTer
     SetPoints(1);
     CPeriodView& v = view();
     v.m_bThreeColours = 1;
-    v.m_fTrans[kTr] = 0.1f;  // only R depends on the colour V-R
+    v.m_fTrans[kTr] = 0.1f; // only R depends on the colour V-R
     v.m_nStars = 2;
     for (int k = 0; k < 2; ++k) {
         v.m_dStarFlux[k][0] = v.m_dStarFluxR[k][0] = 100;
@@ -532,7 +538,7 @@ TEST(MeasureMagnitudes, OneColourRunOnPlainArrays) {
     EXPECT_EQ(run.measured, 3);
     EXPECT_EQ(run.switchedOffPoints, 0);
     EXPECT_NEAR(variable[0], 12.0f, 1e-4f);
-    EXPECT_EQ(variable[1], 0.0f);  // switched off: untouched
+    EXPECT_EQ(variable[1], 0.0f); // switched off: untouched
     EXPECT_NEAR(variable[2], 13.0f, 1e-4f);
     EXPECT_NEAR(magnitudes[2 * points + 3], 13.0f, 1e-4f);
     const MagnitudeStatistics stats = MagnitudeStatisticsOf(variable.data(), jd.data(), points);
@@ -540,4 +546,4 @@ TEST(MeasureMagnitudes, OneColourRunOnPlainArrays) {
     EXPECT_NEAR(stats.sigma, 0.5f, 1e-4f);
 }
 
-}  // namespace
+} // namespace

@@ -29,7 +29,7 @@ std::string MuniwinFile(const char* titles, const char* line2, const std::vector
     return text;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Muniwin, HeaderGivesLayoutTimeBaseFilterAndColumns) {
     struct Case {
@@ -62,9 +62,9 @@ TEST(Muniwin, HeaderGivesLayoutTimeBaseFilterAndColumns) {
 TEST(Muniwin, RowsSkipMissingMeasurementsButNotJDsHolding99) {
     const MuniwinHeader diff = ParseMuniwinHeader(MuniwinFile(kDifferentialTitles, kLine2Geo, {}));
     const std::string text = MuniwinFile(kDifferentialTitles, kLine2Geo,
-                                         {"2459099.51234 0.512 0.01 1.2 0.01 0.31 0.01",  // JD holds "99."
-                                          "2459099.52 99.99999 9.99999 1.2 0.01 0.31 0.01",  // a missing V-C
-                                          "2459099.53 0.520 0.01 1.2 0.01",  // no C-K1 in this line
+                                         {"2459099.51234 0.512 0.01 1.2 0.01 0.31 0.01",    // JD holds "99."
+                                          "2459099.52 99.99999 9.99999 1.2 0.01 0.31 0.01", // a missing V-C
+                                          "2459099.53 0.520 0.01 1.2 0.01",                 // no C-K1 in this line
                                           "2459099.54 nan 0.01 1.2", "2459099.55 0.1",
                                           "2459099.56 12888888888888888888888888888888888 0.01 1.2"});
     const MuniwinRows rows = ParseMuniwinRows(text, diff, 100);
@@ -126,9 +126,9 @@ TEST(Muniwin, AnInstrumentalFileIsMeasuredAgainstItsComparisonStar) {
     Reader orvane;
     CPeriodView& v = orvane.view();
     const std::string path = orvane.write(
-        "CYG_V1500_n1.txt", MuniwinFile(kInstrumentalTitles, kLine2Geo,
-                                        {"2459000.50 12.0 0.01 11.0 0.01 11.5 0.01",
-                                         "2459000.51 12.2 0.01 11.0 0.01 11.5 0.01"}));
+        "CYG_V1500_n1.txt",
+        MuniwinFile(kInstrumentalTitles, kLine2Geo,
+                    {"2459000.50 12.0 0.01 11.0 0.01 11.5 0.01", "2459000.51 12.2 0.01 11.0 0.01 11.5 0.01"}));
     orvane.host.answerFileDialog({path});
     orvane.run(kOpenMuniwin);
     ASSERT_EQ(v.m_nPoints, 2);

@@ -20,22 +20,21 @@ using import_test::Reader;
 using platform::IDYES;
 
 std::string PeransoFile(const std::string& extraHeader, const std::vector<std::string>& rows) {
-    std::string text =
-        "CBA light curve\n"
-        "PHOTOMETRIC CCD OBSERVATIONS\n"
-        "V1500 Cyg\n"
-        "Produced by Peranso 2.5.0.1\n"
-        "Obj1: V1500 RA = 21h11m36.6s Dec = +48°09'02\"\n"
-        "Observer = Jörg Müller\n"
-        "GCVS: range = 11.2 to V (0.45) type = EA; Period (d) = 1.234 Epoch = 2450000.5\n"
-        "Star1: C1 ; V = 11.50 B = 12.10 R = 11.10\n"
-        "Star2: C2 ; V = 12.00\n" +
-        extraHeader + "   JD    (HJD) Var C1 C2\n";
+    std::string text = "CBA light curve\n"
+                       "PHOTOMETRIC CCD OBSERVATIONS\n"
+                       "V1500 Cyg\n"
+                       "Produced by Peranso 2.5.0.1\n"
+                       "Obj1: V1500 RA = 21h11m36.6s Dec = +48°09'02\"\n"
+                       "Observer = Jörg Müller\n"
+                       "GCVS: range = 11.2 to V (0.45) type = EA; Period (d) = 1.234 Epoch = 2450000.5\n"
+                       "Star1: C1 ; V = 11.50 B = 12.10 R = 11.10\n"
+                       "Star2: C2 ; V = 12.00\n" +
+                       extraHeader + "   JD    (HJD) Var C1 C2\n";
     for (const std::string& row : rows) text += row + "\n";
     return text;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Peranso, HeaderLinesGiveStarElementsAndComparisonStars) {
     ReaderDialogue dialogue;
@@ -136,7 +135,7 @@ std::string AstapLine(const char* jd, const char* mag, const char* check = "12,5
     return std::string("1;2024;12:00;2x2;a;b;c;d;V;e;f;") + jd + ";" + mag + ";0;" + check + "\n";
 }
 
-}  // namespace
+} // namespace
 
 TEST(Astap, DecimalCommasReadTheSameUnderAGermanLocale) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
@@ -154,9 +153,12 @@ TEST(Astap, DecimalCommasReadTheSameUnderAGermanLocale) {
 
 TEST(Astap, FaultyLinesAreRecognised) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {AstapLine("2460000,5", "11,2"), false},   {AstapLine("54999,5", "11,2"), true},
-        {AstapLine("2460000,5", "0"), true},       {"#" + AstapLine("2460000,5", "11,2"), true},
-        {AstapLine("2460000,5", "nan"), true},     {AstapLine("inf", "11,2"), true},
+        {AstapLine("2460000,5", "11,2"), false},
+        {AstapLine("54999,5", "11,2"), true},
+        {AstapLine("2460000,5", "0"), true},
+        {"#" + AstapLine("2460000,5", "11,2"), true},
+        {AstapLine("2460000,5", "nan"), true},
+        {AstapLine("inf", "11,2"), true},
         {"1;2;3\n", true},
     };
     for (const auto& [row, faulty] : cases) {
@@ -204,7 +206,7 @@ TEST(Astap, FiveFaultyLinesWithYesAtTheFourthLeaveNoneAndLoseNoGoodLine) {
     EXPECT_STREQ(v.m_szFilter, "V");
     EXPECT_NEAR(v.m_dPeriod, 0.1, 1e-6);
 
-    orvane.run(kMagCalculation);  // a calculation leaves final magnitudes and their times
+    orvane.run(kMagCalculation); // a calculation leaves final magnitudes and their times
     EXPECT_EQ(v.m_dJD[0], 2460000.50);
     EXPECT_FLOAT_EQ(v.m_fMag[0], 11.2f);
 }
@@ -216,7 +218,7 @@ TEST(Astap, KeptFaultyRowsStayOutOfTheRanges) {
     text += AstapLine("2460000,50", "11,20") + AstapLine("2460000,70", "11,60");
     for (int i = 0; i < 4; ++i) text += AstapLine("0", "40");
     orvane.host.answerFileDialog({orvane.write("CYG_V1500.csv", text)});
-    orvane.run(kOpenAstap);  // No to the question: the fourth faulty row stays
+    orvane.run(kOpenAstap); // No to the question: the fourth faulty row stays
     EXPECT_EQ(v.m_nPoints, 3);
     EXPECT_EQ(v.m_dJDmin, 2460000.50);
     EXPECT_FLOAT_EQ(v.m_fMagMax, 11.6f);

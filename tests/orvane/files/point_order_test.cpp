@@ -41,7 +41,7 @@ void ExpectPointCameFrom(LightCurveModel& v, int p, int original, int starRows) 
     EXPECT_EQ(v.m_fMagErr[p], 0.5f * original);
     EXPECT_EQ(v.m_fFourierMag[p], 40.0f + original);
     for (int k = 0; k < 8; ++k) {
-        const int from = k < starRows ? original : p;  // rows not in use stay where they were
+        const int from = k < starRows ? original : p; // rows not in use stay where they were
         EXPECT_EQ(v.m_fStarMag[k][p], 100.0f * k + from) << k;
         EXPECT_EQ(v.m_fStarMagB[k][p], 1000.0f * k + from) << k;
         EXPECT_EQ(v.m_dStarFlux[k][p], 1e4 * k + from) << k;
@@ -50,7 +50,7 @@ void ExpectPointCameFrom(LightCurveModel& v, int p, int original, int starRows) 
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(PointOrder, EveryArrayMovesWithItsPointAndEqualTimesKeepTheirOrder) {
     const testing_support::LightCurveModelPtr model = testing_support::NewLightCurveModel();

@@ -22,7 +22,7 @@ struct ReaderCase {
     int command;
     const char* fileName;
     std::string text;
-    std::function<void(Reader&)> script;  // answers beyond the file dialog
+    std::function<void(Reader&)> script; // answers beyond the file dialog
 };
 
 const char kMuniwinLine2[] = "JD: geocentric, Filter: V, Aperture: 3";
@@ -33,25 +33,30 @@ std::vector<ReaderCase> Cases() {
          "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2459000.5,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n"
          "RR_LYR,2459000.6,12.2,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n",
          nullptr},
-        {"AAVSO archive", kOpenAavsoDownload, "archive.csv", "JD,Magnitude,Uncertainty,Band\n2459000.6,12.2,0.1,V\n2459000.5,12.0,0.1,V\n",
-         nullptr},
+        {"AAVSO archive", kOpenAavsoDownload, "archive.csv",
+         "JD,Magnitude,Uncertainty,Band\n2459000.6,12.2,0.1,V\n2459000.5,12.0,0.1,V\n", nullptr},
         {"MUNIWIN differential", kOpenMuniwin, "CYG_V1500_a.txt",
-         std::string("JD V-C s1 V-K1 s2\n") + kMuniwinLine2 + "\n2459000.5 0.5 0.01 1.2 0.01\n2459000.6 0.6 0.01 1.2 0.01\n",
+         std::string("JD V-C s1 V-K1 s2\n") + kMuniwinLine2 +
+             "\n2459000.5 0.5 0.01 1.2 0.01\n2459000.6 0.6 0.01 1.2 0.01\n",
          nullptr},
         {"MUNIWIN instrumental", kOpenMuniwin, "CYG_V1500_b.txt",
          std::string("JD V s1 C s2 K1 s3\n") + kMuniwinLine2 +
              "\n2459000.5 12.0 0.01 11.0 0.01 11.5 0.01\n2459000.6 12.2 0.01 11.0 0.01 11.5 0.01\n",
          nullptr},
         {"CBA/PERANSO", kOpenPhoranso, "cba.txt",
-         "x\nPHOTOMETRIC CCD\nV1500 Cyg\nStar1: C1 ; V = 11.0\n JD (JD) V C1\n2459000.5 12.0 x 11.0\n2459000.6 12.2 x 11.0\n", nullptr},
+         "x\nPHOTOMETRIC CCD\nV1500 Cyg\nStar1: C1 ; V = 11.0\n JD (JD) V C1\n2459000.5 12.0 x 11.0\n2459000.6 12.2 x "
+         "11.0\n",
+         nullptr},
         {"ASTAP", kOpenAstap, "CYG_V1500.csv",
          "a;b;c;d;e;f;g;h;i;j;k;HJD;m\n;;;;;;;;V;;;2459000,5;12,0;;12,5\n;;;;;;;;V;;;2459000,6;12,2;;12,5\n", nullptr},
         {"JD magnitudes", kOpenJDMag, "jdmag.txt", "HJD var comp\n2459000.5 12.0 11.0\n2459000.6 12.2 11.0\n",
-         [](Reader& r) { r.host.answerDialog(144, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()}); }},
+         [](Reader& r) {
+             r.host.answerDialog(144, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()});
+         }},
     };
 }
 
-}  // namespace
+} // namespace
 
 TEST(ReadersTogether, ReadOnlyFilesBehindAResultFileKeepTheirTimesAndMagnitudesThroughACalculation) {
     for (const ReaderCase& c : Cases()) {
@@ -92,7 +97,7 @@ TEST(ReadersTogether, AFiftyFirstDataFileIsRefusedByEveryOpener) {
         Reader orvane;
         CPeriodView& v = orvane.view();
         v.m_nDataSet = kMaxDataFiles;
-        v.m_nPoints = 20;  // JD-magnitude files then ask whether to add: the user keeps the curve
+        v.m_nPoints = 20; // JD-magnitude files then ask whether to add: the user keeps the curve
         orvane.host.answerFileDialog({orvane.write("any.txt", "#TYPE=EXTENDED\n")});
         if (command == kOpenJDMag)
             orvane.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDYES);

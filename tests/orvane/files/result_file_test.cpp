@@ -14,9 +14,9 @@
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/support/orvane_window.h"
 #include "tests/support/result_arrays.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"
 
 using namespace orvane;
@@ -123,7 +123,7 @@ void ExpectRow(const CPeriodView& v, int row, const std::vector<double>& fluxes)
 const std::pair<std::string, std::string> kBadStart{
     "Zeitstring beginnt nicht mit '  oder letzte Zeile ist leer oder unvollständig", "Abbruch"};
 
-}  // namespace
+} // namespace
 
 TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
     struct Case {
@@ -136,7 +136,8 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
     const auto none = [](CPeriodView&) {};
     const std::string longPath = "C:\\" + std::string(300, 'p') + ".fit";
     const Case cases[] = {
-        {"mono rows, star lines and keys", StandardMono().lf(),
+        {"mono rows, star lines and keys",
+         StandardMono().lf(),
          [](CPeriodView& v) { v.m_dStarFlux[5][1] = 7; },
          [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nStars, 3);
@@ -160,7 +161,7 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              EXPECT_EQ(v.m_nStarFlagB[2], 220);
              EXPECT_FLOAT_EQ(v.m_fCompMagV[0], 33.333f);
              EXPECT_FLOAT_EQ(v.m_fCompMagV[1], 11.2f);
-             EXPECT_EQ(v.m_fCompMagB[1], 0.0f);  // one-colour star lines give V only
+             EXPECT_EQ(v.m_fCompMagB[1], 0.0f); // one-colour star lines give V only
              for (int star = 3; star <= 6; ++star) {
                  EXPECT_STREQ(v.m_szStarNames[star], "_");
                  EXPECT_EQ(v.m_fCompMagV[star], 99.0f);
@@ -180,7 +181,8 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              EXPECT_EQ(v.m_nPointsBeforeAdd, 3);
          },
          {}},
-        {"colour rows", [] {
+        {"colour rows",
+         [] {
              ResultText text(3, "QHY_color", "Newton8", true);
              text.standardStars();
              text.colour(At(0), {20000, 40000, 16000}, {9000, 18000, 7000}, {11000, 22000, 9000});
@@ -200,7 +202,8 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              EXPECT_FLOAT_EQ(v.m_fCompMagR[2], 11.6f);
          },
          {}},
-        {"two blocks: rows of the last block, star lines of both, header of the first", [] {
+        {"two blocks: rows of the last block, star lines of both, header of the first",
+         [] {
              ResultText text(3, "Atik_UT");
              text.standardStars().mono(At(0), {1000, 2000, 3000}).mono(At(2), {1100, 2100, 3100});
              text.header(3, "OtherCam", "Newton8", false);
@@ -219,7 +222,8 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              EXPECT_STREQ(v.m_szResultCamera, "Atik_UT");
          },
          {}},
-        {"rows that do not begin with an apostrophe are skipped with one message", [] {
+        {"rows that do not begin with an apostrophe are skipped with one message",
+         [] {
              ResultText text(3);
              text.standardStars().mono(At(0), {20000, 40000, 16000});
              text.line("2024-03-15T21:01:00  garbage without apostrophe");
@@ -227,46 +231,54 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              text.mono(At(2), {21000, 40100, 16100});
              return text.lf();
          }(),
-         none, [](const CPeriodView& v) {
+         none,
+         [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nPoints, 2);
              ExpectRow(v, 1, {21000, 40100, 16100});
          },
          {kBadStart}},
-        {"a negative or zero net count drops the row; the next row takes its slot", [] {
+        {"a negative or zero net count drops the row; the next row takes its slot",
+         [] {
              ResultText text(3);
              text.standardStars().mono(At(0), {20000, 40000, 16000}).mono(At(1), {20500, 40000, -5});
              text.mono(At(2), {20500, 0, 16000}).mono(At(3), {21000, 40100, 16100});
              return text.lf();
          }(),
-         none, [](const CPeriodView& v) {
+         none,
+         [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nPoints, 2);
              ExpectRow(v, 1, {21000, 40100, 16100});
              EXPECT_EQ(v.m_date[1].minute, 3);
          },
          {}},
-        {"a value scan stops at the end of its row", [] {
+        {"a value scan stops at the end of its row",
+         [] {
              ResultText text(3);
              text.standardStars().mono(At(0), {20000, 40000, 16000});
              text.line(At(1) + "     20500     40000");
              text.mono(At(2), {21000, 40100, 16100});
              return text.lf();
          }(),
-         none, [](const CPeriodView& v) {
+         none,
+         [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nPoints, 2);
              ExpectRow(v, 1, {21000, 40100, 16100});
          },
          {}},
-        {"error rows stay while the elimination is off", [] {
+        {"error rows stay while the elimination is off",
+         [] {
              ResultText text(3);
              text.standardStars().mono(At(0), {20000, 40000, 16000}).mono(At(2), {21000, 40100, 16100}, 1000);
              return text.mono(At(4), {22000, 39900, 15900}).lf();
          }(),
-         none, [](const CPeriodView& v) {
+         none,
+         [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nPoints, 3);
              EXPECT_EQ(v.m_nResultFlag, 0);
          },
          {}},
-        {"error rows are left out and counted while the elimination is on", [] {
+        {"error rows are left out and counted while the elimination is on",
+         [] {
              ResultText text(3);
              text.standardStars().mono(At(0), {20000, 40000, 16000}).mono(At(2), {21000, 40100, 16100}, 1000);
              return text.mono(At(4), {22000, 39900, 15900}).lf();
@@ -278,7 +290,8 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              ExpectRow(v, 1, {22000, 39900, 15900});
          },
          {}},
-        {"a date after 2050 ends the reading after its row, which stays", [] {
+        {"a date after 2050 ends the reading after its row, which stays",
+         [] {
              ResultText text(3);
              text.standardStars();
              text.mono("'2050-12-31T22:00:00", {20000, 40000, 16000});
@@ -287,46 +300,59 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              text.mono("'2050-12-31T23:30:00", {23000, 39900, 15900});
              return text.lf();
          }(),
-         none, [](const CPeriodView& v) {
+         none,
+         [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nPoints, 3);
              EXPECT_EQ(v.m_date[2].year, 2051);
              ExpectRow(v, 2, {22000, 39900, 15900});
          },
          {{"MW=2\n '2051-01-01T00:30:00     22000     39900     15900  E0  C:\\Bilder\\M56_001.fit",
            "ABBRUCH Datenfehler im Datum/Zeit:"}}},
-        {"the date message shows at most 150 characters of its row", [&longPath] {
+        {"the date message shows at most 150 characters of its row",
+         [&longPath] {
              ResultText text(3);
              text.standardStars().mono("'2024-03-15T24:00:00", {20000, 40000, 16000}, 0, longPath);
              return text.mono(At(2), {21000, 40100, 16100}).lf();
          }(),
-         none, [](const CPeriodView& v) { EXPECT_EQ(v.m_nPoints, 1); },
+         none,
+         [](const CPeriodView& v) { EXPECT_EQ(v.m_nPoints, 1); },
          {{"MW=0\n " + ("'2024-03-15T24:00:00     20000     40000     16000  E0  " + longPath).substr(0, 150),
            "ABBRUCH Datenfehler im Datum/Zeit:"}}},
-        {"an old header whose telescope field is the legend", ResultText::withHeader(
+        {"an old header whose telescope field is the legend",
+         ResultText::withHeader(
              "RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT   [AnzahlselSterne (3=1Var+2VerglSterne)]")
-             .standardStars().mono(At(0), {20000, 40000, 16000}).lf(),
-         none, [](const CPeriodView& v) {
+             .standardStars()
+             .mono(At(0), {20000, 40000, 16000})
+             .lf(),
+         none,
+         [](const CPeriodView& v) {
              EXPECT_STREQ(v.m_szResultTelescope, "ka");
              EXPECT_STREQ(v.m_szTelescope, "ka");
          },
          {}},
-        {"the instrument table names the telescope an old header lacks", ResultText::withHeader(
+        {"the instrument table names the telescope an old header lacks",
+         ResultText::withHeader(
              "RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Artemis4021   [AnzahlselSterne (3=1Var)]")
-             .standardStars().mono(At(0), {20000, 40000, 16000}).lf(),
-         none, [](const CPeriodView& v) {
+             .standardStars()
+             .mono(At(0), {20000, 40000, 16000})
+             .lf(),
+         none,
+         [](const CPeriodView& v) {
              EXPECT_STREQ(v.m_szTelescope, "10inchSNewton");
              EXPECT_STREQ(v.m_szCamera, "Art4021");
              EXPECT_STREQ(v.m_szFocalLength, "f=1.0m");
          },
          {}},
-        {"Fitswork in a picture path switches the file to three colours", [] {
+        {"Fitswork in a picture path switches the file to three colours",
+         [] {
              ResultText text(3);
              text.standardStars();
              text.colour(At(0), {20000, 40000, 16000}, {9000, 18000, 7000}, {11000, 22000, 9000},
                          " D:\\Fitswork\\M56_001.fit");
              return text.lf();
          }(),
-         none, [](const CPeriodView& v) {
+         none,
+         [](const CPeriodView& v) {
              EXPECT_EQ(v.m_bThreeColours, 1);
              EXPECT_STREQ(v.m_szCamera, "EOS???D_Fitsw");
              EXPECT_STREQ(v.m_szChipSize, "22,2 x 14,7 mm");
@@ -337,18 +363,21 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              EXPECT_EQ(v.m_dStarFluxB[1][0], 18000);
          },
          {}},
-        {"Trbg= gives Tr, Tb, Tg", [] {
+        {"Trbg= gives Tr, Tb, Tg",
+         [] {
              ResultText text(3);
              text.standardStars("  Trbg= 0.11 0.22 0.33").mono(At(0), {20000, 40000, 16000});
              return text.lf();
          }(),
-         none, [](const CPeriodView& v) {
+         none,
+         [](const CPeriodView& v) {
              EXPECT_FLOAT_EQ(v.m_fTrans[0], 0.11f);
              EXPECT_FLOAT_EQ(v.m_fTrans[2], 0.22f);
              EXPECT_FLOAT_EQ(v.m_fTrans[1], 0.33f);
          },
          {}},
-        {"an incomplete Trbg= is reported once, though every star line finds it", [] {
+        {"an incomplete Trbg= is reported once, though every star line finds it",
+         [] {
              ResultText text(3);
              text.standardStars("  Trbg= 0.11").mono(At(0), {20000, 40000, 16000});
              return text.lf();
@@ -356,67 +385,83 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
          [](CPeriodView& v) { v.m_fTrans[0] = 0.5f; },
          [](const CPeriodView& v) { EXPECT_EQ(v.m_fTrans[0], 0.0f); },
          {{"Tregb= Tr Tg Tb nicht korrekt", "Warnung Transformationskoeffizienten fehlen"}}},
-        {"an incomplete RA_DE= clears the coordinates", [] {
+        {"an incomplete RA_DE= clears the coordinates",
+         [] {
              ResultText text(3);
              text.star(0, "RRLYR", 33.333, 33.333, 33.333, "        RA_DE=   19 xx");
              text.star(1, "TYC3142-1", 11.2, 11.8, 10.9).star(2, "TYC3142-2", 12.0, 12.5, 11.6);
              return text.mono(At(0), {20000, 40000, 16000}).lf();
          }(),
-         [](CPeriodView& v) { v.m_nRAh = 5; v.m_fDEdeg = 10; },
+         [](CPeriodView& v) {
+             v.m_nRAh = 5;
+             v.m_fDEdeg = 10;
+         },
          [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nRAh, 0);
              EXPECT_EQ(v.m_fDEdeg, 0.0f);
          },
          {{"RA_DE=  nicht korrekt", "Warnung Koordinaten fehlen oder falsch"}}},
-        {"short star lines keep what they gave and are reported once", [] {
+        {"short star lines keep what they gave and are reported once",
+         [] {
              ResultText text(4);
              text.star(0, "RRLYR", 33.333, 33.333, 33.333).star(1, "TYC3142-1", 11.2, 11.8, 10.9);
              text.line("Star 2  120 220").line("Star 3  130");
              return text.mono(At(0), {20000, 40000, 16000, 12000}).lf();
          }(),
-         none, [](const CPeriodView& v) {
+         none,
+         [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nStarFlagA[2], 120);
              EXPECT_EQ(v.m_nStarFlagB[2], 220);
              EXPECT_STREQ(v.m_szStarNames[2], "Vergleichsstern");
          },
          {{"bei color==0 weniger als 5 Werte gelesen", "Warnung:"}}},
-        {"star lines outside the 200 columns are skipped with one message", [] {
+        {"star lines outside the 200 columns are skipped with one message",
+         [] {
              ResultText text(3);
              text.standardStars().line("Star 250  1 2 FAR 12.000  12.000 12.000");
              text.line("Star -1  1 2 FAR 12.000  12.000 12.000");
              return text.mono(At(0), {20000, 40000, 16000}).lf();
          }(),
-         none, [](const CPeriodView& v) { EXPECT_EQ(v.m_nPoints, 1); },
+         none,
+         [](const CPeriodView& v) { EXPECT_EQ(v.m_nPoints, 1); },
          {{"Sternnummer außerhalb 0 .. 199: die Zeile wird übersprungen", "Warnung:"}}},
-        {"comparison stars without catalogue magnitude are reported once", [] {
+        {"comparison stars without catalogue magnitude are reported once",
+         [] {
              ResultText text(4);
              text.star(0, "RRLYR", 33.333, 33.333, 33.333).star(1, "TYC3142-1", 11.2, 11.8, 10.9);
              text.star(2, "TYC3142-2", 99.0, 99.0, 99.0).star(3, "TYC3142-3", -1.0, 99.0, 99.0);
              return text.mono(At(0), {20000, 40000, 16000, 12000}).lf();
          }(),
-         none, [](const CPeriodView& v) { EXPECT_EQ(v.m_nPoints, 1); },
+         none,
+         [](const CPeriodView& v) { EXPECT_EQ(v.m_nPoints, 1); },
          {{"Helligkeiten der Vergleichssterne problematisch  < 0 oder > 33.332", "WARNUNG:"},
           {"mag Vergleichssterne unvollständig", "Warnung:"}}},
-        {"header and star lines without rows", ResultText(3).standardStars().lf(),
-         none, [](const CPeriodView& v) {
+        {"header and star lines without rows",
+         ResultText(3).standardStars().lf(),
+         none,
+         [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nPoints, 0);
-             EXPECT_EQ(v.m_nRowsRead, 0);  // a file added next starts at the first slot
+             EXPECT_EQ(v.m_nRowsRead, 0); // a file added next starts at the first slot
              EXPECT_EQ(v.m_nDataSet, 1);
          },
          {{"MW=1 gesetzt", "Keine gültigen Messwerte gelesen, MW == 0"}}},
-        {"a file that is not a result file", "JD mag\n2460385.5 12.3\n2460385.6 12.4\n",
-         none, [](const CPeriodView& v) {
+        {"a file that is not a result file",
+         "JD mag\n2460385.5 12.3\n2460385.6 12.4\n",
+         none,
+         [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nPoints, 0);
              EXPECT_EQ(v.m_nDataSet, 1);
          },
          {{"Datenfehler, möglicherweise altes Format", ""},
           {"MW=1 gesetzt", "Keine gültigen Messwerte gelesen, MW == 0"}}},
-        {"rows all taken at one time", [] {
+        {"rows all taken at one time",
+         [] {
              ResultText text(3);
              text.standardStars().mono(At(0), {20000, 40000, 16000}).mono(At(0), {21000, 40100, 16100});
              return text.mono(At(0), {22000, 39900, 15900}).lf();
          }(),
-         none, [](const CPeriodView& v) { EXPECT_EQ(v.m_nPoints, 3); },
+         none,
+         [](const CPeriodView& v) { EXPECT_EQ(v.m_nPoints, 3); },
          {{"Zeitifferenzen zwischen Messungen kleiner als 1 min", "W a r n u n g"}}},
     };
     for (const Case& c : cases) {
@@ -450,7 +495,7 @@ TEST(ResultFile, AFileReadWithoutResetIsAppendedAsTheNextDataSet) {
     reader.read(StandardMono().lf(), "Result_a.txt");
     ResultText second(3);
     second.standardStars().mono(At(60), {30000, 41000, 17000}).mono(At(62), {31000, 41100, 17100});
-    reader.view().m_dJD[3] = -5;  // a slot switched off by an earlier curve
+    reader.view().m_dJD[3] = -5; // a slot switched off by an earlier curve
     reader.read(second.lf(), "Result_b.txt");
     const CPeriodView& v = reader.view();
     EXPECT_DOUBLE_EQ(v.m_dJD[3], DateToJD(2024, 3, 15, 22, 0, 0));
@@ -483,7 +528,7 @@ TEST(ResultFile, FilesInLocalAndUniversalTimeKeepTheirOwnTimesInOneCurve) {
         ASSERT_EQ(v.m_nPoints, 4);
         const int firstLocal = localFirst ? 0 : 2;
         const int firstUniversal = localFirst ? 2 : 0;
-        EXPECT_NEAR(v.m_dJD[firstLocal], DateToJD(2024, 7, 15, 20, 0, 0), 1e-6);  // summer time: two hours
+        EXPECT_NEAR(v.m_dJD[firstLocal], DateToJD(2024, 7, 15, 20, 0, 0), 1e-6); // summer time: two hours
         EXPECT_NEAR(v.m_dJD[firstUniversal], DateToJD(2024, 7, 16, 22, 0, 0), 1e-6);
         EXPECT_NEAR(v.m_dJD[firstUniversal + 1], DateToJD(2024, 7, 16, 22, 2, 0), 1e-6);
         EXPECT_EQ(reader.messages(), Messages{});
@@ -537,7 +582,7 @@ TEST(ResultFile, ReadingStopsAtTheLastPointTheWindowHolds) {
     ResultText text(3);
     text.standardStars();
     for (int row = 0; row <= kMaxPoints; ++row) {
-        const int seconds = row * 10;  // far enough apart to raise no time warning
+        const int seconds = row * 10; // far enough apart to raise no time warning
         text.mono(platform::format("'2024-03-%02dT%02d:%02d:%02d", 10 + seconds / 86400, seconds / 3600 % 24,
                                    seconds / 60 % 60, seconds % 60),
                   {20000 + row, 40000, 16000});
@@ -598,7 +643,7 @@ TEST(ResultFile, TheParserWritesIntoArraysOfAnyRowCapacity) {
     EXPECT_EQ(parse.header.stars, 3);
     EXPECT_STREQ(parse.header.camera, "Atik_UT");
     EXPECT_EQ(parse.rowsStored, 3);
-    EXPECT_EQ(fluxV[0 * kRows + 0], -1);  // in front of the first row: untouched
+    EXPECT_EQ(fluxV[0 * kRows + 0], -1); // in front of the first row: untouched
     EXPECT_EQ(fluxV[0 * kRows + 1], 100);
     EXPECT_EQ(fluxV[2 * kRows + 3], 302);
     EXPECT_EQ(fluxV[5 * kRows + 3], 0);

@@ -21,7 +21,7 @@ std::vector<double> TimesOf(const SurveyRead& read) {
     return jd;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SurveyStarName, ComesFromTheFileName) {
     struct Case {
@@ -35,9 +35,9 @@ TEST(SurveyStarName, ComesFromTheFileName) {
         {"HER_AR.txt", false, "HER AR"},
         {"HER_AR_asas.txt", false, "HER AR"},
         {"ARHER.txt", false, "Sternname"},
-        {"/data/CYG_V1143.csv", true, "Sternname"},  // the Catalina reader passes its whole path
-        {"A.txt", false, "Stern Name"},               // too short: never the previous star's name
-        {"ABC_DEFG", false, "Stern Name"},            // nothing behind the fourth character to split at
+        {"/data/CYG_V1143.csv", true, "Sternname"}, // the Catalina reader passes its whole path
+        {"A.txt", false, "Stern Name"},             // too short: never the previous star's name
+        {"ABC_DEFG", false, "Stern Name"},          // nothing behind the fourth character to split at
         {"ABC_.", false, "Stern Name"},
     };
     for (const Case& c : cases) EXPECT_EQ(SurveyStarName(c.file, c.secondFirst), c.name) << c.file;
@@ -48,11 +48,11 @@ TEST(SurveyRanges, TakeThePointsAboveTheThresholdAndWidenEqualLimits) {
     const float mag[] = {12.0f, 3.0f, 12.5f, 12.25f};
     const SurveyRanges r = SurveyRangesOf(jd, mag, 4, 1000, 0.1f);
     EXPECT_TRUE(r.any);
-    EXPECT_FLOAT_EQ(r.magMin, 12.0f);  // the point at JD 500 does not count
+    EXPECT_FLOAT_EQ(r.magMin, 12.0f); // the point at JD 500 does not count
     EXPECT_FLOAT_EQ(r.magMax, 12.5f);
     EXPECT_EQ(r.jdMin, 2455000.5);
     EXPECT_EQ(r.iJDmin, 0);
-    EXPECT_EQ(r.iJDmax, 3);  // of equal times the later point
+    EXPECT_EQ(r.iJDmax, 3); // of equal times the later point
 
     const double one[] = {2455000.5};
     const float flat[] = {12.0f};
@@ -115,7 +115,7 @@ TEST(AsasText, LongCoordinateWordsAreCutAndRowsBehindTheLimitAreCounted) {
     for (int i = 0; i < 5; ++i) text += platform::format("%d.5 12.0\n", 2600 + i);
     const AsasRead read = ParseAsasText(text, 3);
     EXPECT_EQ(read.raText, std::string(39, '9'));
-    EXPECT_FLOAT_EQ(read.de, -2.25f);  // a value right behind the "="
+    EXPECT_FLOAT_EQ(read.de, -2.25f); // a value right behind the "="
     EXPECT_EQ(read.deText, "-02:15:00");
     EXPECT_EQ(read.points.size(), 3u);
     EXPECT_EQ(read.rowsLeftOver, 2);
@@ -124,18 +124,17 @@ TEST(AsasText, LongCoordinateWordsAreCutAndRowsBehindTheLimitAreCounted) {
 }
 
 TEST(CatalinaText, ModifiedJulianDatesAndFaultyRows) {
-    const std::string text =
-        "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
-        "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
-        "\n"
-        "1109065026725,14.70\n"
-        "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n";
+    const std::string text = "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
+                             "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+                             "\n"
+                             "1109065026725,14.70\n"
+                             "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n";
     std::vector<std::string> asked;
     const CatalinaRead read = ParseCatalinaText(text, kRoom, [&](std::string_view line) {
         asked.emplace_back(line);
         return true;
     });
-    EXPECT_EQ(TimesOf(read), (std::vector<double>{2453464.75, 2453466.0}));  // 6 h UT lands on .75
+    EXPECT_EQ(TimesOf(read), (std::vector<double>{2453464.75, 2453466.0})); // 6 h UT lands on .75
     EXPECT_EQ(asked, (std::vector<std::string>{"1109065026725,14.70"}));
     EXPECT_FLOAT_EQ(read.lastError, 0.07f);
     EXPECT_FLOAT_EQ(read.lastDE, -0.0857f);
@@ -145,12 +144,11 @@ TEST(CatalinaText, ModifiedJulianDatesAndFaultyRows) {
 }
 
 TEST(SwaspText, AFaultyRowKeepsOnlyWhatGaveTimeAndMagnitude) {
-    const std::string text =
-        "HJD,camera,mag,err\n"
-        "2454000.5,101,12.30,0.01\n"
-        "2454001.5,102,12.40\n"
-        "2454002.5,103\n"
-        "2454003.5,104,12.60,0.02\n";
+    const std::string text = "HJD,camera,mag,err\n"
+                             "2454000.5,101,12.30,0.01\n"
+                             "2454001.5,102,12.40\n"
+                             "2454002.5,103\n"
+                             "2454003.5,104,12.60,0.02\n";
     int asked = 0;
     const SwaspRead read = ParseSwaspText(text, kRoom, [&](std::string_view) { return ++asked > 0; });
     EXPECT_EQ(asked, 2);
@@ -162,20 +160,19 @@ TEST(SwaspText, AFaultyRowKeepsOnlyWhatGaveTimeAndMagnitude) {
 }
 
 TEST(KeplerText, FluxesBecomeMagnitudesOnTheTimeReference) {
-    const std::string text =
-        "\\RA_OBJ = 290.9\n"
-        "\\DEC_OBJ = 44.5\n"
-        "\\BJDREFI = 2454833\n"
-        "\\BJDREFF = 0.25\n"
-        "\\EXPOSURE = 0.5\n"
-        "\\GMAG = 12.1\n"
-        "\\RMAG = null\n"
-        "|TIME |TIMECORR |CADENCENO |SAP_FLUX |SAP_FLUX_ERR|\n"
-        " 131.5 0.001 1000 1.0 0.1\n"
-        " 132.5 0.001 1001 100 0.1\n"
-        " null 0.001 1002 50 0.1\n"
-        " 133.5 0.001 1003 null 0.1\n"
-        " 134.5 0.001 1004 -5 0.1\n";
+    const std::string text = "\\RA_OBJ = 290.9\n"
+                             "\\DEC_OBJ = 44.5\n"
+                             "\\BJDREFI = 2454833\n"
+                             "\\BJDREFF = 0.25\n"
+                             "\\EXPOSURE = 0.5\n"
+                             "\\GMAG = 12.1\n"
+                             "\\RMAG = null\n"
+                             "|TIME |TIMECORR |CADENCENO |SAP_FLUX |SAP_FLUX_ERR|\n"
+                             " 131.5 0.001 1000 1.0 0.1\n"
+                             " 132.5 0.001 1001 100 0.1\n"
+                             " null 0.001 1002 50 0.1\n"
+                             " 133.5 0.001 1003 null 0.1\n"
+                             " 134.5 0.001 1004 -5 0.1\n";
     const KeplerRead read = ParseKeplerText(text, kRoom);
     ASSERT_TRUE(read.hasRefI);
     EXPECT_EQ(TimesOf(read), (std::vector<double>{2454964.75, 2454965.75}));
@@ -184,7 +181,7 @@ TEST(KeplerText, FluxesBecomeMagnitudesOnTheTimeReference) {
     EXPECT_FLOAT_EQ(read.ra, 290.9f);
     EXPECT_EQ(read.exposure, "0.5");
     EXPECT_FLOAT_EQ(read.gmag, 12.1f);
-    EXPECT_FLOAT_EQ(read.rmag, 0);  // a "null" keyword is not read
+    EXPECT_FLOAT_EQ(read.rmag, 0); // a "null" keyword is not read
 
     const KeplerRead noReference = ParseKeplerText(" 131.5 0.001 1000 1.0 0.1\n", kRoom);
     EXPECT_FALSE(noReference.hasRefI);
@@ -258,8 +255,8 @@ TEST(MachoLines, CalibratedMagnitudesOfAMeasurement) {
     EXPECT_FALSE(MachoLineUsable(*ParseMachoLine(MachoText(1, 1, 1, 49000.5, -9, -8.5, 2.0))));
 
     const std::string full = MachoText(1, 2, 3, 49000.5, -9.0, -8.5);
-    EXPECT_FALSE(ParseMachoLine(full.substr(0, full.size() - 8)));  // the blue error is missing
-    EXPECT_FALSE(ParseMachoLine(full.substr(1)));                   // a line begins with ";"
+    EXPECT_FALSE(ParseMachoLine(full.substr(0, full.size() - 8))); // the blue error is missing
+    EXPECT_FALSE(ParseMachoLine(full.substr(1)));                  // a line begins with ";"
     EXPECT_EQ(MachoStarOf(";1;2;3;garbage"), 3);
     EXPECT_FALSE(MachoStarOf(";1;2"));
 }
@@ -269,7 +266,7 @@ TEST(MachoStatistics, MeanAndScatterOverEveryPoint) {
     const MachoStatistics constant = MachoStatisticsOf(flat.data(), 60);
     EXPECT_FLOAT_EQ(constant.mean, 15.0f);
     EXPECT_FLOAT_EQ(constant.scatter, 0);
-    EXPECT_FLOAT_EQ(constant.quality, 0);  // no point-to-point scatter
+    EXPECT_FLOAT_EQ(constant.quality, 0); // no point-to-point scatter
     EXPECT_FALSE(MachoLooksVariable(60, constant));
 
     std::vector<float> eleven(11, 12.0f);
@@ -289,7 +286,7 @@ TEST(DumpStar, TheKeyMustBeginTheLine) {
     const std::string dump = "11;2;3;X;Y;wrong\nx1;2;3;X;Y;wrong\n1;2;3;A;B;right\n4;5;6;only\n";
     EXPECT_EQ(DumpStarValues(dump, "1-2-3"), "A & B");
     EXPECT_EQ(DumpStarValues(dump, "7-8-9"), "Error");
-    EXPECT_EQ(DumpStarValues(dump, "4-5-6"), "Error");  // fewer than five words
+    EXPECT_EQ(DumpStarValues(dump, "4-5-6"), "Error"); // fewer than five words
     EXPECT_EQ(DumpStarValues(dump, "Stern Name"), "Error");
     EXPECT_EQ(DumpStarValues("1;2;3;" + std::string(30, 'a') + ";b\n", "1-2-3"), std::string(19, 'a') + " & b");
 }

@@ -25,12 +25,25 @@ std::string Columns(std::initializer_list<std::pair<std::size_t, std::string>> t
 
 // GCVS lines as each look-up reads them.
 std::string CoordinateLine(const std::string& desig, const std::string& ra, const std::string& de) {
-    return Columns({{0, "0100001"}, {8, desig}, {14, "CYG"}, {20, ra}, {28, de}, {37, "EA"}, {49, "5.9"},
-                    {74, "2442852.9"}, {94, "7.6407"}});
+    return Columns({{0, "0100001"},
+                    {8, desig},
+                    {14, "CYG"},
+                    {20, ra},
+                    {28, de},
+                    {37, "EA"},
+                    {49, "5.9"},
+                    {74, "2442852.9"},
+                    {94, "7.6407"}});
 }
 std::string NameLine(const std::string& desig, const std::string& period) {
-    return Columns({{0, "0100001"}, {8, desig}, {14, "CYG"}, {41, "EA/DM"}, {53, "5.87"}, {63, "6.20"},
-                    {91, "42852.9301"}, {111, period}});
+    return Columns({{0, "0100001"},
+                    {8, desig},
+                    {14, "CYG"},
+                    {41, "EA/DM"},
+                    {53, "5.87"},
+                    {63, "6.20"},
+                    {91, "42852.9301"},
+                    {111, period}});
 }
 // The "|" form the interactive look-up splits.
 std::string BarLine(const std::string& period) {
@@ -48,14 +61,14 @@ struct Catalogue : testing_support::OrvaneWindow {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(CatalogueCommands, SurveyCoordinatesFindTheStarAndAskForAWiderWindow) {
     Catalogue orvane;
     CPeriodView& v = orvane.view();
     orvane.gcvs(CoordinateLine("V1143", "193442.0", "+383437") + "\n");
 
-    orvane.surveyTexts("19:34:42.0", "38:34:37");  // an unsigned declination is north
+    orvane.surveyTexts("19:34:42.0", "38:34:37"); // an unsigned declination is north
     orvane.run(kAsasSearchGcvs);
     EXPECT_EQ(v.m_strStarName, "V1143 CYG");
     EXPECT_EQ(v.m_strGcvsLine, "EA max=5.9mag  E=2442852.9  P=7.6407");
@@ -74,16 +87,17 @@ TEST(CatalogueCommands, SurveyCoordinatesFindTheStarAndAskForAWiderWindow) {
 
     // The same star south of the equator is not the northern one.
     orvane.surveyTexts("19:34:42.0", "-38:34:37");
-    orvane.run(kAsasSearchGcvs);  // the wider search is declined
+    orvane.run(kAsasSearchGcvs); // the wider search is declined
     EXPECT_EQ(v.m_strStarName, "no GCVS");
     EXPECT_EQ(v.m_strGcvsLine, "");
 
-    for (const auto& [ra, de] : {std::pair{"", ""}, std::pair{"19:34:42.0", "+38"}, std::pair{"xx:yy:zz", "+38:34:37"}}) {
+    for (const auto& [ra, de] :
+         {std::pair{"", ""}, std::pair{"19:34:42.0", "+38"}, std::pair{"xx:yy:zz", "+38:34:37"}}) {
         orvane.surveyTexts(ra, de);
         orvane.run(kAsasSearchGcvs);
-        EXPECT_EQ(orvane.messages().back(),
-                  (std::pair<std::string, std::string>{"Stern kann nicht gesucht werden, es liegen keine Koordinaten vor",
-                                                       "Abbruch GCVS-Stern-Suche für ASAS-Sterne"}))
+        EXPECT_EQ(orvane.messages().back(), (std::pair<std::string, std::string>{
+                                                "Stern kann nicht gesucht werden, es liegen keine Koordinaten vor",
+                                                "Abbruch GCVS-Stern-Suche für ASAS-Sterne"}))
             << ra << " " << de;
     }
 }
@@ -189,5 +203,5 @@ TEST(CatalogueCommands, HelpModeOpensTheHelpFileInstead) {
     EXPECT_EQ(orvane.view().m_bHelpMode, 0);
     ASSERT_EQ(orvane.host.processes().size(), 1u);
     EXPECT_EQ(orvane.host.processes()[0].arguments.back(), orvane.folder.file("Help/Hilfe_GCVS_VSX.rtf"));
-    EXPECT_EQ(orvane.messages(), Messages{});  // no catalogue was opened
+    EXPECT_EQ(orvane.messages(), Messages{}); // no catalogue was opened
 }

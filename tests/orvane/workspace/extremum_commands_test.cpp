@@ -67,7 +67,7 @@ struct Window : OrvaneWindow {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ExtremumCommands, EveryMethodStoresTimeMagnitudeAndOneHeliocentricTime) {
     std::mt19937_64 random(5);
@@ -227,7 +227,7 @@ const testing_support::EclipsingCurve& KeplerCurve() {
     return curve;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ExtremumFinders, EveryMinimumOfALongCurveOnceInOrder) {
     const testing_support::EclipsingCurve& curve = KeplerCurve();
@@ -235,7 +235,7 @@ TEST(ExtremumFinders, EveryMinimumOfALongCurveOnceInOrder) {
     ASSERT_LT(curve.minima.size(), 1000u);
     struct Case {
         int order;
-        double tolerance;  // in cadences; the first-order fit of a cut-out centred on a point is biased
+        double tolerance; // in cadences; the first-order fit of a cut-out centred on a point is biased
     };
     for (const Case& c : {Case{-1, 0.5}, Case{0, 0.05}, Case{1, 0.3}}) {
         SCOPED_TRACE(c.order);
@@ -276,7 +276,7 @@ TEST(ExtremumFinders, ListsStopAt998AndDisplayNextStepsThroughThem) {
     EXPECT_GT(w.v.m_nMinFound, 900);
     for (int k = 1; k <= w.v.m_nMinFound; ++k) {
         const double phase = (w.v.m_dFoundMinJD[k] - curve.minima[0]) / 0.85;
-        ASSERT_NEAR(phase - std::floor(phase), 0.5, 0.3 * curve.cadence / 0.85) << k;  // shallow: noisier
+        ASSERT_NEAR(phase - std::floor(phase), 0.5, 0.3 * curve.cadence / 0.85) << k; // shallow: noisier
     }
 
     // display next: on and on, then the last entry stays.
@@ -289,7 +289,7 @@ TEST(ExtremumFinders, ListsStopAt998AndDisplayNextStepsThroughThem) {
 TEST(ExtremumFinders, AnEmptyListShowsNothing) {
     LongCurve w(KeplerCurve());
     w.v.m_dJDMinimumHel = 2455555.5;
-    w.answerFinder("15 16 -1 3.0 10");  // no minimum that faint
+    w.answerFinder("15 16 -1 3.0 10"); // no minimum that faint
     w.run(kFindMinima);
     EXPECT_EQ(w.v.m_nMinFound, 0);
     EXPECT_EQ(w.v.m_nMinShown, 0);
@@ -302,7 +302,7 @@ TEST(ExtremumFinders, CancelAndRefusedAnswersChangeNothing) {
     struct Case {
         const char* name;
         int command;
-        const char* answer;  // none: the dialog is cancelled
+        const char* answer; // none: the dialog is cancelled
         const char* message;
         const char* caption;
     };

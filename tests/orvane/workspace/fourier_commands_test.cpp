@@ -49,7 +49,7 @@ protected:
 
 TEST_F(FourierCommands, LeastSquaresStoresTheExactFitItsMeanErrorAndTheDerivativeScales) {
     LoadNight();
-    view().m_bChannelB = 1;  // V and B chosen: V is fitted, after the message in info mode
+    view().m_bChannelB = 1; // V and B chosen: V is fitted, after the message in info mode
     view().m_nInfoMode = 1;
     host.answerMessage("Bitte nur eine Farbe Wählen!", "Abbruch FOURIER", platform::IDOK);
     view().m_dFourierShift = 0.01;
@@ -79,7 +79,7 @@ TEST_F(FourierCommands, FitsRefuseUnusableInputAndChangeNothing) {
         const char* what;
         int points;
         double periodF;
-        int iJDmax;  // -1: the last point
+        int iJDmax; // -1: the last point
         const char* message;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -122,7 +122,8 @@ TEST_F(FourierCommands, LeastSquaresFitsAFullWindow) {
     for (int i = 0; i < kMaxPoints; ++i) {
         times.push_back(kStart + 0.02 * i);
         // With the series' own pi: over 1,640 cycles the true pi would drift by a thousandth of a cycle.
-        values.push_back(static_cast<float>(12.0 + 0.3 * std::sin(2 * fourier::kPiSingle * (times.back() - kStart) / 0.61)));
+        values.push_back(
+            static_cast<float>(12.0 + 0.3 * std::sin(2 * fourier::kPiSingle * (times.back() - kStart) / 0.61)));
     }
     LoadCurve(view(), times, values);
     view().m_dFourierPeriod = 0.61;
@@ -141,7 +142,7 @@ TEST_F(FourierCommands, SearchFitStartsAfterAReadAndStopsOnTheRightButton) {
         app.mouseInput(view(), platform::MouseInput::RButtonDown, 0, {10, 10});
     });
     EXPECT_EQ(view().FitFourierSearch(4), -1);
-    EXPECT_EQ(Coefficients(), atThirdPump);  // the last full sweep
+    EXPECT_EQ(Coefficients(), atThirdPump); // the last full sweep
     EXPECT_TRUE(std::isfinite(view().m_dFourierA[0]));
     EXPECT_NEAR(view().m_dFourierA[0], 12.1, 0.3);
     EXPECT_TRUE(std::isfinite(view().m_dFourierRms));
@@ -163,13 +164,13 @@ TEST_F(FourierCommands, WhileTheSearchFitPumpsOtherCommandsAndClosingAreRefused)
     const double period = view().m_dPeriod;
     platform::ChildFrame* frame = app.activeFrame();
     host.atPump(1, [&] {
-        EXPECT_FALSE(app.routeCommand(kFourierContinue));  // C: a second fit
-        EXPECT_FALSE(app.routeCommand(kPeriodSearch));  // a search
+        EXPECT_FALSE(app.routeCommand(kFourierContinue)); // C: a second fit
+        EXPECT_FALSE(app.routeCommand(kPeriodSearch));    // a search
         EXPECT_FALSE(app.routeCommand(platform::ID_FILE_OPEN));
-        app.keyPress('F', 0, 'f');  // the accelerator of the least-squares fit
+        app.keyPress('F', 0, 'f'); // the accelerator of the least-squares fit
         app.closeFrame(*frame);
         EXPECT_EQ(view().m_dPeriod, period);
-        EXPECT_EQ(view().m_nFourierMode, 0);  // F did not run
+        EXPECT_EQ(view().m_nFourierMode, 0); // F did not run
         app.keyPress(platform::VK_SPACE, 0, ' ');
         app.mouseInput(view(), platform::MouseInput::RButtonDown, 0, {1, 1});
     });
@@ -239,7 +240,7 @@ TEST_F(FourierCommands, OrderAndPeriodCommandsStayInTheirLimits) {
     EXPECT_EQ(view().m_nFourierOrder, 1);
 
     view().m_dFourierPeriod = 0.7;
-    view().m_dJDmin = view().m_dJDmax = kStart;  // an empty window: no span
+    view().m_dJDmin = view().m_dJDmax = kStart; // an empty window: no span
     app.routeCommand(kFourierPeriodTwiceSpan);
     app.routeCommand(kFourierPeriodSpan);
     EXPECT_EQ(view().m_dFourierPeriod, 0.7);
@@ -248,4 +249,4 @@ TEST_F(FourierCommands, OrderAndPeriodCommandsStayInTheirLimits) {
     EXPECT_EQ(view().m_dFourierPeriod, 2.0 * static_cast<float>(0.3 + kStart - kStart));
 }
 
-}  // namespace
+} // namespace

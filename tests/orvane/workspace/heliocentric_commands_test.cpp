@@ -62,7 +62,7 @@ TEST_F(HeliocentricTimes, AllPointsConvertedOnce) {
 
     EXPECT_EQ(v.m_dJD[0], Heliocentric(2460100.25));
     EXPECT_NE(v.m_dJD[0], 2460100.25);
-    EXPECT_EQ(v.m_dJD[1], -2460100.5);  // switched off: keeps its geocentric time
+    EXPECT_EQ(v.m_dJD[1], -2460100.5); // switched off: keeps its geocentric time
     EXPECT_EQ(v.m_dJD[2], Heliocentric(2460101.75));
     EXPECT_EQ(v.m_dJDmin, v.m_dJD[0]);
     EXPECT_EQ(v.m_dJDmax, v.m_dJD[2]);
@@ -94,7 +94,7 @@ TEST_F(HeliocentricTimes, PointsTimedByTheirDatesStayHeliocentricWhenMagnitudesA
     host.answerMessage(kAskAll, "Frage:", platform::IDYES);
     app.routeCommand(kAllJDToJDhel);
     ASSERT_EQ(v.m_dJD[1], Heliocentric(geocentric));
-    v.OnMagCalculation();  // as after a change of settings
+    v.OnMagCalculation(); // as after a change of settings
     EXPECT_EQ(v.m_nHJD, 1);
     EXPECT_EQ(v.m_dJD[1], Heliocentric(geocentric));
 }
@@ -110,7 +110,10 @@ TEST_F(HeliocentricTimes, AllPointsConversionRefused) {
     const Case cases[] = {
         {"answered no", platform::IDNO, true, 0, {{kAskAll, "Frage:"}}},
         {"no coordinates", platform::IDYES, false, 0, {{kAskAll, "Frage:"}, {kNoCoordinates, "Abbruch:"}}},
-        {"undetermined time base", platform::IDYES, true, -1,
+        {"undetermined time base",
+         platform::IDYES,
+         true,
+         -1,
          {{kAskAll, "Frage:"}, {kAlreadyHeliocentric, "Information:"}}},
     };
     for (const Case& c : cases) {
@@ -124,7 +127,7 @@ TEST_F(HeliocentricTimes, AllPointsConversionRefused) {
         v.m_dJD[0] = 2460100.25;
         v.m_dEpoch = 5;
         v.m_nHJD = c.hjd;
-        if (c.coordinates) v.m_fDEdeg = 20.0f;  // one coordinate other than 0 is enough
+        if (c.coordinates) v.m_fDEdeg = 20.0f; // one coordinate other than 0 is enough
         localHost.answerMessage(kAskAll, "Frage:", c.answer);
         for (std::size_t i = 1; i < c.messages.size(); ++i)
             localHost.answerMessage(c.messages[i].first, c.messages[i].second, platform::IDOK);
@@ -188,4 +191,4 @@ TEST_F(HeliocentricTimes, TimedExtremaMadeHeliocentric) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -46,7 +46,7 @@ struct Window : OrvaneWindow {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(InformationTexts, SevenComparisonStarsGiveTheRemarkTextsOfTheReport) {
     Window w;
@@ -84,7 +84,7 @@ TEST(InformationTexts, AMaximumOnHeliocentricDataInThreeTimeZones) {
     w.v.m_nHJD = 1;
     w.v.m_nExtremaMax = 1;
     w.v.m_bSommerzeit = 1;
-    w.v.m_dJDMaximumHel = 2460123.0 + (10.0 + 15.0 / 60) / 24;  // 22:15:00 GMT
+    w.v.m_dJDMaximumHel = 2460123.0 + (10.0 + 15.0 / 60) / 24; // 22:15:00 GMT
     w.v.m_fErrMax = 0.0021f;
     w.v.m_fMaxMag[0] = 11.25f;
     const RecordingCanvas canvas = Paint(w.v);
@@ -92,7 +92,7 @@ TEST(InformationTexts, AMaximumOnHeliocentricDataInThreeTimeZones) {
     EXPECT_EQ(TextAt(canvas, 120, 650), "MESZ: 00:15:00 ");
     EXPECT_EQ(TextAt(canvas, 120, 670), "MEZ:   23:15:00 ");
     EXPECT_EQ(TextAt(canvas, 120, 690), "GMT:   22:15:00 ");
-    EXPECT_EQ(TextAt(canvas, 120, 710), "(none)");  // no geocentric line
+    EXPECT_EQ(TextAt(canvas, 120, 710), "(none)"); // no geocentric line
     EXPECT_EQ(TextAt(canvas, 120, 730), "JDhel: 2460123.42708  +/-0.0021");
     EXPECT_EQ(TextAt(canvas, 120, 750), "magV:     11.250");
     EXPECT_EQ(TextAt(canvas, 1070, 220), "JD ist heliozentrisch");
@@ -129,8 +129,18 @@ TEST(InformationTexts, LinesThatStayAway) {
     };
     const Case cases[] = {
         {"undetermined time base", [](CPeriodView& v) { v.m_nHJD = -1; }, 1070, 220, nullptr},
-        {"one ASAS curve", [](CPeriodView& v) { v.m_nAsasCurves = 1; v.m_nAsasCurve = 1; }, 1070, 80, "ASAS-Liku"},
-        {"no channel shown", [](CPeriodView& v) { v.m_nExtremaMin = 1; v.m_bChannelV = 0; }, 120, 750, "magV="},
+        {"one ASAS curve",
+         [](CPeriodView& v) {
+             v.m_nAsasCurves = 1;
+             v.m_nAsasCurve = 1;
+         },
+         1070, 80, "ASAS-Liku"},
+        {"no channel shown",
+         [](CPeriodView& v) {
+             v.m_nExtremaMin = 1;
+             v.m_bChannelV = 0;
+         },
+         120, 750, "magV="},
         {"no finder list", [](CPeriodView&) {}, 1070, 550, "Anzahl Minima"},
     };
     for (const Case& c : cases) {

@@ -61,8 +61,7 @@ TEST(ValueDialog, EditingTracksTheShortValueCheckAndCancelGivesResultZero) {
     ValueDlg dialog;
     dialog.m_strValue = "2451545";
     dialog.m_nResult = 7;
-    host.answerDialog(144, {DialogStep::setText(1085, "ab"),
-                            DialogStep::run([&](platform::Dialog& d) {
+    host.answerDialog(144, {DialogStep::setText(1085, "ab"), DialogStep::run([&](platform::Dialog& d) {
                                 EXPECT_EQ(d.isChecked(1101), 1);
                                 EXPECT_EQ(dialog.m_bEdited, 1);
                             }),

@@ -37,7 +37,7 @@ std::vector<const RecordingCanvas::Record*> linesWith(const RecordingCanvas& can
 // The magnitude grid: y of the horizontal grey lines that start left of the box, and the labels beside it.
 struct Grid {
     std::vector<int> lineYs;
-    std::vector<std::pair<int, std::string>> labels;  // y, text
+    std::vector<std::pair<int, std::string>> labels; // y, text
 };
 
 Grid gridOf(const RecordingCanvas& canvas) {
@@ -51,15 +51,15 @@ Grid gridOf(const RecordingCanvas& canvas) {
     return grid;
 }
 
-}  // namespace
+} // namespace
 
 TEST(LightCurveDrawing, MagnitudeRangeAndGridStepFollowTheShownChannels) {
     struct Case {
         const char* name;
         float vMin, vMax;
-        int fixed;           // with a fixed range, top and bottom below are the settings dialog's
-        float top, bottom;   // expected plotted range
-        int stepPixels;      // grid step in pixels
+        int fixed;         // with a fixed range, top and bottom below are the settings dialog's
+        float top, bottom; // expected plotted range
+        int stepPixels;    // grid step in pixels
         const char* secondLabel;
     };
     const Case cases[] = {
@@ -93,7 +93,8 @@ TEST(LightCurveDrawing, MagnitudeRangeAndGridStepFollowTheShownChannels) {
         EXPECT_EQ(grid.labels[1].second, c.secondLabel);
         // A label at the top edge and one at each line, but none at the bottom edge, where the first date
         // label of the time axis ends.
-        const auto labelled = std::count_if(grid.lineYs.begin(), grid.lineYs.end(), [](int y) { return y <= Y0 + 490; });
+        const auto labelled =
+            std::count_if(grid.lineYs.begin(), grid.lineYs.end(), [](int y) { return y <= Y0 + 490; });
         EXPECT_EQ(grid.labels.size(), static_cast<std::size_t>(labelled) + 1);
         EXPECT_LT(grid.labels.back().first, Y0 + 500 - 8);
     }
@@ -110,7 +111,7 @@ TEST(LightCurveDrawing, ThreeChannelsCoverEveryChannelAndALaterChannelReplacesAn
     EXPECT_NEAR(v.m_fPlotMagTop, 9.5f, 1e-5);
     EXPECT_NEAR(v.m_fPlotMagBottom, 12.2f, 1e-5);
 
-    v.m_bChannelR = 0;  // V and B: the range of B alone
+    v.m_bChannelR = 0; // V and B: the range of B alone
     paint(v);
     EXPECT_NEAR(v.m_fPlotMagTop, 9.5f, 1e-5);
     EXPECT_NEAR(v.m_fPlotMagBottom, 10.5f, 1e-5);
@@ -159,10 +160,10 @@ TEST(LightCurveDrawing, ShortSpansGetClockTicksWithTheirLabelsAtTheTicks) {
     struct Case {
         const char* name;
         double start, minutes;
-        int stepMinutes;  // 0: two halves of the span
+        int stepMinutes; // 0: two halves of the span
         const char* firstClock;
     };
-    const double at1810 = 2459000.25 + 10.0 / 1440;  // 18:10 UT
+    const double at1810 = 2459000.25 + 10.0 / 1440; // 18:10 UT
     const Case cases[] = {
         {"3 hours: 20-minute steps", at1810, 180, 20, "18:20"},
         {"2 hours: 10-minute steps", at1810, 120, 10, "18:20"},
@@ -220,7 +221,7 @@ TEST(LightCurveDrawing, PaintGivesTheDeviceItsObjectsBackAndDrawsTheCursorLine) 
     CPeriodView& v = orvane.view();
     v.m_bCursorLine = 1;
     v.m_nCursorX = 432;
-    v.m_bSrcSwasp = 1;  // selects a brush of its own
+    v.m_bSrcSwasp = 1; // selects a brush of its own
     RecordingCanvas canvas;
     v.prepareCanvas(canvas);
     const platform::Pen pen{platform::Pen::Style::Dash, 2, platform::rgb(1, 2, 3)};
@@ -256,14 +257,10 @@ TEST(TimeTexts, DatesClocksAndYearsOfJulianDates) {
         const char* clock;
     };
     const Case cases[] = {
-        {2451545.0, "2000/01/ 1", "GMT", "12:00:00 "},
-        {2451545.25, "2000/01/ 1", "MEZ", "19:00:00 "},
-        {2451545.25, "2000/01/ 1", "MESZ", "20:00:00 "},
-        {2451545.5, "2000/01/ 2", "GMT", "00:00:00 "},
-        {2451545.99, "2000/01/ 2", "MEZ", "12:45:36 "},
-        {2459000.5, "2020/05/31", "GMT", "00:00:00 "},
-        {2299160.5, "1582/10/15", "GMT", "00:00:00 "},
-        {2460310.5 + 0.4993056, "2024/01/ 1", "GMT", "11:59:00 "},
+        {2451545.0, "2000/01/ 1", "GMT", "12:00:00 "},   {2451545.25, "2000/01/ 1", "MEZ", "19:00:00 "},
+        {2451545.25, "2000/01/ 1", "MESZ", "20:00:00 "}, {2451545.5, "2000/01/ 2", "GMT", "00:00:00 "},
+        {2451545.99, "2000/01/ 2", "MEZ", "12:45:36 "},  {2459000.5, "2020/05/31", "GMT", "00:00:00 "},
+        {2299160.5, "1582/10/15", "GMT", "00:00:00 "},   {2460310.5 + 0.4993056, "2024/01/ 1", "GMT", "11:59:00 "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CPeriodView::JDToDateText(c.jd), c.date) << c.jd;

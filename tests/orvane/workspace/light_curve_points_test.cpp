@@ -63,7 +63,7 @@ void loadCurve(CPeriodView& v, int points) {
 int xOf(double t) { return X0 + static_cast<int>(800 * (t - 2459000.0)); }
 int yOf(double mag) { return Y0 + 500 - static_cast<int>((12.0 - mag) * 250); }
 
-}  // namespace
+} // namespace
 
 TEST(LightCurvePoints, OneChannelPointsWithTheirStripSquaresAndTheFileLegend) {
     for (int size : {1, 2}) {
@@ -72,9 +72,9 @@ TEST(LightCurvePoints, OneChannelPointsWithTheirStripSquaresAndTheFileLegend) {
         CPeriodView& v = orvane.view();
         loadCurve(v, 4);
         v.m_nPointSize = size;
-        v.m_dJD[2] = -v.m_dJD[2];        // switched off: not drawn
-        v.m_fStarMag[1][3] = 12.1f;       // 0.1 mag fainter than its mean
-        v.m_dJDmax = 2459000.75;          // the last point lies on the edge of the interval: drawn
+        v.m_dJD[2] = -v.m_dJD[2];   // switched off: not drawn
+        v.m_fStarMag[1][3] = 12.1f; // 0.1 mag fainter than its mean
+        v.m_dJDmax = 2459000.75;    // the last point lies on the edge of the interval: drawn
         v.m_strDataFile[0] = "/home/obs/" + std::string(45, 'a') + "-tail";
         v.m_nPointDataSet[3] = 1;
         v.m_strDataFile[1] = "C:\\Daten\\second.txt";
@@ -114,10 +114,10 @@ TEST(LightCurvePoints, ThreeChannelsColourIndicesAndTwoColouredFiles) {
     v.m_bChannelV = v.m_bChannelR = 1;
     v.m_bShowBV = 1;
     for (int i = 0; i < 2; ++i) {
-        v.m_fMagB[i] = v.m_fMag[i] + 0.5f;  // B-V 0.5 at both points: each index equals its mean
+        v.m_fMagB[i] = v.m_fMag[i] + 0.5f; // B-V 0.5 at both points: each index equals its mean
         v.m_fMagR[i] = v.m_fMag[i] - 0.3f;
     }
-    v.m_fMagR[1] = 99.0f;  // missing: not drawn
+    v.m_fMagR[1] = 99.0f; // missing: not drawn
     RecordingCanvas canvas = paint(v);
     EXPECT_FLOAT_EQ(v.m_fMeanBV, 0.5f);
     ASSERT_NE(canvas.findText("<<  0.50 B-V"), nullptr);
@@ -127,12 +127,13 @@ TEST(LightCurvePoints, ThreeChannelsColourIndicesAndTwoColouredFiles) {
     const auto green = rectanglesWith(canvas, kit.darkGreenThick);
     const auto red = rectanglesWith(canvas, kit.lightRedThick);
     const auto blue = rectanglesWith(canvas, kit.lightBlueThick);
-    EXPECT_EQ(green.size(), 2u + 2u);  // V points and their strip squares
+    EXPECT_EQ(green.size(), 2u + 2u); // V points and their strip squares
     ASSERT_EQ(red.size(), 1u);
     EXPECT_EQ(red[0]->logical[0], (Point{xOf(2459000.0) - 1, yOf(9.7) - 1}));
     // B-V marks, flat, a third of the box below its top when the index equals its mean.
     ASSERT_EQ(blue.size(), 2u);
-    EXPECT_EQ(blue[0]->logical, (std::vector<Point>{{xOf(2459000.0) - 1, Y0 + 167 - 1}, {xOf(2459000.0) + 1, Y0 + 168}}));
+    EXPECT_EQ(blue[0]->logical,
+              (std::vector<Point>{{xOf(2459000.0) - 1, Y0 + 167 - 1}, {xOf(2459000.0) + 1, Y0 + 168}}));
 
     // One channel, two files folded in colour: each point gets a second square, blue then red.
     OrvaneWindow second;
@@ -190,7 +191,7 @@ TEST(LightCurvePoints, RunningMeanNearBothEndsAndAcrossSwitchedOffPoints) {
     for (int i : {0, 1, 2, 4, 5, 6, 7, 8, 9}) v.m_dJD[i] = -v.m_dJD[i];
     v.m_nPoints = 7;
     canvas = paint(v);
-    EXPECT_TRUE(curve().empty());  // a single mean: a start and no line
+    EXPECT_TRUE(curve().empty()); // a single mean: a start and no line
 }
 
 TEST(LightCurvePoints, TransparencyCurveSuperWaspCamerasAndTheStarMap) {
@@ -198,18 +199,20 @@ TEST(LightCurvePoints, TransparencyCurveSuperWaspCamerasAndTheStarMap) {
     CPeriodView& v = orvane.view();
     loadCurve(v, 3);
     v.m_dStarFluxSum[1] = 1000;
-    v.m_dStarFlux[1][0] = 500;   // 50 %
-    v.m_dStarFlux[1][1] = 1000;  // not below the reference: no mark
+    v.m_dStarFlux[1][0] = 500;  // 50 %
+    v.m_dStarFlux[1][1] = 1000; // not below the reference: no mark
     v.m_dStarFlux[1][2] = 250;
     v.m_nStarFlagA[0] = 400, v.m_nStarFlagB[0] = 300;
     v.m_nStarFlagA[1] = 100, v.m_nStarFlagB[1] = 50;
-    v.m_nStarFlagA[2] = 900, v.m_nStarFlagB[2] = 900;  // no third star column: not written
+    v.m_nStarFlagA[2] = 900, v.m_nStarFlagB[2] = 900; // no third star column: not written
     RecordingCanvas canvas = paint(v);
     std::vector<Point> dark;
     for (const auto* p : canvas.ofKind(Kind::Pixel))
         if (p->color == platform::rgb(150, 0, 0)) dark.push_back(p->logical[0]);
-    EXPECT_EQ(dark, (std::vector<Point>{{xOf(2459000.0), Y0 + 860}, {xOf(2459000.0) - 1, Y0 + 860},
-                                         {xOf(2459000.0 + 2.0 / 3), Y0 + 885}, {xOf(2459000.0 + 2.0 / 3) - 1, Y0 + 885}}));
+    EXPECT_EQ(dark, (std::vector<Point>{{xOf(2459000.0), Y0 + 860},
+                                        {xOf(2459000.0) - 1, Y0 + 860},
+                                        {xOf(2459000.0 + 2.0 / 3), Y0 + 885},
+                                        {xOf(2459000.0 + 2.0 / 3) - 1, Y0 + 885}}));
 
     // The map: the picture frame, the variable's mark, numbers of the stars read and the caption.
     const auto frame = rectanglesWith(canvas, kit.greyThin);
@@ -228,7 +231,7 @@ TEST(LightCurvePoints, TransparencyCurveSuperWaspCamerasAndTheStarMap) {
     v.m_bSrcSwasp = 1;
     v.m_nCamera[0] = 148;
     v.m_nCamera[1] = 143;
-    v.m_nCamera[2] = 150;  // no such camera: no mark
+    v.m_nCamera[2] = 150; // no such camera: no mark
     canvas = paint(v);
     const auto cam148 = rectanglesWith(canvas, kit.lightBlueThick);
     ASSERT_EQ(cam148.size(), 1u);
@@ -263,7 +266,7 @@ TEST(LightCurvePoints, ExtremumMarkersOnTheShownChannel) {
     EXPECT_EQ(found[2][0].x, 850);
     EXPECT_EQ(found[3][0].y, Y0 + 375);
 
-    v.m_nHJD = 1;  // heliocentric times
+    v.m_nHJD = 1; // heliocentric times
     v.m_nExtremaMin = 0;
     found = markers(paint(v));
     ASSERT_EQ(found.size(), 2u);
@@ -276,18 +279,61 @@ TEST(LightCurvePoints, PaintEndsOnHostileModels) {
         std::function<void(CPeriodView&)> spoil;
     };
     const Case cases[] = {
-        {"infinite magnitude", [](CPeriodView& v) { v.m_fMag[1] = INFINITY; v.m_fMagMax = INFINITY; v.m_bFixedMagRange = 0; }},
-        {"not a number", [](CPeriodView& v) { v.m_fMag[1] = NAN; v.m_fMagMin = NAN; v.m_dJD[2] = NAN; v.m_bFixedMagRange = 0; }},
-        {"huge magnitudes", [](CPeriodView& v) { v.m_fMagMin = -1e30f; v.m_fMag[0] = -1e30f; v.m_bFixedMagRange = 0; }},
-        {"all points off", [](CPeriodView& v) { for (int i = 0; i < v.m_nPoints; ++i) v.m_dJD[i] = -v.m_dJD[i]; }},
-        {"one point", [](CPeriodView& v) { v.m_nPoints = 1; v.m_dJDmax = v.m_dJDmin; v.m_dPeriod = 0; v.m_bSmoothExtrema = 1; }},
+        {"infinite magnitude",
+         [](CPeriodView& v) {
+             v.m_fMag[1] = INFINITY;
+             v.m_fMagMax = INFINITY;
+             v.m_bFixedMagRange = 0;
+         }},
+        {"not a number",
+         [](CPeriodView& v) {
+             v.m_fMag[1] = NAN;
+             v.m_fMagMin = NAN;
+             v.m_dJD[2] = NAN;
+             v.m_bFixedMagRange = 0;
+         }},
+        {"huge magnitudes",
+         [](CPeriodView& v) {
+             v.m_fMagMin = -1e30f;
+             v.m_fMag[0] = -1e30f;
+             v.m_bFixedMagRange = 0;
+         }},
+        {"all points off",
+         [](CPeriodView& v) {
+             for (int i = 0; i < v.m_nPoints; ++i) v.m_dJD[i] = -v.m_dJD[i];
+         }},
+        {"one point",
+         [](CPeriodView& v) {
+             v.m_nPoints = 1;
+             v.m_dJDmax = v.m_dJDmin;
+             v.m_dPeriod = 0;
+             v.m_bSmoothExtrema = 1;
+         }},
         {"empty range", [](CPeriodView& v) { v.m_fPlotMagBottom = v.m_fPlotMagTop; }},
         {"upside-down range", [](CPeriodView& v) { v.m_fPlotMagBottom = 5; }},
-        {"no time span", [](CPeriodView& v) { v.m_dJDmin = NAN; v.m_dPeriod = -1; v.m_nExtremaMax = 1; }},
-        {"indices out of range", [](CPeriodView& v) {
-             v.m_nPoints = kMaxPoints + 7; v.m_iStar = 900; v.m_nPointDataSet[0] = -3; v.m_nPointDataSet[1] = 99;
-             v.m_nStars = -2; v.m_bSmoothExtrema = 1; v.m_nSmoothHalf = 40000; }},
-        {"fresh window", [](CPeriodView& v) { v.m_nPoints = 0; v.m_bFixedMagRange = 0; v.m_fMagMin = 17; v.m_fMagMax = -1; }},
+        {"no time span",
+         [](CPeriodView& v) {
+             v.m_dJDmin = NAN;
+             v.m_dPeriod = -1;
+             v.m_nExtremaMax = 1;
+         }},
+        {"indices out of range",
+         [](CPeriodView& v) {
+             v.m_nPoints = kMaxPoints + 7;
+             v.m_iStar = 900;
+             v.m_nPointDataSet[0] = -3;
+             v.m_nPointDataSet[1] = 99;
+             v.m_nStars = -2;
+             v.m_bSmoothExtrema = 1;
+             v.m_nSmoothHalf = 40000;
+         }},
+        {"fresh window",
+         [](CPeriodView& v) {
+             v.m_nPoints = 0;
+             v.m_bFixedMagRange = 0;
+             v.m_fMagMin = 17;
+             v.m_fMagMax = -1;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,12 +360,12 @@ TEST(LightCurvePoints, TheSampleResultFileIsReadAndDrawnWithoutAQuestion) {
     EXPECT_EQ(v.m_nPoints, 400);
     EXPECT_EQ(v.m_nStars, 4);
     EXPECT_EQ(v.m_strStarName, "Cyg SynEA");
-    EXPECT_NEAR(v.m_fMagMin, 11.45, 0.05);  // out of eclipse
-    EXPECT_NEAR(v.m_fMagMax, 12.45, 0.1);   // deepest primary minimum
+    EXPECT_NEAR(v.m_fMagMin, 11.45, 0.05); // out of eclipse
+    EXPECT_NEAR(v.m_fMagMax, 12.45, 0.1);  // deepest primary minimum
     EXPECT_NEAR(v.m_dJDmax - v.m_dJDmin, 5.2, 0.1);
 
     const RecordingCanvas canvas = paint(v);
-    EXPECT_EQ(rectanglesWith(canvas, kit.darkGreenThick).size(), 2u * 400);  // points and strip squares
+    EXPECT_EQ(rectanglesWith(canvas, kit.darkGreenThick).size(), 2u * 400); // points and strip squares
     EXPECT_NE(textEqualTo(canvas, "Result_Cyg_SynEA_2024-08-10.txt"), nullptr);
     EXPECT_NE(textEqualTo(canvas, "Pos. Vergleichssterne"), nullptr);
 }

@@ -57,16 +57,16 @@ std::vector<std::vector<std::string>> Records(const std::string& report) {
     return records;
 }
 
-}  // namespace
+} // namespace
 
 TEST(MiniMaxReport, WrittenBytesNamesClipboardAndWordpad) {
     struct Case {
         const char* name;
         std::function<void(CPeriodView&)> setUp;
-        std::vector<std::string> messages;  // parts of the texts of the messages expected, in order
+        std::vector<std::string> messages; // parts of the texts of the messages expected, in order
         const char* file;
-        const char* picture;  // without extension
-        const char* records;  // behind the two header lines
+        const char* picture; // without extension
+        const char* records; // behind the two header lines
     };
     const Case cases[] = {
         {"geocentric maximum",
@@ -192,7 +192,7 @@ TEST(MiniMaxReport, StopsWriteNothing) {
     struct Case {
         const char* name;
         std::function<void(CPeriodView&)> setUp;
-        std::vector<std::pair<std::string, std::string>> messages;  // text and caption parts
+        std::vector<std::pair<std::string, std::string>> messages; // text and caption parts
     };
     const Case cases[] = {
         {"no extremum chosen", [](CPeriodView&) {}, {{"weder Max- noch Minimum angeklickt", "Abbruch:"}}},
@@ -247,7 +247,7 @@ TEST(MiniMaxReport, WarningsLeaveTheReportWritten) {
     r.v.m_nHJD = 1;
     r.v.m_nExtremaMax = 1;
     r.v.m_dJDMaximumHel = 2460123.45;
-    r.v.m_fErrMax = 0.1f;  // a third of the shown span
+    r.v.m_fErrMax = 0.1f; // a third of the shown span
     r.v.m_strStarName = "And V 425 b";
     platform::copyText(r.v.m_szFilter, sizeof r.v.m_szFilter, "Rc");
     r.v.m_nInfoMode = 1;
@@ -257,7 +257,7 @@ TEST(MiniMaxReport, WarningsLeaveTheReportWritten) {
     r.v.WriteBavMiniMaxReport(0);
     // The first blank of the name becomes '!'.
     EXPECT_EQ(r.reports(), std::vector<std::string>{"And_V!425 b_60123.450_Rc_ABC_X__MiniMax.txt"});
-    EXPECT_TRUE(r.host.processes().empty());  // without WordPad
+    EXPECT_TRUE(r.host.processes().empty()); // without WordPad
 }
 
 TEST(MiniMaxReport, ALongDesignationIsNeverCut) {

@@ -10,8 +10,8 @@
 #include "orvane/files/result_file.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
-#include "tests/support/scratch_folder.h"
 #include "tests/support/orvane_window.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"
 
 using namespace orvane;
@@ -27,15 +27,15 @@ const std::pair<std::string, std::string> kNothingChosen{"Kann Datei nicht lesen
 
 // A result file of two pictures; the first net count of the variable tells the files apart.
 std::string ResultFileText(int firstNet, int hour = 21) {
-    return platform::toCrLf(platform::format(
-        "RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8 [AnzahlselSterne "
-        "(3=1Var+2VerglSterne)  BelZeit  Temp  Filter Chart Kamera Teleskop]"
-        "\nStar 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78"
-        "\nStar 1  110 210 TYC3142-1  11.200  11.800 10.900"
-        "\nStar 2  120 220 TYC3142-2  12.000  12.500 11.600"
-        "\n'2024-03-15T%02d:00:00 %9d     40000     16000   E0  C:\\Bilder\\p1.fit"
-        "\n'2024-03-15T%02d:02:00 %9d     40100     16100   E0  C:\\Bilder\\p2.fit",
-        hour, firstNet, hour, firstNet + 1000));
+    return platform::toCrLf(
+        platform::format("RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8 [AnzahlselSterne "
+                         "(3=1Var+2VerglSterne)  BelZeit  Temp  Filter Chart Kamera Teleskop]"
+                         "\nStar 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78"
+                         "\nStar 1  110 210 TYC3142-1  11.200  11.800 10.900"
+                         "\nStar 2  120 220 TYC3142-2  12.000  12.500 11.600"
+                         "\n'2024-03-15T%02d:00:00 %9d     40000     16000   E0  C:\\Bilder\\p1.fit"
+                         "\n'2024-03-15T%02d:02:00 %9d     40100     16100   E0  C:\\Bilder\\p2.fit",
+                         hour, firstNet, hour, firstNet + 1000));
 }
 
 // A started orvane with one light-curve window; every message is recorded and answered with OK.
@@ -44,7 +44,7 @@ struct Opener : testing_support::OrvaneWindow {
     void run(int command) { EXPECT_TRUE(app.routeCommand(command)); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(OpenResult, TheCommandLineFileIsReadWithoutDialogUntilAddIsUsed) {
     ScratchFolder files;
@@ -146,7 +146,7 @@ TEST(OpenResult, ACancelledDialogKeepsTheLoadedCurve) {
         EXPECT_EQ(v.m_nPoints, 2);
         EXPECT_EQ(v.m_nDataSet, 1);
         EXPECT_EQ(v.m_dStarFlux[0][1], 21000);
-        EXPECT_EQ(v.m_bPhaseView, command == kOpenResultAdd ? 0 : 1);  // ADD switches to the light curve first
+        EXPECT_EQ(v.m_bPhaseView, command == kOpenResultAdd ? 0 : 1); // ADD switches to the light curve first
         EXPECT_EQ(orvane.messages(), (Messages{kNothingChosen}));
     }
 }

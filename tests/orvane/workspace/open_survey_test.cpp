@@ -17,8 +17,8 @@
 
 using namespace orvane;
 
-using testing_support::Messages;
 using testing_support::MachoText;
+using testing_support::Messages;
 
 namespace {
 
@@ -36,7 +36,7 @@ struct Survey : testing_support::OrvaneWindow {
 
 // The source flags, in one list: Catalina, NSVS, SuperWASP, Kepler, OGLE, KWS, TAROT, LINEAR, MACHO.
 std::vector<int> FlagsOf(const CPeriodView& v) {
-    return {v.m_bSrcCss, v.m_bSrcNsvs, v.m_bSrcSwasp, v.m_bSrcKepler, v.m_bSrcOgle,
+    return {v.m_bSrcCss, v.m_bSrcNsvs,  v.m_bSrcSwasp,  v.m_bSrcKepler, v.m_bSrcOgle,
             v.m_nSrcKws, v.m_bSrcTarot, v.m_bSrcLinear, v.m_nSrcMacho};
 }
 
@@ -52,9 +52,9 @@ struct CurveState {
 };
 
 CurveState StateOf(const CPeriodView& v) {
-    return {v.m_nPoints,  v.m_dJD[0],       v.m_dJD[1],       v.m_fMag[0],        v.m_nHJD,
-            v.m_nComputeMode, v.m_nDataSet, v.m_nAsasCurves,   v.m_bNoCompStrip,  v.m_nMinFound, FlagsOf(v),
-            v.m_strStarName, v.m_szTelescope, v.m_szFilter,   v.m_szSurveyId1};
+    return {v.m_nPoints,      v.m_dJD[0],      v.m_dJD[1],      v.m_fMag[0],      v.m_nHJD,
+            v.m_nComputeMode, v.m_nDataSet,    v.m_nAsasCurves, v.m_bNoCompStrip, v.m_nMinFound,
+            FlagsOf(v),       v.m_strStarName, v.m_szTelescope, v.m_szFilter,     v.m_szSurveyId1};
 }
 
 // The state after a result file: two points with calendar dates, geocentric, three stars.
@@ -69,25 +69,22 @@ void LoadOwnCurve(CPeriodView& v) {
     v.m_nHJD = 0;
     v.m_nComputeMode = 0;
     v.m_nDataSet = 1;
-    v.m_nMinFound = 2;  // minima timed on the curve
+    v.m_nMinFound = 2; // minima timed on the curve
     v.m_strStarName = "LYR RR";
     platform::copyText(v.m_szTelescope, sizeof v.m_szTelescope, "Newton8");
     platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "V");
     platform::copyText(v.m_szSurveyId1, sizeof v.m_szSurveyId1, "own");
 }
 
-const char kCssText[] =
-    "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
-    "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
-    "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n";
+const char kCssText[] = "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
+                        "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+                        "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n";
 const char kSwaspText[] = "HJD,camera,mag,err\n2454000.5,101,12.30,0.01\n2454001.5,102,12.40,0.02\n";
-const char kKeplerText[] =
-    "\\BJDREFI = 2454833\n\\BJDREFF = 0.0\n\\EXPOSURE = 0.5\n|TIME|\n 131.5 0.001 1000 1.0 0.1\n"
-    " 132.5 0.001 1001 100 0.1\n";
-const char kKwsText[] =
-    "123.45 -12.345 2010-05-06 21:30:00 12.345 0.012 V\n"
-    "123.45 -12.345 2010-05-06 21:40:00 11.100 0.010 Ic\n"
-    "123.45 -12.345 2010-05-06 21:50:00 12.400 0.012 V\n";
+const char kKeplerText[] = "\\BJDREFI = 2454833\n\\BJDREFF = 0.0\n\\EXPOSURE = 0.5\n|TIME|\n 131.5 0.001 1000 1.0 0.1\n"
+                           " 132.5 0.001 1001 100 0.1\n";
+const char kKwsText[] = "123.45 -12.345 2010-05-06 21:30:00 12.345 0.012 V\n"
+                        "123.45 -12.345 2010-05-06 21:40:00 11.100 0.010 Ic\n"
+                        "123.45 -12.345 2010-05-06 21:50:00 12.400 0.012 V\n";
 
 std::string MachoStars(const std::vector<std::pair<int, int>>& starsAndLines) {
     std::string text;
@@ -96,7 +93,7 @@ std::string MachoStars(const std::vector<std::pair<int, int>>& starsAndLines) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 TEST(OpenSurvey, AsasBlocksLoadInTimeOrderWithoutRepeatedFrames) {
     Survey orvane;
@@ -164,22 +161,72 @@ TEST(OpenSurvey, EveryReaderLoadsItsFileAsItsSurvey) {
         const char* filter;
     };
     const Case cases[] = {
-        {kOpenAsas2023, "HER_AR.txt", "# The All Sky Automated Survey Data\n 2621.5 10.9 A\n 2622.5 11.0 B\n", 2, 1, {0, 0, 0, 0, 0, 0, 0, 0, 0}, "HER AR", "ASAS",
+        {kOpenAsas2023,
+         "HER_AR.txt",
+         "# The All Sky Automated Survey Data\n 2621.5 10.9 A\n 2622.5 11.0 B\n",
+         2,
+         1,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0},
+         "HER AR",
+         "ASAS",
          "TG"},
-        {kOpenCss, "HER_AR.csv", kCssText, 2, 0, {1, 0, 0, 0, 0, 0, 0, 0, 0}, "Sternname", "Catalina1 Sky Survey", "CV"},
+        {kOpenCss,
+         "HER_AR.csv",
+         kCssText,
+         2,
+         0,
+         {1, 0, 0, 0, 0, 0, 0, 0, 0},
+         "Sternname",
+         "Catalina1 Sky Survey",
+         "CV"},
         {kOpenSwasp, "CYG_V1143.csv", kSwaspText, 2, 1, {0, 0, 1, 0, 0, 0, 0, 0, 0}, "CYG V1143", "SuperWASP", "CV"},
-        {kOpenKepler, "CYG_V1143.tbl", kKeplerText, 2, 1, {0, 0, 0, 1, 0, 0, 0, 0, 0}, "V1143 CYG",
-         "Schmidt-Spiegel 95cm", ""},
-        {kOpenNsvs, "HER_AR.dat", "1234.5 12.3 0.02 0\n1235.5 12.4 0.02 0\n", 2, 0, {0, 1, 0, 0, 0, 0, 0, 0, 0},
-         "HER AR", "Northern Sky Var Survey 200/1.8", "I (wide R)"},
-        {kOpenOgle, "HER_AR.dat", "2345.5 15.1 0.01\n", 1, 1, {0, 0, 0, 0, 1, 0, 0, 0, 0}, "HER AR", "OGLE 1,3m",
+        {kOpenKepler,
+         "CYG_V1143.tbl",
+         kKeplerText,
+         2,
+         1,
+         {0, 0, 0, 1, 0, 0, 0, 0, 0},
+         "V1143 CYG",
+         "Schmidt-Spiegel 95cm",
+         ""},
+        {kOpenNsvs,
+         "HER_AR.dat",
+         "1234.5 12.3 0.02 0\n1235.5 12.4 0.02 0\n",
+         2,
+         0,
+         {0, 1, 0, 0, 0, 0, 0, 0, 0},
+         "HER AR",
+         "Northern Sky Var Survey 200/1.8",
+         "I (wide R)"},
+        {kOpenOgle,
+         "HER_AR.dat",
+         "2345.5 15.1 0.01\n",
+         1,
+         1,
+         {0, 0, 0, 0, 1, 0, 0, 0, 0},
+         "HER AR",
+         "OGLE 1,3m",
          "V or I"},
         {kOpenKwsV, "HER_AR.dat", kKwsText, 2, 0, {0, 0, 0, 0, 0, 1, 0, 0, 0}, "HER AR", "KWS", "V"},
         {kOpenKwsIc, "HER_AR.dat", kKwsText, 1, 0, {0, 0, 0, 0, 0, 2, 0, 0, 0}, "HER AR", "KWS", "Ic"},
         {kOpenTarot, "HER_AR.dat", "2455000.25 13.0 0.05\n", 1, 0, {0, 0, 0, 0, 0, 0, 1, 0, 0}, "HER AR", "TAROT", ""},
-        {kOpenLinear, "HER_AR.dat", "a b c 55000.25 16.0 0.1\n", 1, 0, {0, 0, 0, 0, 0, 0, 0, 1, 0}, "HER AR",
-         "LINEAR D=1m", "no filter"},
-        {kOpenMacho, "HER_AR.dat", MachoStars({{0, 3}, {1, 2}}), 3, 1, {0, 0, 0, 0, 0, 0, 0, 0, 1}, "1-2-0", "MACHO",
+        {kOpenLinear,
+         "HER_AR.dat",
+         "a b c 55000.25 16.0 0.1\n",
+         1,
+         0,
+         {0, 0, 0, 0, 0, 0, 0, 1, 0},
+         "HER AR",
+         "LINEAR D=1m",
+         "no filter"},
+        {kOpenMacho,
+         "HER_AR.dat",
+         MachoStars({{0, 3}, {1, 2}}),
+         3,
+         1,
+         {0, 0, 0, 0, 0, 0, 0, 0, 1},
+         "1-2-0",
+         "MACHO",
          "R"},
     };
     Survey orvane;
@@ -188,7 +235,7 @@ TEST(OpenSurvey, EveryReaderLoadsItsFileAsItsSurvey) {
         SCOPED_TRACE(c.command);
         LoadOwnCurve(v);
         const std::string path = orvane.choose(c.file, c.text);
-        chmod(path.c_str(), 0444);  // survey downloads are only read
+        chmod(path.c_str(), 0444); // survey downloads are only read
         orvane.run(c.command);
         EXPECT_EQ(v.m_nPoints, c.points);
         EXPECT_EQ(v.m_nHJD, c.hjd);
@@ -198,7 +245,7 @@ TEST(OpenSurvey, EveryReaderLoadsItsFileAsItsSurvey) {
         EXPECT_STREQ(v.m_szFilter, c.filter);
         EXPECT_EQ(v.m_nComputeMode, 1);
         EXPECT_EQ(v.m_nDataSet, 1);
-        EXPECT_EQ(v.m_nMinFound, 0);  // they belonged to the curve before
+        EXPECT_EQ(v.m_nMinFound, 0); // they belonged to the curve before
         EXPECT_EQ(v.m_bNoCompStrip, 1);
         EXPECT_EQ(v.m_dEpoch, v.m_dJDmin);
         EXPECT_GT(v.m_dPeriod, 0);
@@ -209,9 +256,9 @@ TEST(OpenSurvey, EveryReaderLoadsItsFileAsItsSurvey) {
 TEST(OpenSurvey, AFailedReadLeavesTheCurveAlone) {
     struct Case {
         int command;
-        std::string file;  // "" = the dialog is cancelled; "missing" = a file that is not there
+        std::string file; // "" = the dialog is cancelled; "missing" = a file that is not there
         std::string text;
-        std::string answerYesTo;  // a question answered with Yes
+        std::string answerYesTo; // a question answered with Yes
         std::vector<std::string> messages;
     };
     const std::string cssNoHeader = "ID,mag\n1,14.6,0.08,230.4,-0.08,53464.25\n";
@@ -219,26 +266,34 @@ TEST(OpenSurvey, AFailedReadLeavesTheCurveAlone) {
         {kOpenAsas2023, "", "", "", {"Kann ASAS-File nicht lesen oder Datei nicht ausgewählt"}},
         {kOpenAsas2023, "missing", "", "", {"File existiert nicht"}},
         {kOpenAsas2023, "HER_AR.txt", "JD MAG\n2455000.1 12.5\n", "", {"JD MAG"}},
-        {kOpenAsas2023, "HER_AR.txt", "# The All Sky Automated Survey Data\n 2621.5 29.999\n", "",
+        {kOpenAsas2023,
+         "HER_AR.txt",
+         "# The All Sky Automated Survey Data\n 2621.5 29.999\n",
+         "",
          {"Keine Messpunkte"}},
         {kOpenCss, "", "", "", {"Kann ASAS-File nicht lesen oder Datei nicht ausgewählt"}},
         {kOpenCss, "missing", "", "", {"File existiert nicht"}},
         {kOpenCss, "HER_AR.csv", cssNoHeader, "keine CCS Datei", {" das ist keine CCS Datei"}},
-        {kOpenCss, "HER_AR.csv", std::string(kCssText) + "1109065026725,14.7\n", "1109065026725,14.7",
+        {kOpenCss,
+         "HER_AR.csv",
+         std::string(kCssText) + "1109065026725,14.7\n",
+         "1109065026725,14.7",
          {"1109065026725,14.7"}},
         {kOpenSwasp, "", "", "", {"Kann csv Datei nicht lesen oder Datei nicht ausgewählt"}},
         {kOpenSwasp, "missing", "", "", {"File existiert nicht"}},
         {kOpenSwasp, "HER_AR.csv", "JD,mag\n2454000.5,101,12.3,0.01\n", "", {"Das ist keine SWASP Datei"}},
-        {kOpenSwasp, "HER_AR.csv", std::string(kSwaspText) + "2454002.5,103\n", "2454002.5,103",
-         {"2454002.5,103"}},
+        {kOpenSwasp, "HER_AR.csv", std::string(kSwaspText) + "2454002.5,103\n", "2454002.5,103", {"2454002.5,103"}},
         {kOpenKepler, "", "", "", {"Kann Kepler-File nicht lesen oder Datei nicht ausgewählt"}},
         {kOpenKepler, "missing", "", "", {"File existiert nicht"}},
         {kOpenKepler, "HER_AR.tbl", " 131.5 0.001 1000 1.0 0.1\n", "", {"Die Tabelle nennt keinen Zeitbezug"}},
         {kOpenOgle, "", "", "", {"Kann File nicht lesen oder Datei nicht ausgewählt"}},
         {kOpenOgle, "missing", "", "", {"File existiert nicht"}},
-        {kOpenNsvs, "HER_AR.dat", "# NSVS light curve\n1234.5 12.3 0.02\n", "",
+        {kOpenNsvs,
+         "HER_AR.dat",
+         "# NSVS light curve\n1234.5 12.3 0.02\n",
+         "",
          {"# NSVS light curve\n\n(2 fehlerhafte Zeilen übergangen)", "Keine Messpunkte"}},
-        {kOpenTarot, "HER_AR.dat", "2.5 13.0 0.05\n", "", {"Keine Messpunkte"}},  // no time above JD 1000
+        {kOpenTarot, "HER_AR.dat", "2.5 13.0 0.05\n", "", {"Keine Messpunkte"}}, // no time above JD 1000
         {kOpenMacho, "", "", "", {"Kann MACHO-File nicht lesen oder Datei nicht ausgewählt"}},
         {kOpenMacho, "missing", "", "", {"File existiert nicht"}},
         {kOpenMacho, "HER_AR.dat", "no MACHO line\n" + MachoText(1, 2, 0, 49000.5, -9.0, -8.5, 2.5) + "\n", "", {}},
@@ -271,7 +326,7 @@ TEST(OpenSurvey, AFailedReadLeavesTheCurveAlone) {
 TEST(OpenSurvey, SurveyMagnitudesStayWhenTheMagnitudesAreCalculatedAgain) {
     Survey orvane;
     CPeriodView& v = orvane.view();
-    LoadOwnCurve(v);  // fluxes and calendar dates of an own curve lie behind the survey points
+    LoadOwnCurve(v); // fluxes and calendar dates of an own curve lie behind the survey points
     for (int i = 0; i < 2; ++i)
         for (int star = 0; star < 3; ++star) v.m_dStarFlux[star][i] = 1000.0 * (star + 1);
     orvane.choose("CYG_V1143.csv", kSwaspText);
@@ -322,8 +377,8 @@ TEST(OpenSurvey, MachoStepsThroughStarsWithoutLosingALine) {
     Survey orvane;
     CPeriodView& v = orvane.view();
     std::string text = MachoStars({{0, 3}, {1, 2}});
-    text += MachoText(1, 2, 2, 49002.5, -9.0, -8.5, 2.5) + "\n";  // star 2: no usable measurement
-    text += MachoStars({{5, 4}});                                  // a gap in the numbers
+    text += MachoText(1, 2, 2, 49002.5, -9.0, -8.5, 2.5) + "\n"; // star 2: no usable measurement
+    text += MachoStars({{5, 4}});                                // a gap in the numbers
     orvane.choose("stars.dat", text);
     orvane.run(kOpenMacho);
     EXPECT_EQ(v.m_nPoints, 3);
@@ -342,7 +397,7 @@ TEST(OpenSurvey, MachoStepsThroughStarsWithoutLosingALine) {
     EXPECT_EQ(v.m_strStarName, "1-2-5");
     EXPECT_EQ(v.m_nPoints, 4);
     EXPECT_EQ(v.m_dJD[0], 2449006.0);
-    EXPECT_EQ(orvane.messages(), (Messages{{"Dateiende", "MACHO Datei"}}));  // star 5 ended the file
+    EXPECT_EQ(orvane.messages(), (Messages{{"Dateiende", "MACHO Datei"}})); // star 5 ended the file
     EXPECT_EQ(v.m_fpData, nullptr);
 }
 
@@ -352,7 +407,7 @@ TEST(OpenSurvey, MachoNextVariableSkipsAConstantStar) {
     std::string text;
     for (int star = 0; star < 3; ++star)
         for (int i = 0; i < 60; ++i) {
-            const double r = star == 1 ? -9.0 + 2.0 * (i / 10 % 2) : -9.0;  // star 1 swings by 2 mag
+            const double r = star == 1 ? -9.0 + 2.0 * (i / 10 % 2) : -9.0; // star 1 swings by 2 mag
             text += MachoText(1, 2, star, 49000.5 + i, r, r + 0.5) + "\n";
         }
     orvane.choose("stars.dat", text);
@@ -377,7 +432,7 @@ TEST(OpenSurvey, MachoVariableGoesIntoTheListWithItsDumpValues) {
     orvane.choose("stars.dat", MachoStars({{3, 12}}));
     orvane.folder.write("data/DumpStar_1.txt", "11;2;3;X;Y;wrong\n1;2;3;A;B;right\n");
     orvane.run(kOpenMacho);
-    orvane.run(kMachoNextStar);  // the file begins with star 3
+    orvane.run(kMachoNextStar); // the file begins with star 3
     ASSERT_EQ(v.m_strStarName, "1-2-3");
     v.m_dPeriodCopy = 0.0005;
     orvane.host.answerMessage("Periode ist noch nicht bestimmt", platform::IDOK);
@@ -439,7 +494,8 @@ TEST(OpenSurvey, AsasGotoReadsFilesUpToTheAskedCurve) {
     EXPECT_EQ(v.m_nAsasCurve, 3);
     orvane.host.answerDialog(135, {DialogStep::setText(1080, "3"), DialogStep::ok()});
     orvane.run(kAsasGotoCurve);
-    EXPECT_EQ(orvane.messages().back(), (std::pair<std::string, std::string>{"geht nur vorwärts, Wert zu klein", "Warnung"}));
+    EXPECT_EQ(orvane.messages().back(),
+              (std::pair<std::string, std::string>{"geht nur vorwärts, Wert zu klein", "Warnung"}));
     EXPECT_EQ(orvane.host.fileDialogs().size(), 4u);
 }
 
@@ -453,7 +509,7 @@ TEST(OpenSurvey, AResultFileAfterASurveyCurveIsNoSurveyCurve) {
                   "RESULT6.TXT    AnzahlselSterne= 2   30  -10C  V  X25  Atik_UT  Newton8 [legend]\n"
                   "Star 0  100 200 RRLYR  33.333  33.333 33.333\nStar 1  110 210 TYC1  11.200  11.800 10.900\n"
                   "'2024-03-15T21:00:00     20000     40000   E0  p1.fit\n");
-    orvane.run(kOpenResult);  // open result.txt
+    orvane.run(kOpenResult); // open result.txt
     EXPECT_EQ(v.m_nPoints, 1);
     EXPECT_EQ(FlagsOf(v), std::vector<int>(9, 0));
     EXPECT_EQ(v.m_bNoCompStrip, 0);

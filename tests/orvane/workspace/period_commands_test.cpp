@@ -42,14 +42,14 @@ TEST_F(FoldCommands, SearchFoldsOnTheBestPeriodAndShowsThePhaseView) {
     EXPECT_EQ(view().m_dBestPeriod, view().m_dPeriod);
     EXPECT_EQ(view().m_dFourierPeriod, view().m_dPeriod);
     EXPECT_EQ(view().m_dPeriodCopy, view().m_dPeriod);
-    EXPECT_EQ(view().m_dEpoch, curve.jd.front());  // the epoch stays
+    EXPECT_EQ(view().m_dEpoch, curve.jd.front()); // the epoch stays
     EXPECT_DOUBLE_EQ(view().m_dPeriodStep, 0.75 / 4000);
     EXPECT_EQ(view().m_bPhaseView, 1);
     EXPECT_EQ(view().m_bColouredFold, 1);
     EXPECT_EQ(view().m_bSearchPanel, 0);
     EXPECT_EQ(host.beeps().back(), (platform::ScriptHost::Beep{1500, 100}));
     EXPECT_EQ(host.cursors().back(), platform::CursorShape::Arrow);
-    EXPECT_LT(view().m_dSearchResidual[133], 1000.0);  // the slot of the best trial holds its measure
+    EXPECT_LT(view().m_dSearchResidual[133], 1000.0); // the slot of the best trial holds its measure
     EXPECT_EQ(view().m_dSearchResidual[401], 1000.0);
 }
 
@@ -60,12 +60,10 @@ TEST_F(FoldCommands, SearchRangesThatAreTooNarrowTooLowOrNotFiniteAreReplaced) {
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {0.001, 100, true},  // the lower end is below 0.01
-        {0.01, 0.0102, false},
-        {0.01, 0.0101, true},  // just below 0.0001 wide in double precision
-        {0.5, 0.3, true},      // reversed
-        {0.25, inf, true},
-        {std::nan(""), 1.0, true},
+        {0.001, 100, true},                          // the lower end is below 0.01
+        {0.01, 0.0102, false}, {0.01, 0.0101, true}, // just below 0.0001 wide in double precision
+        {0.5, 0.3, true},                            // reversed
+        {0.25, inf, true},     {std::nan(""), 1.0, true},
     };
     LoadSinusoid();
     for (const Case& c : cases) {
@@ -111,8 +109,7 @@ TEST_F(FoldCommands, ReversedActiveRangeSearchesAllLoadedPoints) {
 }
 
 TEST_F(FoldCommands, PhaseBinScatterTakesTheActiveRangeAndSkipsItsLastIndex) {
-    LoadCurve(view(), {kEpoch + 0.105, kEpoch + 0.205, kEpoch + 0.305, kEpoch + 0.405},
-              {12.0f, 12.5f, 12.2f, 14.0f});
+    LoadCurve(view(), {kEpoch + 0.105, kEpoch + 0.205, kEpoch + 0.305, kEpoch + 0.405}, {12.0f, 12.5f, 12.2f, 14.0f});
     // Bins 10, 20, 30: the two jumps; the point at index m_iJDmax stays out.
     EXPECT_NEAR(view().PhaseBinScatter(view().m_dJD, view().m_fMag, 4, kEpoch, 1.0, 0, 1e300), 0.8f, 1e-5);
 }
@@ -157,9 +154,9 @@ TEST_F(FoldCommands, PeriodButtonsUndoEachOtherExactlyAndMirrorToggles) {
     view().m_fPeriodDelta = 0.013f;
     const double period = view().m_dPeriod;
     const float delta = view().m_fPeriodDelta;
-    app.routeCommand(kToolbarPeriodDiv2);  // toolbar /2
+    app.routeCommand(kToolbarPeriodDiv2); // toolbar /2
     EXPECT_EQ(view().m_dPeriodCopy, period / 2);
-    app.routeCommand(kPeriodTimes2);  // toolbar x2
+    app.routeCommand(kPeriodTimes2); // toolbar x2
     EXPECT_EQ(view().m_dPeriod, period);
     EXPECT_EQ(view().m_fPeriodDelta, delta);
     app.routeCommand(kPeriodDiv3);
@@ -171,4 +168,4 @@ TEST_F(FoldCommands, PeriodButtonsUndoEachOtherExactlyAndMirrorToggles) {
     EXPECT_EQ(view().m_bMirror, 0);
 }
 
-}  // namespace
+} // namespace

@@ -34,7 +34,7 @@ struct Orvane {
     CPeriodApp app;
 };
 
-}  // namespace
+} // namespace
 
 TEST(LightCurveModel, ANewWindowHoldsNoPointsAndTheDefaults) {
     ScratchFolder folder;
@@ -42,12 +42,12 @@ TEST(LightCurveModel, ANewWindowHoldsNoPointsAndTheDefaults) {
     CPeriodView& v = orvane.view();
     EXPECT_EQ(v.m_nPoints, 0);
     EXPECT_EQ(v.m_dJD[0], 1.0);
-    EXPECT_EQ(v.m_dJD[kMaxPoints - 1], 1.0);  // below 1000: a cleaning would drop every point
+    EXPECT_EQ(v.m_dJD[kMaxPoints - 1], 1.0); // below 1000: a cleaning would drop every point
     EXPECT_EQ(v.m_dJDmin, 2458000.0);
     EXPECT_EQ(v.m_dJDmax, 2458000.0);
     EXPECT_EQ(v.m_fMagMin, 17.0f);
     EXPECT_EQ(v.m_fMagMax, -1.0f);
-    EXPECT_EQ(v.m_iStar, 1);  // the current comparison star is column 1, not 0
+    EXPECT_EQ(v.m_iStar, 1); // the current comparison star is column 1, not 0
     EXPECT_EQ(v.m_bLightCurveView, 1);
     EXPECT_EQ(v.m_nHJD, 0);
     EXPECT_EQ(v.m_dPeriod, 1.0);
@@ -66,8 +66,8 @@ TEST(LightCurveModel, ANewWindowHoldsNoPointsAndTheDefaults) {
     EXPECT_STREQ(v.m_szPngName, "STB_SN_JD_KZ.png");
     EXPECT_STREQ(v.m_szChart, "na");
     EXPECT_STREQ(v.m_szCheckStar, "na");
-    EXPECT_STREQ(v.m_szAperture, "na.");  // no settings file
-    EXPECT_EQ(v.m_nExtremaMin, 1);        // minima are timed by default
+    EXPECT_STREQ(v.m_szAperture, "na."); // no settings file
+    EXPECT_EQ(v.m_nExtremaMin, 1);       // minima are timed by default
     EXPECT_EQ(v.m_nInfoMode, 1);
     EXPECT_EQ(v.m_pMainWnd, orvane.app.mainFrame());
     // Members no default names stay zero, the large arrays included.
@@ -127,13 +127,22 @@ TEST(SettingsFile, ReadsEveryKeyAndCorrectsThreeValuesAtWindowCreation) {
         {"too many column digits", "[InfoMode]\r\nJDmagSpalten=987654321\r\n",
          [](auto& v) { EXPECT_STREQ(v.m_szJDmagSpalten, "0123456"); }},
         {"extrema pair 0 0", "[Extrema]\r\nMaximum=0\r\nMinimum=0\r\n",
-         [](auto& v) { EXPECT_EQ(v.m_nExtremaMax, 0); EXPECT_EQ(v.m_nExtremaMin, 1); }},
+         [](auto& v) {
+             EXPECT_EQ(v.m_nExtremaMax, 0);
+             EXPECT_EQ(v.m_nExtremaMin, 1);
+         }},
         {"extrema pair 1 0 stays", "[Extrema]\r\nMaximum=1\r\nMinimum=0\r\n",
-         [](auto& v) { EXPECT_EQ(v.m_nExtremaMax, 1); EXPECT_EQ(v.m_nExtremaMin, 0); }},
+         [](auto& v) {
+             EXPECT_EQ(v.m_nExtremaMax, 1);
+             EXPECT_EQ(v.m_nExtremaMin, 0);
+         }},
         {"long folder cut to 190", "[Pfade]\r\ndefault=" + longFolder + "\r\n",
          [](auto& v) { EXPECT_EQ(v.m_strDefaultDir.size(), 190u); }},
         {"texts cut to their arrays", "[Beobachter]\r\nBAV_Kurzel=ABCDEFGHIJKL\r\nName=Hans Muster\r\n",
-         [](auto& v) { EXPECT_STREQ(v.m_szBavCode, "ABCDEFGHI"); EXPECT_STREQ(v.m_szObserverName, "Hans Muster"); }},
+         [](auto& v) {
+             EXPECT_STREQ(v.m_szBavCode, "ABCDEFGHI");
+             EXPECT_STREQ(v.m_szObserverName, "Hans Muster");
+         }},
         {"aperture kept", "[Kamera]\r\nBlende=5 px\r\n", [](auto& v) { EXPECT_STREQ(v.m_szAperture, "5 px"); }},
         {"team codes", "[Beobachter]\r\nBAV_Teams=ABCD, EFGH\r\n",
          [](auto& v) { EXPECT_EQ(v.m_strBavTeams, "ABCD, EFGH"); }},
@@ -163,7 +172,7 @@ TEST(SettingsFile, ClosingAWindowWritesTheSettingsBack) {
         return platform::getProfileString(ini, section, key, "?", 600);
     };
     EXPECT_EQ(read("Extrema", "Maximum"), "0");
-    EXPECT_EQ(read("Extrema", "Minimum"), "1");  // the corrected pair comes back
+    EXPECT_EQ(read("Extrema", "Minimum"), "1"); // the corrected pair comes back
     EXPECT_EQ(read("Pfade", "starDateiPfad"), "/home/obs/stars/");
     EXPECT_EQ(read("Pfade", "O_C_Pfad"), "/home/obs/oc/");
     EXPECT_EQ(read("Beobachter", "Name"), "Hans Muster");
@@ -187,10 +196,10 @@ TEST(SettingsFile, EveryKeyComesBackInANewWindowAndTheWindowClosedLastWins) {
         v.m_strStarFileDir = "/data/stars/";
         v.m_strOCDir = "/data/oc/";
         v.m_strGeosDir = "/data/geos/";
-        char* texts[] = {v.m_szObserverName, v.m_szObserverName2, v.m_szBavCode,  v.m_szBavCode2,
+        char* texts[] = {v.m_szObserverName, v.m_szObserverName2, v.m_szBavCode,     v.m_szBavCode2,
                          v.m_szLocation,     v.m_szTelescope,     v.m_szFocalLength, v.m_szCamera,
-                         v.m_szFilter,       v.m_szChipSize,      v.m_szPixelPitch, v.m_szExposure,
-                         v.m_szISO,          v.m_szChipTemp,      v.m_szBinning,   v.m_szAperture};
+                         v.m_szFilter,       v.m_szChipSize,      v.m_szPixelPitch,  v.m_szExposure,
+                         v.m_szISO,          v.m_szChipTemp,      v.m_szBinning,     v.m_szAperture};
         int k = 0;
         for (char* text : texts) platform::copyText(text, 8, platform::format("v%i", k++));
         platform::copyText(v.m_szJDmagSpalten, sizeof v.m_szJDmagSpalten, "210");
@@ -205,10 +214,10 @@ TEST(SettingsFile, EveryKeyComesBackInANewWindowAndTheWindowClosedLastWins) {
         EXPECT_EQ(v.m_strStarFileDir, "/data/stars/");
         EXPECT_EQ(v.m_strOCDir, "/data/oc/");
         EXPECT_EQ(v.m_strGeosDir, "/data/geos/");
-        const char* texts[] = {v.m_szObserverName, v.m_szObserverName2, v.m_szBavCode,  v.m_szBavCode2,
+        const char* texts[] = {v.m_szObserverName, v.m_szObserverName2, v.m_szBavCode,     v.m_szBavCode2,
                                v.m_szLocation,     v.m_szTelescope,     v.m_szFocalLength, v.m_szCamera,
-                               v.m_szFilter,       v.m_szChipSize,      v.m_szPixelPitch, v.m_szExposure,
-                               v.m_szISO,          v.m_szChipTemp,      v.m_szBinning,   v.m_szAperture};
+                               v.m_szFilter,       v.m_szChipSize,      v.m_szPixelPitch,  v.m_szExposure,
+                               v.m_szISO,          v.m_szChipTemp,      v.m_szBinning,     v.m_szAperture};
         int k = 0;
         for (const char* text : texts) EXPECT_EQ(std::string(text), platform::format("v%i", k++));
         EXPECT_STREQ(v.m_szJDmagSpalten, "210");
@@ -225,7 +234,7 @@ TEST(SettingsFile, EveryKeyComesBackInANewWindowAndTheWindowClosedLastWins) {
         ASSERT_NE(second, nullptr);
         auto& first = *static_cast<CPeriodView*>(orvane.app.frames().front()->view());
         auto& other = *static_cast<CPeriodView*>(second->view());
-        EXPECT_STREQ(other.m_szObserverName, first.m_szObserverName);  // both read the same file
+        EXPECT_STREQ(other.m_szObserverName, first.m_szObserverName); // both read the same file
         platform::copyText(first.m_szObserverName, 100, "first");
         platform::copyText(other.m_szObserverName, 100, "second");
         platform::ChildFrame& closedFirst = firstClosesLast ? *second : *orvane.app.frames().front();
@@ -267,7 +276,7 @@ TEST(ProgramServices, ABlankInTheProgramFolderIsWarnedAboutAndTheWindowStillOpen
     ASSERT_TRUE(app.initInstance());
     auto& view = *static_cast<CPeriodView*>(app.activeView());
     EXPECT_EQ(view.m_strProgramDir, folder.path() + "with blank/bin/");
-    host.answerMessage("mindestens ein Fehler");  // the folder does not exist: the settings cannot be written
+    host.answerMessage("mindestens ein Fehler"); // the folder does not exist: the settings cannot be written
     app.closeAll();
 }
 
@@ -285,7 +294,7 @@ TEST(ProgramServices, HelpModeOpensTheTopicOfTheProgramFolderOnceAndF1Toggles) {
     ASSERT_EQ(orvane.host.processes().size(), 1u);
     const platform::ProcessRequest& started = orvane.host.processes()[0];
     EXPECT_TRUE(started.wait);
-    EXPECT_EQ(started.program, "xdg-open");  // no own wordpad in the program folder
+    EXPECT_EQ(started.program, "xdg-open"); // no own wordpad in the program folder
     EXPECT_EQ(started.arguments, std::vector<std::string>{folder.path() + "Help/Hilfe_Faltung.rtf"});
 
     orvane.app.keyPress(platform::VK_F1, 0, 0);
@@ -331,8 +340,8 @@ TEST(ProgramServices, CopyToClipboardAndFindNoCase) {
         std::optional<std::size_t> found;
     };
     const Case cases[] = {
-        {"V0345 CYG EA", "cyg", 6}, {"anything", "", 0}, {"", "", 0}, {"abc", "abcd", std::nullopt},
-        {"xxABC", "bc", 3},         {"abc", "x", std::nullopt},
+        {"V0345 CYG EA", "cyg", 6},    {"anything", "", 0}, {"", "", 0},
+        {"abc", "abcd", std::nullopt}, {"xxABC", "bc", 3},  {"abc", "x", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(FindNoCase(c.text, c.pattern), c.found) << c.text << " / " << c.pattern;
 }

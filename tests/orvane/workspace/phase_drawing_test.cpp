@@ -52,7 +52,7 @@ protected:
         if (mags.empty()) mags.assign(phases.size(), 12.5f);
         LoadCurve(view(), jd, mags);
         view().m_fMagMin = 12.0f;
-        view().m_fMagMax = 13.0f;  // bottom 13.1, top 12.0
+        view().m_fMagMax = 13.0f; // bottom 13.1, top 12.0
         view().m_dEpoch = kEpoch;
         view().m_dPeriod = 1.0;
         view().m_bPhaseView = 1;
@@ -89,9 +89,9 @@ TEST_F(PhaseDrawing, PointsSitAtTheirPhaseWithRepetitionAndMirror) {
 
 TEST_F(PhaseDrawing, TheLastIndexAndAReversedRangeAreDrawnAndSwitchedOffPointsNot) {
     LoadPhases({0.1, 0.3, 0.5}, {12.2f, 12.5f, 12.8f});
-    EXPECT_NE(Paint(view()).getPixel(X0 + 250, RowOf(12.8f)), kWhite);  // index m_iJDmax
+    EXPECT_NE(Paint(view()).getPixel(X0 + 250, RowOf(12.8f)), kWhite); // index m_iJDmax
     view().m_iJDmin = 2;
-    view().m_iJDmax = 0;  // reversed: all loaded points
+    view().m_iJDmax = 0; // reversed: all loaded points
     const RecordingCanvas reversed = Paint(view());
     for (auto [x, mag] : {std::pair{X0 + 50, 12.2f}, {X0 + 150, 12.5f}, {X0 + 250, 12.8f}})
         EXPECT_NE(reversed.getPixel(x, RowOf(mag)), kWhite) << x;
@@ -102,7 +102,7 @@ TEST_F(PhaseDrawing, TheLastIndexAndAReversedRangeAreDrawnAndSwitchedOffPointsNo
 TEST_F(PhaseDrawing, CycleTextsAndTheMiddleEpochFollowTheObservedSpan) {
     LoadPhases({0.0, 0.6});
     view().m_dJDmin = kEpoch;
-    view().m_dJDmax = kEpoch + 10.6;  // 10.6 periods
+    view().m_dJDmax = kEpoch + 10.6; // 10.6 periods
     view().m_nExtremaMin = 1;
     view().m_nHJD = -1;
     const RecordingCanvas canvas = Paint(view());
@@ -140,7 +140,7 @@ TEST_F(PhaseDrawing, UnusablePeriodOrRangeDrawsNoPointsButTheFrame) {
         const RecordingCanvas canvas = Paint(view());
         EXPECT_FALSE(canvas.ofKind(Kind::Rectangle).empty());
         if (c.fixed) {
-            EXPECT_GT(view().m_fPlotMagBottom, view().m_fPlotMagTop);  // widened
+            EXPECT_GT(view().m_fPlotMagBottom, view().m_fPlotMagTop); // widened
         } else {
             EXPECT_TRUE(canvas.ofKind(Kind::Pixel).empty());
             EXPECT_EQ(canvas.findText("Perioden"), nullptr);
@@ -200,7 +200,8 @@ protected:
     std::vector<const RecordingCanvas::Record*> CurveLines(const RecordingCanvas& canvas, int left) {
         std::vector<const RecordingCanvas::Record*> lines;
         for (const auto* line : canvas.ofKind(Kind::Line))
-            if (line->logical[1].x >= left && line->logical[1].x < left + 400 && line->logical[0].x != line->logical[1].x)
+            if (line->logical[1].x >= left && line->logical[1].x < left + 400 &&
+                line->logical[0].x != line->logical[1].x)
                 lines.push_back(line);
         return lines;
     }
@@ -210,7 +211,7 @@ TEST_F(SearchPanels, PeriodPanelScalesToTheLargestFiniteResidual) {
     struct Case {
         const char* what;
         double fill;
-        double special;  // entry 7
+        double special; // entry 7
         int yOfEntry3;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -239,7 +240,7 @@ TEST_F(SearchPanels, PeriodPanelScalesToTheLargestFiniteResidual) {
         for (const auto* line : lines) drawsSeven |= line->logical[1].x == 1107;
         EXPECT_EQ(drawsSeven, !std::isnan(c.special));
         EXPECT_NE(canvas.findText("Periodensuche    Anzeige"), nullptr);
-        EXPECT_NE(canvas.findText("0.3000"), nullptr);  // the axis label of a quarter of the range
+        EXPECT_NE(canvas.findText("0.3000"), nullptr); // the axis label of a quarter of the range
     }
     // After a search the coloured fold hides the panel.
     view().m_bColouredFold = 1;
@@ -249,7 +250,7 @@ TEST_F(SearchPanels, PeriodPanelScalesToTheLargestFiniteResidual) {
 TEST_F(SearchPanels, BlazhkoMagnitudePanelSkipsEntryZeroAndStartsAtTheCorner) {
     LoadPhases({0.1, 0.2});
     for (int i = 0; i < 400; ++i) view().m_dSearchResidual[i] = 1.0 + (i % 5);
-    view().m_dSearchResidual[0] = 1e6;  // would set the scale if it were taken
+    view().m_dSearchResidual[0] = 1e6; // would set the scale if it were taken
     view().m_nBlazhkoMode = 10;
     const RecordingCanvas canvas = Paint(view());
     const auto lines = CurveLines(canvas, 1100);
@@ -298,13 +299,14 @@ TEST_F(PhaseDrawing, FourierCurveAndItsDerivativesJoinOneHundredSamples) {
             const auto derivative = samples(*pen);
             EXPECT_EQ(derivative.size(), mode == 2 ? 99u : 0u);
             int largest = 0;
-            for (const auto* line : derivative) largest = std::max(largest, std::abs(line->logical[1].y - (plotTop + 250)));
+            for (const auto* line : derivative)
+                largest = std::max(largest, std::abs(line->logical[1].y - (plotTop + 250)));
             if (mode == 2) {
                 EXPECT_LE(largest, 251);
-                EXPECT_GE(largest, 200);  // the largest derivative reaches about 250 pixels
+                EXPECT_GE(largest, 200); // the largest derivative reaches about 250 pixels
             }
         }
     }
 }
 
-}  // namespace
+} // namespace

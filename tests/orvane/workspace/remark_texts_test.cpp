@@ -27,10 +27,10 @@ struct Stars {
     std::vector<float> mags;
 };
 
-}  // namespace
+} // namespace
 
 TEST(RemarkTexts, SevenComparisonStarsSplitAfterTheFourth) {
-    Stars stars(8);  // the variable and 7 comparison stars
+    Stars stars(8); // the variable and 7 comparison stars
     stars.mags = {0, 11.1f, 0, 12.25f, 33.333f, 10.5f, 0, 9.0f};
     RemarkInput in = stars.input();
     in.subtitle = "sub";

@@ -22,16 +22,16 @@ void loadPoints(CPeriodView& v, std::initializer_list<double> times) {
     v.m_nPoints = i;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ViewModes, LightCurveViewScansTheValidPointsAndKeepsWiderMagnitudeBounds) {
     OrvaneWindow orvane;
     CPeriodView& v = orvane.view();
     loadPoints(v, {2459000.6, -2459000.1, 2459000.3, 2459001.2});
-    v.m_fMag[2] = 99.9f;  // missing
+    v.m_fMag[2] = 99.9f; // missing
     v.m_fMag[3] = INFINITY;
-    v.m_fMagMin = 9.5f;   // wider than the data: stays
-    v.m_fMagMax = 9.8f;  // narrower: grows
+    v.m_fMagMin = 9.5f; // wider than the data: stays
+    v.m_fMagMax = 9.8f; // narrower: grows
     v.m_bPhaseView = 1;
     v.m_bBRView = 1;
     v.m_nOCCount = 12;
@@ -46,7 +46,7 @@ TEST(ViewModes, LightCurveViewScansTheValidPointsAndKeepsWiderMagnitudeBounds) {
     EXPECT_DOUBLE_EQ(v.m_dPeriod, 2459001.2 - 2459000.3);
     EXPECT_EQ(v.m_dEpoch, 2459000.3);
     EXPECT_EQ(v.m_fMagMin, 9.5f);
-    EXPECT_EQ(v.m_fMagMax, 10.0f);  // point 0 only: the others are off, missing or not finite
+    EXPECT_EQ(v.m_fMagMax, 10.0f); // point 0 only: the others are off, missing or not finite
     EXPECT_EQ(v.m_nOCCount, 0);
 
     // Without any valid point the shown interval stays as it was.
@@ -93,12 +93,12 @@ TEST(ViewModes, FoldToLightCurveMovesEveryPointIntoTheMiddleCycleAndKeepsSwitche
     v.m_dEpoch = 2459000.0;
     v.m_dPeriod = 2.0;
     v.m_dJDmin = 2459000.25;
-    v.m_dJDmax = 2459010.0;  // 4 whole cycles: the middle one is cycle 2
+    v.m_dJDmax = 2459010.0; // 4 whole cycles: the middle one is cycle 2
     orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDYES);
     orvane.app.routeCommand(kFoldToLightCurve);
     EXPECT_DOUBLE_EQ(v.m_dJD[0], 2459004.25);
     EXPECT_DOUBLE_EQ(v.m_dJD[1], 2459005.5);
-    EXPECT_DOUBLE_EQ(v.m_dJD[2], -2459005.75);  // still switched off
+    EXPECT_DOUBLE_EQ(v.m_dJD[2], -2459005.75); // still switched off
     EXPECT_DOUBLE_EQ(v.m_dJD[3], 2459004.0);
     EXPECT_EQ(v.m_dUnfoldJDmin, 2459000.25);
     EXPECT_EQ(v.m_dUnfoldJDmax, 2459010.0);
@@ -158,17 +158,17 @@ TEST(StarStatistics, MeansAndDeviationsOverThePointsWithGuardedCounts) {
     }
     v.m_nPoints = 4;
 
-    v.ComputeStarStatistics();  // all points, the switched-off one too
+    v.ComputeStarStatistics(); // all points, the switched-off one too
     EXPECT_NEAR(v.m_fStarAvg[0], 10.3f, 1e-5);
     EXPECT_NEAR(v.m_fStarSigma[0], std::sqrt(0.2f / 3), 1e-5);
     EXPECT_EQ(v.m_fStarSigma[1], 0.0f);
 
-    v.m_fMag[3] = 99.9f;  // a missing variable magnitude leaves the point out of the deviation only
+    v.m_fMag[3] = 99.9f; // a missing variable magnitude leaves the point out of the deviation only
     v.ComputeColumnStatistics();
     EXPECT_NEAR(v.m_fStarAvg[0], (10.0f + 10.2f + 10.6f) / 3, 1e-5);
     const float mean = v.m_fStarAvg[0];
     const float squares = (10.0f - mean) * (10.0f - mean) + (10.2f - mean) * (10.2f - mean);
-    EXPECT_NEAR(v.m_fStarSigma[0], std::sqrt(squares / 2), 1e-5);  // divisor: points of the mean - 1
+    EXPECT_NEAR(v.m_fStarSigma[0], std::sqrt(squares / 2), 1e-5); // divisor: points of the mean - 1
 
     // One point or none: finite values, never a division by 0.
     for (int points : {1, 0}) {

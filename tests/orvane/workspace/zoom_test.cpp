@@ -31,7 +31,7 @@ void cutOut(CPeriodView& v, double first, double second) {
     v.ZoomToSelection();
 }
 
-}  // namespace
+} // namespace
 
 TEST(Zoom, CutOutNarrowsTheTimeAxisOnlyInEitherClickOrder) {
     for (bool rightToLeft : {false, true}) {
@@ -54,7 +54,7 @@ TEST(Zoom, CutOutNarrowsTheTimeAxisOnlyInEitherClickOrder) {
         EXPECT_EQ(v.m_iJDmin, 21);
         EXPECT_EQ(v.m_iJDmax, 40);
         EXPECT_EQ(v.m_nPointsRead, 20);
-        EXPECT_EQ(v.m_fMagMin, magMin);  // the magnitude bounds stay those of the whole curve
+        EXPECT_EQ(v.m_fMagMin, magMin); // the magnitude bounds stay those of the whole curve
         EXPECT_EQ(v.m_fMagMax, magMax);
         EXPECT_EQ(v.m_nZoomLevel, 1);
         EXPECT_EQ(v.m_bCutOutMode, 0);

@@ -18,7 +18,7 @@ constexpr Color kBlack = rgb(0, 0, 0);
 // A white picture, painted through a QtCanvas by `draw`.
 template <class Draw>
 QImage paint(Draw draw, int width = 40, int height = 40) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);  // as widget back buffers often are
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied); // as widget back buffers often are
     image.fill(Qt::white);
     QPainter painter(&image);
     platform::QtCanvas canvas(painter);
@@ -47,12 +47,13 @@ TEST(QtCanvas, WidePenRectanglesAndPixelsAreTheSameStraightIntoTheImageAsThrough
         c.selectBrush({platform::Brush::Style::Solid, rgb(200, 220, 240)});
         for (int width = 1; width <= 4; ++width) {
             c.selectPen({platform::Pen::Style::Solid, width, rgb(10 * width, 80, 0)});
-            for (int size = 1; size <= 6; ++size) c.rectangle(4 + 12 * size, 6 * width, 4 + 12 * size + size, 6 * width + size);
+            for (int size = 1; size <= 6; ++size)
+                c.rectangle(4 + 12 * size, 6 * width, 4 + 12 * size + size, 6 * width + size);
         }
         c.selectPen({platform::Pen::Style::Dash, 1, rgb(0, 0, 200)});
         c.rectangle(4, 40, 30, 46);
         c.setPixel(90, 50, rgb(150, 0, 0));
-        c.setPixel(-1, 50, rgb(150, 0, 0));  // outside: nothing
+        c.setPixel(-1, 50, rgb(150, 0, 0)); // outside: nothing
         c.fillRect({95, 40, 120, 44}, rgb(1, 2, 3));
         c.ellipse(60, 36, 80, 52);
     };
@@ -75,13 +76,13 @@ TEST(QtCanvas, WidePenRectanglesAndPixelsAreTheSameStraightIntoTheImageAsThrough
         c.rectangle(9, 9, 11, 11);
     });
     EXPECT_EQ(rowsOf(mark, 6, 6, 14, 14), "........\n"
-                                         "........\n"
-                                         "..####..\n"
-                                         "..####..\n"
-                                         "..####..\n"
-                                         "..####..\n"
-                                         "........\n"
-                                         "........\n");
+                                          "........\n"
+                                          "..####..\n"
+                                          "..####..\n"
+                                          "..####..\n"
+                                          "..####..\n"
+                                          "........\n"
+                                          "........\n");
 }
 
 TEST(QtCanvas, OnePixelRectangleCoversLeftToRightMinusOne) {
@@ -127,10 +128,10 @@ TEST(QtCanvas, NullPenRectangleIsOnlyTheFill) {
 TEST(QtCanvas, LinesLeaveOutTheirEndPixel) {
     QImage image = paint([](platform::Canvas& c) {
         c.moveTo(5, 5);
-        c.lineTo(15, 5);   // horizontal
-        c.lineTo(15, 15);  // vertical, starting where the first one stopped
+        c.lineTo(15, 5);  // horizontal
+        c.lineTo(15, 15); // vertical, starting where the first one stopped
         c.moveTo(20, 20);
-        c.lineTo(30, 30);  // diagonal
+        c.lineTo(30, 30); // diagonal
     });
     EXPECT_EQ(pixel(image, 5, 5), kBlack);
     EXPECT_EQ(pixel(image, 14, 5), kBlack);
@@ -184,19 +185,18 @@ TEST(QtCanvas, EllipseIsOutlinedAndFilledInsideItsRectangle) {
         c.selectBrush({platform::Brush::Style::Solid, rgb(255, 0, 0)});
         c.ellipse(10, 10, 15, 15);
     });
-    EXPECT_EQ(colourRowsOf(circle, 9, 9, 16, 16),
-              ".......\n"
-              "..###..\n"
-              ".#rrr#.\n"
-              ".#rrr#.\n"
-              ".#rrr#.\n"
-              "..###..\n"
-              ".......\n");
+    EXPECT_EQ(colourRowsOf(circle, 9, 9, 16, 16), ".......\n"
+                                                  "..###..\n"
+                                                  ".#rrr#.\n"
+                                                  ".#rrr#.\n"
+                                                  ".#rrr#.\n"
+                                                  "..###..\n"
+                                                  ".......\n");
 
     QImage wide = paint([](platform::Canvas& c) {
         c.selectPen({platform::Pen::Style::Null});
         c.selectBrush({platform::Brush::Style::Solid, rgb(255, 0, 0)});
-        c.ellipse(30, 20, 10, 10);  // swapped corners
+        c.ellipse(30, 20, 10, 10); // swapped corners
     });
     // Touches all four sides of 10..29 x 10..19 and nothing outside, symmetric about its centre.
     EXPECT_EQ(pixel(wide, 10, 15), rgb(255, 0, 0));
@@ -270,8 +270,8 @@ TEST(QtCanvas, RotatedTextTurnsCounterClockwiseAboutItsPoint) {
 TEST(QtCanvas, StretchImageNearestNeighbourInEveryFormatAndOrientation) {
     // A 2 x 2 picture: top row red, green; bottom row blue, white (as seen, top-down).
     const Color red = rgb(255, 0, 0), green = rgb(0, 255, 0), blue = rgb(0, 0, 255);
-    const std::vector<std::uint8_t> bgr = {0, 0, 255, 0, 255, 0, 0, 0,  // two pixels and two bytes padding
-                                           255, 0, 0, 255, 255, 255, 0, 0};
+    const std::vector<std::uint8_t> bgr = {0,   0, 255, 0,   255, 0,   0, 0, // two pixels and two bytes padding
+                                           255, 0, 0,   255, 255, 255, 0, 0};
     const std::vector<std::uint8_t> bgrBottomUp = {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};
     const std::vector<std::uint8_t> bgra = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
     const std::vector<std::uint8_t> grey = {0, 100, 200, 255};
@@ -306,9 +306,9 @@ TEST(QtCanvas, StretchImageNearestNeighbourInEveryFormatAndOrientation) {
 TEST(QtCanvas, StretchImageIgnoresInvalidPixels) {
     const std::vector<std::uint8_t> bytes(12, 0);
     using F = platform::PixelView::Format;
-    for (const platform::PixelView& bad : {platform::PixelView{F::Bgr24, 4, 1, 6, false, bytes.data()},  // short stride
-                                          platform::PixelView{F::Bgr24, 0, 1, 6, false, bytes.data()},
-                                          platform::PixelView{F::Bgr24, 1, 1, 3, false, nullptr}}) {
+    for (const platform::PixelView& bad : {platform::PixelView{F::Bgr24, 4, 1, 6, false, bytes.data()}, // short stride
+                                           platform::PixelView{F::Bgr24, 0, 1, 6, false, bytes.data()},
+                                           platform::PixelView{F::Bgr24, 1, 1, 3, false, nullptr}}) {
         QImage image = paint([&](platform::Canvas& c) { c.stretchImage({0, 0, 10, 10}, bad); });
         EXPECT_EQ(pixel(image, 0, 0), kWhite);
     }
@@ -328,4 +328,4 @@ TEST(QtCanvas, DashedPenLeavesGaps) {
     EXPECT_LT(ink, 60);
 }
 
-}  // namespace
+} // namespace

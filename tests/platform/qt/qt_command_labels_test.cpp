@@ -7,9 +7,9 @@ namespace {
 using platform::MenuItem;
 
 // Commands of a program's own, as its menus and toolbar carry them.
-constexpr int kFourierCommand = 32813;  // in a nested popup, with a prompt
-constexpr int kEscapedCommand = 32900;  // a menu text with an escaped ampersand
-constexpr int kBareButton = 32857;      // a toolbar button without menu item
+constexpr int kFourierCommand = 32813; // in a nested popup, with a prompt
+constexpr int kEscapedCommand = 32900; // a menu text with an escaped ampersand
+constexpr int kBareButton = 32857;     // a toolbar button without menu item
 
 platform::Resources resources() {
     platform::Resources r;
@@ -45,4 +45,4 @@ TEST(QtCommandLabels, ButtonTextsComeFromMenusAndStrings) {
     EXPECT_EQ(platform::buttonTooltip(r, kEscapedCommand), "R&D");
 }
 
-}  // namespace
+} // namespace

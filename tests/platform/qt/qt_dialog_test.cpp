@@ -23,11 +23,23 @@ namespace {
 
 using namespace platform;
 
-enum : int { kValue = 1000, kCheck = 1001, kLabel = 1002, kPrompt = 1003, kFirst = 1004, kSecond = 1005,
-             kHidden = 1006, kChoice = 1007 };
+enum : int {
+    kValue = 1000,
+    kCheck = 1001,
+    kLabel = 1002,
+    kPrompt = 1003,
+    kFirst = 1004,
+    kSecond = 1005,
+    kHidden = 1006,
+    kChoice = 1007
+};
 
 DialogTemplate testTemplate() {
-    return {200, "Eingabe", {200, 120}, "MS Shell Dlg", 8,
+    return {200,
+            "Eingabe",
+            {200, 120},
+            "MS Shell Dlg",
+            8,
             {{kValue, ControlKind::Edit, dialogRect(10, 10, 100, 14), "", StyleBorder | StyleAutoHScroll},
              {kCheck, ControlKind::CheckBox, dialogRect(10, 30, 100, 10), "&Prüfen", StyleNone},
              {kLabel, ControlKind::Static, dialogRect(10, 45, 100, 10), "&Wert && Fehler:", StyleNone},
@@ -205,7 +217,7 @@ TEST(QtDialogRun, ADialogThatRefusesToCloseStaysOpen) {
     Refusing dialog;
     bool stillShownAfterFirst = false;
     const int result = runWithUser(host, dialog, [&](QWidget& shown) {
-        shown.close();  // the window's close button
+        shown.close(); // the window's close button
         stillShownAfterFirst = shown.isVisible();
         shown.close();
     });
@@ -231,4 +243,4 @@ TEST(QtDialogRun, ADialogTimerCanEndTheDialog) {
     EXPECT_EQ(host.runModal(dialog), IDYES);
 }
 
-}  // namespace
+} // namespace

@@ -9,11 +9,11 @@ TEST(QtFileDialog, FrameworkFiltersBecomeQtFilters) {
         {"Text (*.txt)|*.txt|All Files (*.*)|*.*||", "Text (*.txt);;All Files (*)"},
         {"Ergebnis|result*.txt||", "Ergebnis (result*.txt)"},
         {"FITS (*.fit;*.fits)|*.fit; *.fits||", "FITS (*.fit *.fits)"},
-        {"Bilder (Kamera)|*.cr2||", "Bilder (Kamera) (*.cr2)"},  // a parenthesis without patterns stays
+        {"Bilder (Kamera)|*.cr2||", "Bilder (Kamera) (*.cr2)"}, // a parenthesis without patterns stays
         {"Alle Dateien (*.*)|*.*||", "Alle Dateien (*)"},
-        {"Text (*.txt)|*.txt", "Text (*.txt)"},                  // without the closing bars
-        {"Text (*.txt)|*.txt||Ignored|*.x|", "Text (*.txt)"},    // the list ends at the empty description
-        {"Text (*.txt)|", ""},                                   // a description without patterns
+        {"Text (*.txt)|*.txt", "Text (*.txt)"},               // without the closing bars
+        {"Text (*.txt)|*.txt||Ignored|*.x|", "Text (*.txt)"}, // the list ends at the empty description
+        {"Text (*.txt)|", ""},                                // a description without patterns
         {"", ""},
         {"|||", ""},
     };
@@ -38,4 +38,4 @@ TEST(QtFileDialog, DefaultExtensionOnlyForNamesWithoutOne) {
     EXPECT_EQ(withDefaultExtension("/data/", "txt"), "/data/");
 }
 
-}  // namespace
+} // namespace

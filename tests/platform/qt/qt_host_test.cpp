@@ -154,4 +154,4 @@ TEST(QtHost, BareProgramNamesAreFoundInTheProgramFolderFirst) {
     EXPECT_FALSE(host.startProcess({"no-such-program-here", {}, true, false, {}}).started);
 }
 
-}  // namespace
+} // namespace

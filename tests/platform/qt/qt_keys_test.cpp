@@ -37,7 +37,7 @@ TEST(QtKeys, QtKeysMapToWindowsVirtualKeys) {
         {Qt::Key_Right, none, VK_RIGHT},
         {Qt::Key_Down, none, VK_DOWN},
         {Qt::Key_Home, none, VK_HOME},
-        {Qt::Key_End, keypad, VK_END},  // keypad with Num Lock off
+        {Qt::Key_End, keypad, VK_END}, // keypad with Num Lock off
         {Qt::Key_PageUp, none, VK_PRIOR},
         {Qt::Key_PageDown, none, VK_NEXT},
         {Qt::Key_Insert, none, VK_INSERT},
@@ -78,4 +78,4 @@ TEST(QtKeys, ModifiersAndTypedCharacters) {
     EXPECT_EQ(keyCharacter("\x7f"), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -86,8 +86,8 @@ public:
 
     bool initInstance() override {
         using M = MenuItem;
-        resources().menus[128] = {M::popup("&Datei", {M::command(ID_FILE_NEW, "&Neu\tStrg+N"), M::line(),
-                                                      M::command(ID_APP_EXIT, "&Beenden")})};
+        resources().menus[128] = {M::popup(
+            "&Datei", {M::command(ID_FILE_NEW, "&Neu\tStrg+N"), M::line(), M::command(ID_APP_EXIT, "&Beenden")})};
         resources().menus[129] = {
             M::popup("&Datei", {M::command(ID_FILE_NEW, "&Neu\tStrg+N"), M::command(ID_FILE_CLOSE, "&Schließen")}),
             M::popup("&Test", {M::command(kHandled, "&Handled\tF"), M::command(kUnhandled, "&Unhandled"),
@@ -134,7 +134,7 @@ std::vector<QString> menuTitles(QMenuBar& bar) {
 class QtProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::setlocale(LC_NUMERIC, "de_DE.utf8");  // a decimal comma, where the system has it
+        std::setlocale(LC_NUMERIC, "de_DE.utf8"); // a decimal comma, where the system has it
         window = startQtProgram(app, host);
         ASSERT_TRUE(window);
     }
@@ -277,8 +277,8 @@ TEST_F(QtProgram, MouseReachesTheViewInClientPixelsWithButtonFlags) {
     sendMouse(client, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, {6, 8});
     sendMouse(client, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier, {6, 8});
     sendMouse(client, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, Qt::NoModifier, {1, 2});
-    EXPECT_EQ(record.events, (std::vector<std::string>{"ldown 5 5,7", "move 1 6,8", "lup 0 6,8", "ldbl 9 6,8",
-                                                       "rdown 2 1,2"}));
+    EXPECT_EQ(record.events,
+              (std::vector<std::string>{"ldown 5 5,7", "move 1 6,8", "lup 0 6,8", "ldbl 9 6,8", "rdown 2 1,2"}));
 }
 
 TEST_F(QtProgram, ViewPaintsAndScrollsInDevicePixelsOfItsMapping) {
@@ -288,7 +288,7 @@ TEST_F(QtProgram, ViewPaintsAndScrollsInDevicePixelsOfItsMapping) {
     View& view = *app.activeView();
     widget->resize(300, 200);
     processEvents();
-    widget->grab();  // paints
+    widget->grab(); // paints
     EXPECT_GT(record.paints, 0);
     // 2540 x 5080 units of 0.1 mm are 960 x 1920 pixels at 96 dpi.
     const QSize client = widget->viewport()->size();
@@ -364,4 +364,4 @@ TEST(QtRun, FailedStartEndsWithoutWindow) {
     EXPECT_EQ(host.mainWindow(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -14,8 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 #include "snapvoy/app/main_form.h"
@@ -48,7 +48,7 @@ public:
         p.fillRect(100, 0, 100, 75, QColor(30, 200, 30));
         p.fillRect(0, 75, 100, 75, QColor(30, 30, 200));
         p.fillRect(100, 75, 100, 75, QColor(230, 230, 40));
-        p.fillRect(10, 10, 5, 5, Qt::white);  // asymmetric
+        p.fillRect(10, 10, 5, 5, Qt::white); // asymmetric
     }
     QWidget* child;
 };
@@ -84,8 +84,8 @@ private:
 };
 
 void post(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QCoreApplication::postEvent(target, new QMouseEvent(type, QPointF(at), QPointF(target->mapToGlobal(at)), button,
-                                                        held, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        target, new QMouseEvent(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier));
 }
 
 void drag(QWidget* overlay, QPoint from, QPoint to) {
@@ -152,7 +152,7 @@ TEST_F(X11Capture, ActiveWindowIsTheFocusedTopLevelWindow) {
 
 TEST_F(X11Capture, ObjectIsTheDeepestWindowUnderThePointer) {
     struct Case {
-        QPoint at;  // in the pattern window
+        QPoint at; // in the pattern window
         QRect part;
     };
     for (const Case& c : {Case{{20, 20}, QRect(0, 0, 200, 150)}, Case{{130, 100}, QRect(120, 90, 60, 30)}}) {
@@ -247,4 +247,4 @@ TEST_F(X11Capture, MainWindowShowsACaptureInANewChild) {
     EXPECT_TRUE(snapvoy_test::samePixels(QGuiApplication::clipboard()->image(), form.activeChild()->picture()));
 }
 
-}  // namespace
+} // namespace
