@@ -5,6 +5,7 @@
 
 #include "brelmo/app/command_ids.h"
 #include "platform/keys.h"
+#include "platform/large_block.h"
 #include "platform/text.h"
 
 namespace brelmo {
@@ -12,14 +13,16 @@ namespace brelmo {
 using platform::copyText;
 
 void* CBrelmoView::operator new(std::size_t size) {
-    void* block = std::calloc(1, size);
+    void* block = platform::AllocateLargeBlock(size);
     if (!block) throw std::bad_alloc();
     return block;
 }
 
-void* CBrelmoView::operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::calloc(1, size); }
+void* CBrelmoView::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return platform::AllocateLargeBlock(size);
+}
 
-void CBrelmoView::operator delete(void* block) noexcept { std::free(block); }
+void CBrelmoView::operator delete(void* block, std::size_t size) noexcept { platform::FreeLargeBlock(block, size); }
 
 CBrelmoView::CBrelmoView(platform::Host& host) : platform::View(host) { RegisterCommands(); }
 
