@@ -69,7 +69,8 @@ TEST(SettingsFiles, StarFileKeepsEveryValueAndIsRefusedWithoutItsFirstSection) {
     star.catEpoch = 2459000.123456;
     ASSERT_TRUE(WriteStarFile(folder.file("a.star"), star));
     const std::string bytes = Contents(folder.file("a.star"));
-    EXPECT_EQ(bytes.rfind("[StarName]\r\nname=Cyg SynEA\r\nBAVname=_\r\n\r\n[FPeriode]\r\nFPeriode=0.812346\r\n", 0), 0u);
+    EXPECT_EQ(bytes.rfind("[StarName]\r\nname=Cyg SynEA\r\nBAVname=_\r\n\r\n[FPeriode]\r\nFPeriode=0.812346\r\n", 0),
+              0u);
     EXPECT_NE(bytes.find("AuswahlMin=1\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("KPeriode=0.123456789\r\n"), std::string::npos);
 

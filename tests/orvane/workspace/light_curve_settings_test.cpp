@@ -19,7 +19,13 @@ namespace {
 constexpr int kSettingsDialog = 131;
 
 // A star file as the dialog writes it: four comparison stars (mag4 0), catalogue period of nine decimals.
-constexpr const char* kStarFile = "[StarName]\r\nname=Cyg SynEA\r\nBAVname=SynEA Cyg\r\n[FPeriode]\r\nFPeriode=0.812345\r\n[Extrema]\r\nAuswahlMax=0\r\nAuswahlMin=1\r\n[CompStars]\r\nName1=C1\r\nmag1=11.200\r\nName2=C2\r\nmag2=11.800\r\nName3=C3\r\nmag3=12.100\r\nName4=-\r\nmag4=0.000\r\nName5=-\r\nmag5=0.000\r\n[Coord]\r\nRAh=20\r\nRAm=12.500\r\nDE=40.250\r\n[ERROR]\r\nMax=5.000\r\nMin=5.000\r\nMinuten=0\r\n[VALID]\r\nCvalid=1\r\n[Fourier]\r\nKoeff=6\r\n[VAR]\r\nKPeriode=0.123456789\r\nKEpoche=2459000.123456\r\nTyp=EA\r\n[Camera]\r\nFilter=TG\r\n";
+constexpr const char* kStarFile =
+    "[StarName]\r\nname=Cyg SynEA\r\nBAVname=SynEA "
+    "Cyg\r\n[FPeriode]\r\nFPeriode=0.812345\r\n[Extrema]\r\nAuswahlMax=0\r\nAuswahlMin=1\r\n[CompStars]\r\nName1="
+    "C1\r\nmag1=11.200\r\nName2=C2\r\nmag2=11.800\r\nName3=C3\r\nmag3=12.100\r\nName4=-\r\nmag4=0.000\r\nName5=-"
+    "\r\nmag5=0.000\r\n[Coord]\r\nRAh=20\r\nRAm=12.500\r\nDE=40.250\r\n[ERROR]\r\nMax=5.000\r\nMin=5.000\r\nMinuten="
+    "0\r\n[VALID]\r\nCvalid=1\r\n[Fourier]\r\nKoeff=6\r\n[VAR]\r\nKPeriode=0.123456789\r\nKEpoche=2459000."
+    "123456\r\nTyp=EA\r\n[Camera]\r\nFilter=TG\r\n";
 
 // A loaded one-colour curve of ten points and three star columns, with a maximum timed and a known filter so
 // that no question comes up unasked.
@@ -49,24 +55,40 @@ TEST(LightCurveSettings, TakeBackTableWithOkAndAbbrechen) {
         std::function<void(const CPeriodView&)> after;
     };
     const Case cases[] = {
-        {"star name normalised", [](CPeriodView& v) { v.m_strStarName = " Cyg__SynEA"; }, {},
+        {"star name normalised",
+         [](CPeriodView& v) { v.m_strStarName = " Cyg__SynEA"; },
+         {},
          [](const CPeriodView& v) { EXPECT_EQ(v.m_strStarName, "Cyg SynEA"); }},
-        {"placeholders never reach the notes", [](CPeriodView& v) { v.m_strSettingsNote.clear(); }, {},
+        {"placeholders never reach the notes",
+         [](CPeriodView& v) { v.m_strSettingsNote.clear(); },
+         {},
          [](const CPeriodView& v) {
              EXPECT_EQ(v.m_strSettingsNote, "");
              EXPECT_EQ(v.m_strReportComment, "");
          }},
-        {"derivatives alone give mode 2", [](CPeriodView&) {}, {DialogStep::click(1061)},
+        {"derivatives alone give mode 2",
+         [](CPeriodView&) {},
+         {DialogStep::click(1061)},
          [](const CPeriodView& v) { EXPECT_EQ(v.m_nFourierMode, 2); }},
-        {"comparison star 150 of 199", [](CPeriodView& v) { v.m_nStars = 199; },
-         {DialogStep::setText(1022, "150")}, [](const CPeriodView& v) { EXPECT_EQ(v.m_iStar, 150); }},
-        {"five minutes", [](CPeriodView&) {}, {DialogStep::setText(1016, "5")},
+        {"comparison star 150 of 199",
+         [](CPeriodView& v) { v.m_nStars = 199; },
+         {DialogStep::setText(1022, "150")},
+         [](const CPeriodView& v) { EXPECT_EQ(v.m_iStar, 150); }},
+        {"five minutes",
+         [](CPeriodView&) {},
+         {DialogStep::setText(1016, "5")},
          [](const CPeriodView& v) { EXPECT_NEAR(v.m_fErrMax, 0.0034722, 1e-7); }},
-        {"big points", [](CPeriodView& v) { v.m_nPointSize = 1; }, {DialogStep::click(1035)},
+        {"big points",
+         [](CPeriodView& v) { v.m_nPointSize = 1; },
+         {DialogStep::click(1035)},
          [](const CPeriodView& v) { EXPECT_EQ(v.m_nPointSize, 2); }},
-        {"untouched period kept exactly", [](CPeriodView& v) { v.m_dCatPeriod = 0.123456789; }, {},
+        {"untouched period kept exactly",
+         [](CPeriodView& v) { v.m_dCatPeriod = 0.123456789; },
+         {},
          [](const CPeriodView& v) { EXPECT_EQ(v.m_dCatPeriod, 0.123456789); }},
-        {"edited period parsed", [](CPeriodView&) {}, {DialogStep::setText(1090, "0.5")},
+        {"edited period parsed",
+         [](CPeriodView&) {},
+         {DialogStep::setText(1090, "0.5")},
          [](const CPeriodView& v) { EXPECT_EQ(v.m_dCatPeriod, 0.5); }},
     };
     for (const Case& c : cases)
