@@ -31,13 +31,11 @@ TEST(SettingsDialog, HandlersOfChannelsUnitsCameraAndComments) {
     d.m_strMiniMaxComment.clear();
     d.m_strReportComment = "  Comment Report-File";
     d.m_bMaximum = 1;
-    host.answerDialog(kDialog, {DialogStep::click(1036), DialogStep::run([](platform::Dialog& dlg) {
-                                    EXPECT_EQ(dlg.itemText(1032), "TB");
-                                }),
+    host.answerDialog(kDialog, {DialogStep::click(1036),
+                                DialogStep::run([](platform::Dialog& dlg) { EXPECT_EQ(dlg.itemText(1032), "TB"); }),
                                 DialogStep::click(1036), // twice: empty, whatever it held before
                                 DialogStep::click(1063), DialogStep::click(1062), DialogStep::click(1063),
-                                DialogStep::click(1062),
-                                DialogStep::setText(1058, "QHY8 "), DialogStep::leave(1058),
+                                DialogStep::click(1062), DialogStep::setText(1058, "QHY8 "), DialogStep::leave(1058),
                                 DialogStep::run([](platform::Dialog& dlg) { EXPECT_EQ(dlg.itemText(1064), ""); }),
                                 DialogStep::setText(1058, "Atik 4021"), DialogStep::leave(1058),
                                 DialogStep::setText(1027, "11,25"), DialogStep::leave(1027), DialogStep::ok()});
