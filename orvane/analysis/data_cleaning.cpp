@@ -17,16 +17,19 @@ void SwitchOff(double& jd) {
 
 } // namespace
 
-int CleanPoints(LightCurveModel& v, std::vector<int>& kept) {
+void ListKeptPoints(const LightCurveModel& v, std::vector<int>& kept) {
     const int n = ClampedCount(v.m_nPoints, kMaxPoints);
     kept.clear();
     kept.reserve(static_cast<std::size_t>(n));
-    int beforeAdd = 0;
-    for (int i = 0; i < n; ++i) {
-        if (!IsOn(v.m_dJD[i])) continue;
-        kept.push_back(i);
-        if (i < v.m_nPointsBeforeAdd) ++beforeAdd;
-    }
+    for (int i = 0; i < n; ++i)
+        if (IsOn(v.m_dJD[i])) kept.push_back(i);
+}
+
+int CleanPoints(LightCurveModel& v, std::vector<int>& kept) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    ListKeptPoints(v, kept);
+    const int beforeAdd =
+        static_cast<int>(std::lower_bound(kept.begin(), kept.end(), std::max(v.m_nPointsBeforeAdd, 0)) - kept.begin());
     if (static_cast<int>(kept.size()) < n) GatherPoints(v, kept, MovedStarRows(v));
     v.m_nPoints = static_cast<int>(kept.size());
     if (v.m_nPointsBeforeAdd > 0) v.m_nPointsBeforeAdd = beforeAdd;

@@ -9,6 +9,9 @@ namespace orvane {
 
 struct LightCurveModel;
 
+// The points whose JD is 1000 or more, in their order.
+void ListKeptPoints(const LightCurveModel& v, std::vector<int>& kept);
+
 // Keeps the points whose JD is 1000 or more, in their order, with every per-point array and the star rows in use;
 // m_nPointsBeforeAdd moves with its point. Then the JD bounds of the kept points, the active range all points,
 // zoom level 0. Returns the points kept.

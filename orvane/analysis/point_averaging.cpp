@@ -50,24 +50,28 @@ void ComputeUsableStarStatistics(LightCurveModel& v, int first, int last) {
     }
 }
 
-void AveragePointPairs(LightCurveModel& v, std::vector<int>& scratch) {
-    const int n = CleanPoints(v, scratch);
+// The switched-off points are left out and the runs merged in one pass over the arrays.
+void AveragePointPairs(LightCurveModel& v, std::vector<int>& kept) {
+    ListKeptPoints(v, kept);
     if (v.m_bNoCompStrip == 1) v.m_nStars = 0;
-    scratch.clear();
-    for (int end = 2; end <= n; end += 2) scratch.push_back(end);
-    if (!scratch.empty()) MergePointRuns(v, scratch, MovedStarRows(v));
-    TakeMergedCount(v, static_cast<int>(scratch.size()));
+    const int n = static_cast<int>(kept.size());
+    std::vector<int> ends;
+    ends.reserve(static_cast<std::size_t>(n / 2));
+    for (int end = 2; end <= n; end += 2) ends.push_back(end);
+    if (!ends.empty()) MergePointRuns(v, kept, ends, MovedStarRows(v));
+    TakeMergedCount(v, static_cast<int>(ends.size()));
     ComputeUsableStarStatistics(v, 0, v.m_nStars);
 }
 
-void AveragePointDays(LightCurveModel& v, std::vector<int>& scratch) {
+void AveragePointDays(LightCurveModel& v, std::vector<int>& kept) {
     v.m_bDayAveraged = 1;
-    const int n = CleanPoints(v, scratch);
-    scratch.clear();
+    ListKeptPoints(v, kept);
+    const int n = static_cast<int>(kept.size());
+    std::vector<int> ends;
     for (int i = 1; i <= n; ++i)
-        if (i == n || std::floor(v.m_dJD[i]) != std::floor(v.m_dJD[i - 1])) scratch.push_back(i);
-    if (!scratch.empty()) MergePointRuns(v, scratch, MovedStarRows(v));
-    TakeMergedCount(v, static_cast<int>(scratch.size()));
+        if (i == n || std::floor(v.m_dJD[kept[i]]) != std::floor(v.m_dJD[kept[i - 1]])) ends.push_back(i);
+    if (!ends.empty()) MergePointRuns(v, kept, ends, MovedStarRows(v));
+    TakeMergedCount(v, static_cast<int>(ends.size()));
     ComputeUsableStarStatistics(v, 1, v.m_nStars);
 }
 

@@ -13,12 +13,13 @@ struct LightCurveModel;
 // first .. last - 1 in the three channels over the first m_nPoints entries.
 void ComputeUsableStarStatistics(LightCurveModel& v, int first, int last);
 
-// Cleans the curve, then merges the points 2i and 2i+1 into point i for every whole pair; an odd last point goes.
+// Leaves out the switched-off points and merges kept points 2i and 2i+1 into point i for every whole pair; an
+// odd last point goes.
 // Indices 0 .. n-1, zoom level 0, m_nPointsBeforeAdd 0; statistics of the star rows 0 .. m_nStars - 1.
 void AveragePointPairs(LightCurveModel& v, std::vector<int>& scratch);
 
-// Cleans the curve, then merges each run of points of one whole JD day into one point. Indices 0 .. n-1, zoom
-// level 0, m_nPointsBeforeAdd 0, m_bDayAveraged 1; statistics of the comparison-star rows 1 .. m_nStars - 1.
+// Leaves out the switched-off points and merges each run of points of one whole JD day into one point. Indices 0 ..
+// n-1, zoom level 0, m_nPointsBeforeAdd 0, m_bDayAveraged 1; statistics of the comparison-star rows 1 .. m_nStars - 1.
 void AveragePointDays(LightCurveModel& v, std::vector<int>& scratch);
 
 // V = (2V + R + B) / 4 for the variable and each comparison star 1 .. m_nStars - 1 (the caller cleans first and

@@ -105,11 +105,11 @@ struct MagnitudeRun {
     int count = 0;
 };
 
-MagnitudeRun UsableMagnitudes(const float* mags, int begin, int end) {
+MagnitudeRun UsableMagnitudes(const float* mags, const int* at, int begin, int end) {
     MagnitudeRun run;
     for (int i = begin; i < end; ++i)
-        if (IsUsableMagnitude(mags[i])) {
-            run.sum += mags[i];
+        if (IsUsableMagnitude(mags[at[i]])) {
+            run.sum += mags[at[i]];
             ++run.count;
         }
     return run;
@@ -119,59 +119,77 @@ const float* ChannelMagnitudes(const LightCurveModel& v, int channel) {
     return channel == 0 ? v.m_fMag : channel == 1 ? v.m_fMagB : v.m_fMagR;
 }
 
-// Merges the runs of one array into slots 0 .. runs - 1. Slot g never lies after the start of run g, so the
-// runs ahead are read before they are overwritten.
-void MergeArray(LightCurveModel& v, unsigned char* bytes, const PointArray& a, std::span<const int> ends) {
+// Calls body(g, begin, end) for every run g.
+template <typename Body>
+void ForRuns(std::span<const int> ends, Body body) {
     int begin = 0;
     for (std::size_t g = 0; g < ends.size(); ++g) {
-        const int end = ends[g];
-        const int count = end - begin;
-        switch (a.rule) {
-            case MergeRule::Mean:
-                if (a.elementSize == sizeof(double)) {
-                    double* d = reinterpret_cast<double*>(bytes);
-                    double sum = 0;
-                    for (int i = begin; i < end; ++i) sum += d[i];
-                    d[g] = sum / count;
-                }
-                break;
-            case MergeRule::Magnitude: {
-                float* m = reinterpret_cast<float*>(bytes);
-                const MagnitudeRun run = UsableMagnitudes(m, begin, end);
-                m[g] = run.count > 0 ? static_cast<float>(run.sum / run.count) : m[begin];
-                break;
-            }
-            case MergeRule::First:
-                std::memcpy(bytes + g * a.elementSize, bytes + begin * a.elementSize, a.elementSize);
-                break;
-            case MergeRule::Date: {
-                DateTimeRecord* d = reinterpret_cast<DateTimeRecord*>(bytes);
-                d[g] = d[begin];
-                if (count > 1) d[g].year = 0;
-                break;
-            }
-            case MergeRule::Error: {
-                float* e = reinterpret_cast<float*>(bytes);
+        body(g, begin, ends[g]);
+        begin = ends[g];
+    }
+}
+
+// Merges the runs of one array into slots 0 .. runs - 1; run g covers the points at[ends[g-1]] .. at[ends[g] - 1].
+// `at` ascends, so slot g never lies after the first point of run g: the runs ahead are read before they are
+// overwritten.
+void MergeArray(LightCurveModel& v, unsigned char* bytes, const PointArray& a, const int* at,
+                std::span<const int> ends) {
+    switch (a.rule) {
+        case MergeRule::Mean: {
+            double* d = reinterpret_cast<double*>(bytes);
+            ForRuns(ends, [&](std::size_t g, int begin, int end) {
+                double sum = 0;
+                for (int i = begin; i < end; ++i) sum += d[at[i]];
+                d[g] = sum / (end - begin);
+            });
+            break;
+        }
+        case MergeRule::Magnitude: {
+            float* m = reinterpret_cast<float*>(bytes);
+            ForRuns(ends, [&](std::size_t g, int begin, int end) {
+                const MagnitudeRun run = UsableMagnitudes(m, at, begin, end);
+                m[g] = run.count > 0 ? static_cast<float>(run.sum / run.count) : m[at[begin]];
+            });
+            break;
+        }
+        case MergeRule::First:
+            ForRuns(ends, [&](std::size_t g, int begin, int) {
+                std::memcpy(bytes + g * a.elementSize, bytes + static_cast<std::size_t>(at[begin]) * a.elementSize,
+                            a.elementSize);
+            });
+            break;
+        case MergeRule::Date: {
+            DateTimeRecord* d = reinterpret_cast<DateTimeRecord*>(bytes);
+            ForRuns(ends, [&](std::size_t g, int begin, int end) {
+                d[g] = d[at[begin]];
+                if (end - begin > 1) d[g].year = 0;
+            });
+            break;
+        }
+        case MergeRule::Error: {
+            float* e = reinterpret_cast<float*>(bytes);
+            ForRuns(ends, [&](std::size_t g, int begin, int end) {
                 double squares = 0;
-                for (int i = begin; i < end; ++i) squares += static_cast<double>(e[i]) * e[i];
-                e[g] = static_cast<float>(std::sqrt(squares) / count);
-                break;
-            }
-            case MergeRule::Scatter: {
-                const float* m = ChannelMagnitudes(v, a.channel);
-                const MagnitudeRun run = UsableMagnitudes(m, begin, end);
+                for (int i = begin; i < end; ++i) squares += static_cast<double>(e[at[i]]) * e[at[i]];
+                e[g] = static_cast<float>(std::sqrt(squares) / (end - begin));
+            });
+            break;
+        }
+        case MergeRule::Scatter: {
+            const float* m = ChannelMagnitudes(v, a.channel);
+            float* out = reinterpret_cast<float*>(bytes);
+            ForRuns(ends, [&](std::size_t g, int begin, int end) {
+                const MagnitudeRun run = UsableMagnitudes(m, at, begin, end);
                 double squares = 0;
                 if (run.count > 0) {
                     const double mean = run.sum / run.count;
                     for (int i = begin; i < end; ++i)
-                        if (IsUsableMagnitude(m[i])) squares += (m[i] - mean) * (m[i] - mean);
+                        if (IsUsableMagnitude(m[at[i]])) squares += (m[at[i]] - mean) * (m[at[i]] - mean);
                 }
-                reinterpret_cast<float*>(bytes)[g] =
-                    run.count > 0 ? static_cast<float>(std::sqrt(squares / run.count)) : 0.0f;
-                break;
-            }
+                out[g] = run.count > 0 ? static_cast<float>(std::sqrt(squares / run.count)) : 0.0f;
+            });
+            break;
         }
-        begin = end;
     }
 }
 
@@ -212,9 +230,10 @@ void GatherPoints(LightCurveModel& v, std::span<const int> kept, int starRows) {
     });
 }
 
-void MergePointRuns(LightCurveModel& v, std::span<const int> groupEnds, int starRows) {
-    if (groupEnds.empty() || groupEnds.back() > kMaxPoints) return;
-    ForEachArray(v, starRows, [&](unsigned char* bytes, const PointArray& a) { MergeArray(v, bytes, a, groupEnds); });
+void MergePointRuns(LightCurveModel& v, std::span<const int> points, std::span<const int> groupEnds, int starRows) {
+    if (groupEnds.empty() || groupEnds.back() > static_cast<int>(points.size()) || points.size() > kMaxPoints) return;
+    ForEachArray(v, starRows,
+                 [&](unsigned char* bytes, const PointArray& a) { MergeArray(v, bytes, a, points.data(), groupEnds); });
 }
 
 } // namespace orvane

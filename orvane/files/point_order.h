@@ -54,8 +54,9 @@ bool SortPointsByJD(LightCurveModel& v, int first, int count, int starRows);
 // Keeps the points listed (ascending, each within the arrays) in that order at 0 .. kept.size() - 1, in place.
 void GatherPoints(LightCurveModel& v, std::span<const int> kept, int starRows);
 
-// Merges runs of points: run g covers the points groupEnds[g-1] .. groupEnds[g] - 1 (run 0 starts at 0) and
-// becomes point g. groupEnds ascends, each run holds at least one point.
-void MergePointRuns(LightCurveModel& v, std::span<const int> groupEnds, int starRows);
+// Merges runs of the listed points (ascending, each within the arrays): run g covers points[groupEnds[g-1]] ..
+// points[groupEnds[g] - 1] (run 0 starts at points[0]) and becomes point g. groupEnds ascends, each run holds at
+// least one point.
+void MergePointRuns(LightCurveModel& v, std::span<const int> points, std::span<const int> groupEnds, int starRows);
 
 } // namespace orvane
