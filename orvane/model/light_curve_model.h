@@ -43,15 +43,16 @@ struct DateTimeRecord {
 // value-initialise it (that would touch every page): allocate it zero-filled, as the window and the tests do.
 struct LightCurveModel {
     // Per-point arrays.
-    double m_dJD[kMaxPoints];          // JD or HJD (see m_nHJD); negative = switched off
-    float m_fMag[kMaxPoints];          // variable, channel V (the only channel of one-colour data)
-    float m_fMagB[kMaxPoints];         // channel B; comparison star 1 in one-colour data
-    float m_fMagR[kMaxPoints];         // channel R; comparison star 2 in one-colour data
-    int m_nPointDataSet[kMaxPoints];   // data file the point came from
-    DateTimeRecord m_date[kMaxPoints]; // date and clock time as read
-    int m_nCamera[kMaxPoints];         // camera of a SuperWASP point
-    float m_fMagErr[kMaxPoints];       // magnitude error (survey readers)
-    float m_fFourierMag[kMaxPoints];   // input series of the Fourier fit
+    double m_dJD[kMaxPoints];            // JD or HJD (see m_nHJD); negative = switched off
+    float m_fMag[kMaxPoints];            // variable, channel V (the only channel of one-colour data)
+    float m_fMagB[kMaxPoints];           // channel B; comparison star 1 in one-colour data
+    float m_fMagR[kMaxPoints];           // channel R; comparison star 2 in one-colour data
+    int m_nPointDataSet[kMaxPoints];     // data file the point came from
+    DateTimeRecord m_date[kMaxPoints];   // date and clock time as read
+    int m_nCamera[kMaxPoints];           // camera of a SuperWASP point
+    float m_fMagErr[kMaxPoints];         // magnitude error (survey readers)
+    float m_fFourierMag[kMaxPoints];     // input series of the Fourier fit
+    float m_fPairScatter[3][kMaxPoints]; // scatter of the values an averaged point was made of (V, B, R)
 
     // Per-star arrays, index = star column (0 the variable).
     char m_szStarNames[kMaxStars][kStarNameSize];
@@ -343,8 +344,11 @@ struct LightCurveModel {
     float m_fElimLow;
     int m_bElimErrors;
     int m_nOutlierSigma;
-    float m_fMagShift;
-    float m_fMagScale;
+    float m_fMagShift;      // magnitude shift applied from the settings (catalogue magnitude of star 1)
+    float m_fMagScale;      // amplitude scale of the pier-flip correction
+    float m_fPierFlipShift; // magnitude step of the pier-flip correction
+    int m_bDetailsAllowed;  // settings check "DETAILs allowed"
+    float m_fSwaspMaxErr;   // SuperWASP points with a larger magnitude error are switched off
     int m_nMuniwinComps;
 
     // Mean colour indices of the loaded points, recomputed by the drawing.

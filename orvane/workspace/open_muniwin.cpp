@@ -76,6 +76,8 @@ bool CPeriodView::ReadMuniwinFiles() {
     m_date[0].year = 0;
     m_strSourceProgram = "MUNIWIN";
     m_fMagShift = 0;
+    m_fPierFlipShift = 0;
+    m_fMagScale = 1.0f;
     m_bNoCompStrip = 0;
     m_dJDmin = 246400000;
     m_dJDmax = 0;

@@ -43,6 +43,8 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_nComputeMode = 0;
     v.m_strStatusMark = "Brelmo Result  ";
     v.m_fMagShift = 0;
+    v.m_fPierFlipShift = 0;
+    v.m_fMagScale = 1.0f;
     v.m_b4xBinned = 0;
     v.m_bLightCurveView = 1;
     v.m_bPhaseView = 0;

@@ -253,6 +253,9 @@ void CPeriodView::SetWindowDefaults() {
     m_nOutlierSigma = 0;
     m_fMagShift = 0;
     m_fMagScale = 1.0f;
+    m_fPierFlipShift = 0;
+    m_bDetailsAllowed = 0;
+    m_fSwaspMaxErr = 1.0f;
 
     // The points: all of them read as switched off until data arrive.
     for (int point = 0; point < kMaxPoints; ++point) {
@@ -339,6 +342,18 @@ void CPeriodView::RegisterCommands() {
     addCommand(kNextStar, &CPeriodView::OnNextStar);
     addCommand(kJulianDate, &CPeriodView::OnJulianDate);
     addCommand(kImageCutOut, &CPeriodView::OnImageCutOut);
+
+    // Data cleaning and editing.
+    addCommand(kDataCleaning, &CPeriodView::OnDataCleaning);
+    addCommand(kKillOutlier, &CPeriodView::OnKillOutlier);
+    addCommand(kMaximaOnly, &CPeriodView::OnMaximaOnly);
+    addCommand(kAverageTwoValues, &CPeriodView::OnAverageTwoValues);
+    addCommand(kAverageTwoButton, &CPeriodView::OnToolbarAverageTwoValues);
+    addCommand(kAverageDay, &CPeriodView::OnAverageDay);
+    addCommand(kBinningColours, &CPeriodView::OnBinningRVB);
+    addCommand(kMagCorrection, &CPeriodView::OnMagCorrection);
+    addCommand(kLightCurveSettings, &CPeriodView::OnSettingsLichtkurve);
+    addCommand(kFoldLightCurveSettings, &CPeriodView::OnSettingsLichtkurve);
 
     // Folding and period search.
     addCommand(kFoldSettings, &CPeriodView::OnFoldSettings);

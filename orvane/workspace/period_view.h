@@ -130,6 +130,22 @@ public:
     // The light-curve settings dialog and what follows it.
     void OnSettingsLichtkurve();
 
+    // ---- data cleaning and editing ----
+    void OnDataCleaning();
+    void OnKillOutlier();
+    void OnMaximaOnly();
+    void OnAverageTwoValues();
+    void OnToolbarAverageTwoValues();
+    void AverageTwoValues();
+    void OnAverageDay();
+    void OnBinningRVB();
+    void OnMagCorrection();
+    void ApplyMagShift(float newShift);
+    // U with -1, Z with +1: rescales or shifts the curve after the boundary set with 'a' and one click.
+    void PierFlipCorrection(float direction);
+    // Forgets the pier flip's parameters, so that the next correction asks for new ones.
+    void ResetPierFlip();
+
     // ---- extremum timing ----
     void OnSearchMaximum();
     void OnSearchMinimum();

@@ -6,6 +6,7 @@
 
 #include "orvane/app/command_ids.h"
 #include "orvane/files/muniwin_file.h"
+#include "platform/text.h"
 #include "tests/orvane/files/import_test_support.h"
 
 using namespace orvane;
@@ -219,16 +220,20 @@ TEST(FindStarFile, OffersMatchingStarFilesInNameOrderUntilOneIsTaken) {
     stars.write("c_sub/CYG_V1500.star", "x");
     stars.write("CYG_V1500.txt", "x");
     v.m_strStarFileDir = stars.path();
+    platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "TG");
 
+    // A file taken opens the settings dialog.
     orvane.host.answerMessage("a_CYG_V1500.star", "star-Datei gefunden, laden?", IDNO);
     orvane.host.answerMessage("b_sub-->CYG_V1500_old.star", "star-Datei gefunden, laden?", IDNO);
     orvane.host.answerMessage("c_sub-->CYG_V1500.star", "star-Datei gefunden, laden?", IDYES);
+    orvane.host.answerDialog(131, {platform::DialogStep::cancel()});
     EXPECT_EQ(v.FindStarFile("CYG", "V1500"), 2);
     EXPECT_EQ(v.m_strStarFileDir, stars.path() + "c_sub/CYG_V1500.star");
     EXPECT_EQ(orvane.messages().size(), 3u);
 
     // The next search looks in the folder of the star file taken.
     orvane.host.answerMessage("CYG_V1500.star", "star-Datei gefunden, laden?", IDYES);
+    orvane.host.answerDialog(131, {platform::DialogStep::cancel()});
     EXPECT_EQ(v.FindStarFile("CYG", "V1500"), 1);
     EXPECT_EQ(v.m_strStarFileDir, stars.path() + "c_sub/CYG_V1500.star");
     EXPECT_EQ(v.FindStarFile("AND", "V1500"), 0);

@@ -1,0 +1,92 @@
+#include "orvane/analysis/data_cleaning.h"
+
+#include <algorithm>
+
+#include "orvane/files/point_order.h"
+#include "orvane/model/light_curve_model.h"
+
+namespace orvane {
+
+namespace {
+
+bool IsOn(double jd) { return jd >= 1000; }
+
+void SwitchOff(double& jd) {
+    if (jd > 0) jd = -jd;
+}
+
+} // namespace
+
+void ListKeptPoints(const LightCurveModel& v, std::vector<int>& kept) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    kept.clear();
+    kept.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (IsOn(v.m_dJD[i])) kept.push_back(i);
+}
+
+int CleanPoints(LightCurveModel& v, std::vector<int>& kept) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    ListKeptPoints(v, kept);
+    const int beforeAdd =
+        static_cast<int>(std::lower_bound(kept.begin(), kept.end(), std::max(v.m_nPointsBeforeAdd, 0)) - kept.begin());
+    if (static_cast<int>(kept.size()) < n) GatherPoints(v, kept, MovedStarRows(v));
+    v.m_nPoints = static_cast<int>(kept.size());
+    if (v.m_nPointsBeforeAdd > 0) v.m_nPointsBeforeAdd = beforeAdd;
+    ComputeCleanJDBounds(v);
+    v.m_iJDmin = 0;
+    v.m_iJDmax = std::max(v.m_nPoints - 1, 0);
+    v.m_nZoomLevel = 0;
+    return v.m_nPoints;
+}
+
+void ComputeCleanJDBounds(LightCurveModel& v) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    v.m_dJDmin = 5599999;
+    v.m_dJDmax = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!(v.m_dJD[i] > 100)) continue;
+        v.m_dJDmin = std::min(v.m_dJDmin, v.m_dJD[i]);
+        v.m_dJDmax = std::max(v.m_dJDmax, v.m_dJD[i]);
+    }
+}
+
+int SwitchOffOutliers(LightCurveModel& v, int star, int k) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    const float mean = v.m_fStarAvg[star], sigma = v.m_fStarSigma[star];
+    const float upper = mean + static_cast<float>(k) * sigma, lower = mean - static_cast<float>(k) * sigma;
+    int inside = 0;
+    for (int i = 0; i < n; ++i) {
+        const float m = v.m_fStarMag[star][i];
+        if (m > upper || m < lower || !IsUsableMagnitude(m))
+            SwitchOff(v.m_dJD[i]);
+        else
+            ++inside;
+    }
+    return inside;
+}
+
+void SwitchOffFainterThanMean(LightCurveModel& v) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    double sum = 0;
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        if (IsOn(v.m_dJD[i]) && IsUsableMagnitude(v.m_fMag[i])) {
+            sum += v.m_fMag[i];
+            ++count;
+        }
+    if (count == 0) return;
+    const double mean = sum / count;
+    for (int i = 0; i < n; ++i)
+        if (!(v.m_fMag[i] <= mean)) SwitchOff(v.m_dJD[i]);
+}
+
+void SwitchByError(LightCurveModel& v, float limit) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    for (int i = 0; i < n; ++i) {
+        const bool off = v.m_fMagErr[i] > limit;
+        if ((v.m_dJD[i] > 0) == off) v.m_dJD[i] = -v.m_dJD[i];
+    }
+}
+
+} // namespace orvane

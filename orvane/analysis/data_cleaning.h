@@ -1,0 +1,34 @@
+#pragma once
+
+// Cleaning a light curve: removing the points that are switched off, switching off outliers against a comparison
+// star, and keeping only the points at or brighter than the mean. Plain functions over the model.
+
+#include <vector>
+
+namespace orvane {
+
+struct LightCurveModel;
+
+// The points whose JD is 1000 or more, in their order.
+void ListKeptPoints(const LightCurveModel& v, std::vector<int>& kept);
+
+// Keeps the points whose JD is 1000 or more, in their order, with every per-point array and the star rows in use;
+// m_nPointsBeforeAdd moves with its point. Then the JD bounds of the kept points, the active range all points,
+// zoom level 0. Returns the points kept.
+int CleanPoints(LightCurveModel& v, std::vector<int>& scratch);
+
+// The JD bounds of the points whose JD is above 100 (5599999 and 0 without any).
+void ComputeCleanJDBounds(LightCurveModel& v);
+
+// Switches off every point whose magnitude of star row `star` lies outside mean +- k sigma of that star (its
+// statistics as stored); returns the points inside the band. The row must exist.
+int SwitchOffOutliers(LightCurveModel& v, int star, int k);
+
+// Switches off every point whose V magnitude is above the mean of the usable magnitudes of the points that are on.
+// A curve without usable magnitudes stays as it is.
+void SwitchOffFainterThanMean(LightCurveModel& v);
+
+// Switches off every point whose magnitude error is above the limit and switches every other point on.
+void SwitchByError(LightCurveModel& v, float limit);
+
+} // namespace orvane

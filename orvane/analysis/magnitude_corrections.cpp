@@ -1,0 +1,63 @@
+#include "orvane/analysis/magnitude_corrections.h"
+
+#include <cmath>
+
+#include "orvane/model/light_curve_model.h"
+
+namespace orvane {
+
+namespace {
+
+// Moves point i's V magnitude by delta and its flux by the same amount.
+void MovePoint(LightCurveModel& v, int i, float delta) {
+    v.m_fMag[i] += delta;
+    v.m_dStarFlux[0][i] *= std::pow(10.0, -delta / 2.5);
+}
+
+} // namespace
+
+int CorrectMagnitudes(LightCurveModel& v, double from, double to, float c) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    int corrected = 0;
+    for (int i = 0; i < n; ++i) {
+        const double t = std::fabs(v.m_dJD[i]);
+        if (t < from || t > to) continue;
+        MovePoint(v, i, c);
+        ++corrected;
+    }
+    v.m_fMagMax += c;
+    v.m_fMagMin += c;
+    return corrected;
+}
+
+void ShiftMagnitudes(LightCurveModel& v, float newShift) {
+    if (!IsUsableMagnitude(newShift)) newShift = 0;
+    const float delta = newShift - v.m_fMagShift;
+    v.m_fMagShift = newShift;
+    if (delta == 0) return;
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    for (int i = 0; i < n; ++i)
+        if (IsUsableMagnitude(v.m_fMag[i])) MovePoint(v, i, delta);
+    v.m_fMagMin += delta;
+    v.m_fMagMax += delta;
+}
+
+float PierFlipFactor(float scale, float direction) { return direction < 0 ? 2 - scale : scale; }
+
+int ApplyPierFlip(LightCurveModel& v, double boundary, float s, float step) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    int first = -1;
+    for (int i = 0; i < n && first < 0; ++i)
+        if (std::fabs(v.m_dJD[i]) > boundary) first = i;
+    if (first < 0) return 0;
+    const float m0 = v.m_fMag[first];
+    int changed = 0;
+    for (int i = first; i < n; ++i) {
+        if (!(std::fabs(v.m_dJD[i]) > boundary) || !IsUsableMagnitude(v.m_fMag[i])) continue;
+        MovePoint(v, i, (s - 1) * (v.m_fMag[i] - m0) + step);
+        ++changed;
+    }
+    return changed;
+}
+
+} // namespace orvane

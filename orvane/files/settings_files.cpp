@@ -1,0 +1,203 @@
+#include "orvane/files/settings_files.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+
+#include "platform/profile.h"
+#include "platform/text.h"
+
+namespace orvane {
+
+namespace {
+
+// What a missing key reads as; a file cannot hold it as a value (the profile calls drop control characters at
+// the ends).
+const std::string kMissing = "\x01";
+
+// Reads keys of one file, counting the missing ones.
+class KeyReader {
+public:
+    explicit KeyReader(const std::string& path) : path_(path) {}
+
+    // The value cut to size - 1 characters (the field's size), or none.
+    bool text(const char* section, const char* key, std::size_t size, std::string& value) {
+        const std::string read = platform::getProfileString(path_, section, key, kMissing, size);
+        ++asked_;
+        if (read == kMissing) {
+            ++missing_;
+            value.clear();
+            return false;
+        }
+        value = read;
+        return true;
+    }
+    template <typename T>
+    bool number(const char* section, const char* key, T& value) {
+        std::string read;
+        const bool found = text(section, key, 64, read);
+        const double parsed = std::strtod(read.c_str(), nullptr);
+        value = static_cast<T>(std::isfinite(parsed) ? parsed : 0.0);
+        return found;
+    }
+    int missing() const { return missing_; }
+    bool none() const { return missing_ == asked_; }
+
+private:
+    std::string path_;
+    int asked_ = 0;
+    int missing_ = 0;
+};
+
+bool WriteKeys(const std::string& path,
+               std::initializer_list<std::pair<const char*, std::pair<const char*, std::string>>> keys) {
+    bool ok = true;
+    for (const auto& [section, entry] : keys)
+        ok = platform::writeProfileString(path, section, entry.first, entry.second) && ok;
+    return ok;
+}
+
+SettingsFileResult Outcome(int missingCounted) {
+    SettingsFileResult result;
+    result.missing = missingCounted;
+    result.outcome = missingCounted > 0 ? SettingsFileRead::Incomplete : SettingsFileRead::Read;
+    return result;
+}
+
+bool Readable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
+
+std::string OrUnderscore(const std::string& text) { return text.empty() ? "_" : text; }
+
+} // namespace
+
+SettingsFileResult ReadCameraFile(const std::string& path, CameraFileFields& fields) {
+    if (!Readable(path)) return {SettingsFileRead::Unreadable, 0, {}};
+    CameraFileFields read;
+    KeyReader keys(path);
+    keys.text("Camera", "Name", 100, read.camera);
+    keys.text("Camera", "Chipsize", 100, read.chipSize);
+    keys.text("Camera", "Pixelabstand", 100, read.pixelPitch);
+    keys.text("Camera", "Binning", 100, read.binning);
+    keys.text("Camera", "ISO", 20, read.iso);
+    keys.text("Telescope", "Name", 100, read.telescope);
+    keys.text("Telescope", "Brennweite", 100, read.focalLength);
+    if (keys.none()) return {SettingsFileRead::WrongFile, keys.missing(), {}};
+    fields = read;
+    return Outcome(keys.missing());
+}
+
+bool WriteCameraFile(const std::string& path, const CameraFileFields& f) {
+    return WriteKeys(path, {{"Camera", {"Name", f.camera}},
+                            {"Camera", {"Chipsize", f.chipSize}},
+                            {"Camera", {"Pixelabstand", f.pixelPitch}},
+                            {"Camera", {"Binning", f.binning}},
+                            {"Camera", {"ISO", f.iso}},
+                            {"Telescope", {"Name", f.telescope}},
+                            {"Telescope", {"Brennweite", f.focalLength}}});
+}
+
+SettingsFileResult ReadObserverFile(const std::string& path, ObserverFileFields& fields) {
+    if (!Readable(path)) return {SettingsFileRead::Unreadable, 0, {}};
+    ObserverFileFields read;
+    KeyReader keys(path);
+    keys.text("Beobachter", "Name", 100, read.name);
+    keys.text("Beobachter", "Ort", 100, read.location);
+    keys.text("Beobachter", "Kurzel", 10, read.code);
+    const int firstMissing = keys.missing();
+    keys.text("Beobachter2", "Name", 100, read.name2);
+    keys.text("Beobachter2", "Kurzel", 10, read.code2);
+    if (keys.none()) return {SettingsFileRead::WrongFile, keys.missing(), {}};
+    fields = read;
+    return Outcome(firstMissing);
+}
+
+bool WriteObserverFile(const std::string& path, const ObserverFileFields& f) {
+    return WriteKeys(path, {{"Beobachter", {"Name", f.name}},
+                            {"Beobachter", {"Ort", f.location}},
+                            {"Beobachter", {"Kurzel", f.code}},
+                            {"Beobachter2", {"Name", f.name2}},
+                            {"Beobachter2", {"Kurzel", f.code2}}});
+}
+
+SettingsFileResult ReadStarFile(const std::string& path, StarFileFields& fields, bool readFilter) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {SettingsFileRead::Unreadable, 0, {}};
+    std::string line;
+    std::getline(in, line);
+    SettingsFileResult result;
+    result.firstLine = line.substr(0, 20);
+    if (result.firstLine.find("[StarName]") == std::string::npos) {
+        result.outcome = SettingsFileRead::Invalid;
+        return result;
+    }
+    in.close();
+
+    StarFileFields f = fields;
+    KeyReader keys(path);
+    keys.text("StarName", "name", 250, f.name);
+    keys.text("StarName", "BAVname", 250, f.bavName);
+    keys.number("FPeriode", "FPeriode", f.fourierPeriod);
+    keys.number("Extrema", "AuswahlMax", f.extremaMax);
+    keys.number("Extrema", "AuswahlMin", f.extremaMin);
+    for (int k = 0; k < 5; ++k) {
+        const std::string number = std::to_string(k + 1);
+        keys.text("CompStars", ("Name" + number).c_str(), 250, f.compNames[k]);
+        keys.number("CompStars", ("mag" + number).c_str(), f.compMags[k]);
+    }
+    keys.number("Coord", "RAh", f.raH);
+    keys.number("Coord", "RAm", f.raMin);
+    keys.number("Coord", "DE", f.deDeg);
+    keys.number("ERROR", "Max", f.errMax);
+    keys.number("ERROR", "Min", f.errMin);
+    keys.number("ERROR", "Minuten", f.errUnit);
+    keys.number("VALID", "Cvalid", f.compValid);
+    keys.number("Fourier", "Koeff", f.fourierOrder);
+    keys.number("VAR", "KPeriode", f.catPeriod);
+    keys.number("VAR", "KEpoche", f.catEpoch);
+    keys.text("VAR", "Typ", 20, f.type);
+    if (readFilter) keys.text("Camera", "Filter", 100, f.filter);
+    fields = f;
+    return Outcome(keys.missing());
+}
+
+bool WriteStarFile(const std::string& path, const StarFileFields& f) {
+    using platform::format;
+    bool ok = WriteKeys(path, {{"StarName", {"name", f.name}},
+                               {"StarName", {"BAVname", OrUnderscore(f.bavName)}},
+                               {"FPeriode", {"FPeriode", format("%.6f", f.fourierPeriod)}},
+                               {"Extrema", {"AuswahlMax", format("%i", f.extremaMax)}},
+                               {"Extrema", {"AuswahlMin", format("%i", f.extremaMin != 0 ? 1 : 0)}}});
+    for (int k = 0; k < 5 && ok; ++k) {
+        const std::string number = std::to_string(k + 1);
+        ok = WriteKeys(path, {{"CompStars", {("Name" + number).c_str(), f.compNames[k]}},
+                              {"CompStars", {("mag" + number).c_str(), format("%.3f", f.compMags[k])}}});
+    }
+    return ok && WriteKeys(path, {{"Coord", {"RAh", format("%i", f.raH)}},
+                                  {"Coord", {"RAm", format("%.3f", f.raMin)}},
+                                  {"Coord", {"DE", format("%.3f", f.deDeg)}},
+                                  {"ERROR", {"Max", format("%.3f", f.errMax)}},
+                                  {"ERROR", {"Min", format("%.3f", f.errMin)}},
+                                  {"ERROR", {"Minuten", format("%i", f.errUnit)}},
+                                  {"VALID", {"Cvalid", format("%i", f.compValid)}},
+                                  {"Fourier", {"Koeff", format("%i", f.fourierOrder)}},
+                                  {"VAR", {"KPeriode", format("%.9lf", f.catPeriod)}},
+                                  {"VAR", {"KEpoche", format("%.6lf", f.catEpoch)}},
+                                  {"VAR", {"Typ", OrUnderscore(f.type)}},
+                                  {"Camera", {"Filter", OrUnderscore(f.filter)}}});
+}
+
+int StarCountOf(const float (&compMags)[5]) {
+    for (int star = 2; star <= 5; ++star)
+        if (compMags[star - 1] == 0) return star;
+    return 6;
+}
+
+bool IsRefusedNamePart(std::string_view part) {
+    if (part.empty() || part.find("..") != std::string_view::npos) return true;
+    for (unsigned char c : part)
+        if (c == '/' || c == '\\' || c == ';' || c < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
+} // namespace orvane

@@ -1,0 +1,164 @@
+// The commands that clean, thin and correct the light curve: they ask and tell, the work is done by the plain
+// functions of orvane/analysis.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "orvane/analysis/data_cleaning.h"
+#include "orvane/analysis/magnitude_corrections.h"
+#include "orvane/analysis/point_averaging.h"
+#include "orvane/workspace/input_dialogs.h"
+#include "orvane/workspace/period_view.h"
+#include "platform/text.h"
+
+namespace orvane {
+
+namespace {
+
+// The number a whole text holds, when it holds a finite one.
+bool ParseFinite(const std::string& text, float& value) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const float parsed = std::strtof(begin, &end);
+    if (end == begin || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+} // namespace
+
+void CPeriodView::OnDataCleaning() {
+    std::vector<int> scratch;
+    CleanPoints(*this, scratch);
+    invalidate();
+}
+
+void CPeriodView::OnKillOutlier() {
+    const int k = m_nOutlierSigma;
+    const std::string question =
+        platform::format("Ausreißer größer %i Sigma eliminieren\nGrundlage ist der angezeigte Vergleichsstern", k);
+    if (host().messageBox(question, "Start", platform::Buttons::YesNo) != platform::IDYES) return;
+    if (k <= 0) {
+        host().messageBox("Operation wurde nicht ausgeführt\n'AusreisserEliminieren' in Settings ist Null", "Hinweis");
+        return;
+    }
+    // Survey curves have no comparison-star rows to test against.
+    if (m_iStar < 1 || m_iStar >= std::min(m_nStars, kMaxStars)) {
+        host().messageBox("Operation wurde nicht ausgeführt\nkein Vergleichsstern angezeigt", "Hinweis");
+        return;
+    }
+    m_nPointsRead = SwitchOffOutliers(*this, m_iStar, k);
+    m_dSelJDFrom = m_dJDmin;
+    m_dSelJDTo = m_dJDmax;
+    ZoomToSelection();
+    invalidate();
+}
+
+void CPeriodView::OnMaximaOnly() {
+    SwitchOffFainterThanMean(*this);
+    OnDataCleaning();
+    host().beep(400, 600);
+}
+
+void CPeriodView::OnAverageTwoValues() { AverageTwoValues(); }
+
+void CPeriodView::OnToolbarAverageTwoValues() { AverageTwoValues(); }
+
+void CPeriodView::AverageTwoValues() {
+    std::vector<int> scratch;
+    AveragePointPairs(*this, scratch);
+    invalidate();
+}
+
+void CPeriodView::OnAverageDay() {
+    std::vector<int> scratch;
+    AveragePointDays(*this, scratch);
+    invalidate();
+}
+
+void CPeriodView::OnBinningRVB() {
+    if (m_nInfoMode == 1)
+        host().messageBox("Es werde alle 3 Farbkanäle addiert V = R + V + B\nGelösche werden eliminiert", "Achtung!");
+    // One-colour data keep comparison stars 1 and 2 in the B and R channels.
+    if (m_bThreeColours != 1) {
+        host().messageBox("Binning V=R+V+B braucht die drei Farbkanäle V, B und R", "Hinweis");
+        return;
+    }
+    OnDataCleaning();
+    CombineColourChannels(*this);
+    ComputeStarStatistics();
+    platform::copyText(m_szFilter, sizeof m_szFilter, "R+2V+B");
+    invalidate();
+}
+
+void CPeriodView::OnMagCorrection() {
+    if (ShowHelpInstead("Help\\Hilfe_mag_correction.rtf")) return;
+    ValueDlg dialog;
+    dialog.m_strTitle = "Correction of Magnitude\r\nEffect only for Vmag";
+    dialog.m_strPrompt1 = "magCorrection:\r\nAddition";
+    dialog.m_strValue = platform::format("%4.3f", m_fClickMags[0]);
+    if (host().runModal(dialog) != platform::IDOK) return;
+    float c = 0;
+    if (!ParseFinite(dialog.m_strValue, c)) return;
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
+    if (m_iJDmin < 0 || m_iJDmax < 3) {
+        m_iJDmin = 0;
+        m_iJDmax = std::max(n - 1, 0);
+    }
+    CorrectMagnitudes(*this, m_dJDmin, m_dJDmax, c);
+    OnMagCalculation();
+    invalidate();
+}
+
+void CPeriodView::ApplyMagShift(float newShift) {
+    ShiftMagnitudes(*this, newShift);
+    invalidate();
+}
+
+void CPeriodView::ResetPierFlip() {
+    m_fPierFlipShift = 0;
+    m_fMagScale = 1.0f;
+}
+
+void CPeriodView::PierFlipCorrection(float direction) {
+    const char* boundaryRule = "Die Zeitgrenze/PierFlip muss mit 'a' und einmal Mausklick links definiert sein.\n"
+                               "Hinweis: nicht 2 x Mausklick.";
+    if (m_dSelJDTo > 1) {
+        host().messageBox(std::string(boundaryRule) + "\njetzt nit Esc zurück.", "PierFlip-Korrektur Warnung");
+        return;
+    }
+    if (m_dSelJDFrom < 1) {
+        host().messageBox(boundaryRule, "PierFlip-Korrektur Warnung");
+        return;
+    }
+
+    if (std::fabs(m_fPierFlipShift) < 1e-4f && m_fMagScale == 1.0f) {
+        ValueDlg dialog;
+        dialog.m_strTitle = "Correction of Magnitude\r\nEffect: right side from click\r\nSkalierung 0.9...1.1\r\nu  z "
+                            "change\r\nU new parameter";
+        dialog.m_strPrompt1 = "Magnitude  Scalierung\r\n(Subtraction  Multiplikation)";
+        dialog.m_strValue = platform::format("0.0  %.1f", m_fMagScale);
+        if (host().runModal(dialog) != platform::IDOK) return;
+        float shift = 0, scale = m_fMagScale;
+        const int read = std::sscanf(dialog.m_strValue.c_str(), "%f %f", &shift, &scale);
+        const char* wrongText = "erster Parameter = mag shift\nzweiter Parameter = Amplitudenänderung(Skalierung)";
+        // A scale of 0 or 2 flattens the curve, beyond it turns it upside down.
+        if (read < 1 || !std::isfinite(shift) || !std::isfinite(scale) || !(scale > 0 && scale < 2)) {
+            host().messageBox(wrongText, "falsche Parameter");
+            return;
+        }
+        if (read < 2) host().messageBox(wrongText, "falsche Parameter");
+        m_fPierFlipShift = shift;
+        m_fMagScale = scale;
+    }
+
+    const float s = PierFlipFactor(m_fMagScale, direction);
+    const float step = m_fMagScale != 1.0f ? 0.0f : (direction < 0 ? -m_fPierFlipShift : m_fPierFlipShift);
+    if (ApplyPierFlip(*this, m_dSelJDFrom, s, step) == 0) return;
+    OnMagCalculation();
+    invalidate();
+}
+
+} // namespace orvane

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "orvane/app/command_ids.h"
+#include "tests/support/orvane_window.h"
+
+using namespace orvane;
+
+using platform::DialogStep;
+using testing_support::OrvaneWindow;
+
+namespace {
+
+constexpr int kValueDialog = 144;
+constexpr int kValueEdit = 1085;
+
+// n points, one every 0.1 day from JD 2459000.05; V magnitude 10 + 0.1 i, comparison star 1 at 12 with the
+// fluxes that give those magnitudes. Mode 1 takes the magnitudes as final, mode 2 computes them from the fluxes.
+void LoadCurve(CPeriodView& v, int n, int mode) {
+    v.m_nComputeMode = mode;
+    v.m_nStars = 2;
+    v.m_iStar = 1;
+    v.m_fCompMagV[1] = 12.0f;
+    v.m_bLightCurveView = 0; // the calculation leaves the period alone
+    for (int i = 0; i < n; ++i) {
+        v.m_dJD[i] = 2459000.05 + 0.1 * i;
+        v.m_fMag[i] = 10.0f + 0.1f * static_cast<float>(i);
+        v.m_dStarFlux[1][i] = 1e6;
+        v.m_dStarFlux[0][i] = 1e6 * std::pow(10.0, -0.4 * (v.m_fMag[i] - 12.0));
+        v.m_fStarMag[1][i] = 12.0f;
+    }
+    v.m_nPoints = n;
+    v.m_dJDmin = v.m_dJD[0];
+    v.m_dJDmax = v.m_dJD[n - 1];
+    v.m_iJDmin = 0;
+    v.m_iJDmax = n - 1;
+}
+
+void AnswerValue(OrvaneWindow& w, const std::string& value) {
+    w.host.answerDialog(kValueDialog, {DialogStep::setText(kValueEdit, value), DialogStep::ok()});
+}
+
+} // namespace
+
+TEST(KillOutlier, RefusesWithoutSigmaOrRowAndSwitchesOffOutsideTheBand) {
+    struct Case {
+        int k;
+        int stars;
+        int answer;
+        const char* message; // expected after the question; none: the command ran
+        bool ran;
+    };
+    const Case cases[] = {
+        {1, 2, platform::IDNO, nullptr, false},
+        {0, 2, platform::IDYES, "ist Null", false},
+        {1, 0, platform::IDYES, "kein Vergleichsstern", false}, // survey curve: no comparison rows
+        {1, 2, platform::IDYES, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k * 10 + c.stars);
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadCurve(v, 10, 1);
+        v.m_nStars = c.stars;
+        v.m_nOutlierSigma = c.k;
+        v.m_fStarMag[1][3] = 12.5f;
+        v.m_fStarMag[1][7] = 11.5f;
+        v.m_fStarAvg[1] = 12.0f;
+        v.m_fStarSigma[1] = 0.1f;
+        w.host.answerMessage("Sigma eliminieren", "Start", c.answer);
+        if (c.message) w.host.answerMessage(c.message, "Hinweis", platform::IDOK);
+        w.app.routeCommand(kKillOutlier);
+        EXPECT_EQ(v.m_dJD[3] < 0, c.ran);
+        EXPECT_EQ(v.m_dJD[7] < 0, c.ran);
+        EXPECT_GT(v.m_dJD[4], 0);
+        w.host.verifyDone();
+    }
+}
+
+TEST(MaximaOnly, KeepsThePointsAtOrBelowTheMeanOfUsablePointsThatAreOn) {
+    OrvaneWindow w;
+    CPeriodView& v = w.view();
+    LoadCurve(v, 7, 1);       // 10.0 .. 10.6, mean 10.3 without the two below
+    v.m_fMag[6] = 99.9f;      // a missing value
+    v.m_dJD[5] = -v.m_dJD[5]; // 10.5, off
+    w.app.routeCommand(kMaximaOnly);
+    // Mean of 10.0 .. 10.4: 10.2.
+    ASSERT_EQ(v.m_nPoints, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(v.m_fMag[i], 10.0f + 0.1f * static_cast<float>(i));
+    EXPECT_EQ(w.host.beeps().back().frequency, 400);
+}
+
+TEST(MagCorrection, CorrectsTheShownTimesWithBothEndsAndChangesNothingWithoutANumber) {
+    struct Case {
+        const char* answer; // null: Cancel
+        int mode;
+        bool zoomed;
+        float c;
+    };
+    const Case cases[] = {
+        {"0.25", 1, false, 0.25f}, {"0.25", 2, false, 0.25f}, {"0.25", 1, true, 0.25f},
+        {nullptr, 1, false, 0.0f}, {"abc", 1, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.answer ? c.answer : "Cancel") + " mode " + std::to_string(c.mode));
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadCurve(v, 10, c.mode);
+        v.m_dJD[3] = -v.m_dJD[3]; // switched off: corrected all the same
+        const int first = c.zoomed ? 2 : 0, last = c.zoomed ? 5 : 9;
+        v.m_dJDmin = std::fabs(v.m_dJD[first]);
+        v.m_dJDmax = std::fabs(v.m_dJD[last]);
+        v.m_fClickMags[0] = 0.125f;
+        std::vector<DialogStep> steps = {
+            DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.itemText(kValueEdit), "0.125"); })};
+        if (c.answer) {
+            steps.push_back(DialogStep::setText(kValueEdit, c.answer));
+            steps.push_back(DialogStep::ok());
+        } else {
+            steps.push_back(DialogStep::cancel());
+        }
+        w.host.answerDialog(kValueDialog, steps);
+        w.app.routeCommand(kMagCorrection);
+        for (int i = 0; i < 10; ++i) {
+            const bool inside = i >= first && i <= last;
+            if (c.mode == 2 && i == 3) continue; // the calculation skips a switched-off point's magnitude
+            EXPECT_NEAR(v.m_fMag[i], 10.0f + 0.1f * static_cast<float>(i) + (inside ? c.c : 0.0f), 1e-4) << i;
+        }
+        EXPECT_EQ(v.m_fMagShift, 0.0f);
+        w.host.verifyDone();
+    }
+}
+
+TEST(MagShift, ShiftsEveryUsablePointByTheChangeOfTheCatalogueMagnitude) {
+    OrvaneWindow w;
+    CPeriodView& v = w.view();
+    LoadCurve(v, 10, 1);
+    v.m_iJDmin = 2; // zoomed: the shift still covers every point
+    v.m_iJDmax = 5;
+    v.m_fMag[4] = kNoMagnitude;
+    v.ApplyMagShift(12.0f);
+    v.ApplyMagShift(11.5f);
+    for (int i : {0, 1, 5, 9}) EXPECT_NEAR(v.m_fMag[i], 21.5f + 0.1f * static_cast<float>(i), 1e-4) << i;
+    EXPECT_EQ(v.m_fMag[4], kNoMagnitude);
+    EXPECT_NEAR(v.m_dStarFlux[0][9], 1e6 * std::pow(10.0, -0.4 * (10.9 + 11.5 - 12.0)), 1e-3);
+    v.ApplyMagShift(kNoMagnitude); // no catalogue magnitude: no shift
+    EXPECT_NEAR(v.m_fMag[9], 10.9f, 1e-4);
+    EXPECT_EQ(v.m_fMagShift, 0.0f);
+}
+
+TEST(PierFlip, ShiftsOrRescalesThePointsAfterTheBoundary) {
+    struct Case {
+        const char* name;
+        const char* answer; // null: no dialog expected, the kept parameters act
+        float direction;
+        int presses;
+        int mode;
+        float slope; // about the first point after the boundary
+        float step;  // per press
+    };
+    const Case cases[] = {
+        {"U twice", "0.2 1.0", -1, 2, 1, 1.0f, -0.2f},
+        {"Z", "0.2 1.0", +1, 1, 1, 1.0f, 0.2f},
+        {"U scale 0.9", "0.0 0.9", -1, 1, 1, 1.1f, 0.0f},
+        {"Z scale 0.9", "0.0 0.9", +1, 1, 1, 0.9f, 0.0f},
+        {"U scale 0.9 computed", "0.0 0.9", -1, 1, 2, 1.1f, 0.0f},
+        {"shift computed", "0.2 1.0", -1, 1, 2, 1.0f, -0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadCurve(v, 10, c.mode);
+        v.m_dJD[6] = -v.m_dJD[6];    // switched off: corrected all the same
+        v.m_dSelJDFrom = 2459000.42; // between points 3 and 4
+        v.m_dSelJDTo = 0;
+        AnswerValue(w, c.answer);
+        for (int p = 0; p < c.presses; ++p) v.PierFlipCorrection(c.direction);
+        for (int i = 0; i < 10; ++i) {
+            if (c.mode == 2 && i == 6) continue;
+            const float m = 10.0f + 0.1f * static_cast<float>(i);
+            const float expected = i < 4 ? m : 10.4f + std::pow(c.slope, c.presses) * (m - 10.4f) + c.step * c.presses;
+            EXPECT_NEAR(v.m_fMag[i], expected, 2e-4) << i;
+        }
+        w.host.verifyDone();
+    }
+}
+
+TEST(PierFlip, RefusesWrongParametersAndAsksAgainAfterTheReset) {
+    OrvaneWindow w;
+    CPeriodView& v = w.view();
+    LoadCurve(v, 10, 1);
+    v.m_dSelJDFrom = 2459000.42;
+    for (const char* wrong : {"0.0 2.0", "0.0 nan", "x"}) {
+        AnswerValue(w, wrong);
+        w.host.answerMessage("Amplitudenänderung", "falsche Parameter", platform::IDOK);
+        v.PierFlipCorrection(-1);
+        EXPECT_FLOAT_EQ(v.m_fMag[9], 10.9f) << wrong;
+    }
+    // Cancel, and a boundary after the last point, change nothing.
+    w.host.answerDialog(kValueDialog, {DialogStep::cancel()});
+    v.PierFlipCorrection(-1);
+    v.m_dSelJDFrom = 2459999.0;
+    AnswerValue(w, "0.3 1.0");
+    v.PierFlipCorrection(-1);
+    EXPECT_FLOAT_EQ(v.m_fMag[9], 10.9f);
+    // The reset makes the next press ask again.
+    v.ResetPierFlip();
+    v.m_dSelJDFrom = 2459000.42;
+    AnswerValue(w, "0.1 1.0");
+    v.PierFlipCorrection(+1);
+    EXPECT_NEAR(v.m_fMag[9], 11.0f, 1e-5);
+    // Two clicks or none: refused with the rule.
+    v.m_dSelJDTo = 2459000.8;
+    w.host.answerMessage("nicht 2 x Mausklick", "PierFlip-Korrektur Warnung", platform::IDOK);
+    v.PierFlipCorrection(+1);
+    EXPECT_NEAR(v.m_fMag[9], 11.0f, 1e-5);
+    w.host.verifyDone();
+}

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "orvane/app/command_ids.h"
+#include "platform/text.h"
+#include "tests/support/orvane_window.h"
+
+using namespace orvane;
+
+using platform::DialogStep;
+using testing_support::OrvaneWindow;
+
+namespace {
+
+constexpr int kSettingsDialog = 131;
+
+// A star file as the dialog writes it: four comparison stars (mag4 0), catalogue period of nine decimals.
+constexpr const char* kStarFile =
+    "[StarName]\r\nname=Cyg SynEA\r\nBAVname=SynEA "
+    "Cyg\r\n[FPeriode]\r\nFPeriode=0.812345\r\n[Extrema]\r\nAuswahlMax=0\r\nAuswahlMin=1\r\n[CompStars]\r\nName1="
+    "C1\r\nmag1=11.200\r\nName2=C2\r\nmag2=11.800\r\nName3=C3\r\nmag3=12.100\r\nName4=-\r\nmag4=0.000\r\nName5=-"
+    "\r\nmag5=0.000\r\n[Coord]\r\nRAh=20\r\nRAm=12.500\r\nDE=40.250\r\n[ERROR]\r\nMax=5.000\r\nMin=5.000\r\nMinuten="
+    "0\r\n[VALID]\r\nCvalid=1\r\n[Fourier]\r\nKoeff=6\r\n[VAR]\r\nKPeriode=0.123456789\r\nKEpoche=2459000."
+    "123456\r\nTyp=EA\r\n[Camera]\r\nFilter=TG\r\n";
+
+// A loaded one-colour curve of ten points and three star columns, with a maximum timed and a known filter so
+// that no question comes up unasked.
+void LoadCurve(CPeriodView& v, int stars = 3) {
+    v.m_nPoints = 10;
+    v.m_nStars = stars;
+    for (int i = 0; i < 10; ++i) {
+        v.m_dJD[i] = 2459000.1 + 0.01 * i;
+        v.m_fMagErr[i] = 0.1f * static_cast<float>(i);
+    }
+    v.m_nExtremaMax = 1;
+    platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "TG");
+}
+
+void RunSettings(OrvaneWindow& w, std::vector<DialogStep> steps) {
+    w.host.answerDialog(kSettingsDialog, std::move(steps));
+    w.app.routeCommand(kLightCurveSettings);
+}
+
+} // namespace
+
+TEST(LightCurveSettings, TakeBackTableWithOkAndAbbrechen) {
+    struct Case {
+        const char* name;
+        std::function<void(CPeriodView&)> before;
+        std::vector<DialogStep> steps; // the closing button follows
+        std::function<void(const CPeriodView&)> after;
+    };
+    const Case cases[] = {
+        {"star name normalised",
+         [](CPeriodView& v) { v.m_strStarName = " Cyg__SynEA"; },
+         {},
+         [](const CPeriodView& v) { EXPECT_EQ(v.m_strStarName, "Cyg SynEA"); }},
+        {"placeholders never reach the notes",
+         [](CPeriodView& v) { v.m_strSettingsNote.clear(); },
+         {},
+         [](const CPeriodView& v) {
+             EXPECT_EQ(v.m_strSettingsNote, "");
+             EXPECT_EQ(v.m_strReportComment, "");
+         }},
+        {"derivatives alone give mode 2",
+         [](CPeriodView&) {},
+         {DialogStep::click(1061)},
+         [](const CPeriodView& v) { EXPECT_EQ(v.m_nFourierMode, 2); }},
+        {"comparison star 150 of 199",
+         [](CPeriodView& v) { v.m_nStars = 199; },
+         {DialogStep::setText(1022, "150")},
+         [](const CPeriodView& v) { EXPECT_EQ(v.m_iStar, 150); }},
+        {"five minutes",
+         [](CPeriodView&) {},
+         {DialogStep::setText(1016, "5")},
+         [](const CPeriodView& v) { EXPECT_NEAR(v.m_fErrMax, 0.0034722, 1e-7); }},
+        {"big points",
+         [](CPeriodView& v) { v.m_nPointSize = 1; },
+         {DialogStep::click(1035)},
+         [](const CPeriodView& v) { EXPECT_EQ(v.m_nPointSize, 2); }},
+        {"untouched period kept exactly",
+         [](CPeriodView& v) { v.m_dCatPeriod = 0.123456789; },
+         {},
+         [](const CPeriodView& v) { EXPECT_EQ(v.m_dCatPeriod, 0.123456789); }},
+        {"edited period parsed",
+         [](CPeriodView&) {},
+         {DialogStep::setText(1090, "0.5")},
+         [](const CPeriodView& v) { EXPECT_EQ(v.m_dCatPeriod, 0.5); }},
+    };
+    for (const Case& c : cases)
+        for (bool ok : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (ok ? " OK" : " Abbrechen"));
+            // Abbrechen takes back what was filled in: only the cases without edits hold for it.
+            if (!ok && !c.steps.empty()) continue;
+            OrvaneWindow w;
+            CPeriodView& v = w.view();
+            LoadCurve(v);
+            c.before(v);
+            std::vector<DialogStep> steps = c.steps;
+            steps.push_back(ok ? DialogStep::ok() : DialogStep::cancel());
+            RunSettings(w, steps);
+            c.after(v);
+            w.host.verifyDone();
+        }
+}
+
+TEST(LightCurveSettings, StarFileReadKeepsItsElementsAndCannotAddColumns) {
+    OrvaneWindow w;
+    CPeriodView& v = w.view();
+    LoadCurve(v, 3);
+    v.m_nInfoMode = 0;
+    const std::string folder = w.folder.path() + "starFiles/";
+    std::filesystem::create_directories(folder);
+    w.folder.write("starFiles/Cyg_SynEA.star", kStarFile);
+    // A file offered when the curve was read: the read button starts on it.
+    v.m_strStarFileDir = folder + "Cyg_SynEA.star";
+    w.host.answerFileDialog({folder + "Cyg_SynEA.star"});
+    RunSettings(w, {DialogStep::click(1085), DialogStep::run([](platform::Dialog& d) {
+                        EXPECT_EQ(d.itemText(1090), "0.123457");
+                        EXPECT_EQ(d.itemText(1013), "Cyg SynEA");
+                    }),
+                    DialogStep::ok()});
+    ASSERT_FALSE(w.host.fileDialogs().empty());
+    EXPECT_EQ(w.host.fileDialogs().front().initialName, folder + "Cyg_SynEA.star");
+    EXPECT_EQ(v.m_dCatPeriod, 0.123456789);
+    EXPECT_EQ(v.m_dCatEpoch, 2459000.123456);
+    EXPECT_EQ(v.m_nStars, 3); // the file names four stars, the curve has three columns
+    EXPECT_FLOAT_EQ(v.m_fCompMagV[1], 11.2f);
+    EXPECT_EQ(v.m_nExtremaMin, 1);
+    EXPECT_EQ(v.m_nFourierOrder, 6);
+    w.host.verifyDone();
+}
+
+TEST(LightCurveSettings, SwaspPointsAreSwitchedByErrorOnlyWhenTheLimitChanged) {
+    OrvaneWindow w;
+    CPeriodView& v = w.view();
+    LoadCurve(v);
+    v.m_bSrcSwasp = 1;
+    v.m_fSwaspMaxErr = 0.5f;
+    v.m_dJD[1] = -v.m_dJD[1]; // switched off by the user
+    RunSettings(w, {DialogStep::ok()});
+    EXPECT_LT(v.m_dJD[1], 0);
+    EXPECT_GT(v.m_dJD[8], 0);
+    RunSettings(w, {DialogStep::setText(1076, "0.35"), DialogStep::ok()});
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(v.m_dJD[i] > 0, i <= 3) << i;
+    w.host.verifyDone();
+}
