@@ -147,6 +147,25 @@ public:
     // The screen grabber under m_szPngName; with offerReport, a name not formed yet offers the report first.
     int SaveScreenPng(int cut, bool offerReport = true);
 
+    // ---- colour transformation and reports ----
+    void OnColourTransformation();
+    void OnTransformationOpen();
+    void OnTransformationSave();
+    int ReadTransformationIni();
+    int SaveTransformationIni();
+    // Writes the report text to `path` (append or anew); on failure tells the user and returns false.
+    bool WriteReportText(const std::string& path, const char* mode, const std::string& text);
+    // mode 0 a new report, 1 appended to m_szReportFile; open 1 shows it afterwards.
+    void WriteBavReport(int mode, int open);
+    void OnBavReport();
+    void OnBavReportAdd();
+    void OnEtdReport();
+    void OnHadsReport();
+    void OnLiKu2Report();
+    void WriteLiKu2Report(int open);
+    void OnBavAavsoLightCurve();
+    void OnBavAavsoReportAverage();
+
     // ---- information texts ----
     // The three remark texts of the MiniMax report from the comparison stars and the timing method.
     void UpdateRemarkTexts();
