@@ -105,8 +105,8 @@ void NightRows(AavsoRows& out, const LightCurveModel& v, const RowContext& c, in
         const Average var = AverageOf(v.m_fStarMag[0], jd, from, to);
         std::string notes;
         AppendFormat(notes, "Average of %2i Pic ", count);
-        AppendRow(out, c, jd[to], var.mean, var.error, filter.c_str(), "NO", AverageOf(v.m_fStarMag[k], jd, from, to).mean,
-                  Notes(notes.c_str(), v));
+        AppendRow(out, c, jd[to], var.mean, var.error, filter.c_str(), "NO",
+                  AverageOf(v.m_fStarMag[k], jd, from, to).mean, Notes(notes.c_str(), v));
     } else if (filter == "RGB") {
         std::string prefix;
         AppendFormat(prefix, "Average %02i Pic ", count);
@@ -114,15 +114,18 @@ void NightRows(AavsoRows& out, const LightCurveModel& v, const RowContext& c, in
         const int before = out.rows;
         if (v.m_bChannelB) {
             const Average a = AverageOf(v.m_fMagB, jd, from, to);
-            AppendRow(out, c, jd[to], a.mean, a.error, "B", "Yes", AverageOf(v.m_fStarMagB[k], jd, from, to).mean, notes);
+            AppendRow(out, c, jd[to], a.mean, a.error, "B", "Yes", AverageOf(v.m_fStarMagB[k], jd, from, to).mean,
+                      notes);
         }
         if (v.m_bChannelV) {
             const Average a = AverageOf(v.m_fMag, jd, from, to);
-            AppendRow(out, c, jd[to], a.mean, a.error, "V", "Yes", AverageOf(v.m_fStarMag[k], jd, from, to).mean, notes);
+            AppendRow(out, c, jd[to], a.mean, a.error, "V", "Yes", AverageOf(v.m_fStarMag[k], jd, from, to).mean,
+                      notes);
         }
         if (v.m_bChannelR) {
             const Average a = AverageOf(v.m_fMagR, jd, from, to);
-            AppendRow(out, c, jd[to], a.mean, a.error, "R", "YES", AverageOf(v.m_fStarMagR[k], jd, from, to).mean, notes);
+            AppendRow(out, c, jd[to], a.mean, a.error, "R", "YES", AverageOf(v.m_fStarMagR[k], jd, from, to).mean,
+                      notes);
         }
         out.colourRows += out.rows - before;
     }
@@ -206,7 +209,8 @@ AavsoRows AavsoAverageRows(const LightCurveModel& v, const std::string& name, do
     const int k = CheckStar(v);
     const std::string camera = v.m_szCamera, telescope = v.m_szTelescope;
     if (filter == "TG" || filter == "CV")
-        AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], filter.c_str(), "NO", v.m_fStarAvg[k], camera + " ");
+        AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], filter.c_str(), "NO", v.m_fStarAvg[k],
+                  camera + " ");
     if (v.m_bTransValid && v.m_bThreeColours == 1) {
         const std::string notes = " " + camera + " " + telescope;
         const int before = out.rows;

@@ -79,13 +79,14 @@ std::optional<ColourFit> FitColourTransformation(const LightCurveModel& v) {
         if (useG) tg.rows.push_back({i, bg, static_cast<double>(catG) - g});
         if (useB) tb.rows.push_back({i, bg, static_cast<double>(catB) - b});
         if (useB && useG) tbv.rows.push_back({i, bg, static_cast<double>(catB) - catG});
-        if (useG && useR && Finite(r)) tvr.rows.push_back({i, static_cast<double>(g) - r, static_cast<double>(catG) - catR});
+        if (useG && useR && Finite(r))
+            tvr.rows.push_back({i, static_cast<double>(g) - r, static_cast<double>(catG) - catR});
     }
     for (auto& regression : fit.regressions)
         if (!Solve(regression)) return std::nullopt;
-    fit.coefficients = {static_cast<float>(tr.slope),      static_cast<float>(tg.slope),
-                        static_cast<float>(tb.slope),      static_cast<float>(tbv.slope),
-                        static_cast<float>(tvr.slope),     static_cast<float>(tbv.intercept),
+    fit.coefficients = {static_cast<float>(tr.slope),     static_cast<float>(tg.slope),
+                        static_cast<float>(tb.slope),     static_cast<float>(tbv.slope),
+                        static_cast<float>(tvr.slope),    static_cast<float>(tbv.intercept),
                         static_cast<float>(tvr.intercept)};
     return fit;
 }
@@ -146,9 +147,9 @@ std::string TransformationReportName(const std::string& starName, double jdMin, 
     std::string first, second;
     words >> first >> second;
     const char* tail = binned ? "_report_4xbin.txt" : "_report.txt";
-    if (second.empty()) return platform::format("%s_%5.0f_%s%s", first.c_str(), jdMin - 2400000, observer.c_str(), tail);
-    return platform::format("%s_%s_%5.0f_%s%s", second.c_str(), first.c_str(), jdMin - 2400000, observer.c_str(),
-                            tail);
+    if (second.empty())
+        return platform::format("%s_%5.0f_%s%s", first.c_str(), jdMin - 2400000, observer.c_str(), tail);
+    return platform::format("%s_%s_%5.0f_%s%s", second.c_str(), first.c_str(), jdMin - 2400000, observer.c_str(), tail);
 }
 
 std::string FormatTransformationIni(const float (&t)[7]) {

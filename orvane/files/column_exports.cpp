@@ -28,7 +28,8 @@ std::string EtdReportPath(const LightCurveModel& v, const std::string& folder) {
 
 std::string ComposeEtdReport(const LightCurveModel& v) {
     std::string text;
-    for (int i = 0; i < Points(v); ++i) AppendFormat(text, "%5.5f   %5.4f   %5.4f\n", v.m_dJD[i], v.m_fMag[i], v.m_fStarSigma[1]);
+    for (int i = 0; i < Points(v); ++i)
+        AppendFormat(text, "%5.5f   %5.4f   %5.4f\n", v.m_dJD[i], v.m_fMag[i], v.m_fStarSigma[1]);
     return text;
 }
 

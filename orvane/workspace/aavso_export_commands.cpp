@@ -53,8 +53,7 @@ void CPeriodView::OnBavAavsoLightCurve() {
     if (rows.colourRows > 0 && AllColourTermsZero(m_fTrans))
         h.messageBox("Tr, Tv und Tg sind 0.0, das kann nicht Farbtransformation sein", "WARNUBG!!");
 
-    const std::string path =
-        h.resolvePath(platform::folderOf(m_strDefaultDir) + AavsoLightCurveFileName(*this, *name));
+    const std::string path = h.resolvePath(platform::folderOf(m_strDefaultDir) + AavsoLightCurveFileName(*this, *name));
     if (!WriteReportText(path, "w+", AavsoHeader(*this, false) + rows.text)) return;
     m_strExportFile = path;
 
@@ -64,10 +63,11 @@ void CPeriodView::OnBavAavsoLightCurve() {
         h.messageBox(platform::format("Quality check-star:   magG= %4.3f (%4.3f) ", rows.checkMean[0], m_fCompMagV[k]),
                      caption);
     else
-        h.messageBox(platform::format("Quality check-star:  magR= %4.3f (%4.3f) magG= %4.3f (%4.3f) magB= %4.3f (%4.3f)",
-                                      rows.checkMean[2], m_fCompMagR[k], rows.checkMean[0], m_fCompMagV[k],
-                                      rows.checkMean[1], m_fCompMagB[k]),
-                     caption);
+        h.messageBox(
+            platform::format("Quality check-star:  magR= %4.3f (%4.3f) magG= %4.3f (%4.3f) magB= %4.3f (%4.3f)",
+                             rows.checkMean[2], m_fCompMagR[k], rows.checkMean[0], m_fCompMagV[k], rows.checkMean[1],
+                             m_fCompMagB[k]),
+            caption);
     RunWordpad(path);
 }
 
@@ -96,8 +96,8 @@ void CPeriodView::OnBavAavsoReportAverage() {
 
     bool append = false;
     if (!m_strExportFile.empty())
-        append = h.messageBox(m_strExportFile, "Ergebnis an Datei anhängen?", platform::Buttons::YesNo) ==
-                 platform::IDYES;
+        append =
+            h.messageBox(m_strExportFile, "Ergebnis an Datei anhängen?", platform::Buttons::YesNo) == platform::IDYES;
     const std::string path =
         append ? m_strExportFile
                : h.resolvePath(platform::folderOf(m_strDefaultDir) + AavsoAverageFileName(*this, *name));
@@ -122,9 +122,9 @@ void CPeriodView::OnBavAavsoReportAverage() {
         h.messageBox(platform::format("Quality check-star:  magG= %4.3f (%4.3f)", m_fStarAvg[k], m_fCompMagV[k]),
                      caption);
     else
-        h.messageBox(platform::format("Quality check-star:  magR= %4.3f (%4.3f) magG= %4.3f (%4.3f) magB= %4.3f (%4.3f)",
-                                      m_fStarAvgR[k], m_fCompMagR[k], m_fStarAvg[k], m_fCompMagV[k], m_fStarAvgB[k],
-                                      m_fCompMagB[k]),
+        h.messageBox(platform::format(
+                         "Quality check-star:  magR= %4.3f (%4.3f) magG= %4.3f (%4.3f) magB= %4.3f (%4.3f)",
+                         m_fStarAvgR[k], m_fCompMagR[k], m_fStarAvg[k], m_fCompMagV[k], m_fStarAvgB[k], m_fCompMagB[k]),
                      caption);
     RunWordpad(path);
 }

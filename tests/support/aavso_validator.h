@@ -20,8 +20,10 @@ inline std::vector<std::string> AavsoExtendedProblems(const std::string& file) {
         const std::size_t end = file.find('\n', start);
         std::string line = file.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (end != std::string::npos) {
-            if (line.empty() || line.back() != '\r') problems.push_back("line without CR LF: " + line);
-            else line.pop_back();
+            if (line.empty() || line.back() != '\r')
+                problems.push_back("line without CR LF: " + line);
+            else
+                line.pop_back();
         }
         lines.push_back(line);
         if (end == std::string::npos) break;
@@ -38,9 +40,9 @@ inline std::vector<std::string> AavsoExtendedProblems(const std::string& file) {
         std::strtod(s.c_str(), &end);
         return !s.empty() && end == s.c_str() + s.size();
     };
-    static const std::set<std::string> kFilters = {"U",  "B",  "V",  "R",  "I",  "J",  "H",  "K",  "TG", "TB", "TR",
-                                                   "CV", "CR", "SZ", "SU", "SG", "SR", "SI", "STU", "STV", "STB", "STY",
-                                                   "STHBW", "STHBN", "MA", "MB", "MI", "ZS", "Y", "HA", "HAC", "O"};
+    static const std::set<std::string> kFilters = {
+        "U",  "B",  "V",   "R",   "I",   "J",   "H",     "K",     "TG", "TB", "TR", "CV", "CR", "SZ", "SU",  "SG",
+        "SR", "SI", "STU", "STV", "STB", "STY", "STHBW", "STHBN", "MA", "MB", "MI", "ZS", "Y",  "HA", "HAC", "O"};
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string& line = lines[n];
         if (line.empty()) {
@@ -56,8 +58,10 @@ inline std::vector<std::string> AavsoExtendedProblems(const std::string& file) {
         }
         std::vector<std::string> f(1);
         for (char c : line) {
-            if (c == ',') f.emplace_back();
-            else f.back() += c;
+            if (c == ',')
+                f.emplace_back();
+            else
+                f.back() += c;
         }
         const std::string at = " in record " + line;
         if (f.size() != 15) {

@@ -19,7 +19,8 @@ namespace {
 struct Line {
     double slope, intercept;
 };
-template <class X, class Y> Line FitLine(int stars, X x, Y y) {
+template <class X, class Y>
+Line FitLine(int stars, X x, Y y) {
     double sx = 0, sy = 0;
     const int n = stars - 1;
     for (int i = 1; i < stars; ++i) sx += x(i), sy += y(i);
@@ -54,11 +55,16 @@ TEST(ColourTransformationFit, NoisyFieldMatchesADoublePrecisionFit) {
     auto G = [&](int i) { return double(v->m_fCompMagV[i]); };
     auto B = [&](int i) { return double(v->m_fCompMagB[i]); };
     auto R = [&](int i) { return double(v->m_fCompMagR[i]); };
-    const Line tr = FitLine(12, [&](int i) { return g(i) - r(i); }, [&](int i) { return R(i) - r(i); });
-    const Line tg = FitLine(12, [&](int i) { return b(i) - g(i); }, [&](int i) { return G(i) - g(i); });
-    const Line tb = FitLine(12, [&](int i) { return b(i) - g(i); }, [&](int i) { return B(i) - b(i); });
-    const Line tbv = FitLine(12, [&](int i) { return b(i) - g(i); }, [&](int i) { return B(i) - G(i); });
-    const Line tvr = FitLine(12, [&](int i) { return g(i) - r(i); }, [&](int i) { return G(i) - R(i); });
+    const Line tr = FitLine(
+        12, [&](int i) { return g(i) - r(i); }, [&](int i) { return R(i) - r(i); });
+    const Line tg = FitLine(
+        12, [&](int i) { return b(i) - g(i); }, [&](int i) { return G(i) - g(i); });
+    const Line tb = FitLine(
+        12, [&](int i) { return b(i) - g(i); }, [&](int i) { return B(i) - b(i); });
+    const Line tbv = FitLine(
+        12, [&](int i) { return b(i) - g(i); }, [&](int i) { return B(i) - G(i); });
+    const Line tvr = FitLine(
+        12, [&](int i) { return g(i) - r(i); }, [&](int i) { return G(i) - R(i); });
     const double expected[7] = {tr.slope, tg.slope, tb.slope, tbv.slope, tvr.slope, tbv.intercept, tvr.intercept};
     for (int k = 0; k < 7; ++k)
         EXPECT_NEAR(fit->coefficients[static_cast<std::size_t>(k)], expected[k], 1e-5 * (1 + std::abs(expected[k])))
@@ -69,9 +75,9 @@ TEST(ColourTransformationFit, StarsWithoutWhatAFitUsesAreLeftOutOfIt) {
     auto v = NewLightCurveModel();
     const ColourTruth t;
     MakeColourField(*v, t, 8, 20);
-    v->m_fCompMagB[3] = kNoMagnitude;       // out of Tb and Tbv only
-    v->m_fInstMagG[5][2] = NAN;             // one point of Tr's mean
-    v->m_dJD[4] = -v->m_dJD[4];             // switched off: its g - r never counts
+    v->m_fCompMagB[3] = kNoMagnitude; // out of Tb and Tbv only
+    v->m_fInstMagG[5][2] = NAN;       // one point of Tr's mean
+    v->m_dJD[4] = -v->m_dJD[4];       // switched off: its g - r never counts
     v->m_fInstMagR[6][4] = v->m_fInstMagG[6][4] - 40;
     const auto fit = FitColourTransformation(*v);
     ASSERT_TRUE(fit);
@@ -132,7 +138,7 @@ TEST(TransformationIni, RoundTripAndRefusals) {
 
     const char* const damaged[] = {
         "",
-        "TrTgTb= 0.1 0.2 0.3\r\nTbvTvrCbvoCvro 1 1 0 0",               // no marker
+        "TrTgTb= 0.1 0.2 0.3\r\nTbvTvrCbvoCvro 1 1 0 0",                  // no marker
         "TransformationINI\r\nTrTgTb= 0.1 0.2 0.3\r\nTbvTvrCbvoCvro 1 1", // cut short
         "TransformationINI\r\nTrTgTb= 0.1 nan 0.3\r\nTbvTvrCbvoCvro 1 1 0 0",
         "TransformationINI\r\nTrTgTb= 0.1 0.2 0.3\r\nTbvTvrCbvoCvro 1 1 0 inf",

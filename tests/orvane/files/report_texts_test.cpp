@@ -96,12 +96,12 @@ TEST(BavReportText, OneColourThreeColoursAndSurveyData) {
     auto three = Fixture(true);
     three->m_nHJD = 1;
     const std::string stars = "   -5.000 -4.500 -5.250    -6.000 -5.500 -6.250    -7.000 -6.500 -7.250 ";
-    EXPECT_EQ(ComposeBavReport(*three),
-              std::string(kBavHead) + kBavCompStars + kBavFourier + "\n\n#HJD              mags " +
-                  "\n2460100.500000   11.250  11.750  11.000  (G,B,R)  B-R= 0.750   instr_mag(Var, V1,V2,..;G,B,R)=" +
-                  stars +
-                  "\n2460100.700000   11.750  12.250  11.500  (G,B,R)  B-R= 0.750   instr_mag(Var, V1,V2,..;G,B,R)=" +
-                  stars + "\n\n\n");
+    EXPECT_EQ(
+        ComposeBavReport(*three),
+        std::string(kBavHead) + kBavCompStars + kBavFourier + "\n\n#HJD              mags " +
+            "\n2460100.500000   11.250  11.750  11.000  (G,B,R)  B-R= 0.750   instr_mag(Var, V1,V2,..;G,B,R)=" + stars +
+            "\n2460100.700000   11.750  12.250  11.500  (G,B,R)  B-R= 0.750   instr_mag(Var, V1,V2,..;G,B,R)=" + stars +
+            "\n\n\n");
 
     auto survey = Fixture(false);
     survey->m_bNoCompStrip = 1;
@@ -122,7 +122,8 @@ TEST(BavReportText, Names) {
         const char* first;
         const char* rest;
     };
-    for (const Case& c : {Case{"HER AR", "HER", "AR"}, Case{"CYG V1143 B", "CYG", "V1143-B"}, Case{"AR_HER", "AR", "HER"}}) {
+    for (const Case& c :
+         {Case{"HER AR", "HER", "AR"}, Case{"CYG V1143 B", "CYG", "V1143-B"}, Case{"AR_HER", "AR", "HER"}}) {
         const auto star = SplitBavReportStar(c.star);
         ASSERT_TRUE(star) << c.star;
         EXPECT_EQ(star->first, c.first);

@@ -122,8 +122,9 @@ TEST(ColumnExportCommands, WriteShowAndAsk) {
     r.host.answerMessage("Es wurde nicht erkannt", "HDAS-Report Warnung", platform::IDNO);
     ASSERT_TRUE(r.app.routeCommand(kHadsReport));
     EXPECT_EQ(r.v.m_nHJD, 1);
-    EXPECT_NE(platform::readWholeFile(r.data("HADS-Report-HERAR.txt")).value_or("").find("\r\n2460100.70000   11.5000\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        platform::readWholeFile(r.data("HADS-Report-HERAR.txt")).value_or("").find("\r\n2460100.70000   11.5000\r\n"),
+        std::string::npos);
     const std::size_t asked = r.messages().size();
     ASSERT_TRUE(r.app.routeCommand(kHadsReport));
     EXPECT_EQ(r.messages().size(), asked);
@@ -133,6 +134,7 @@ TEST(ColumnExportCommands, WriteShowAndAsk) {
     r.host.answerMessage("Diese Datei ist für das Programm LiKu2 bestimmt.", "LiKu2-Report", platform::IDOK);
     ASSERT_TRUE(r.app.routeCommand(kLiku2Report));
     const std::string liku2 = r.folder.path() + "LiKu2-Report-HER_AR_2460100.60_AB_V.txt";
-    EXPECT_EQ(platform::readWholeFile(liku2).value_or(""), "2460100.50000  11.0000  10\r\n2460100.70000  11.5000  10\r\n");
+    EXPECT_EQ(platform::readWholeFile(liku2).value_or(""),
+              "2460100.50000  11.0000  10\r\n2460100.70000  11.5000  10\r\n");
     EXPECT_EQ(r.host.processes().back().arguments.back(), liku2);
 }

@@ -101,8 +101,8 @@ TEST(ColourTransformationCommand, UnwritableReportChangesNothing) {
     t.host.answerMessage("Transformationkeffizienten", platform::IDYES);
     ASSERT_TRUE(t.app.routeCommand(kColourTransformation));
     EXPECT_TRUE(t.unchanged());
-    EXPECT_EQ(t.messages().back(), (std::pair<std::string, std::string>{t.reportPath(),
-                                                                          "Fehler: File konnte nicht geöffnet werden"}));
+    EXPECT_EQ(t.messages().back(),
+              (std::pair<std::string, std::string>{t.reportPath(), "Fehler: File konnte nicht geöffnet werden"}));
 }
 
 TEST(TransformationIniCommands, SaveOpenAndBadFiles) {
