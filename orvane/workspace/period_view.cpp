@@ -390,6 +390,9 @@ void CPeriodView::RegisterCommands() {
     addCommand(kLiku2Report, &CPeriodView::OnLiKu2Report);
     addCommand(kBavAavsoLightCurve, &CPeriodView::OnBavAavsoLightCurve);
     addCommand(kBavAavsoReportAverage, &CPeriodView::OnBavAavsoReportAverage);
+    addCommand(kSaveAsBmp, &CPeriodView::SaveViewAsBmp);
+    addCommand(kScreenToPng, &CPeriodView::OnScreenToPng);
+    addCommand(kFullScreenToPng, &CPeriodView::OnFullScreenToPng);
 }
 
 } // namespace orvane

@@ -146,6 +146,10 @@ public:
     void OnBavMiniMax();
     // The screen grabber under m_szPngName; with offerReport, a name not formed yet offers the report first.
     int SaveScreenPng(int cut, bool offerReport = true);
+    void OnScreenToPng();
+    void OnFullScreenToPng();
+    // The view painted off the screen into a black-and-white BMP file the user names.
+    void SaveViewAsBmp();
 
     // ---- colour transformation and reports ----
     void OnColourTransformation();
@@ -291,6 +295,9 @@ private:
     bool BeginFourierFit(int n);
     void EndFourierFit();
     void ComputeDerivativeMaxima();
+
+    // Set while SaveScreenPng runs, so that the MiniMax report it starts takes no picture of its own.
+    bool m_bTakingScreenPng = false;
 };
 
 // Opens a help file of the program folder's Help folder in WordPad and waits until it closes; false when

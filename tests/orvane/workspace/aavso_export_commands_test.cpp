@@ -43,10 +43,11 @@ TEST(AavsoLightCurveCommand, WritesTheFileValidAndReadableBack) {
     Export e("TG");
     ASSERT_TRUE(e.app.routeCommand(kBavAavsoLightCurve));
     const std::string name = "AB_20230605-20230606_AR_HER_.txt";
-    EXPECT_EQ(e.read(name), std::string(kLightCurveHeader) +
-                                "\r\nAR HER,2460100.4000,11.100,0.0120,TG,NO,STD,ENSEMBLE,na,K1,10.000,na,na,X27,CCD:ATIK C8"
-                                "\r\nAR HER,2460100.5000,11.500,0.0120,TG,NO,STD,ENSEMBLE,na,K1,10.020,na,na,X27,CCD:ATIK C8"
-                                "\r\nAR HER,2460101.4000,11.400,0.0120,TG,NO,STD,ENSEMBLE,na,K1,10.030,na,na,X27,CCD:ATIK C8");
+    EXPECT_EQ(e.read(name),
+              std::string(kLightCurveHeader) +
+                  "\r\nAR HER,2460100.4000,11.100,0.0120,TG,NO,STD,ENSEMBLE,na,K1,10.000,na,na,X27,CCD:ATIK C8"
+                  "\r\nAR HER,2460100.5000,11.500,0.0120,TG,NO,STD,ENSEMBLE,na,K1,10.020,na,na,X27,CCD:ATIK C8"
+                  "\r\nAR HER,2460101.4000,11.400,0.0120,TG,NO,STD,ENSEMBLE,na,K1,10.030,na,na,X27,CCD:ATIK C8");
     EXPECT_EQ(e.v.m_strExportFile, e.file(name)); // the folder keeps its blank
     EXPECT_EQ(e.host.processes().back().arguments.back(), e.file(name));
     EXPECT_EQ(e.messages().back(),
