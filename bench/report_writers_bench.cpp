@@ -64,9 +64,8 @@ void BM_WriteAavsoLightCurve(benchmark::State& state) {
     std::filesystem::remove(path);
     if (rows != 3 * kPoints) state.SkipWithError("not every row was written");
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rows);
-    state.counters["per_row"] =
-        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["per_row"] = benchmark::Counter(
+        static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WriteAavsoLightCurve)->Unit(benchmark::kMillisecond);
 

@@ -24,11 +24,17 @@ RowContext ContextOf(const LightCurveModel& v, const std::string& name) {
     return {AavsoTextField(name), AavsoTextField(v.m_szCheckStar), AavsoTextField(v.m_szChart)};
 }
 
-// One row; none when the magnitude is missing.
+// One row; none when the magnitude is missing. The notes come as a field already.
 bool AppendRow(AavsoRows& out, const RowContext& c, double date, float mag, float error, const char* filter,
                const char* trans, float checkMag, const std::string& notes) {
     if (!IsUsableMagnitude(mag)) return false;
     std::string& t = out.text;
+    ++out.rows;
+    if (IsUsableMagnitude(error) && IsUsableMagnitude(checkMag)) {
+        AppendFormat(t, "\n%s,%12.4f,%5.3f,%5.4f,%s,%s,STD,ENSEMBLE,na,%s,%5.3f,na,na,%s,%s", c.name.c_str(), date, mag,
+                     error, filter, trans, c.checkName.c_str(), checkMag, c.chart.c_str(), notes.c_str());
+        return true;
+    }
     AppendFormat(t, "\n%s,%12.4f,%5.3f,", c.name.c_str(), date, mag);
     if (IsUsableMagnitude(error))
         AppendFormat(t, "%5.4f", error);
@@ -42,8 +48,7 @@ bool AppendRow(AavsoRows& out, const RowContext& c, double date, float mag, floa
     t += ",na,na,";
     t += c.chart;
     t += ',';
-    t += AavsoTextField(notes);
-    ++out.rows;
+    t += notes;
     return true;
 }
 
@@ -67,16 +72,16 @@ Average AverageOf(const float* values, const double* jd, int from, int to) {
     return {static_cast<float>(mean), static_cast<float>(std::sqrt(squares / ((n - 1.0) * n)))};
 }
 
+// NOTES of the light-curve rows, as a field.
 std::string Notes(const char* prefix, const LightCurveModel& v) {
     std::string notes = prefix;
     AppendFormat(notes, "CCD:%s %s", v.m_szCamera, v.m_szTelescope);
-    return notes;
+    return AavsoTextField(notes);
 }
 
-void PointRows(AavsoRows& out, const LightCurveModel& v, const RowContext& c, int i) {
+void PointRows(AavsoRows& out, const LightCurveModel& v, const RowContext& c, const std::string& notes, int i) {
     const std::string filter = v.m_szFilter;
     const int k = CheckStar(v);
-    const std::string notes = Notes("", v);
     const float* e = v.m_fMagError;
     const double jd = v.m_dJD[i];
     if (filter == "TG" || filter == "CV") {
@@ -175,6 +180,7 @@ bool IsAavsoLightCurveFilter(const std::string& filter) {
 AavsoRows AavsoLightCurveRows(const LightCurveModel& v, const std::string& name) {
     AavsoRows out;
     const RowContext c = ContextOf(v, name);
+    const std::string notes = Notes("", v);
     const int points = ClampedCount(v.m_nPoints, kMaxPoints);
     const int k = CheckStar(v);
     out.text.reserve(static_cast<std::size_t>(points) * 3 * 110);
@@ -187,7 +193,7 @@ AavsoRows AavsoLightCurveRows(const LightCurveModel& v, const std::string& name)
         for (int ch = 0; ch < 3; ++ch)
             if (IsUsableMagnitude(checkRows[ch][i])) sums[ch] += checkRows[ch][i], ++counts[ch];
         if (v.m_bDayAveraged != 1) {
-            PointRows(out, v, c, i);
+            PointRows(out, v, c, notes, i);
             continue;
         }
         if (groupStart < 0) groupStart = i;
@@ -208,11 +214,12 @@ AavsoRows AavsoAverageRows(const LightCurveModel& v, const std::string& name, do
     const std::string filter = v.m_szFilter;
     const int k = CheckStar(v);
     const std::string camera = v.m_szCamera, telescope = v.m_szTelescope;
+    auto field = [](const std::string& text) { return AavsoTextField(text); };
     if (filter == "TG" || filter == "CV")
         AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], filter.c_str(), "NO", v.m_fStarAvg[k],
-                  camera + " ");
+                  field(camera + " "));
     if (v.m_bTransValid && v.m_bThreeColours == 1) {
-        const std::string notes = " " + camera + " " + telescope;
+        const std::string notes = field(" " + camera + " " + telescope);
         const int before = out.rows;
         AppendRow(out, c, date, v.m_fStarAvgB[0], v.m_fStarSigmaB[0], "B", "YES", v.m_fStarAvgB[k], notes);
         AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], "V", "YES", v.m_fStarAvg[k], notes);
@@ -221,10 +228,10 @@ AavsoRows AavsoAverageRows(const LightCurveModel& v, const std::string& name, do
     }
     if (filter == "TRTGTB") {
         AppendRow(out, c, date, v.m_fStarAvgB[0], v.m_fStarSigmaB[0], "TB", "NO", v.m_fStarAvgB[k],
-                  " " + camera + " " + telescope);
+                  field(" " + camera + " " + telescope));
         AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], "TG", "NO", v.m_fStarAvg[k],
-                  camera + "  " + telescope);
-        AppendRow(out, c, date, v.m_fStarAvgR[0], v.m_fStarSigmaR[0], "TR", "NO", v.m_fStarAvgR[k], camera);
+                  field(camera + "  " + telescope));
+        AppendRow(out, c, date, v.m_fStarAvgR[0], v.m_fStarSigmaR[0], "TR", "NO", v.m_fStarAvgR[k], field(camera));
     }
     out.checkMean[0] = v.m_fStarAvg[k];
     out.checkMean[1] = v.m_fStarAvgB[k];

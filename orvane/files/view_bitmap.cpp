@@ -36,8 +36,8 @@ std::string PackViewBmp(const platform::RgbPicture& picture) {
     out.append(16, '\0');
     Put32(out, 0x000000);   // colour 0: black
     Put32(out, 0x00FFFFFF); // colour 1: white
-    const bool sized = picture.rgb.size() >= static_cast<std::size_t>(picture.width) *
-                                                 static_cast<std::size_t>(picture.height) * 3;
+    const bool sized =
+        picture.rgb.size() >= static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3;
     for (int y = kBmpHeight - 1; y >= 0; --y) {
         for (int byte = 0; byte < kRowBytes; ++byte) {
             unsigned bits = 0;
@@ -47,7 +47,8 @@ std::string PackViewBmp(const platform::RgbPicture& picture) {
                 if (sized && x < picture.width && y < picture.height) {
                     const std::uint8_t* p =
                         &picture.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                                      static_cast<std::size_t>(x)) * 3];
+                                      static_cast<std::size_t>(x)) *
+                                     3];
                     white = p[0] == 255 && p[1] == 255 && p[2] == 255;
                 }
                 if (white) bits |= 0x80u >> bit;

@@ -10,8 +10,8 @@
 
 namespace orvane {
 
-constexpr int kBmpWidth = 1400;       // declared width
-constexpr int kBmpPaintWidth = 1408;  // columns held by a row
+constexpr int kBmpWidth = 1400;      // declared width
+constexpr int kBmpPaintWidth = 1408; // columns held by a row
 constexpr int kBmpHeight = 924;
 constexpr int kBmpFileSize = 162686;
 

@@ -22,6 +22,7 @@
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_pixels.h"
+#include "platform/view.h"
 
 namespace platform {
 

@@ -17,8 +17,8 @@ std::uint32_t At32(const std::string& s, std::size_t at) {
 
 // The packed byte of picture row y that holds columns 8 * byte .. 8 * byte + 7.
 unsigned char Packed(const std::string& bmp, int y, int byte) {
-    return static_cast<unsigned char>(bmp[62 + static_cast<std::size_t>(kBmpHeight - 1 - y) * 176 +
-                                          static_cast<std::size_t>(byte)]);
+    return static_cast<unsigned char>(
+        bmp[62 + static_cast<std::size_t>(kBmpHeight - 1 - y) * 176 + static_cast<std::size_t>(byte)]);
 }
 
 } // namespace
@@ -27,14 +27,15 @@ TEST(ViewBitmap, HeaderAndPacking) {
     platform::RgbPicture picture{kBmpPaintWidth, kBmpHeight, {}};
     picture.rgb.assign(static_cast<std::size_t>(kBmpPaintWidth) * kBmpHeight * 3, 255);
     auto set = [&](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        std::uint8_t* p = &picture.rgb[(static_cast<std::size_t>(y) * kBmpPaintWidth + static_cast<std::size_t>(x)) * 3];
+        std::uint8_t* p =
+            &picture.rgb[(static_cast<std::size_t>(y) * kBmpPaintWidth + static_cast<std::size_t>(x)) * 3];
         p[0] = r, p[1] = g, p[2] = b;
     };
-    set(0, 0, 0, 0, 0);         // top left corner black
-    set(1407, 0, 0, 0, 0);      // last painted column
-    set(0, 923, 255, 0, 0);     // pure red is a mark, not background
+    set(0, 0, 0, 0, 0);     // top left corner black
+    set(1407, 0, 0, 0, 0);  // last painted column
+    set(0, 923, 255, 0, 0); // pure red is a mark, not background
     set(1399, 923, 254, 255, 255);
-    set(1400, 5, 0, 0, 0);      // beyond the declared width, still packed
+    set(1400, 5, 0, 0, 0); // beyond the declared width, still packed
     set(1403, 5, 10, 10, 10);
 
     const std::string bmp = PackViewBmp(picture);

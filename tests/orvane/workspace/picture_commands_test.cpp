@@ -98,8 +98,9 @@ TEST(ScreenPngCommand, NamesCutsAndFailures) {
         platform::copyText(p.v.m_szPngName, sizeof p.v.m_szPngName, "STB_And_V0425_55100_ABC.png");
         p.host.screenGrabOutcome({false, "no screen"});
         EXPECT_EQ(p.v.SaveScreenPng(1), -2);
-        EXPECT_EQ(p.messages().back(), (std::pair<std::string, std::string>{
-                                           p.folder.path() + "STB_And_V0425_55100_ABC.png\nno screen", "boxcutter failed"}));
+        EXPECT_EQ(p.messages().back(),
+                  (std::pair<std::string, std::string>{p.folder.path() + "STB_And_V0425_55100_ABC.png\nno screen",
+                                                       "boxcutter failed"}));
     }
 }
 
