@@ -3,6 +3,8 @@
 // Host: every service that a command asks of the desktop. The Qt host shows real windows; the script host
 // answers from a queue and records what it was asked (tests and headless runs).
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,19 @@ struct ProcessRequest {
 struct ProcessOutcome {
     bool started = false;
     int exitCode = -1;
+};
+
+// Pixels of a picture, rows top first, three bytes per pixel: red, green, blue.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+// What a screen grab did: the file written, or why not.
+struct ScreenGrab {
+    bool written = false;
+    std::string cause;
 };
 
 // The last five are the picture view's own: corner awaited (upper left, lower right), normal picture cursor,
@@ -117,6 +132,13 @@ public:
     virtual bool isKeyDown(unsigned virtualKey) const = 0;
 
     virtual ProcessOutcome startProcess(const ProcessRequest& request) = 0;
+
+    // Paints a view over white into a picture of the given size, off the screen: what the view draws, whatever
+    // covers or shrinks its window.
+    virtual RgbPicture paintOffscreen(View& view, Size size) = 0;
+    // Saves the primary screen, or the part of `cut` (screen pixels) that lies on it, as a PNG file, once the
+    // paints that are waiting went through.
+    virtual ScreenGrab grabScreen(const std::string& path, const std::optional<Rect>& cut) = 0;
 
     // Lets up to maxMessages waiting input events through while a command runs; returns how many. While a
     // command pumps, the application refuses other commands and the closing of windows and of the program:

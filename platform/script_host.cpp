@@ -1,5 +1,6 @@
 #include "platform/script_host.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/view.h"
@@ -89,6 +90,8 @@ void ScriptHost::clearRecords() {
     messages_.clear();
     beeps_.clear();
     processes_.clear();
+    offscreenPaints_.clear();
+    screenGrabs_.clear();
     fileDialogs_.clear();
     dialogsRun_.clear();
     mainTitles_.clear();
@@ -182,6 +185,30 @@ int ScriptHost::showModal(Dialog& dialog) {
         dialog.endDialog(IDCANCEL);
     }
     return dialog.result();
+}
+
+ScriptHost& ScriptHost::offscreenPicture(RgbPicture picture) {
+    offscreenPicture_ = std::move(picture);
+    return *this;
+}
+
+ScriptHost& ScriptHost::screenGrabOutcome(ScreenGrab outcome) {
+    grabOutcome_ = std::move(outcome);
+    return *this;
+}
+
+RgbPicture ScriptHost::paintOffscreen(View&, Size size) {
+    offscreenPaints_.push_back(size);
+    if (offscreenPicture_) return *offscreenPicture_;
+    RgbPicture white{size.cx, size.cy, {}};
+    white.rgb.assign(
+        static_cast<std::size_t>(std::max(size.cx, 0)) * static_cast<std::size_t>(std::max(size.cy, 0)) * 3, 255);
+    return white;
+}
+
+ScreenGrab ScriptHost::grabScreen(const std::string& path, const std::optional<Rect>& cut) {
+    screenGrabs_.push_back({path, cut});
+    return grabOutcome_;
 }
 
 void ScriptHost::beep(int frequency, int milliseconds) { beeps_.push_back({frequency, milliseconds}); }

@@ -66,6 +66,10 @@ public:
     ScriptHost& atPump(int n, std::function<void()> action);
     // Outcome of starting a program whose name contains this text (default: started, exit code 0).
     ScriptHost& processOutcome(const std::string& programContains, ProcessOutcome outcome);
+    // The picture that off-screen paints give (default: white of the size asked for), and the outcome of screen
+    // grabs (default: written, no file made).
+    ScriptHost& offscreenPicture(RgbPicture picture);
+    ScriptHost& screenGrabOutcome(ScreenGrab outcome);
     // Questions that nobody scripted are answered with the safe default instead of failing.
     void allowUnscripted(bool allow) { allowUnscripted_ = allow; }
 
@@ -78,6 +82,12 @@ public:
     const std::vector<MessageRecord>& messages() const { return messages_; }
     const std::vector<Beep>& beeps() const { return beeps_; }
     const std::vector<ProcessRequest>& processes() const { return processes_; }
+    struct GrabRecord {
+        std::string path;
+        std::optional<Rect> cut;
+    };
+    const std::vector<Size>& offscreenPaints() const { return offscreenPaints_; }
+    const std::vector<GrabRecord>& screenGrabs() const { return screenGrabs_; }
     const std::vector<FileDialogRequest>& fileDialogs() const { return fileDialogs_; }
     const std::vector<int>& dialogsRun() const { return dialogsRun_; }
     const std::vector<std::string>& mainTitles() const { return mainTitles_; }
@@ -112,6 +122,8 @@ public:
     Size screenSize() const override { return screen_; }
     bool isKeyDown(unsigned virtualKey) const override;
     ProcessOutcome startProcess(const ProcessRequest& request) override;
+    RgbPicture paintOffscreen(View& view, Size size) override;
+    ScreenGrab grabScreen(const std::string& path, const std::optional<Rect>& cut) override;
     void startTimer(TimerTarget& target, int id, int milliseconds) override;
     void stopTimer(TimerTarget& target, int id) override;
     void stopAllTimers(TimerTarget& target) override;
@@ -155,6 +167,10 @@ private:
     std::vector<MessageRecord> messages_;
     std::vector<Beep> beeps_;
     std::vector<ProcessRequest> processes_;
+    std::optional<RgbPicture> offscreenPicture_;
+    ScreenGrab grabOutcome_{true, {}};
+    std::vector<Size> offscreenPaints_;
+    std::vector<GrabRecord> screenGrabs_;
     std::vector<FileDialogRequest> fileDialogs_;
     std::vector<int> dialogsRun_;
     std::vector<std::string> mainTitles_;

@@ -178,7 +178,7 @@ AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtended
         return out;
     }
     out.isAavso = true;
-    if (first.find("EXT") == npos) dialogue.tell("EXTENDED fehlt in erster Zeile.", "Abbruch:");
+    if (platform::findNoCase(first, "EXT") == npos) dialogue.tell("EXTENDED fehlt in erster Zeile.", "Abbruch:");
 
     char separator = '\xff'; // none until a DELIM line names one
     int rowsLeft = 0;
@@ -229,11 +229,11 @@ AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtended
         if (filter == "TG" || filter == "CV") {
             channel = 0;
             startsPoint = true;
-        } else if (filter == "B") {
+        } else if (filter == "B" || filter == "TB") {
             channel = 1;
         } else if (filter == "V" || filter == "G") {
             channel = 0;
-        } else if (filter == "R") {
+        } else if (filter == "R" || filter == "TR") {
             channel = 2;
         }
         if (channel < 0) continue; // a filter this program does not show

@@ -194,6 +194,8 @@ struct LightCurveModel {
     std::string m_strGcvsLine;
     char m_szMiniMaxFile[kPathSize];
     char m_szPngName[kPathSize];
+    char m_szReportFile[kPathSize]; // whole path of the last report file (colour transformation, BAV report)
+    std::string m_strExportFile;    // whole path of the last AAVSO export
     char m_szFilePath2[400];
     char m_szSurveyId1[40];
     char m_szSurveyId2[40];
@@ -338,6 +340,7 @@ struct LightCurveModel {
 
     // Photometry options of the magnitude calculation.
     float m_fTrans[7]; // Tr, Tg, Tb, Tbv, Tvr, Cbvo, Cvro
+    int m_bTransValid; // the coefficients were fitted from the comparison stars
     int m_bUseTbvTvr;
     int m_bCompValid;
     float m_fMagError[3];

@@ -280,7 +280,4 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
     if (openInWordpad == 1) RunWordpad(reportPath);
 }
 
-// Screen pictures come with their own work; until then the picture is not taken.
-int CPeriodView::SaveScreenPng(int, bool) { return 0; }
-
 } // namespace orvane

@@ -66,6 +66,8 @@ void CPeriodView::SetWindowDefaults() {
 
     m_strStarName = "STB SternName";
     m_szMiniMaxFile[0] = '\0';
+    m_szReportFile[0] = '\0';
+    m_strExportFile.clear();
     copyText(m_szPngName, sizeof m_szPngName, "STB_SN_JD_KZ.png");
     copyText(m_szChart, sizeof m_szChart, "na");
     copyText(m_szCheckStar, sizeof m_szCheckStar, "na");
@@ -245,6 +247,7 @@ void CPeriodView::SetWindowDefaults() {
     // Photometry options.
     const float transformation[7] = {0, 0, 0, 1, 1, 0, 0};
     for (int i = 0; i < 7; ++i) m_fTrans[i] = transformation[i];
+    m_bTransValid = 0;
     m_bUseTbvTvr = 0;
     m_bCompValid = 0;
     for (float& error : m_fMagError) error = 0.1f;
@@ -393,6 +396,21 @@ void CPeriodView::RegisterCommands() {
     addCommand(kFindSecondaryMinima, &CPeriodView::OnFindSecondaryMinima);
     addCommand(kShowNextExtremum, &CPeriodView::OnShowNextExtremum);
     addCommand(kBavMiniMax, &CPeriodView::OnBavMiniMax);
+
+    // Colour transformation and reports.
+    addCommand(kColourTransformation, &CPeriodView::OnColourTransformation);
+    addCommand(kTransformationOpen, &CPeriodView::OnTransformationOpen);
+    addCommand(kTransformationSave, &CPeriodView::OnTransformationSave);
+    addCommand(kBavReport, &CPeriodView::OnBavReport);
+    addCommand(kBavReportAdd, &CPeriodView::OnBavReportAdd);
+    addCommand(kExportJDMag, &CPeriodView::OnEtdReport);
+    addCommand(kHadsReport, &CPeriodView::OnHadsReport);
+    addCommand(kLiku2Report, &CPeriodView::OnLiKu2Report);
+    addCommand(kBavAavsoLightCurve, &CPeriodView::OnBavAavsoLightCurve);
+    addCommand(kBavAavsoReportAverage, &CPeriodView::OnBavAavsoReportAverage);
+    addCommand(kSaveAsBmp, &CPeriodView::SaveViewAsBmp);
+    addCommand(kScreenToPng, &CPeriodView::OnScreenToPng);
+    addCommand(kFullScreenToPng, &CPeriodView::OnFullScreenToPng);
 }
 
 } // namespace orvane

@@ -162,6 +162,29 @@ public:
     void OnBavMiniMax();
     // The screen grabber under m_szPngName; with offerReport, a name not formed yet offers the report first.
     int SaveScreenPng(int cut, bool offerReport = true);
+    void OnScreenToPng();
+    void OnFullScreenToPng();
+    // The view painted off the screen into a black-and-white BMP file the user names.
+    void SaveViewAsBmp();
+
+    // ---- colour transformation and reports ----
+    void OnColourTransformation();
+    void OnTransformationOpen();
+    void OnTransformationSave();
+    int ReadTransformationIni();
+    int SaveTransformationIni();
+    // Writes the report text to `path` (append or anew); on failure tells the user and returns false.
+    bool WriteReportText(const std::string& path, const char* mode, const std::string& text);
+    // mode 0 a new report, 1 appended to m_szReportFile; open 1 shows it afterwards.
+    void WriteBavReport(int mode, int open);
+    void OnBavReport();
+    void OnBavReportAdd();
+    void OnEtdReport();
+    void OnHadsReport();
+    void OnLiKu2Report();
+    void WriteLiKu2Report(int open);
+    void OnBavAavsoLightCurve();
+    void OnBavAavsoReportAverage();
 
     // ---- information texts ----
     // The three remark texts of the MiniMax report from the comparison stars and the timing method.
@@ -288,6 +311,9 @@ private:
     bool BeginFourierFit(int n);
     void EndFourierFit();
     void ComputeDerivativeMaxima();
+
+    // Set while SaveScreenPng runs, so that the MiniMax report it starts takes no picture of its own.
+    bool m_bTakingScreenPng = false;
 };
 
 // Opens a help file of the program folder's Help folder in WordPad and waits until it closes; false when

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QImage>
 #include <QMessageBox>
 #include <QObject>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimerEvent>
 #include <algorithm>
@@ -14,10 +17,12 @@
 
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_pixels.h"
+#include "platform/view.h"
 
 namespace platform {
 
@@ -231,6 +236,43 @@ bool QtHost::setClipboardImage(const PixelView& pixels) {
     if (!clipboard || image.isNull()) return false;
     clipboard->setImage(image);
     return true;
+}
+
+RgbPicture QtHost::paintOffscreen(View& view, Size size) {
+    RgbPicture out{std::max(size.cx, 0), std::max(size.cy, 0), {}};
+    QImage image(out.width, out.height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter);
+        view.prepareCanvas(canvas);
+        view.onDraw(canvas);
+    }
+    out.rgb.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3);
+    std::size_t at = 0;
+    for (int y = 0; y < out.height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < out.width; ++x) {
+            out.rgb[at++] = static_cast<std::uint8_t>(qRed(row[x]));
+            out.rgb[at++] = static_cast<std::uint8_t>(qGreen(row[x]));
+            out.rgb[at++] = static_cast<std::uint8_t>(qBlue(row[x]));
+        }
+    }
+    return out;
+}
+
+ScreenGrab QtHost::grabScreen(const std::string& path, const std::optional<Rect>& cut) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {false, "no screen"};
+    const QRect whole(0, 0, screen->geometry().width(), screen->geometry().height());
+    QRect area = whole;
+    if (cut) area = whole.intersected(QRect(cut->left, cut->top, cut->width(), cut->height()));
+    if (area.isEmpty()) return {false, "the part lies off the screen"};
+    const QPixmap pixels = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    if (pixels.isNull()) return {false, "the screen could not be read"};
+    if (!pixels.toImage().save(QString::fromStdString(path), "PNG")) return {false, "the file could not be written"};
+    return {true, {}};
 }
 
 Size QtHost::screenSize() const {

@@ -53,6 +53,8 @@ public:
     bool setClipboardImage(const PixelView& pixels) override;
     Size screenSize() const override;
     ProcessOutcome startProcess(const ProcessRequest& request) override;
+    RgbPicture paintOffscreen(View& view, Size size) override;
+    ScreenGrab grabScreen(const std::string& path, const std::optional<Rect>& cut) override;
     int pumpMessages(int maxMessages) override;
     void startTimer(TimerTarget& target, int id, int milliseconds) override;
     void stopTimer(TimerTarget& target, int id) override;

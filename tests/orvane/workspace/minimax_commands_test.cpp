@@ -184,7 +184,10 @@ TEST(MiniMaxReport, WrittenBytesNamesClipboardAndWordpad) {
         ASSERT_EQ(r.host.processes().size(), 1u);
         EXPECT_EQ(r.host.processes()[0].arguments, std::vector<std::string>{path});
         EXPECT_TRUE(r.host.processes()[0].wait);
-        EXPECT_EQ(r.host.beeps().back(), (platform::ScriptHost::Beep{800, 100}));
+        // The report's beep, then the two of its screen picture.
+        EXPECT_EQ(r.host.beeps(), (std::vector<platform::ScriptHost::Beep>{{800, 100}, {400, 200}, {800, 200}}));
+        ASSERT_EQ(r.host.screenGrabs().size(), 1u);
+        EXPECT_EQ(r.host.screenGrabs()[0].path, folder + picture + ".png");
     }
 }
 
@@ -254,6 +257,7 @@ TEST(MiniMaxReport, WarningsLeaveTheReportWritten) {
     r.host.answerMessage("LK: Streuung für Maximum-Zeitpunkt wahrscheinlich zu groß, > 25%", "Warnung", platform::IDOK);
     r.host.answerMessage("dürfen keine Leerzeichen enthalten", "Problem aufgetreten!", platform::IDOK);
     r.host.answerMessage("Filter sollte TR, TG, TB", "Warnung Filter", platform::IDOK);
+    r.host.answerMessage("_60123.450_Rc_ABC.png", "Abbruch: Dateiname (Sternname) enthält Space", platform::IDOK);
     r.v.WriteBavMiniMaxReport(0);
     // The first blank of the name becomes '!'.
     EXPECT_EQ(r.reports(), std::vector<std::string>{"And_V!425 b_60123.450_Rc_ABC_X__MiniMax.txt"});

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/view.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -155,3 +156,34 @@ TEST(QtHost, BareProgramNamesAreFoundInTheProgramFolderFirst) {
 }
 
 } // namespace
+
+namespace {
+
+// Paints a red block and one black pixel, nothing else.
+class PatternView : public View {
+public:
+    void onDraw(Canvas& canvas) override {
+        canvas.fillRect({10, 20, 30, 25}, rgb(255, 0, 0));
+        canvas.setPixel(1407, 923, rgb(0, 0, 0));
+    }
+};
+
+} // namespace
+
+TEST(QtHost, PaintsAViewOffTheScreenOverWhite) {
+    QtHost host;
+    PatternView view;
+    const RgbPicture picture = host.paintOffscreen(view, {1408, 924});
+    ASSERT_EQ(picture.width, 1408);
+    ASSERT_EQ(picture.height, 924);
+    ASSERT_EQ(picture.rgb.size(), 1408u * 924u * 3u);
+    auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 1408 + static_cast<std::size_t>(x)) * 3;
+        return rgb(picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]);
+    };
+    EXPECT_EQ(at(0, 0), rgb(255, 255, 255));
+    EXPECT_EQ(at(10, 20), rgb(255, 0, 0));
+    EXPECT_EQ(at(29, 24), rgb(255, 0, 0));
+    EXPECT_EQ(at(30, 24), rgb(255, 255, 255));
+    EXPECT_EQ(at(1407, 923), rgb(0, 0, 0));
+}

@@ -1,0 +1,265 @@
+#include "orvane/files/aavso_export.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orvane/files/append_format.h"
+
+namespace orvane {
+
+namespace {
+
+bool IsOn(double jd) { return jd > 1.0; }
+
+int CheckStar(const LightCurveModel& v) { return std::clamp(v.m_iStar, 0, kMaxStars - 1); }
+
+// The fields every row of one file shares.
+struct RowContext {
+    std::string name;
+    std::string checkName;
+    std::string chart;
+};
+
+RowContext ContextOf(const LightCurveModel& v, const std::string& name) {
+    return {AavsoTextField(name), AavsoTextField(v.m_szCheckStar), AavsoTextField(v.m_szChart)};
+}
+
+// One row; none when the magnitude is missing. The notes come as a field already.
+bool AppendRow(AavsoRows& out, const RowContext& c, double date, float mag, float error, const char* filter,
+               const char* trans, float checkMag, const std::string& notes) {
+    if (!IsUsableMagnitude(mag)) return false;
+    std::string& t = out.text;
+    ++out.rows;
+    if (IsUsableMagnitude(error) && IsUsableMagnitude(checkMag)) {
+        AppendFormat(t, "\n%s,%12.4f,%5.3f,%5.4f,%s,%s,STD,ENSEMBLE,na,%s,%5.3f,na,na,%s,%s", c.name.c_str(), date, mag,
+                     error, filter, trans, c.checkName.c_str(), checkMag, c.chart.c_str(), notes.c_str());
+        return true;
+    }
+    AppendFormat(t, "\n%s,%12.4f,%5.3f,", c.name.c_str(), date, mag);
+    if (IsUsableMagnitude(error))
+        AppendFormat(t, "%5.4f", error);
+    else
+        t += "na";
+    AppendFormat(t, ",%s,%s,STD,ENSEMBLE,na,%s,", filter, trans, c.checkName.c_str());
+    if (IsUsableMagnitude(checkMag))
+        AppendFormat(t, "%5.3f", checkMag);
+    else
+        t += "na";
+    t += ",na,na,";
+    t += c.chart;
+    t += ',';
+    t += notes;
+    return true;
+}
+
+// Mean and standard error of the usable values among a group's points.
+struct Average {
+    float mean = kNoMagnitude;
+    float error = kNoMagnitude;
+};
+
+Average AverageOf(const float* values, const double* jd, int from, int to) {
+    double sum = 0;
+    int n = 0;
+    for (int i = from; i <= to; ++i)
+        if (IsOn(jd[i]) && IsUsableMagnitude(values[i])) sum += values[i], ++n;
+    if (n == 0) return {};
+    const double mean = sum / n;
+    if (n < 2) return {static_cast<float>(mean), 0.1f};
+    double squares = 0;
+    for (int i = from; i <= to; ++i)
+        if (IsOn(jd[i]) && IsUsableMagnitude(values[i])) squares += (values[i] - mean) * (values[i] - mean);
+    return {static_cast<float>(mean), static_cast<float>(std::sqrt(squares / ((n - 1.0) * n)))};
+}
+
+// NOTES of the light-curve rows, as a field.
+std::string Notes(const char* prefix, const LightCurveModel& v) {
+    std::string notes = prefix;
+    AppendFormat(notes, "CCD:%s %s", v.m_szCamera, v.m_szTelescope);
+    return AavsoTextField(notes);
+}
+
+void PointRows(AavsoRows& out, const LightCurveModel& v, const RowContext& c, const std::string& notes, int i) {
+    const std::string filter = v.m_szFilter;
+    const int k = CheckStar(v);
+    const float* e = v.m_fMagError;
+    const double jd = v.m_dJD[i];
+    if (filter == "TG" || filter == "CV") {
+        AppendRow(out, c, jd, v.m_fMag[i], e[0], filter.c_str(), "NO", v.m_fStarMag[k][i], notes);
+    } else if (filter == "TRTGTB") {
+        // TG first: a reader starts the point with it.
+        AppendRow(out, c, jd, v.m_fMag[i], e[0], "TG", "NO", v.m_fStarMag[k][i], notes);
+        AppendRow(out, c, jd, v.m_fMagB[i], e[1], "TB", "NO", v.m_fStarMagB[k][i], notes);
+        AppendRow(out, c, jd, v.m_fMagR[i], e[2], "TR", "NO", v.m_fStarMagR[k][i], notes);
+    } else if (filter == "RGB") {
+        const int before = out.rows;
+        if (v.m_bChannelB) AppendRow(out, c, jd, v.m_fMagB[i], e[1], "B", "Yes", v.m_fStarMagB[k][i], notes);
+        if (v.m_bChannelV) AppendRow(out, c, jd, v.m_fMag[i], e[0], "V", "Yes", v.m_fStarMag[k][i], notes);
+        if (v.m_bChannelR) AppendRow(out, c, jd, v.m_fMagR[i], e[2], "R", "YES", v.m_fStarMagR[k][i], notes);
+        out.colourRows += out.rows - before;
+    }
+}
+
+void NightRows(AavsoRows& out, const LightCurveModel& v, const RowContext& c, int from, int to) {
+    const std::string filter = v.m_szFilter;
+    const int k = CheckStar(v);
+    const double* jd = v.m_dJD;
+    int count = 0;
+    for (int i = from; i <= to; ++i) count += IsOn(jd[i]) ? 1 : 0;
+    if (filter == "TG" || filter == "CV") {
+        const Average var = AverageOf(v.m_fStarMag[0], jd, from, to);
+        std::string notes;
+        AppendFormat(notes, "Average of %2i Pic ", count);
+        AppendRow(out, c, jd[to], var.mean, var.error, filter.c_str(), "NO",
+                  AverageOf(v.m_fStarMag[k], jd, from, to).mean, Notes(notes.c_str(), v));
+    } else if (filter == "RGB") {
+        std::string prefix;
+        AppendFormat(prefix, "Average %02i Pic ", count);
+        const std::string notes = Notes(prefix.c_str(), v);
+        const int before = out.rows;
+        if (v.m_bChannelB) {
+            const Average a = AverageOf(v.m_fMagB, jd, from, to);
+            AppendRow(out, c, jd[to], a.mean, a.error, "B", "Yes", AverageOf(v.m_fStarMagB[k], jd, from, to).mean,
+                      notes);
+        }
+        if (v.m_bChannelV) {
+            const Average a = AverageOf(v.m_fMag, jd, from, to);
+            AppendRow(out, c, jd[to], a.mean, a.error, "V", "Yes", AverageOf(v.m_fStarMag[k], jd, from, to).mean,
+                      notes);
+        }
+        if (v.m_bChannelR) {
+            const Average a = AverageOf(v.m_fMagR, jd, from, to);
+            AppendRow(out, c, jd[to], a.mean, a.error, "R", "YES", AverageOf(v.m_fStarMagR[k], jd, from, to).mean,
+                      notes);
+        }
+        out.colourRows += out.rows - before;
+    }
+}
+
+} // namespace
+
+std::optional<std::string> AavsoStarName(const std::string& starName) {
+    if (starName.find_first_of(" _") == std::string::npos) return std::nullopt;
+    std::string name = starName;
+    std::replace(name.begin(), name.end(), '_', ' ');
+    for (int k = 0; k < 4; ++k) {
+        const std::size_t at = name.find("  ");
+        if (at == std::string::npos) break;
+        name.erase(at, 1);
+    }
+    return name;
+}
+
+std::string AavsoTextField(const std::string& text) {
+    if (text.find_first_not_of(' ') == std::string::npos) return "na";
+    std::string field = text;
+    for (char& ch : field)
+        if (ch == ',' || ch == ';' || ch == '\n' || ch == '\r') ch = ' ';
+    return field;
+}
+
+std::string AavsoHeader(const LightCurveModel& v, bool averaged) {
+    std::string t = "#TYPE=Extended\n#DELIM=,";
+    AppendFormat(t, "\n#OBSCODE=%s\n#OBSTYPE=CCD", v.m_szBavCode);
+    t += v.m_nHJD == 1 ? "\n#DATE=HJD" : "\n#DATE=JD";
+    if (v.m_strSourceProgram.empty())
+        t += "\n#SOFTWARE=private software";
+    else
+        AppendFormat(t, "\n#SOFTWARE=%s & Orvane", v.m_strSourceProgram.c_str());
+    if (averaged) t += "\n#BAVCAT=AAVSO";
+    t += averaged ? "\n#NAME,DATE,MAG,MERR,FILT,TRANS,MTYPE,CNAME,CMAG,KNAME,KMAG,AMASS,GROUP,CHART,NOTES"
+                  : "\n#NAME,DATE,MAG,MERR=root-mean-square error,FILT,TRANS,MTYPE,CNAME,CMAG,KNAME,KMAG,AMASS,GROUP,"
+                    "CHART,NOTES";
+    return t;
+}
+
+bool IsAavsoLightCurveFilter(const std::string& filter) {
+    return filter == "TG" || filter == "CV" || filter == "RGB" || filter == "TRTGTB";
+}
+
+AavsoRows AavsoLightCurveRows(const LightCurveModel& v, const std::string& name) {
+    AavsoRows out;
+    const RowContext c = ContextOf(v, name);
+    const std::string notes = Notes("", v);
+    const int points = ClampedCount(v.m_nPoints, kMaxPoints);
+    const int k = CheckStar(v);
+    out.text.reserve(static_cast<std::size_t>(points) * 3 * 110);
+    double sums[3] = {};
+    int counts[3] = {};
+    const float* const checkRows[3] = {v.m_fStarMag[k], v.m_fStarMagB[k], v.m_fStarMagR[k]};
+    int groupStart = -1;
+    for (int i = 0; i < points; ++i) {
+        if (!IsOn(v.m_dJD[i])) continue;
+        for (int ch = 0; ch < 3; ++ch)
+            if (IsUsableMagnitude(checkRows[ch][i])) sums[ch] += checkRows[ch][i], ++counts[ch];
+        if (v.m_bDayAveraged != 1) {
+            PointRows(out, v, c, notes, i);
+            continue;
+        }
+        if (groupStart < 0) groupStart = i;
+        int next = i + 1;
+        while (next < points && !IsOn(v.m_dJD[next])) ++next;
+        if (next >= points || std::floor(v.m_dJD[next]) != std::floor(v.m_dJD[i])) {
+            NightRows(out, v, c, groupStart, i);
+            groupStart = -1;
+        }
+    }
+    for (int ch = 0; ch < 3; ++ch) out.checkMean[ch] = counts[ch] > 0 ? static_cast<float>(sums[ch] / counts[ch]) : 0;
+    return out;
+}
+
+AavsoRows AavsoAverageRows(const LightCurveModel& v, const std::string& name, double date) {
+    AavsoRows out;
+    const RowContext c = ContextOf(v, name);
+    const std::string filter = v.m_szFilter;
+    const int k = CheckStar(v);
+    const std::string camera = v.m_szCamera, telescope = v.m_szTelescope;
+    auto field = [](const std::string& text) { return AavsoTextField(text); };
+    if (filter == "TG" || filter == "CV")
+        AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], filter.c_str(), "NO", v.m_fStarAvg[k],
+                  field(camera + " "));
+    if (v.m_bTransValid && v.m_bThreeColours == 1) {
+        const std::string notes = field(" " + camera + " " + telescope);
+        const int before = out.rows;
+        AppendRow(out, c, date, v.m_fStarAvgB[0], v.m_fStarSigmaB[0], "B", "YES", v.m_fStarAvgB[k], notes);
+        AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], "V", "YES", v.m_fStarAvg[k], notes);
+        AppendRow(out, c, date, v.m_fStarAvgR[0], v.m_fStarSigmaR[0], "R", "YES", v.m_fStarAvgR[k], notes);
+        out.colourRows += out.rows - before;
+    }
+    if (filter == "TRTGTB") {
+        AppendRow(out, c, date, v.m_fStarAvgB[0], v.m_fStarSigmaB[0], "TB", "NO", v.m_fStarAvgB[k],
+                  field(" " + camera + " " + telescope));
+        AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], "TG", "NO", v.m_fStarAvg[k],
+                  field(camera + "  " + telescope));
+        AppendRow(out, c, date, v.m_fStarAvgR[0], v.m_fStarSigmaR[0], "TR", "NO", v.m_fStarAvgR[k], field(camera));
+    }
+    out.checkMean[0] = v.m_fStarAvg[k];
+    out.checkMean[1] = v.m_fStarAvgB[k];
+    out.checkMean[2] = v.m_fStarAvgR[k];
+    return out;
+}
+
+std::string AavsoLightCurveFileName(const LightCurveModel& v, const std::string& name) {
+    std::string file;
+    const int last = std::max(ClampedCount(v.m_nPoints, kMaxPoints) - 1, 0);
+    const DateTimeRecord& a = v.m_date[0];
+    const DateTimeRecord& b = v.m_date[last];
+    if (a.year == 0)
+        AppendFormat(file, "%s_%.0f.txt", name.c_str(), v.m_dJD[last]);
+    else
+        AppendFormat(file, "%s_%i%02i%02i-%i%02i%02i_%s_.txt", v.m_szBavCode, a.year, a.month, a.day, b.year, b.month,
+                     b.day, name.c_str());
+    std::replace(file.begin(), file.end(), ' ', '_');
+    return file;
+}
+
+std::string AavsoAverageFileName(const LightCurveModel& v, const std::string& name) {
+    std::string file;
+    const DateTimeRecord& a = v.m_date[0];
+    AppendFormat(file, "%s_%i%02i%02iGMT%02i%02i_%s.txt", v.m_szBavCode, a.year, a.month, a.day, a.hour, a.minute,
+                 name.c_str());
+    std::replace(file.begin(), file.end(), ' ', '_');
+    return file;
+}
+
+} // namespace orvane

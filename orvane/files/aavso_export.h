@@ -1,0 +1,49 @@
+#pragma once
+
+// The light curve in the AAVSO Extended Format: point by point or averaged per night, and the averaged report of
+// one observation per channel. Texts only, composed before any file exists so that a file without rows is never
+// made; each "\n" becomes CR LF when the text is written. Missing values follow the published rules: a row without
+// a magnitude is left out, a missing error or check-star magnitude is "na", an empty text "na", and a comma or
+// semicolon inside a text becomes a blank.
+
+#include <optional>
+#include <string>
+
+#include "orvane/model/light_curve_model.h"
+
+namespace orvane {
+
+// NAME of the rows: "_" as blanks, up to four double blanks made single. None when the star name has neither a
+// blank nor "_".
+std::optional<std::string> AavsoStarName(const std::string& starName);
+
+// A text as one field: empty or blank gives "na", ',' and ';' become blanks, line breaks too.
+std::string AavsoTextField(const std::string& text);
+
+// The header: "#TYPE=Extended" and the parameter lines, ending with the column line.
+std::string AavsoHeader(const LightCurveModel& model, bool averaged);
+
+// The filters the exports know, compared whole.
+bool IsAavsoLightCurveFilter(const std::string& filter);
+
+struct AavsoRows {
+    std::string text; // the rows, each beginning with "\n"
+    int rows = 0;
+    int colourRows = 0; // B, V, R rows (transformed data)
+    // Check-star means over the switched-on points (light curve) or the star means (averaged): G, B, R.
+    float checkMean[3] = {};
+};
+
+// The rows of the light curve; with m_bDayAveraged, one set per night (a run of switched-on points of one whole
+// JD day, dated by its last point).
+AavsoRows AavsoLightCurveRows(const LightCurveModel& model, const std::string& name);
+
+// The rows of the averaged report at `date`.
+AavsoRows AavsoAverageRows(const LightCurveModel& model, const std::string& name, double date);
+
+// File names (without folder). Light curve: "<obs>_<first date>-<last date>_<name>_.txt", or "<name>_<last JD>.txt"
+// when the dates are not known; averaged: "<obs>_<date>GMT<hhmm>_<name>.txt". Blanks become "_".
+std::string AavsoLightCurveFileName(const LightCurveModel& model, const std::string& name);
+std::string AavsoAverageFileName(const LightCurveModel& model, const std::string& name);
+
+} // namespace orvane

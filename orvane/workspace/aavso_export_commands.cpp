@@ -1,0 +1,132 @@
+// The AAVSO Extended exports: the light curve (point by point or per night) and the averaged report. The rows
+// are composed first; a file is made only when there is something to write.
+
+#include <string>
+
+#include "orvane/files/aavso_export.h"
+#include "orvane/workspace/period_view.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr const char* kNothingToWrite = "Nichts zu schreiben: keine gültigen Messwerte für diesen Filter";
+
+bool AllColourTermsZero(const float* t) { return t[0] == 0 && t[1] == 0 && t[2] == 0; }
+
+} // namespace
+
+void CPeriodView::OnBavAavsoLightCurve() {
+    platform::Host& h = host();
+    const std::optional<std::string> name = AavsoStarName(m_strStarName);
+    if (!name) {
+        h.messageBox("Name muss _ oder Space enthalten", "Abbruch:");
+        return;
+    }
+    if (m_b4xBinned == 1 && m_bDayAveraged == 1) {
+        h.messageBox(" MittelWert4==1 UND  tagesMittel== TRUE, das geht nicht", "ABBRUCH:");
+        return;
+    }
+    if (std::string(m_szCheckStar).find("na") != std::string::npos)
+        h.messageBox("KNAME (check star) ist nicht eingegeben", "Abbruch:");
+    if (std::string(m_szChart).find("na") != std::string::npos) h.messageBox("ChartDatum = na ", "WARNUNG");
+    const std::string filter = m_szFilter;
+    if (!IsAavsoLightCurveFilter(filter)) {
+        h.messageBox("Filter muss TG (grün), CV (ohneFilter), RGB (Farbkorrektur) oder TRTGTB sein", "Abbruch:");
+        return;
+    }
+    if (filter == "TRTGTB" && !AllColourTermsZero(m_fTrans)) {
+        h.messageBox("Bei TRTGTB muss Tr=Tv=Tb=0 sein", "Abbruch:");
+        return;
+    }
+    if (filter == "TRTGTB" && m_bDayAveraged == 1) {
+        h.messageBox("TRTGTB für Tagesmittel ist noch nicht programmiert", "ABBRUCH:");
+        return;
+    }
+    const AavsoRows rows = AavsoLightCurveRows(*this, *name);
+    if (rows.rows == 0) {
+        h.messageBox(kNothingToWrite, "Abbruch:");
+        return;
+    }
+    if (rows.colourRows > 0 && AllColourTermsZero(m_fTrans))
+        h.messageBox("Tr, Tv und Tg sind 0.0, das kann nicht Farbtransformation sein", "WARNUBG!!");
+
+    const std::string path = h.resolvePath(platform::folderOf(m_strDefaultDir) + AavsoLightCurveFileName(*this, *name));
+    if (!WriteReportText(path, "w+", AavsoHeader(*this, false) + rows.text)) return;
+    m_strExportFile = path;
+
+    const int k = m_iStar < 0 || m_iStar >= kMaxStars ? 0 : m_iStar;
+    const char* caption = "Check-Star: Mittelwert von Messwert (Katalogwert)";
+    if (filter == "TG" || filter == "CV")
+        h.messageBox(platform::format("Quality check-star:   magG= %4.3f (%4.3f) ", rows.checkMean[0], m_fCompMagV[k]),
+                     caption);
+    else
+        h.messageBox(
+            platform::format("Quality check-star:  magR= %4.3f (%4.3f) magG= %4.3f (%4.3f) magB= %4.3f (%4.3f)",
+                             rows.checkMean[2], m_fCompMagR[k], rows.checkMean[0], m_fCompMagV[k], rows.checkMean[1],
+                             m_fCompMagB[k]),
+            caption);
+    RunWordpad(path);
+}
+
+void CPeriodView::OnBavAavsoReportAverage() {
+    platform::Host& h = host();
+    const std::optional<std::string> name = AavsoStarName(m_strStarName);
+    if (!name) {
+        h.messageBox("Name muss _ oder Space enthalten", "Abbruch:");
+        return;
+    }
+    if (std::string(m_szCheckStar).find("na") != std::string::npos)
+        h.messageBox("KNAME (check star) ist nicht eingegeben", "Warnung:");
+    const std::string filter = m_szFilter;
+    if (!IsAavsoLightCurveFilter(filter)) {
+        h.messageBox("Filter muss TG (grün),CV (ohneFilter) oder RGB/TRTGTB sein", "Abbruch:");
+        return;
+    }
+    // An untimed maximum is dated in the middle of the curve, without taking that as a timing.
+    const bool inRange = m_dJDMaximum >= m_dJDmin && m_dJDMaximum <= m_dJDmax;
+    const double date = inRange ? m_dJDMaximum : (m_dJDmin + m_dJDmax) / 2;
+    const AavsoRows rows = AavsoAverageRows(*this, *name, date);
+    if (rows.rows == 0) {
+        h.messageBox(kNothingToWrite, "Abbruch:");
+        return;
+    }
+
+    bool append = false;
+    if (!m_strExportFile.empty())
+        append =
+            h.messageBox(m_strExportFile, "Ergebnis an Datei anhängen?", platform::Buttons::YesNo) == platform::IDYES;
+    const std::string path =
+        append ? m_strExportFile
+               : h.resolvePath(platform::folderOf(m_strDefaultDir) + AavsoAverageFileName(*this, *name));
+    // A file that is gone gets its header again.
+    const bool header = !append || !platform::fileExists(path);
+
+    const char* scatter = "Warnung!";
+    auto odd = [](float sigma) { return sigma < 0.01f || sigma > 2.0f; };
+    if (odd(m_fStarSigma[0])) h.messageBox("Streuung visuell (G) problematisch, < 0,01, > 2.0", scatter);
+    if (odd(m_fStarSigmaR[0])) h.messageBox("Streuung Rot problematisch, < 0,01, > 2.0", scatter);
+    if (odd(m_fStarSigmaB[0])) h.messageBox("Streuung Blau problematisch, < 0,01, > 2.0", scatter);
+    if (rows.colourRows > 0 && AllColourTermsZero(m_fTrans))
+        h.messageBox("Tr, Tv und Tg sind 0.0, das kann nicht Farbtransformation sein", "WARNUBG!!");
+
+    const std::string text = header ? AavsoHeader(*this, true) + rows.text : rows.text;
+    if (!WriteReportText(path, header ? "w" : "a", text)) return;
+    m_strExportFile = path;
+
+    const int k = m_iStar < 0 || m_iStar >= kMaxStars ? 0 : m_iStar;
+    const char* caption = "Check-Star: Mittelwert von Messwert, (Katalogwert)";
+    if (filter == "TG" || filter == "CV")
+        h.messageBox(platform::format("Quality check-star:  magG= %4.3f (%4.3f)", m_fStarAvg[k], m_fCompMagV[k]),
+                     caption);
+    else
+        h.messageBox(platform::format(
+                         "Quality check-star:  magR= %4.3f (%4.3f) magG= %4.3f (%4.3f) magB= %4.3f (%4.3f)",
+                         m_fStarAvgR[k], m_fCompMagR[k], m_fStarAvg[k], m_fCompMagV[k], m_fStarAvgB[k], m_fCompMagB[k]),
+                     caption);
+    RunWordpad(path);
+}
+
+} // namespace orvane

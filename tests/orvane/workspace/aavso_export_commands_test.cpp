@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "orvane/app/command_ids.h"
+#include "orvane/files/aavso_file.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tests/support/aavso_export_fixture.h"
+#include "tests/support/aavso_validator.h"
+#include "tests/support/orvane_window.h"
+
+using namespace orvane;
+using testing_support::OrvaneWindow;
+
+namespace {
+
+struct Export : OrvaneWindow {
+    CPeriodView& v = view();
+    explicit Export(const char* filter) : OrvaneWindow("", true) {
+        testing_support::FillAavsoFixture(v, filter);
+        v.m_strDefaultDir = folder.path() + "my data/Result_x.txt";
+        v.m_date[0] = {2023, 6, 5, 21, 7, 0};
+        v.m_date[3] = {2023, 6, 6, 1, 0, 0};
+        folder.write("my data/keep", "");
+        host.setCurrentFolder(folder.path());
+        host.clearRecords();
+    }
+    std::string file(const std::string& name) const { return folder.path() + "my data/" + name; }
+    std::string read(const std::string& name) const { return platform::readWholeFile(file(name)).value_or(""); }
+    std::vector<std::string> files() const { return platform::findFiles(folder.path() + "my data/", "AB_*"); }
+};
+
+const char* const kLightCurveHeader =
+    "#TYPE=Extended\r\n#DELIM=,\r\n#OBSCODE=AB\r\n#OBSTYPE=CCD\r\n#DATE=JD\r\n#SOFTWARE=private software\r\n"
+    "#NAME,DATE,MAG,MERR=root-mean-square error,FILT,TRANS,MTYPE,CNAME,CMAG,KNAME,KMAG,AMASS,GROUP,CHART,NOTES";
+
+} // namespace
+
+TEST(AavsoLightCurveCommand, WritesTheFileValidAndReadableBack) {
+    Export e("TG");
+    ASSERT_TRUE(e.app.routeCommand(kBavAavsoLightCurve));
+    const std::string name = "AB_20230605-20230606_AR_HER_.txt";
+    EXPECT_EQ(e.read(name),
+              std::string(kLightCurveHeader) +
+                  "\r\nAR HER,2460100.4000,11.100,0.0120,TG,NO,STD,ENSEMBLE,na,K1,10.000,na,na,X27,CCD:ATIK C8"
+                  "\r\nAR HER,2460100.5000,11.500,0.0120,TG,NO,STD,ENSEMBLE,na,K1,10.020,na,na,X27,CCD:ATIK C8"
+                  "\r\nAR HER,2460101.4000,11.400,0.0120,TG,NO,STD,ENSEMBLE,na,K1,10.030,na,na,X27,CCD:ATIK C8");
+    EXPECT_EQ(e.v.m_strExportFile, e.file(name)); // the folder keeps its blank
+    EXPECT_EQ(e.host.processes().back().arguments.back(), e.file(name));
+    EXPECT_EQ(e.messages().back(),
+              (std::pair<std::string, std::string>{"Quality check-star:   magG= 10.017 (10.000) ",
+                                                   "Check-Star: Mittelwert von Messwert (Katalogwert)"}));
+}
+
+TEST(AavsoLightCurveCommand, EveryKindPassesTheRulesAndReadsBack) {
+    struct Case {
+        const char* filter;
+        bool nights;
+        int hjd;
+        int channels; // rows per point read back
+    };
+    for (const Case c : {Case{"TG", false, 1, 1}, Case{"CV", false, 0, 1}, Case{"RGB", false, 0, 3},
+                         Case{"TRTGTB", false, 1, 3}, Case{"TG", true, 0, 1}, Case{"RGB", true, 1, 3}}) {
+        Export e(c.filter);
+        e.v.m_bDayAveraged = c.nights ? 1 : 0;
+        e.v.m_nHJD = c.hjd;
+        if (std::string(c.filter) == "RGB") e.v.m_fTrans[0] = 0.1f;
+        ASSERT_TRUE(e.app.routeCommand(kBavAavsoLightCurve));
+        const std::string text = platform::readWholeFile(e.v.m_strExportFile).value_or("");
+        const std::string what = std::string(c.filter) + (c.nights ? " nights" : "");
+        EXPECT_EQ(testing_support::AavsoExtendedProblems(text), std::vector<std::string>{}) << what;
+
+        ReaderDialogue dialogue;
+        const AavsoExtendedParse parse = ParseAavsoExtended(text, {}, dialogue);
+        EXPECT_TRUE(dialogue.notices().empty()) << what;
+        EXPECT_EQ(parse.heliocentric, c.hjd == 1) << what;
+        EXPECT_EQ(parse.starName, "AR_HER") << what; // the reader's own form of the name
+        const std::vector<int> on = c.nights ? std::vector<int>{2, 3} : std::vector<int>{0, 2, 3};
+        ASSERT_EQ(parse.points.size(), on.size()) << what;
+        for (std::size_t k = 0; k < on.size(); ++k) {
+            const ImportedPoint& p = parse.points[k];
+            EXPECT_NEAR(p.jd, e.v.m_dJD[on[k]], 5e-5) << what;
+            if (c.nights) continue;
+            EXPECT_NEAR(p.mag[0], e.v.m_fMag[on[k]], 5e-4) << what;
+            if (c.channels == 3) {
+                EXPECT_NEAR(p.mag[1], e.v.m_fMagB[on[k]], 5e-4) << what;
+                EXPECT_NEAR(p.mag[2], e.v.m_fMagR[on[k]], 5e-4) << what;
+            }
+        }
+        for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(parse.channel[ch], ch < c.channels) << what;
+    }
+}
+
+TEST(AavsoLightCurveCommand, RefusalsMakeNoFile) {
+    struct Case {
+        const char* what;
+        const char* filter;
+        void (*prepare)(CPeriodView&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"filter that only contains TG", "TGX", [](CPeriodView&) {}, "Filter muss TG"},
+        {"no point on", "TG",
+         [](CPeriodView& v) {
+             for (int i = 0; i < 4; ++i) v.m_dJD[i] = -std::abs(v.m_dJD[i]);
+         },
+         "Nichts zu schreiben"},
+        {"RGB without channels", "RGB", [](CPeriodView& v) { v.m_bChannelB = v.m_bChannelV = v.m_bChannelR = 0; },
+         "Nichts zu schreiben"},
+        {"night TRTGTB", "TRTGTB", [](CPeriodView& v) { v.m_bDayAveraged = 1; }, "noch nicht programmiert"},
+        {"TRTGTB transformed", "TRTGTB", [](CPeriodView& v) { v.m_fTrans[1] = 0.1f; }, "Tr=Tv=Tb=0"},
+        {"binned and nights", "TG",
+         [](CPeriodView& v) {
+             v.m_bDayAveraged = 1;
+             v.m_b4xBinned = 1;
+         },
+         "das geht nicht"},
+        {"one word", "TG", [](CPeriodView& v) { v.m_strStarName = "ARHER"; }, "Name muss"},
+    };
+    for (const Case& c : cases) {
+        Export e(c.filter);
+        c.prepare(e.v);
+        ASSERT_TRUE(e.app.routeCommand(kBavAavsoLightCurve));
+        EXPECT_TRUE(e.files().empty()) << c.what;
+        EXPECT_TRUE(e.v.m_strExportFile.empty()) << c.what;
+        ASSERT_FALSE(e.messages().empty()) << c.what;
+        EXPECT_NE(e.messages().back().first.find(c.message), std::string::npos) << c.what;
+        EXPECT_TRUE(e.host.processes().empty()) << c.what;
+    }
+}
+
+TEST(AavsoAverageCommand, NewAppendedNoAndGone) {
+    Export e("TG");
+    e.v.m_dJDMaximum = 0; // untimed: dated in the middle, left untimed
+    ASSERT_TRUE(e.app.routeCommand(kBavAavsoReportAverage));
+    const std::string name = "AB_20230605GMT2107_AR_HER.txt";
+    const std::string row = "\r\nAR HER,2460100.9000,11.300,0.0500,TG,NO,STD,ENSEMBLE,na,K1,10.010,na,na,X27,ATIK ";
+    const std::string first =
+        "#TYPE=Extended\r\n#DELIM=,\r\n#OBSCODE=AB\r\n#OBSTYPE=CCD\r\n#DATE=JD\r\n#SOFTWARE=private software\r\n"
+        "#BAVCAT=AAVSO\r\n#NAME,DATE,MAG,MERR,FILT,TRANS,MTYPE,CNAME,CMAG,KNAME,KMAG,AMASS,GROUP,CHART,NOTES" +
+        row;
+    EXPECT_EQ(e.read(name), first);
+    EXPECT_EQ(e.v.m_dJDMaximum, 0);
+    EXPECT_EQ(testing_support::AavsoExtendedProblems(first), std::vector<std::string>{});
+
+    // Yes appends to the file asked about, even after the first point's date changed.
+    e.v.m_date[0].minute = 8;
+    e.host.answerMessage(e.file(name), "Ergebnis an Datei anhängen?", platform::IDYES);
+    ASSERT_TRUE(e.app.routeCommand(kBavAavsoReportAverage));
+    EXPECT_EQ(e.read(name), first + row);
+    EXPECT_EQ(e.files().size(), 1u);
+
+    // No: a new file under the new name.
+    e.host.answerMessage(e.file(name), "Ergebnis an Datei anhängen?", platform::IDNO);
+    ASSERT_TRUE(e.app.routeCommand(kBavAavsoReportAverage));
+    const std::string second = "AB_20230605GMT2108_AR_HER.txt";
+    EXPECT_EQ(e.read(second), first);
+    EXPECT_EQ(e.v.m_strExportFile, e.file(second));
+
+    // Yes to a file that is gone: written anew with its header.
+    std::filesystem::remove(e.file(second));
+    e.host.answerMessage(e.file(second), "Ergebnis an Datei anhängen?", platform::IDYES);
+    ASSERT_TRUE(e.app.routeCommand(kBavAavsoReportAverage));
+    EXPECT_EQ(e.read(second), first);
+}
+
+TEST(AavsoAverageCommand, UntransformedColoursWriteNothing) {
+    Export e("RGB");
+    e.v.m_bThreeColours = 1;
+    ASSERT_TRUE(e.app.routeCommand(kBavAavsoReportAverage));
+    EXPECT_TRUE(e.files().empty());
+    EXPECT_EQ(e.messages().back().first, "Nichts zu schreiben: keine gültigen Messwerte für diesen Filter");
+    e.v.m_bTransValid = 1;
+    ASSERT_TRUE(e.app.routeCommand(kBavAavsoReportAverage));
+    ASSERT_EQ(e.files().size(), 1u);
+    EXPECT_EQ(testing_support::AavsoExtendedProblems(platform::readWholeFile(e.v.m_strExportFile).value_or("")),
+              std::vector<std::string>{});
+}

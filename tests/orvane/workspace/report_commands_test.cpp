@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "orvane/app/command_ids.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tests/support/orvane_window.h"
+
+using namespace orvane;
+using testing_support::OrvaneWindow;
+
+namespace {
+
+using Message = std::pair<std::string, std::string>;
+
+struct Reports : OrvaneWindow {
+    CPeriodView& v = view();
+    Reports() : OrvaneWindow("", true) {
+        v.m_strStarName = "HER AR";
+        v.m_nInfoMode = 0;
+        v.m_nPoints = 2;
+        v.m_nStars = 2;
+        v.m_dJD[0] = 2460100.5;
+        v.m_dJD[1] = 2460100.7;
+        v.m_fMag[0] = 11.0f;
+        v.m_fMag[1] = 11.5f;
+        v.m_dJDmin = 2460100.6;
+        platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "AB");
+        platform::copyText(v.m_szBavCode2, sizeof v.m_szBavCode2, "C");
+        platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "V");
+        v.m_strDefaultDir = folder.path() + "data/Result_x.txt";
+        folder.write("data/keep", "");
+        host.setCurrentFolder(folder.path());
+        host.clearRecords();
+    }
+    std::string data(const std::string& name) const { return folder.path() + "data/" + name; }
+};
+
+} // namespace
+
+TEST(BavReportCommand, NewThenAddAppendsToTheSameFile) {
+    Reports r;
+    ASSERT_TRUE(r.app.routeCommand(kBavReport));
+    const std::string path = r.data("HER_AR_60101_ABC_report.txt");
+    EXPECT_EQ(std::string(r.v.m_szReportFile), path);
+    const std::string once = platform::readWholeFile(path).value_or("");
+    EXPECT_EQ(once.rfind("Report-Datei HER AR\r\n", 0), 0u);
+    EXPECT_EQ(r.host.processes().back().arguments.back(), path);
+    EXPECT_EQ(r.host.beeps().back(), (platform::ScriptHost::Beep{1000, 100}));
+    ASSERT_TRUE(r.app.routeCommand(kBavReportAdd));
+    EXPECT_EQ(platform::readWholeFile(path).value_or(""), once + once);
+    // A new report replaces the file.
+    ASSERT_TRUE(r.app.routeCommand(kBavReport));
+    EXPECT_EQ(platform::readWholeFile(path).value_or(""), once);
+}
+
+TEST(BavReportCommand, RefusalsWriteNothing) {
+    struct Case {
+        const char* what;
+        void (*prepare)(Reports&);
+        int command;
+        Message message;
+    };
+    const Case cases[] = {
+        {"ADD first", [](Reports&) {}, kBavReportAdd, {"Noch keine Report-Datei: zuerst BAV Report", "Abbruch:"}},
+        {"41 characters",
+         [](Reports& r) { r.v.m_strStarName = "HER " + std::string(37, 'x'); },
+         kBavReport,
+         {"HER " + std::string(37, 'x'), "BAV Abbruch: Name darf höchstens 40 Zeichen lang sein"}},
+        {"one word, info mode",
+         [](Reports& r) {
+             r.v.m_strStarName = "HERAR";
+             r.v.m_nInfoMode = 1;
+         },
+         kBavReport,
+         {"Name muss _ oder Space enthalten", "Abbruch:"}},
+        {"brace in the folder",
+         [](Reports& r) { r.v.m_strDefaultDir = r.folder.path() + "da{ta/Result_x.txt"; },
+         kBavReport,
+         {"Sonderzeichen  #%&<>/{}|  im Sternnamen sind nicht erlaubt", "Abbruch"}},
+        {"unwritable folder",
+         [](Reports& r) { r.v.m_strDefaultDir = r.folder.path() + "missing/Result_x.txt"; },
+         kBavReport,
+         {"", "Fehler: File konnte nicht geöffnet werden"}},
+    };
+    for (const Case& c : cases) {
+        Reports r;
+        c.prepare(r);
+        ASSERT_TRUE(r.app.routeCommand(c.command));
+        ASSERT_EQ(r.messages().size(), 1u) << c.what;
+        if (!c.message.first.empty()) {
+            EXPECT_EQ(r.messages()[0].first, c.message.first) << c.what;
+        }
+        EXPECT_EQ(r.messages()[0].second, c.message.second) << c.what;
+        EXPECT_EQ(r.v.m_szReportFile[0], '\0') << c.what;
+        EXPECT_TRUE(r.host.processes().empty()) << c.what;
+        EXPECT_EQ(platform::findFiles(r.folder.path() + "data/", "*report*").size(), 0u) << c.what;
+    }
+    // Exactly 40 characters pass; one word without info mode ends silently.
+    Reports r;
+    r.v.m_strStarName = "HER " + std::string(36, 'x');
+    ASSERT_TRUE(r.app.routeCommand(kBavReport));
+    EXPECT_TRUE(r.messages().empty());
+    EXPECT_NE(r.v.m_szReportFile[0], '\0');
+    Reports silent;
+    silent.v.m_strStarName = "HERAR";
+    ASSERT_TRUE(silent.app.routeCommand(kBavReport));
+    EXPECT_TRUE(silent.messages().empty());
+}
+
+TEST(ColumnExportCommands, WriteShowAndAsk) {
+    Reports r;
+    ASSERT_TRUE(r.app.routeCommand(kExportJDMag));
+    EXPECT_TRUE(platform::fileExists(r.data("ETD-Report-HER_AR.txt")));
+
+    // HADS: Yes to the question ends the command; No marks the data heliocentric for good.
+    r.host.answerMessage("Es wurde nicht erkannt", "HDAS-Report Warnung", platform::IDYES);
+    ASSERT_TRUE(r.app.routeCommand(kHadsReport));
+    EXPECT_FALSE(platform::fileExists(r.data("HADS-Report-HERAR.txt")));
+    r.host.answerMessage("Es wurde nicht erkannt", "HDAS-Report Warnung", platform::IDNO);
+    ASSERT_TRUE(r.app.routeCommand(kHadsReport));
+    EXPECT_EQ(r.v.m_nHJD, 1);
+    EXPECT_NE(
+        platform::readWholeFile(r.data("HADS-Report-HERAR.txt")).value_or("").find("\r\n2460100.70000   11.5000\r\n"),
+        std::string::npos);
+    const std::size_t asked = r.messages().size();
+    ASSERT_TRUE(r.app.routeCommand(kHadsReport));
+    EXPECT_EQ(r.messages().size(), asked);
+
+    // LiKu2: the information box in info mode, the file in the current folder, shown.
+    r.v.m_nInfoMode = 1;
+    r.host.answerMessage("Diese Datei ist für das Programm LiKu2 bestimmt.", "LiKu2-Report", platform::IDOK);
+    ASSERT_TRUE(r.app.routeCommand(kLiku2Report));
+    const std::string liku2 = r.folder.path() + "LiKu2-Report-HER_AR_2460100.60_AB_V.txt";
+    EXPECT_EQ(platform::readWholeFile(liku2).value_or(""),
+              "2460100.50000  11.0000  10\r\n2460100.70000  11.5000  10\r\n");
+    EXPECT_EQ(r.host.processes().back().arguments.back(), liku2);
+}

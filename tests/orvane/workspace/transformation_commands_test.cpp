@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "orvane/app/command_ids.h"
+#include "orvane/files/colour_transformation.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tests/support/colour_field.h"
+#include "tests/support/orvane_window.h"
+
+using namespace orvane;
+using testing_support::OrvaneWindow;
+
+namespace {
+
+struct Transformation : OrvaneWindow {
+    CPeriodView& v = view();
+    Transformation() : OrvaneWindow("", true) {
+        testing_support::MakeColourField(v, testing_support::ColourTruth{}, 6, 4);
+        v.m_strStarName = "AR_HER";
+        v.m_dJDmin = 2460000.3;
+        platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABC");
+        host.setCurrentFolder(folder.path());
+        host.clearRecords();
+    }
+    std::string reportPath() const { return folder.path() + "HER_AR_60000_ABC_report.txt"; }
+    bool unchanged() const {
+        const float defaults[7] = {0, 0, 0, 1, 1, 0, 0};
+        for (int k = 0; k < 7; ++k)
+            if (v.m_fTrans[k] != defaults[k]) return false;
+        return v.m_bTransValid == 0 && v.m_szReportFile[0] == '\0';
+    }
+};
+
+} // namespace
+
+TEST(ColourTransformationCommand, FitsReportsAndAppendsOnASecondRun) {
+    Transformation t;
+    t.host.answerMessage("Transformationkeffizienten", "Farbkorrektur durchführen?", platform::IDYES);
+    ASSERT_TRUE(t.app.routeCommand(kColourTransformation));
+    EXPECT_EQ(t.v.m_bTransValid, 1);
+    EXPECT_EQ(std::string(t.v.m_szReportFile), t.reportPath());
+    EXPECT_NEAR(t.v.m_fTrans[0], testing_support::ColourTruth{}.tr, 1e-4);
+    EXPECT_STREQ(t.v.m_szFilter, "RGB");
+    ASSERT_FALSE(t.host.processes().empty());
+    EXPECT_EQ(t.host.processes().back().arguments.back(), t.reportPath());
+    const std::string first = platform::readWholeFile(t.reportPath()).value_or("");
+    EXPECT_EQ(first.rfind("\r\nReport-Datei AR_HER   Farbtransformation\r\n", 0), 0u);
+    EXPECT_NE(first.find("\r\n g-r__R-r   "), std::string::npos);
+    EXPECT_EQ(first.find("Fourier"), std::string::npos);
+    EXPECT_EQ(first.substr(first.size() - 6), "\r\n\r\n\r\n");
+
+    // The magnitude calculation has measured the field's (absent) fluxes: the same field again.
+    testing_support::MakeColourField(t.v, testing_support::ColourTruth{}, 6, 4);
+    t.host.answerMessage("Transformationkeffizienten", "Farbkorrektur durchführen?", platform::IDYES);
+    ASSERT_TRUE(t.app.routeCommand(kColourTransformation));
+    EXPECT_EQ(platform::readWholeFile(t.reportPath()).value_or(""), first + first);
+}
+
+TEST(ColourTransformationCommand, RefusalsChangeNothing) {
+    struct Case {
+        const char* what;
+        void (*prepare)(CPeriodView&);
+        const char* message; // none: only the beep
+    };
+    const Case cases[] = {
+        {"one colour", [](CPeriodView& v) { v.m_bThreeColours = 0; }, nullptr},
+        {"final magnitudes", [](CPeriodView& v) { v.m_nComputeMode = 1; }, nullptr},
+        {"41 characters", [](CPeriodView& v) { v.m_strStarName = "AR_" + std::string(38, 'x'); }, "BAV Abbruch"},
+        {"one word", [](CPeriodView& v) { v.m_strStarName = "ARHER"; }, "Name muss _ oder Space enthalten"},
+        {"one comparison star", [](CPeriodView& v) { v.m_nStars = 2; }, "Zu wenige Vergleichssterne"},
+        {"no catalogue values",
+         [](CPeriodView& v) {
+             for (int i = 1; i < v.m_nStars; ++i) v.m_fCompMagR[i] = kNoMagnitude;
+         },
+         "Zu wenige Vergleichssterne"},
+    };
+    for (const Case& c : cases) {
+        Transformation t;
+        c.prepare(t.v);
+        if (c.message) t.host.answerMessage("Transformationkeffizienten", platform::IDYES);
+        ASSERT_TRUE(t.app.routeCommand(kColourTransformation));
+        EXPECT_TRUE(t.unchanged()) << c.what;
+        EXPECT_FALSE(platform::fileExists(t.reportPath())) << c.what;
+        const auto messages = t.messages();
+        if (!c.message) {
+            EXPECT_TRUE(messages.empty()) << c.what;
+            EXPECT_EQ(t.host.beeps().back(), (platform::ScriptHost::Beep{800, 500})) << c.what;
+        } else {
+            ASSERT_EQ(messages.size(), 2u) << c.what;
+            EXPECT_NE((messages[1].first + messages[1].second).find(c.message), std::string::npos) << c.what;
+        }
+    }
+}
+
+TEST(ColourTransformationCommand, UnwritableReportChangesNothing) {
+    Transformation t;
+    std::filesystem::create_directory(t.reportPath()); // a folder where the file should go
+    t.host.answerMessage("Transformationkeffizienten", platform::IDYES);
+    ASSERT_TRUE(t.app.routeCommand(kColourTransformation));
+    EXPECT_TRUE(t.unchanged());
+    EXPECT_EQ(t.messages().back(),
+              (std::pair<std::string, std::string>{t.reportPath(), "Fehler: File konnte nicht geöffnet werden"}));
+}
+
+TEST(TransformationIniCommands, SaveOpenAndBadFiles) {
+    Transformation t;
+    const std::string ini = t.v.m_strProgramDir + "transformation.ini";
+    // A longer old file is replaced whole.
+    t.folder.write("transformation.ini", std::string(300, 'x'));
+    const float saved[7] = {0.1f, 0.2f, 0.3f, 1.1f, 0.9f, -0.2f, 0.25f};
+    for (int k = 0; k < 7; ++k) t.v.m_fTrans[k] = saved[k];
+    ASSERT_TRUE(t.app.routeCommand(kTransformationSave));
+    EXPECT_EQ(platform::readWholeFile(ini).value_or(""), FormatTransformationIni(saved));
+    for (float& c : t.v.m_fTrans) c = 0;
+    ASSERT_TRUE(t.app.routeCommand(kTransformationOpen));
+    for (int k = 0; k < 7; ++k) EXPECT_NEAR(t.v.m_fTrans[k], saved[k], 1e-6);
+    EXPECT_TRUE(t.messages().empty());
+
+    // Damaged: the warning, nothing changed.
+    t.folder.write("transformation.ini", "TransformationINI\r\nTrTgTb= 9 9 9\r\n");
+    ASSERT_TRUE(t.app.routeCommand(kTransformationOpen));
+    EXPECT_EQ(t.messages().back(), (std::pair<std::string, std::string>{"INI nicht korrekt", "WARNUNG"}));
+    for (int k = 0; k < 7; ++k) EXPECT_NEAR(t.v.m_fTrans[k], saved[k], 1e-6);
+
+    // Missing, and a save that cannot write.
+    std::filesystem::remove(ini);
+    ASSERT_TRUE(t.app.routeCommand(kTransformationOpen));
+    EXPECT_EQ(t.messages().back(), (std::pair<std::string, std::string>{"File existiert nicht", ini}));
+    std::filesystem::create_directory(ini + ".new");
+    ASSERT_TRUE(t.app.routeCommand(kTransformationSave));
+    EXPECT_EQ(t.messages().back().second, "Fehler: File konnte nicht geöffnet werden");
+    EXPECT_FALSE(platform::fileExists(ini));
+}
