@@ -58,6 +58,12 @@ void CBrelmoView::RegisterCommands() {
     addCommand(kStartPhotometry, &CBrelmoView::OnStartPhotometry);
     addCommand(kContinueSeries, &CBrelmoView::OnContinueSeries);
     RegisterStarCommands();
+    RegisterProcessingCommands();
+    addCommand(kFileOpenPgm, &CBrelmoView::OnFileOpenPgm);
+    addCommand(kFileClearPgm, &CBrelmoView::OnFileClearPgm);
+    addCommand(kDarkFlatStatus, &CBrelmoView::OnDarkFlatStatus);
+    addCommand(kClearDarks, &CBrelmoView::OnClearDarks);
+    addCommand(kClearFlats, &CBrelmoView::OnClearFlats);
     addCommand(kCaptureLightCurve, &CBrelmoView::OnCaptureLightCurve);
     addCommand(kCaptureLightCurveContinue, &CBrelmoView::OnCaptureLightCurveContinue);
     addCommand(kResetSelectedStars, &CBrelmoView::ResetSelectedStars);
@@ -163,9 +169,6 @@ void CBrelmoView::ResetPictureData() {
     m_strFileDate.clear();
     UpdateScrollSizes();
 }
-
-// Dark and flat frames arrive with their own work; until then pictures are shown as read.
-void CBrelmoView::DarkFlatCorrection() {}
 
 void CBrelmoView::onKeyDown(unsigned key, unsigned, unsigned) { OnKeyDown(key); }
 
