@@ -15,7 +15,8 @@ std::uint32_t u(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 std::int32_t s(std::uint64_t v) { return static_cast<std::int32_t>(std::min<std::uint64_t>(v, INT32_MAX)); }
 
 // Calls f(red, green, blue) for each pixel of a colour picture and stores the colours it returns.
-template <class F> void forEachColour(const PixelPlanes& planes, F f) {
+template <class F>
+void forEachColour(const PixelPlanes& planes, F f) {
     for (int y = 0; y < planes.height; ++y) {
         std::int32_t* p0 = planes.plane0 + rowStart(y);
         std::int32_t* p1 = planes.plane1 + rowStart(y);
@@ -149,8 +150,8 @@ void DividePlanes(const PixelPlanes& planes, double divisor) {
 
 namespace brelmo {
 
-PsfOutcome AveragePsf(const Picture& picture, const std::int32_t* xs, const std::int32_t* ys,
-                      const std::int32_t* radii, const std::uint8_t* flags, int count, std::int32_t (*kernel)[41]) {
+PsfOutcome AveragePsf(const Picture& picture, const std::int32_t* xs, const std::int32_t* ys, const std::int32_t* radii,
+                      const std::uint8_t* flags, int count, std::int32_t (*kernel)[41]) {
     constexpr std::uint8_t kPsfStar = 0x40;
     static thread_local std::int64_t sums[41][41];
     std::memset(sums, 0, sizeof sums);
@@ -230,11 +231,14 @@ void HighPassPlanes(const PixelPlanes& planes, std::int32_t* work, int D, bool e
             const std::size_t at = rowStart(y) + x;
             const std::uint32_t c = u(work[at]) / 3;
             if (eightBits) {
-                planes.plane0[at] = u(planes.plane0[at]) > 3 * c ? static_cast<std::int32_t>(u(planes.plane0[at]) - 3 * c) : 0;
+                planes.plane0[at] =
+                    u(planes.plane0[at]) > 3 * c ? static_cast<std::int32_t>(u(planes.plane0[at]) - 3 * c) : 0;
                 continue;
             }
-            const std::uint64_t all = u(planes.plane0[at]), rg = static_cast<std::uint64_t>(u(planes.plane1[at])) + u(planes.plane2[at]);
-            std::uint32_t r = u(planes.plane1[at]), g = u(planes.plane2[at]), b = static_cast<std::uint32_t>(all > rg ? all - rg : 0);
+            const std::uint64_t all = u(planes.plane0[at]),
+                                rg = static_cast<std::uint64_t>(u(planes.plane1[at])) + u(planes.plane2[at]);
+            std::uint32_t r = u(planes.plane1[at]), g = u(planes.plane2[at]),
+                          b = static_cast<std::uint32_t>(all > rg ? all - rg : 0);
             r = r > c ? r - c : 0;
             g = g > c ? g - c : 0;
             b = b > c ? b - c : 0;

@@ -49,8 +49,8 @@ struct PsfOutcome {
     int radius = 0; // the largest star radius, at most 20
     int centre = 0; // cells of the central square
 };
-PsfOutcome AveragePsf(const Picture& picture, const std::int32_t* xs, const std::int32_t* ys,
-                      const std::int32_t* radii, const std::uint8_t* flags, int count, std::int32_t (*kernel)[41]);
+PsfOutcome AveragePsf(const Picture& picture, const std::int32_t* xs, const std::int32_t* ys, const std::int32_t* radii,
+                      const std::uint8_t* flags, int count, std::int32_t (*kernel)[41]);
 
 } // namespace brelmo
 

@@ -30,8 +30,9 @@ void CBrelmoView::DarkFlatCorrection() {
                                        platform::Buttons::YesNo) == platform::IDYES) {
         // A dark of another size starts the frame anew: averaging it into the stored one would mix pixels.
         if (m_nDarks > 0 && (width != m_nDarkWidth || height != m_nDarkHeight)) {
-            host().messageBox("Dark hat eine andere Bildgröße als die gespeicherten Darks\nDark-Field wird neu begonnen",
-                              "Dark-Field");
+            host().messageBox(
+                "Dark hat eine andere Bildgröße als die gespeicherten Darks\nDark-Field wird neu begonnen",
+                "Dark-Field");
             m_nDarks = 0;
         }
         m_nDarkWidth = width;
@@ -43,8 +44,9 @@ void CBrelmoView::DarkFlatCorrection() {
     if (kind.flat) {
         host().messageBox(path, "Wird als Flat-Field gespeichert");
         if (m_nFlats > 0 && (width != m_nFlatWidth || height != m_nFlatHeight)) {
-            host().messageBox("Flat hat eine andere Bildgröße als die gespeicherten Flats\nFlat-Field wird neu begonnen",
-                              "Flat-Field");
+            host().messageBox(
+                "Flat hat eine andere Bildgröße als die gespeicherten Flats\nFlat-Field wird neu begonnen",
+                "Flat-Field");
             m_nFlats = 0;
         }
         ++m_nFlats;

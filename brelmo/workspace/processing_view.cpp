@@ -102,8 +102,8 @@ bool CBrelmoView::ComputeImageStatistics() {
         host().messageBox("kein oder zu kleines Bild geladen");
         return false;
     }
-    const HistogramSummary s =
-        ComputeHistogram(p.plane0, p.width, p.height, m_nBorder, m_nBitsPerPixel == 16, m_anHistogram, m_anBackgroundGrid);
+    const HistogramSummary s = ComputeHistogram(p.plane0, p.width, p.height, m_nBorder, m_nBitsPerPixel == 16,
+                                                m_anHistogram, m_anBackgroundGrid);
     m_nHistMaxCount = s.maxCount;
     m_nHistMode = s.mode;
     m_nHistMin = s.min;
@@ -132,8 +132,8 @@ void CBrelmoView::OnImageStatistics() {
 }
 
 void CBrelmoView::OnBackgroundView() {
-    if (host().messageBox("Anzeige Hintergrund\nBildinhalt wird zerstört\nAbbrechen?", "Warnung:",
-                          platform::Buttons::YesNo) == platform::IDYES)
+    if (host().messageBox("Anzeige Hintergrund\nBildinhalt wird zerstört\nAbbrechen?",
+                          "Warnung:", platform::Buttons::YesNo) == platform::IDYES)
         return;
     if (m_nBitsPerPixel == 16) {
         host().messageBox("Baustelle");
@@ -175,7 +175,8 @@ void CBrelmoView::OnPsfFind() {
     list.m_strList = format("AnzPSF=%i  radiusPSF=%i", psf.stars, psf.radius);
     for (int row = 20 - psf.radius; row < 20 + psf.radius; ++row) {
         list.m_strList += "\n";
-        for (int col = 20 - psf.radius; col < 20 + psf.radius; ++col) list.m_strList += format("%3i\t", m_anPsf[row][col]);
+        for (int col = 20 - psf.radius; col < 20 + psf.radius; ++col)
+            list.m_strList += format("%3i\t", m_anPsf[row][col]);
     }
     host().runModal(list);
 }

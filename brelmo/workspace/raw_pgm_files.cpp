@@ -28,17 +28,18 @@ int CBrelmoView::ReadSensorPgm(const std::string& path, const std::string& camer
     }
     PgmHeader header;
     switch (ParsePgmHeader(*bytes, header)) {
-    case PgmProblem::None: break;
-    case PgmProblem::NotP5: host().messageBox(path, "File ist kein pgm-File, P5 fehlt"); return -1;
-    case PgmProblem::TooLarge:
-        host().messageBox(platform::format("Breit=%i\nHoch=%i\nerlaubt sind 5000x3500", header.width / 2,
-                                           header.height / 2),
-                          "Bild zu groß");
-        return -1;
-    case PgmProblem::BadHeader:
-    case PgmProblem::Truncated:
-        host().messageBox("pgm-Datei ist unvollständig oder ihr Kopf ist fehlerhaft:\n" + path, "Abbruch Dateilesen");
-        return -1;
+        case PgmProblem::None: break;
+        case PgmProblem::NotP5: host().messageBox(path, "File ist kein pgm-File, P5 fehlt"); return -1;
+        case PgmProblem::TooLarge:
+            host().messageBox(
+                platform::format("Breit=%i\nHoch=%i\nerlaubt sind 5000x3500", header.width / 2, header.height / 2),
+                "Bild zu groß");
+            return -1;
+        case PgmProblem::BadHeader:
+        case PgmProblem::Truncated:
+            host().messageBox("pgm-Datei ist unvollständig oder ihr Kopf ist fehlerhaft:\n" + path,
+                              "Abbruch Dateilesen");
+            return -1;
     }
 
     // The picture's time is the file time of the picture the user chose (the RAW file behind a conversion).
@@ -107,16 +108,16 @@ void CBrelmoView::OnFileOpenPgm() {
     const std::string previousName = m_szFileName;
     copyText(m_szFileName, sizeof m_szFileName, paths[0]);
     m_strDefaultPath = paths[0];
-    host().messageBox("pgm-Dateien haben meist keinen Header, der die Zeit enthält.\nDeshalb bitte die Zeitangaben prüfen.",
-                      "H i n w e i s");
+    host().messageBox(
+        "pgm-Dateien haben meist keinen Header, der die Zeit enthält.\nDeshalb bitte die Zeitangaben prüfen.",
+        "H i n w e i s");
     m_nStackCount = 0;
     if (ReadPgmFile(paths[0]) != 0) copyText(m_szFileName, sizeof m_szFileName, previousName);
 }
 
 void CBrelmoView::OnFileClearPgm() {
     const std::string folder = platform::folderOf(host().resolvePath(m_szFileName[0] ? m_szFileName : "x"));
-    if (host().messageBox(folder, "Alle PGM-Files (*.pgm) hier löschen?", platform::Buttons::YesNo) !=
-        platform::IDYES)
+    if (host().messageBox(folder, "Alle PGM-Files (*.pgm) hier löschen?", platform::Buttons::YesNo) != platform::IDYES)
         return;
     namespace fs = std::filesystem;
     int left = 0;

@@ -153,7 +153,8 @@ TEST(HighPass, EqualsTheWindowMinimumOfItsDefinition) {
                     for (int dy = -D; dy < D; ++dy)
                         for (int dx = -D; dx < D; ++dx)
                             if (std::abs(dx) + std::abs(dy) < reach)
-                                least = std::min(least, static_cast<std::uint32_t>(expected.at(expected.p0, x + dx, y + dy)));
+                                least = std::min(least,
+                                                 static_cast<std::uint32_t>(expected.at(expected.p0, x + dx, y + dy)));
                     const std::int32_t c = static_cast<std::int32_t>(least / 3);
                     std::int32_t& p0 = expected.at(expected.work, x, y);
                     p0 = 0;
@@ -170,7 +171,8 @@ TEST(HighPass, EqualsTheWindowMinimumOfItsDefinition) {
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) {
                     const bool inside = D > 0 && y >= D && y < H - D && x >= D && x < W - D;
-                    const std::int32_t want = inside ? expected.at(expected.work, x, y) : expected.at(expected.p0, x, y);
+                    const std::int32_t want =
+                        inside ? expected.at(expected.work, x, y) : expected.at(expected.p0, x, y);
                     if (t.at(t.p0, x, y) != want && ++wrong < 3) ADD_FAILURE() << x << "," << y;
                 }
             EXPECT_EQ(wrong, 0);

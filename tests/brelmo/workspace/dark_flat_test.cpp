@@ -40,8 +40,10 @@ double netFlux(const CBrelmoView& v, int cx, int cy) {
     for (int y = cy - 12; y <= cy + 12; ++y)
         for (int x = cx - 12; x <= cx + 12; ++x) {
             const double r = std::hypot(x - cx, y - cy);
-            if (r <= 6) sum += v.m_anPix[y][x], ++inner;
-            else if (r >= 9 && r <= 12) ring += v.m_anPix[y][x], ++outer;
+            if (r <= 6)
+                sum += v.m_anPix[y][x], ++inner;
+            else if (r >= 9 && r <= 12)
+                ring += v.m_anPix[y][x], ++outer;
         }
     return sum - inner * ring / outer;
 }
@@ -118,7 +120,8 @@ TEST_F(DarkFlat, FramesAverageRestartAndSwitchOffAsTheirPicturesSay) {
     correct("/x/flat/c.fit", 10, 8, [](int, int) { return 500; });
     EXPECT_EQ(view().m_nFlats, 1);
     EXPECT_EQ(view().m_anFlat[3][3], 500);
-    host.answerMessage("flat und aktuelle Datei haben nicht das gleich Bildformat", "Abbruch flat.Field", platform::IDOK);
+    host.answerMessage("flat und aktuelle Datei haben nicht das gleich Bildformat", "Abbruch flat.Field",
+                       platform::IDOK);
     correct("/x/light.fit", 8, 8, [](int, int) { return 900; });
     EXPECT_EQ(view().m_nFlats, 0);
     EXPECT_EQ(view().m_anPix[3][3], 900);
@@ -150,7 +153,8 @@ TEST_F(DarkFlat, DarkEdgeCases) {
     EXPECT_EQ(view().m_anPixG[5][7], (107 / 3) - 7 / 3);
 
     // Another height: the message once, no correction, and none for later pictures.
-    host.answerMessage("dark und aktuelle Datei haben nicht das gleiche Bildgröße", "Abbruch dark-Field", platform::IDOK);
+    host.answerMessage("dark und aktuelle Datei haben nicht das gleiche Bildgröße", "Abbruch dark-Field",
+                       platform::IDOK);
     correct("/n/light.fit", 8, 9, [](int, int) { return 500; });
     EXPECT_EQ(view().m_anPix[4][4], 500);
     correct("/n/light.fit", 8, 8, [](int, int) { return 500; });

@@ -67,9 +67,8 @@ TEST(PgmHeader, HeadersOfEveryLayoutAndTheirRefusals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
-        std::string bytes = c.problem == PgmProblem::None
-                                ? sensorPgm(c.header, c.width, c.height, c.maxValue, sampleAt)
-                                : c.header + std::string(64, '\0');
+        std::string bytes = c.problem == PgmProblem::None ? sensorPgm(c.header, c.width, c.height, c.maxValue, sampleAt)
+                                                          : c.header + std::string(64, '\0');
         PgmHeader h;
         EXPECT_EQ(ParsePgmHeader(bytes, h), c.problem);
         if (c.problem != PgmProblem::None) continue;
