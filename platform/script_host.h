@@ -66,6 +66,8 @@ public:
     ScriptHost& atPump(int n, std::function<void()> action);
     // Outcome of starting a program whose name contains this text (default: started, exit code 0).
     ScriptHost& processOutcome(const std::string& programContains, ProcessOutcome outcome);
+    // Programs whose name contains this text are really started (and recorded), not answered.
+    ScriptHost& runProcessesReally(const std::string& programContains);
     // Questions that nobody scripted are answered with the safe default instead of failing.
     void allowUnscripted(bool allow) { allowUnscripted_ = allow; }
 
@@ -150,6 +152,7 @@ private:
     std::deque<DialogAnswer> dialogAnswers_;
     std::multimap<int, std::function<void()>> pumpActions_;
     std::vector<std::pair<std::string, ProcessOutcome>> processOutcomes_;
+    std::vector<std::string> realPrograms_;
     bool allowUnscripted_ = false;
 
     std::vector<MessageRecord> messages_;

@@ -33,6 +33,8 @@ std::vector<MenuItem> pictureMenu() {
                                   item(kFileOpenDarkFlat, "Open dark or flat*.FIT"),
                                   item(kFileOpenBmp, "Open  *.BMP"),
                                   item(kFileOpenJpg, "Open  *.JPG"),
+                                  item(kFileOpenRaw, "Open    *.RAW, *.CR2, ..."),
+                                  item(kFileOpenRawNegative, "Open    *.RAW, *.CR2, .. Negativ"),
                                   item(kFileOpenPgm, "Open      *.pgm"),
                                   item(kFileClearPgm, "Clear      *.pgm"),
                                   MenuItem::line(),

@@ -59,6 +59,8 @@ void CBrelmoView::RegisterCommands() {
     addCommand(kContinueSeries, &CBrelmoView::OnContinueSeries);
     RegisterStarCommands();
     RegisterProcessingCommands();
+    addCommand(kFileOpenRaw, &CBrelmoView::OnFileOpenRaw);
+    addCommand(kFileOpenRawNegative, &CBrelmoView::OnFileOpenRawNegative);
     addCommand(kFileOpenPgm, &CBrelmoView::OnFileOpenPgm);
     addCommand(kFileClearPgm, &CBrelmoView::OnFileClearPgm);
     addCommand(kDarkFlatStatus, &CBrelmoView::OnDarkFlatStatus);

@@ -69,6 +69,8 @@ public:
     void OnFileClearPgm();
     // Reads a sensor PGM into the planes; the camera name goes into the picture description.
     int ReadSensorPgm(const std::string& path, const std::string& camera);
+    // How long dcraw may take for one RAW file.
+    int m_nConverterTimeLimitMs = 60000;
 
     // ---- dark and flat frames ----
     // Builds the frames from dark and flat pictures and corrects every other picture with them.

@@ -3,14 +3,20 @@
 // PGM files. A picture that cannot be read leaves the previous one in the window.
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "brelmo/picture/pgm_reader.h"
+#include "brelmo/picture/raw_header.h"
 #include "brelmo/workspace/brelmo_view.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/text.h"
 
 namespace brelmo {
@@ -136,6 +142,130 @@ void CBrelmoView::OnFileClearPgm() {
         host().messageBox(platform::format("%i PGM-Dateien konnten nicht gelöscht werden", left), folder);
     else
         host().messageBox("PGM-Dateien geöscht");
+}
+
+} // namespace brelmo
+
+namespace brelmo {
+
+namespace {
+
+// A fresh empty file of the system's temporary folder; "" when none can be made.
+std::string freshTemporaryFile(const char* pattern) {
+    std::error_code error;
+    std::string path = (std::filesystem::temp_directory_path(error) / pattern).string();
+    if (error) return {};
+    const int fd = mkstemps(path.data(), 4);
+    if (fd < 0) return {};
+    close(fd);
+    return path;
+}
+
+// Removes the converter's files whichever way the reading ends.
+struct TemporaryFiles {
+    std::string output, errors;
+    ~TemporaryFiles() {
+        std::error_code ignored;
+        if (!output.empty()) std::filesystem::remove(output, ignored);
+        if (!errors.empty()) std::filesystem::remove(errors, ignored);
+    }
+};
+
+// The first line of dcraw's error output, at most 200 characters.
+std::string firstLine(const std::string& path) {
+    std::string text = platform::readWholeFile(path).value_or("");
+    text = text.substr(0, text.find_first_of("\r\n"));
+    return text.substr(0, 200);
+}
+
+} // namespace
+
+int CBrelmoView::ReadRawFile(const std::string& path) {
+    const std::string rawPath = host().resolvePath(path);
+    std::string start;
+    {
+        std::FILE* file = std::fopen(rawPath.c_str(), "rb");
+        if (!file) {
+            host().messageBox("Problem beim öffnen oder Datei existiert nicht\nVielleicht besser weiter mit FileListe",
+                              path);
+            return -1;
+        }
+        char bytes[500];
+        start.assign(bytes, std::fread(bytes, 1, sizeof bytes, file));
+        std::fclose(file);
+    }
+    const RawHeader header = ParseRawHeader(start);
+    if (m_nStackCount == 0)
+        host().messageBox(platform::format("FileType: %s \nCamera: %s \nTime: %s", header.fileType.c_str(),
+                                           header.camera.c_str(), header.time.c_str()),
+                          "Kamera-Daten in RAW-Datei:");
+
+    const std::string converter = platform::findProgram("dcraw", GetProgramFolder());
+    TemporaryFiles files{freshTemporaryFile("brelmo-raw-XXXXXX.pgm"), freshTemporaryFile("brelmo-dcraw-XXXXXX.txt")};
+    const std::vector<std::string> arguments = {"-c", "-D", "-4", "-t", "0", rawPath};
+    const auto missing = [&] {
+        host().messageBox(platform::format("dcraw fehlt?\nprogpath=%s\n %s\nFName=%s\nArgument=%s",
+                                           GetProgramFolder().c_str(), converter.c_str(), files.output.c_str(),
+                                           ("-c -D -4 -t 0 " + rawPath).c_str()),
+                          "Problem nach Aufruf von dcraw");
+        return -1;
+    };
+    if (converter.empty() || files.output.empty() || files.errors.empty()) return missing();
+
+    platform::ProcessRequest request;
+    request.program = converter;
+    request.arguments = arguments;
+    request.wait = true;
+    request.outputFile = files.output;
+    request.errorFile = files.errors;
+    request.timeLimitMs = m_nConverterTimeLimitMs;
+    host().setCursor(platform::CursorShape::Wait);
+    const platform::ProcessOutcome outcome = host().startProcess(request);
+    host().setCursor(platform::CursorShape::Arrow);
+    if (!outcome.started) return missing();
+    if (outcome.timedOut) {
+        host().messageBox(files.output,
+                          ".pgm-File existiert (noch) nicht, Konvertierung nicht beendet, Rechner ggf. zu langsam");
+        return -1;
+    }
+    std::error_code error;
+    if (outcome.exitCode != 0 || std::filesystem::file_size(files.output, error) == 0 || error) {
+        host().messageBox("Umwandlung mit dcraw fehlgeschlagen (Kamera nicht unterstützt oder Datei beschädigt)\n" +
+                              firstLine(files.errors),
+                          path);
+        return -1;
+    }
+    std::string camera = header.camera.empty() ? std::string("RAW") : header.camera;
+    std::replace(camera.begin(), camera.end(), ' ', '_');
+    return ReadSensorPgm(files.output, camera) == 0 ? 0 : -1;
+}
+
+void CBrelmoView::OnFileOpenRaw() {
+    FileDialogRequest request;
+    request.defaultExtension = "crw";
+    request.filter = "Bild-Dateien(*.cr2*)|*.cr2*|crw-Dateien(*.crw)|*.crw|All Files(*.*)|*.*||";
+    request.initialFolder = platform::folderOf(m_strDefaultPath);
+    request.initialName = platform::fileNameOf(m_strDefaultPath);
+    const auto paths = host().fileDialog(request);
+    if (paths.empty()) {
+        host().messageBox("raw-Datei nicht lesbar oder Auswahl nicht erfolgt");
+        return;
+    }
+    const std::string previousName = m_szFileName;
+    const float previousZoom = m_fZoom;
+    copyText(m_szFileName, sizeof m_szFileName, paths[0]);
+    m_strDefaultPath = paths[0];
+    m_fZoom = 2.0f;
+    m_nStackCount = 0;
+    if (ReadRawFile(paths[0]) != 0) {
+        copyText(m_szFileName, sizeof m_szFileName, previousName);
+        m_fZoom = previousZoom;
+    }
+}
+
+void CBrelmoView::OnFileOpenRawNegative() {
+    m_bInvertRaw = 1;
+    OnFileOpenRaw();
 }
 
 } // namespace brelmo

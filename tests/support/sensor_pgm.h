@@ -30,3 +30,23 @@ inline std::string sensorPgm(int width, int height, const std::function<int(int,
 }
 
 } // namespace testing_support
+
+namespace testing_support {
+
+// A camera RAW file that dcraw reads: "NOKIARAW", then at 300 the data offset, data size, width and height
+// (little-endian), and 8-bit samples at offset 512.
+inline std::string nokiaRaw(int width, int height, const std::function<int(int, int)>& sample) {
+    std::string bytes = "NOKIARAW" + std::string(512 - 8, '\0');
+    const auto put = [&](std::size_t at, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    put(300, 512, 4);
+    put(304, static_cast<std::uint32_t>(width * height), 4);
+    put(308, static_cast<std::uint32_t>(width), 2);
+    put(310, static_cast<std::uint32_t>(height), 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) bytes.push_back(static_cast<char>(sample(x, y)));
+    return bytes;
+}
+
+} // namespace testing_support

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "brelmo/app/command_ids.h"
 #include "brelmo/picture/pgm_reader.h"
+#include "brelmo/picture/raw_header.h"
 #include "platform/files.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/sensor_pgm.h"
@@ -179,4 +183,176 @@ TEST_F(PgmPictures, ClearRemovesOnlyPgmFilesOfThePicturesFolder) {
     for (const char* name : {"a.pgm", "B.PGM", "c.Pgm"}) EXPECT_FALSE(std::filesystem::exists(sub + name)) << name;
     for (const char* name : {"d.fit", "pgm", "keep.pgm"}) EXPECT_TRUE(std::filesystem::exists(sub + name)) << name;
     host.verifyDone();
+}
+
+namespace {
+
+int rawSample(int x, int y) { return (x * 7 + y * 11) % 256; }
+
+// Picture RAW files through dcraw, with TMPDIR in a folder of the test so that left-over files show.
+class RawPictures : public PgmPictures {
+protected:
+    void SetUp() override {
+        PgmPictures::SetUp();
+        const char* old = std::getenv("TMPDIR");
+        oldTmp = old ? old : "";
+        tmp = folder.path() + "tmp/";
+        std::filesystem::create_directories(tmp);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        host.runProcessesReally("dcraw");
+    }
+    void TearDown() override {
+        if (oldTmp.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", oldTmp.c_str(), 1);
+    }
+    std::vector<std::string> filesIn(const std::string& dir) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename().string().rfind("suite-test-", 0) != 0) // another started window's folder
+                names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The cell (k, i) of a sensor of rawSample, the byte-10 mark aside.
+    void expectRawCell(int k, int i) {
+        const int red = rawSample(2 * k, 2 * i - 2), g1 = rawSample(2 * k + 1, 2 * i - 2);
+        const int g2 = rawSample(2 * k, 2 * i - 1), blue = rawSample(2 * k + 1, 2 * i - 1);
+        SCOPED_TRACE(testing::Message() << "cell " << k << ", " << i);
+        EXPECT_EQ(view().m_anPixR[i][k], red);
+        EXPECT_EQ(view().m_anPixG[i][k], (g1 + g2) / 2);
+        EXPECT_EQ(view().m_anPix[i][k], (g1 + g2) / 2 + red + blue);
+    }
+    std::string tmp, oldTmp;
+};
+
+} // namespace
+
+TEST_F(RawPictures, DcrawConvertsIntoATemporaryFileAndTheCellsAreTheSensors) {
+    const std::string night = folder.path() + "night 1/";
+    std::filesystem::create_directories(night);
+    const std::string raw = night + "IMG 0001.raw";
+    platform::writeWholeFile(raw, testing_support::nokiaRaw(32, 24, rawSample));
+    // A PGM of the same name beside the RAW is the user's: it is neither read nor changed nor deleted.
+    platform::writeWholeFile(night + "IMG 0001.pgm", "mine");
+
+    host.answerFileDialog({raw});
+    host.answerMessage("FileType: ", "Kamera-Daten in RAW-Datei:", platform::IDOK);
+    app.routeCommand(kFileOpenRaw);
+    host.verifyDone();
+    EXPECT_EQ(std::string(view().m_szFileName), raw);
+    EXPECT_EQ(view().m_fZoom, 2.0f);
+    EXPECT_EQ(view().m_nWidth, 16);
+    EXPECT_EQ(view().m_nHeight, 13);
+    for (int i = 1; i <= 12; ++i)
+        for (int k = 0; k < 16; ++k)
+            if (k != 2) expectRawCell(k, i);
+    ASSERT_EQ(host.processes().size(), 1u);
+    EXPECT_EQ(host.processes()[0].arguments, (std::vector<std::string>{"-c", "-D", "-4", "-t", "0", raw}));
+    EXPECT_EQ(platform::readWholeFile(night + "IMG 0001.pgm"), "mine");
+    EXPECT_EQ(filesIn(night), (std::vector<std::string>{"IMG 0001.pgm", "IMG 0001.raw"}));
+    EXPECT_TRUE(filesIn(tmp).empty());
+
+    // A larger sensor: dcraw's header is 17 bytes then, and the marked cell of the first rows stays marked.
+    const std::string big = night + "big.raw";
+    platform::writeWholeFile(big, testing_support::nokiaRaw(768, 512, rawSample));
+    std::strcpy(view().m_szFileName, big.c_str());
+    ASSERT_EQ(view().ReadRawFile(big), 0);
+    EXPECT_EQ(view().m_nWidth, 384);
+    expectRawCell(383, 256);
+    expectRawCell(26, 50);
+    EXPECT_EQ(view().m_anPix[49][26], 40000);
+    EXPECT_TRUE(filesIn(tmp).empty());
+}
+
+TEST_F(RawPictures, RefusalsLeaveThePreviousPictureAndNoFiles) {
+    ASSERT_EQ(read("good.pgm", sensorPgm(16, 8, sampleAt)), 0);
+    view().m_nStackCount = 1; // no camera message
+    const std::string fakes = folder.path() + "fakes/";
+    std::filesystem::create_directories(fakes);
+    const auto fake = [&](const std::string& script) {
+        platform::writeWholeFile(folder.path() + "dcraw", "#!/bin/sh\n" + script + "\n");
+        std::filesystem::permissions(folder.path() + "dcraw", std::filesystem::perms::owner_all);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string fakeScript; // a dcraw in the program folder; empty: the system's
+        const char* text;
+    } cases[] = {
+        {"small.raw", testing_support::nokiaRaw(21, 22, rawSample), "", "Cannot decode file"},
+        {"random.raw", std::string(3000, '\x5a'), "", "Cannot decode file"},
+        {"cut.raw", testing_support::nokiaRaw(32, 24, rawSample).substr(0, 700), "", "Unexpected end of file"},
+        {"silent.raw", "x", "exit 0", "Umwandlung mit dcraw fehlgeschlagen"},
+        {"signal.raw", "x", "kill -9 $$", "Umwandlung mit dcraw fehlgeschlagen"},
+        {"half.raw", "x", "printf 'P5\\n32 24\\n65535\\n'; head -c 100 /dev/zero", "unvollständig"},
+        {"endless.raw", "x", "exec sleep 100", "Rechner ggf. zu langsam"},
+    };
+    view().m_nConverterTimeLimitMs = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder.path() + "dcraw");
+        if (!c.fakeScript.empty()) fake(c.fakeScript);
+        const std::string raw = fakes + c.name;
+        platform::writeWholeFile(raw, c.bytes);
+        host.answerMessage("", platform::IDOK);
+        EXPECT_EQ(view().ReadRawFile(raw), -1);
+        ASSERT_FALSE(host.messages().empty());
+        const std::string shown = host.messages().back().text + " " + host.messages().back().caption;
+        EXPECT_NE(shown.find(c.text), std::string::npos) << shown;
+        expectCell(3, 2);
+        EXPECT_EQ(filesIn(tmp), std::vector<std::string>{});
+        std::filesystem::remove(raw);
+        EXPECT_TRUE(filesIn(fakes).empty());
+    }
+    std::filesystem::remove(folder.path() + "dcraw");
+
+    // No dcraw anywhere, and a start that fails.
+    const std::string raw = fakes + "any.raw";
+    platform::writeWholeFile(raw, "x");
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", fakes.c_str(), 1);
+    host.answerMessage("dcraw fehlt?", "Problem nach Aufruf von dcraw", platform::IDOK);
+    EXPECT_EQ(view().ReadRawFile(raw), -1);
+    setenv("PATH", path.c_str(), 1);
+    testing_support::BrelmoWindow scripted;
+    ASSERT_TRUE(scripted.start());
+    scripted.host.processOutcome("dcraw", {false, -1, false});
+    scripted.view().m_nStackCount = 1;
+    scripted.host.answerMessage("dcraw fehlt?", "Problem nach Aufruf von dcraw", platform::IDOK);
+    EXPECT_EQ(scripted.view().ReadRawFile(raw), -1);
+    expectCell(3, 2);
+    EXPECT_TRUE(filesIn(tmp).empty());
+    host.answerMessage("Problem beim öffnen", fakes + "gone.raw", platform::IDOK);
+    EXPECT_EQ(view().ReadRawFile(fakes + "gone.raw"), -1);
+    host.verifyDone();
+    scripted.host.verifyDone();
+}
+
+TEST(RawHeader, BoundedTextsOfShortAndOddFiles) {
+    std::string canon(500, '\0');
+    canon.replace(8, 3, std::string("CR\x02", 3));
+    canon[12] = 100;
+    canon.replace(116, 20, "Canon EOS 40D\x01zzzzzz");
+    canon.replace(200, 19, "2024:03:01 21:05:13");
+    const RawHeader h = ParseRawHeader(canon);
+    EXPECT_EQ(h.fileType, "CR2");
+    EXPECT_EQ(h.camera, "Canon EOS 40D?zz");
+    EXPECT_EQ(h.time, "2024:03:01 21:05:13");
+    // A short name at byte 12 + 16: the first "Canon" from 294 on.
+    std::string other = canon;
+    other.replace(116, 20, std::string(20, '\0'));
+    other.replace(480, 9, "Canon 7D");
+    EXPECT_EQ(ParseRawHeader(other).camera, "Canon 7D");
+    // Short files and offsets past the end give short or empty texts.
+    for (std::size_t n : {0u, 5u, 11u, 13u, 120u, 203u})
+        EXPECT_LE(ParseRawHeader(canon.substr(0, n)).camera.size(), 16u) << n;
+    EXPECT_EQ(ParseRawHeader(canon.substr(0, 205)).time, "");
+    std::string late(600, '\0');
+    late[490] = late[493] = ':';
+    EXPECT_EQ(ParseRawHeader(late).time, "");
+    late[489] = late[492] = ':';
+    late.replace(485, 4, "2024");
+    EXPECT_EQ(ParseRawHeader(late).time, "2024::");
 }
