@@ -39,6 +39,8 @@ void CBrelmoView::RegisterCommands() {
     addCommand(kFileSaveAsFit, &CBrelmoView::OnFileSaveAsFit);
     addCommand(kTestPattern, &CBrelmoView::OnTestPattern);
     addCommand(kFileSaveIni, &CBrelmoView::OnFileSaveIni);
+    addCommand(kStarsSettings, &CBrelmoView::OnSettings);
+    addCommand(kFileSettings, &CBrelmoView::OnSettings);
     // Display.
     addCommand(kNewBrightness, &CBrelmoView::OnNewBrightness);
     addCommand(kToggleSelLabels, &CBrelmoView::OnToggleSelLabels);

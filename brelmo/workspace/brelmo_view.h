@@ -177,6 +177,7 @@ public:
     void ReadIniFile(const std::string& path);
     void LoadIniSettings();
     void OnFileSaveIni();
+    void OnSettings();
     // brelmo_path.ini: false when it is missing or its first line is too short (defaults are then set).
     bool ReadPathIni();
     void WritePathIni();
