@@ -7,13 +7,38 @@ using namespace platform;
 namespace {
 
 enum : int {
-    kDeltaHell = 1002, kInfoMode = 1005, kMinDistance = 1000, kFilterRuns = 1003, kRange = 1057,
-    kAperture = 1070, kMaximum = 1071, kBorderline = 1069, kRing = 1066, kSearchStars = 1067,
-    kSmoothings = 1068, kBrighter = 1076, kSmaller = 1075, kSubtractOffset = 1084, kBorder = 1058,
-    kTolerance = 1086, kMeasure = 1072, kRadius = 1093, kHideProblems = 1094, kSave = 1098,
-    kSubtract = 1105, kFlatten = 1106, kPsfFilter = 1107, kFixRing = 1115, kCentroid = 1073,
-    kRingMax = 1074, kTimeZone = 1119, kEnvironment = 1185, kWantedStars = 1187, kHotPixel = 1196,
-    kFirstIsMaster = 1197, kInvert = 1204,
+    kDeltaHell = 1002,
+    kInfoMode = 1005,
+    kMinDistance = 1000,
+    kFilterRuns = 1003,
+    kRange = 1057,
+    kAperture = 1070,
+    kMaximum = 1071,
+    kBorderline = 1069,
+    kRing = 1066,
+    kSearchStars = 1067,
+    kSmoothings = 1068,
+    kBrighter = 1076,
+    kSmaller = 1075,
+    kSubtractOffset = 1084,
+    kBorder = 1058,
+    kTolerance = 1086,
+    kMeasure = 1072,
+    kRadius = 1093,
+    kHideProblems = 1094,
+    kSave = 1098,
+    kSubtract = 1105,
+    kFlatten = 1106,
+    kPsfFilter = 1107,
+    kFixRing = 1115,
+    kCentroid = 1073,
+    kRingMax = 1074,
+    kTimeZone = 1119,
+    kEnvironment = 1185,
+    kWantedStars = 1187,
+    kHotPixel = 1196,
+    kFirstIsMaster = 1197,
+    kInvert = 1204,
 };
 
 ControlTemplate Label(int x, int y, int w, int h, const char* text) {
@@ -75,8 +100,8 @@ DialogTemplate settingsTemplate() {
     const struct {
         int id;
         const char* label;
-    } steps[] = {{kSmoothings, "Anzahl Glättungen"}, {kBrighter, "Anzahl Bild -> Heller"},
-                 {kSmaller, "Anzahl Bild -> kleiner"}};
+    } steps[] = {
+        {kSmoothings, "Anzahl Glättungen"}, {kBrighter, "Anzahl Bild -> Heller"}, {kSmaller, "Anzahl Bild -> kleiner"}};
     for (int i = 0; i < 3; ++i) {
         c.push_back(Label(x + 7, 31 + 16 * i, 120, 8, steps[i].label));
         c.push_back(EditBox(steps[i].id, x + 150, 29 + 16 * i, 36));
