@@ -32,8 +32,8 @@ TEST_F(ProcessingCommands, DivideAsksForXAndCancelChangesNothing) {
     host.answerDialog(152, {DialogStep::setText(1116, "2"), DialogStep::cancel()});
     app.routeCommand(kDivide);
     EXPECT_EQ(view().m_anPix[3][3], 15);
-    host.answerDialog(152, {DialogStep::setText(1116, "0"), DialogStep::ok(), DialogStep::setText(1116, "2"),
-                            DialogStep::ok()});
+    host.answerDialog(
+        152, {DialogStep::setText(1116, "0"), DialogStep::ok(), DialogStep::setText(1116, "2"), DialogStep::ok()});
     host.answerMessage("zwischen 0.001 und 10000");
     app.routeCommand(kDivide);
     EXPECT_EQ(view().m_anPixR[3][3], 2);
