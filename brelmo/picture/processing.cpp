@@ -185,23 +185,90 @@ namespace brelmo {
 
 namespace {
 
-// out[i] = min(row[i + lo .. i + hi]) for i in [first, last], by running minima over blocks of the window's
-// length (van Herk / Gil-Werman): three comparisons a pixel whatever the length.
-void slidingMin(const std::uint32_t* row, int lo, int hi, int first, int last, std::vector<std::uint32_t>& forward,
-                std::vector<std::uint32_t>& backward, std::uint32_t* out) {
-    const int length = hi - lo + 1;
-    const int begin = first + lo, end = last + hi; // the samples read, inclusive
-    const int n = end - begin + 1;
-    forward.resize(static_cast<std::size_t>(n));
-    backward.resize(static_cast<std::size_t>(n));
-    const std::uint32_t* in = row + begin;
-    for (int i = 0; i < n; ++i) forward[i] = i % length == 0 ? in[i] : std::min(forward[i - 1], in[i]);
-    for (int i = n - 1; i >= 0; --i)
-        backward[i] = (i + 1) % length == 0 || i == n - 1 ? in[i] : std::min(backward[i + 1], in[i]);
-    for (int i = first; i <= last; ++i) {
-        const int s = i - first; // window start in the samples read
-        out[i] = std::min(backward[s], forward[s + length - 1]);
+constexpr std::uint32_t kEmpty = UINT32_MAX;
+
+// Running minima along one line of n samples (stride apart): out[i] = min(in[i + lo .. i + hi]), samples
+// outside the line counting as empty. Van Herk / Gil-Werman: blocks of the window's length, a minimum
+// from the left and one from the right, three comparisons a sample whatever the length.
+struct LineMin {
+    std::vector<std::uint32_t> ext, forward, backward;
+    void run(const std::uint32_t* in, std::ptrdiff_t stride, int n, int lo, int hi, std::uint32_t* out) {
+        const int length = hi - lo + 1, count = n + length - 1; // ext[j] is sample j + lo
+        ext.resize(static_cast<std::size_t>(count));
+        forward.resize(ext.size());
+        backward.resize(ext.size());
+        for (int j = 0; j < count; ++j) {
+            const int i = j + lo;
+            ext[j] = i >= 0 && i < n ? in[i * stride] : kEmpty;
+        }
+        for (int j = 0; j < count; ++j) forward[j] = j % length == 0 ? ext[j] : std::min(forward[j - 1], ext[j]);
+        for (int j = count - 1; j >= 0; --j)
+            backward[j] = (j + 1) % length == 0 || j == count - 1 ? ext[j] : std::min(backward[j + 1], ext[j]);
+        for (int i = 0; i < n; ++i) out[i * stride] = std::min(backward[i], forward[i + length - 1]);
     }
+};
+
+// A picture-sized image of unsigned values, row after row.
+struct Image {
+    int w, h;
+    std::vector<std::uint32_t> v;
+    Image(int width, int height) : w(width), h(height), v(static_cast<std::size_t>(width) * height) {}
+    std::uint32_t at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < w && y < h ? v[y * static_cast<std::size_t>(w) + x] : kEmpty;
+    }
+};
+
+void rowsMin(const Image& in, int lo, int hi, Image& out, LineMin& m) {
+    for (int y = 0; y < in.h; ++y)
+        m.run(&in.v[y * static_cast<std::size_t>(in.w)], 1, in.w, lo, hi, &out.v[y * static_cast<std::size_t>(in.w)]);
+}
+void columnsMin(const Image& in, int lo, int hi, Image& out, LineMin& m) {
+    for (int x = 0; x < in.w; ++x) m.run(&in.v[x], in.w, in.h, lo, hi, &out.v[x]);
+}
+// out(x, y) = min over t in [0, k] of in(x + t, y + dir t).
+void diagonalsMin(const Image& in, int dir, int k, Image& out, LineMin& m) {
+    const std::ptrdiff_t step = dir > 0 ? in.w + 1 : 1 - in.w;
+    const auto line = [&](int x, int y) {
+        const int n = std::min(in.w - x, dir > 0 ? in.h - y : y + 1);
+        const std::size_t at = y * static_cast<std::size_t>(in.w) + x;
+        m.run(&in.v[at], step, n, 0, k, &out.v[at]);
+    };
+    for (int y = 0; y < in.h; ++y) line(0, y);
+    for (int x = 1; x < in.w; ++x) line(x, dir > 0 ? 0 : in.h - 1);
+}
+
+// The smallest value of the window dx, dy in [-D, D) with |dx| + |dy| <= R, for every pixel whose window lies
+// inside the picture. Per quadrant of the window its part is a rectangle plus a diamond (D >= 4): a rectangle
+// by running minima along rows and columns, a diamond of radius s as two diagonal-by-antidiagonal squares
+// (the points of either parity).
+void windowMinima(const Image& f, int D, int R, Image& least) {
+    LineMin m;
+    Image rows(f.w, f.h), rect(f.w, f.h), anti(f.w, f.h), square(f.w, f.h);
+    std::fill(least.v.begin(), least.v.end(), kEmpty);
+    for (const int sx : {1, -1})
+        for (const int sy : {1, -1}) {
+            const int cx = sx < 0, cy = sy < 0;
+            const int Rq = R - cx - cy;
+            if (Rq < 0) continue;
+            const int s = std::max(0, 2 * D - 2 - Rq), side = D - 1 - s;
+            const int x0 = sx > 0 ? 0 : -(side + 1), x1 = sx > 0 ? side : -1;
+            const int y0 = sy > 0 ? 0 : -(side + 1), y1 = sy > 0 ? side : -1;
+            rowsMin(f, x0, x1, rows, m);
+            columnsMin(rows, y0, y1, rect, m);
+            if (s == 0) {
+                for (std::size_t i = 0; i < least.v.size(); ++i) least.v[i] = std::min(least.v[i], rect.v[i]);
+                continue;
+            }
+            for (const int k : {s, s - 1}) {
+                diagonalsMin(rect, -1, k, anti, m);
+                diagonalsMin(anti, 1, k, square, m);
+                for (int y = 0; y < f.h; ++y)
+                    for (int x = 0; x < f.w; ++x) {
+                        std::uint32_t& out = least.v[y * static_cast<std::size_t>(f.w) + x];
+                        out = std::min(out, square.at(x - k, y));
+                    }
+            }
+        }
 }
 
 } // namespace
@@ -211,20 +278,26 @@ void HighPassPlanes(const PixelPlanes& planes, std::int32_t* work, int D, bool e
     const int reach = static_cast<int>(D * 1.5);
     const int first = D, last = planes.width - D - 1;
     if (last < first || planes.height - D - 1 < D) return;
-    std::vector<std::uint32_t> forward, backward, window(static_cast<std::size_t>(planes.width));
-    std::vector<std::uint32_t> least(static_cast<std::size_t>(planes.width));
-    for (int y = D; y <= planes.height - D - 1; ++y) {
-        std::fill(least.begin(), least.end(), 30000u);
-        for (int dy = -D; dy < D; ++dy) {
-            // The columns of this window row: |dx| <= reach - 1 - |dy| within [-D, D).
-            const int spread = reach - 1 - std::abs(dy);
-            if (spread < 0) continue;
-            const int lo = std::max(-D, -spread), hi = std::min(D - 1, spread);
-            const std::uint32_t* row = reinterpret_cast<const std::uint32_t*>(planes.plane0 + rowStart(y + dy));
-            slidingMin(row, lo, hi, first, last, forward, backward, window.data());
-            for (int x = first; x <= last; ++x) least[x] = std::min(least[x], window[x]);
-        }
-        for (int x = first; x <= last; ++x) work[rowStart(y) + x] = static_cast<std::int32_t>(least[x]);
+    if (D <= 3) {
+        // Small windows directly.
+        for (int y = D; y <= planes.height - D - 1; ++y)
+            for (int x = first; x <= last; ++x) {
+                std::uint32_t least = 30000;
+                for (int dy = -D; dy < D; ++dy)
+                    for (int dx = -D; dx < D; ++dx)
+                        if (std::abs(dx) + std::abs(dy) < reach)
+                            least = std::min(least, u(planes.plane0[rowStart(y + dy) + x + dx]));
+                work[rowStart(y) + x] = static_cast<std::int32_t>(least);
+            }
+    } else {
+        Image f(planes.width, planes.height), least(planes.width, planes.height);
+        for (int y = 0; y < f.h; ++y)
+            for (int x = 0; x < f.w; ++x)
+                f.v[y * static_cast<std::size_t>(f.w) + x] = u(planes.plane0[rowStart(y) + x]);
+        windowMinima(f, D, reach - 1, least);
+        for (int y = D; y <= planes.height - D - 1; ++y)
+            for (int x = first; x <= last; ++x)
+                work[rowStart(y) + x] = static_cast<std::int32_t>(std::min<std::uint32_t>(least.at(x, y), 30000u));
     }
     for (int y = D; y <= planes.height - D - 1; ++y)
         for (int x = first; x <= last; ++x) {
