@@ -55,7 +55,7 @@ ControlTemplate Group(int x, int y, int w, int h, const char* text) {
 }
 
 DialogTemplate settingsTemplate() {
-    DialogTemplate t{130, "Settings", {430, 312}, "MS Shell Dlg", 8, {}};
+    DialogTemplate t{130, "Settings", {430, 326}, "MS Shell Dlg", 8, {}};
     auto& c = t.controls;
     // Star search, left.
     const struct {

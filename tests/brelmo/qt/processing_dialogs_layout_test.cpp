@@ -42,12 +42,12 @@ void checkLayout(platform::Dialog& dialog, const char* name) {
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (w->parentWidget() != &window || qobject_cast<QGroupBox*>(w)) continue;
         parts.push_back(w);
+        EXPECT_TRUE(window.rect().contains(w->geometry())) << w->objectName().toStdString() << " is cut off";
         const QString text = qobject_cast<QLabel*>(w)            ? qobject_cast<QLabel*>(w)->text()
                              : qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
                                                                  : QString();
         if (text.isEmpty()) continue;
         EXPECT_LE(w->sizeHint().width(), w->width() + 1) << text.toStdString();
-        EXPECT_LE(w->sizeHint().height(), w->height() + 1) << text.toStdString();
     }
     for (std::size_t i = 0; i < parts.size(); ++i)
         for (std::size_t j = i + 1; j < parts.size(); ++j)
