@@ -55,11 +55,17 @@ struct ProcessRequest {
     bool wait = false;
     bool shellOpen = false; // open the first argument with the desktop's default application
     std::string workingFolder;
+    // Files that receive the program's standard output and error (replaced); empty: this program's own.
+    std::string outputFile;
+    std::string errorFile;
+    // With wait: milliseconds after which the program is ended; 0 waits as long as it runs.
+    int timeLimitMs = 0;
 };
 
 struct ProcessOutcome {
     bool started = false;
     int exitCode = -1;
+    bool timedOut = false; // ended by the time limit
 };
 
 // Pixels of a picture, rows top first, three bytes per pixel: red, green, blue.

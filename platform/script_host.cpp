@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/process.h"
 #include "platform/view.h"
 
 namespace platform {
@@ -63,6 +64,11 @@ ScriptHost& ScriptHost::atPump(int n, std::function<void()> action) {
 
 ScriptHost& ScriptHost::processOutcome(const std::string& programContains, ProcessOutcome outcome) {
     processOutcomes_.emplace_back(programContains, outcome);
+    return *this;
+}
+
+ScriptHost& ScriptHost::runProcessesReally(const std::string& programContains) {
+    realPrograms_.push_back(programContains);
     return *this;
 }
 
@@ -238,6 +244,13 @@ bool ScriptHost::isKeyDown(unsigned virtualKey) const { return keysDown_.count(v
 
 ProcessOutcome ScriptHost::startProcess(const ProcessRequest& request) {
     processes_.push_back(request);
+    for (const std::string& part : realPrograms_)
+        if (contains(request.program, part)) {
+            const ProcessResult result =
+                platform::startProcess(request.program, request.arguments, request.wait, request.workingFolder,
+                                       {request.outputFile, request.errorFile, request.timeLimitMs});
+            return {result.started, result.exitCode, result.timedOut};
+        }
     for (const auto& [part, outcome] : processOutcomes_)
         if (contains(request.program, part)) return outcome;
     return {true, 0};

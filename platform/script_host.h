@@ -70,6 +70,8 @@ public:
     // grabs (default: written, no file made).
     ScriptHost& offscreenPicture(RgbPicture picture);
     ScriptHost& screenGrabOutcome(ScreenGrab outcome);
+    // Programs whose name contains this text are really started (and recorded), not answered.
+    ScriptHost& runProcessesReally(const std::string& programContains);
     // Questions that nobody scripted are answered with the safe default instead of failing.
     void allowUnscripted(bool allow) { allowUnscripted_ = allow; }
 
@@ -162,6 +164,7 @@ private:
     std::deque<DialogAnswer> dialogAnswers_;
     std::multimap<int, std::function<void()>> pumpActions_;
     std::vector<std::pair<std::string, ProcessOutcome>> processOutcomes_;
+    std::vector<std::string> realPrograms_;
     bool allowUnscripted_ = false;
 
     std::vector<MessageRecord> messages_;

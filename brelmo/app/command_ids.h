@@ -48,6 +48,38 @@ enum CommandId : int {
     kMoreStarsButton = 32902,
     kScreenToJpg = 32908,
     kToggleSelLabels = 32909,
+    // Dark and flat frames.
+    kDarkFlatStatus = 32864,
+    kClearDarks = 32865,
+    kClearFlats = 32866,
+    // Camera RAW and PGM pictures.
+    kFileOpenRaw = 32885,
+    kFileOpenRawNegative = 32910,
+    kFileOpenPgm = 32891,
+    kFileClearPgm = 32898,
+    // Settings dialog.
+    kStarsSettings = 32778,
+    kFileSettings = 32838,
+    // Image processing and display controls.
+    kInvertColour = 32823,
+    kBackgroundView = 32848,
+    kProfile = 32841,
+    kDistanceMeasurement = 32822,
+    kImageStatistics = 32788,
+    kInvertGrey = 32801,
+    kSmooth = 32802,
+    kGreyImage = 32833,
+    kHighPass = 32810,
+    kSubtractDark = 32828,
+    kDivide = 32853,
+    kHotPix100 = 32875,
+    kNormaliseBrightness = 32808,
+    kPsfFind = 32849,
+    kSharpen = 32803,
+    kPsfFilterStar = 32840,
+    kStandardProcessing = 32813,
+    kCreateNewImage = 32843,
+    kDefineActiveArea = 32798,
 };
 
 } // namespace brelmo

@@ -11,6 +11,7 @@
 
 #include "brelmo/measure/plane.h"
 #include "brelmo/picture/dib.h"
+#include "brelmo/picture/statistics.h"
 #include "platform/geometry.h"
 
 namespace brelmo {
@@ -65,6 +66,8 @@ struct PictureModel {
     std::int32_t m_nNaxis2;
     std::int32_t m_nDarkHeight;
     std::int32_t m_nFlatHeight;
+    std::int32_t m_nDarkWidth;
+    std::int32_t m_nFlatWidth;
     std::int32_t m_nBitpix;
     std::int32_t m_nMeanValue;
     std::int32_t m_nCameraType;
@@ -123,6 +126,15 @@ struct PictureModel {
     std::int32_t m_bHideProblemStars;
     std::int32_t m_bInvertRaw;
     double m_fCatalogTolerance; // radians
+
+    // Image statistics: histogram of plane 0, its summary and the per-cell minima of 100 x 100 pixels.
+    std::int32_t m_anHistogram[kHistogramBins];
+    std::int32_t m_nHistMaxCount;
+    std::int32_t m_nHistMode;
+    std::int32_t m_nHistMin;
+    std::int32_t m_nHistMax;
+    float m_fHistMean;
+    std::int32_t m_anBackgroundGrid[kGridRows][kGridColumns];
 };
 
 } // namespace brelmo

@@ -101,6 +101,7 @@ struct StarTables {
     std::int32_t m_anPsf[brelmo::kRingBox][brelmo::kRingBox];
     std::int32_t m_nPsfCentre;
     std::int32_t m_nPsfRadius;
+    std::int32_t m_nPsfStars; // PSF stars averaged into the kernel
     std::uint8_t m_abStarFlags[kStars];
 
     // Calibration marks of the star dialog and their magnitudes.

@@ -42,6 +42,8 @@ void CBrelmoView::RegisterCommands() {
     addCommand(kFileSaveAsFit, &CBrelmoView::OnFileSaveAsFit);
     addCommand(kTestPattern, &CBrelmoView::OnTestPattern);
     addCommand(kFileSaveIni, &CBrelmoView::OnFileSaveIni);
+    addCommand(kStarsSettings, &CBrelmoView::OnSettings);
+    addCommand(kFileSettings, &CBrelmoView::OnSettings);
     // Display.
     addCommand(kNewBrightness, &CBrelmoView::OnNewBrightness);
     addCommand(kToggleSelLabels, &CBrelmoView::OnToggleSelLabels);
@@ -61,6 +63,14 @@ void CBrelmoView::RegisterCommands() {
     addCommand(kStartPhotometry, &CBrelmoView::OnStartPhotometry);
     addCommand(kContinueSeries, &CBrelmoView::OnContinueSeries);
     RegisterStarCommands();
+    RegisterProcessingCommands();
+    addCommand(kFileOpenRaw, &CBrelmoView::OnFileOpenRaw);
+    addCommand(kFileOpenRawNegative, &CBrelmoView::OnFileOpenRawNegative);
+    addCommand(kFileOpenPgm, &CBrelmoView::OnFileOpenPgm);
+    addCommand(kFileClearPgm, &CBrelmoView::OnFileClearPgm);
+    addCommand(kDarkFlatStatus, &CBrelmoView::OnDarkFlatStatus);
+    addCommand(kClearDarks, &CBrelmoView::OnClearDarks);
+    addCommand(kClearFlats, &CBrelmoView::OnClearFlats);
     addCommand(kCaptureLightCurve, &CBrelmoView::OnCaptureLightCurve);
     addCommand(kCaptureLightCurveContinue, &CBrelmoView::OnCaptureLightCurveContinue);
     addCommand(kResetSelectedStars, &CBrelmoView::ResetSelectedStars);
@@ -167,9 +177,6 @@ void CBrelmoView::ResetPictureData() {
     m_strFileDate.clear();
     UpdateScrollSizes();
 }
-
-// Dark and flat frames arrive with their own work; until then pictures are shown as read.
-void CBrelmoView::DarkFlatCorrection() {}
 
 void CBrelmoView::onKeyDown(unsigned key, unsigned, unsigned) { OnKeyDown(key); }
 

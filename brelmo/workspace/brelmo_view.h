@@ -16,6 +16,7 @@
 #include "brelmo/model/picture_model.h"
 #include "brelmo/model/series_settings.h"
 #include "brelmo/model/star_tables.h"
+#include "brelmo/picture/dark_flat.h"
 #include "brelmo/picture/result_rows.h"
 #include "brelmo/picture/series_run.h"
 #include "platform/frame.h"
@@ -59,8 +60,25 @@ public:
     // ---- picture model ----
     void ResetPictureData();
     void ResetStarTables();
-    // Placeholders of later work: they do nothing until their own issues arrive.
+    // ---- camera RAW and PGM pictures ----
+    int ReadRawFile(const std::string& path);
+    int ReadPgmFile(const std::string& path);
+    void OnFileOpenRaw();
+    void OnFileOpenRawNegative();
+    void OnFileOpenPgm();
+    void OnFileClearPgm();
+    // Reads a sensor PGM into the planes; the camera name goes into the picture description.
+    int ReadSensorPgm(const std::string& path, const std::string& camera);
+    // How long dcraw may take for one RAW file.
+    int m_nConverterTimeLimitMs = 60000;
+
+    // ---- dark and flat frames ----
+    // Builds the frames from dark and flat pictures and corrects every other picture with them.
     void DarkFlatCorrection();
+    void OnDarkFlatStatus();
+    void OnClearDarks();
+    void OnClearFlats();
+    brelmo::PixelPlanes PlanesRef();
 
     // ---- mouse and keyboard ----
     void onChar(unsigned character, unsigned repeat, unsigned flags) override;
@@ -103,10 +121,29 @@ public:
     void PsfFilter();
     void OnPsfFilter();
     void StandardProcessing();
-    // Image processing steps of the standard processing; placeholders until their own work arrives.
+
+    // ---- image processing and statistics ----
+    // The standard processing's hot-pixel step: the one of OnProcessHotPix500.
     void RemoveHotPixels(int above);
     void OnSmooth();
     void NormaliseBrightness(float factor);
+    void OnNormaliseBrightness();
+    void OnHotPix100();
+    void OnInvertGrey();
+    void OnInvertColour();
+    void OnGreyImage();
+    void OnSubtractDark();
+    void OnDivide();
+    void OnHighPass();
+    // False when there is no picture of at least 8 x 8 pixels (after its message).
+    bool ComputeImageStatistics();
+    void OnImageStatistics();
+    void OnBackgroundView();
+    void OnPsfFind();
+    void OnProfile();
+    void OnDistanceMeasurement();
+    void OnDefineActiveArea();
+    void OnCreateNewImage();
 
     // ---- one star and the brightness methods ----
     int MeasureStar(int x, int y, int kind, int box, int s1, int s2, int s3, int s4);
@@ -140,6 +177,7 @@ public:
     void ReadIniFile(const std::string& path);
     void LoadIniSettings();
     void OnFileSaveIni();
+    void OnSettings();
     bool WriteIniFile(); // brelmo.ini of the program folder with the current values; false when it cannot
     // brelmo_path.ini: false when it is missing or its first line is too short (defaults are then set).
     bool ReadPathIni();
@@ -298,6 +336,7 @@ private:
 
     void RegisterCommands();
     void RegisterStarCommands();
+    void RegisterProcessingCommands();
     void UpdatePictureCommand(platform::CommandState& state) const;
     // The file a stored name stands for: bare names lie in the current folder.
     std::string ResolvedFileName() const;

@@ -369,9 +369,12 @@ void CBrelmoView::LoadNextSeriesPicture(CaptureRun& run) {
     run.load.automatic = m_nNoConfirm == 1;
     const auto loadPicture = [this, &run](const std::string& path) {
         m_bColourRedraw = 0;
-        if (brelmo::KindOfPicture(path) != brelmo::PictureKind::Fits) return false; // RAW comes later
+        const brelmo::PictureKind kind = brelmo::KindOfPicture(path);
+        if (kind == brelmo::PictureKind::Other) return false;
         copyText(m_szFileName, sizeof m_szFileName, path);
-        if (ReadFitsFile(0, run.dialog.m_bDisplay, 0, 0) != 0) return false;
+        if (kind == brelmo::PictureKind::Raw ? ReadRawFile(path) != 0
+                                             : ReadFitsFile(0, run.dialog.m_bDisplay, 0, 0) != 0)
+            return false;
         if (m_nColourIndexMode) OnProcessHotPix500();
         return true;
     };

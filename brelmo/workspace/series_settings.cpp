@@ -63,7 +63,6 @@ void CBrelmoView::ResetSelectedStars() {
 
 int CBrelmoView::wideSearch(int, int) { return 0; }
 int CBrelmoView::Triangulation() { return 0; }
-void CBrelmoView::OnProcessHotPix500() {}
 
 int CBrelmoView::BuildListFile(const std::string& path, const std::string& search, int sortMode) {
     const std::string folder = platform::folderOf(path);

@@ -1,9 +1,12 @@
 // The two settings files of the program folder: brelmo_path.ini (four folders, read when a window opens and
 // written when it closes) and brelmo.ini (thirty measurement and processing values on one line).
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "brelmo/workspace/brelmo_view.h"
+#include "brelmo/workspace/settings_dialog.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -110,6 +113,12 @@ void CBrelmoView::ReadIniFile(const std::string& path) {
         ok = false;
     scanI(m_bStdHotPixel);
     scanI(m_bFirstIsMaster);
+    // Counts that run at every picture load, and the radii and reaches that index the planes, stay in range.
+    m_nSmoothings = std::clamp(m_nSmoothings, 0, 100);
+    m_nBrighterSteps = std::clamp(m_nBrighterSteps, 0, 100);
+    m_nSmallerSteps = std::clamp(m_nSmallerSteps, 0, 100);
+    m_nApertureRadius = std::clamp(m_nApertureRadius, 1, 50);
+    m_nRangePixels = std::clamp(m_nRangePixels, 0, 1000);
     if (count < 30) host().messageBox(" es konnten nicht alle Parameter in .ini gelesen werden", "WARNUNG");
     if (m_bInfoMode) host().messageBox(line);
 }
@@ -132,6 +141,83 @@ bool CBrelmoView::WriteIniFile() {
         m_nRangePixels, m_bStdSubtract, m_bStdFlatten, m_bStdPsfFilter, m_nApertureRadius, m_nEnvironmentRadius,
         m_nFixRing, m_szTimeZone, m_bStdHotPixel, m_bFirstIsMaster);
     return file.close();
+}
+
+} // namespace brelmo
+
+namespace brelmo {
+
+void CBrelmoView::OnSettings() {
+    Einstellungen d;
+    d.m_nDeltaHell = m_nDeltaHell;
+    d.m_bInfoMode = m_bInfoMode;
+    d.m_fMinStarDistance = m_fMinStarDistance;
+    d.m_nFilterRuns = m_nFilterRuns;
+    d.m_nRangePixels = m_nRangePixels;
+    d.m_bMethodAperture = m_bMethodAperture;
+    d.m_bMethodMaximum = m_bMethodMaximum;
+    d.m_bMethodBorderline = m_bMethodBorderline;
+    d.m_bMethodRing = m_bMethodRing;
+    d.m_bStdSearchStars = m_bStdSearchStars;
+    d.m_nSmoothings = m_nSmoothings;
+    d.m_nBrighterSteps = m_nBrighterSteps;
+    d.m_nSmallerSteps = m_nSmallerSteps;
+    d.m_nSubtractOffset = m_nSubtractOffset;
+    d.m_nBorder = m_nBorder;
+    d.m_dToleranceArcSec = m_fCatalogTolerance * 648000.0 / m_dPi;
+    d.m_bStdMeasure = m_bStdMeasure;
+    d.m_nApertureRadius = m_nApertureRadius;
+    d.m_bHideProblemStars = m_bHideProblemStars;
+    d.m_bSave = 1;
+    d.m_bStdSubtract = m_bStdSubtract;
+    d.m_bStdFlatten = m_bStdFlatten;
+    d.m_bStdPsfFilter = m_bStdPsfFilter;
+    d.m_nFixRing = m_nFixRing;
+    d.m_bStdCentroid = m_bStdCentroid;
+    d.m_bStdRingMax = m_bStdRingMax;
+    d.m_strTimeZone = std::string(m_szTimeZone, strnlen(m_szTimeZone, sizeof m_szTimeZone));
+    d.m_nEnvironmentRadius = m_nEnvironmentRadius;
+    d.m_nWantedStars = m_nWantedStars;
+    d.m_bStdHotPixel = m_bStdHotPixel;
+    d.m_bFirstIsMaster = m_bFirstIsMaster;
+    d.m_bInvertRaw = m_bInvertRaw;
+
+    // After Cancel the members keep their values; the save box still decides about brelmo.ini.
+    if (host().runModal(d) == platform::IDOK) {
+        m_nDeltaHell = d.m_nDeltaHell;
+        m_bInfoMode = d.m_bInfoMode;
+        m_fMinStarDistance = d.m_fMinStarDistance;
+        m_nFilterRuns = d.m_nFilterRuns;
+        m_nRangePixels = d.m_nRangePixels;
+        m_bMethodAperture = d.m_bMethodAperture;
+        m_bMethodMaximum = d.m_bMethodMaximum;
+        m_bMethodBorderline = d.m_bMethodBorderline;
+        m_bMethodRing = d.m_bMethodRing;
+        m_bStdSearchStars = d.m_bStdSearchStars;
+        m_nSmoothings = d.m_nSmoothings;
+        m_nBrighterSteps = d.m_nBrighterSteps;
+        m_nSmallerSteps = d.m_nSmallerSteps;
+        m_nSubtractOffset = d.m_nSubtractOffset;
+        m_nBorder = d.m_nBorder;
+        m_fCatalogTolerance = d.m_dToleranceArcSec * m_dPi / 648000.0;
+        m_bStdMeasure = d.m_bStdMeasure;
+        m_nApertureRadius = d.m_nApertureRadius;
+        m_bHideProblemStars = d.m_bHideProblemStars;
+        m_bStdSubtract = d.m_bStdSubtract;
+        m_bStdFlatten = d.m_bStdFlatten;
+        m_bStdPsfFilter = d.m_bStdPsfFilter;
+        m_nFixRing = d.m_nFixRing;
+        m_bStdCentroid = d.m_bStdCentroid;
+        m_bStdRingMax = d.m_bStdRingMax;
+        copyText(m_szTimeZone, sizeof m_szTimeZone, d.m_strTimeZone);
+        m_nEnvironmentRadius = d.m_nEnvironmentRadius;
+        m_nWantedStars = d.m_nWantedStars;
+        m_bStdHotPixel = d.m_bStdHotPixel;
+        m_bFirstIsMaster = d.m_bFirstIsMaster;
+        m_bInvertRaw = d.m_bInvertRaw;
+    }
+    if (d.m_bSave) OnFileSaveIni();
+    invalidate();
 }
 
 } // namespace brelmo

@@ -292,11 +292,6 @@ void CBrelmoView::PsfFilter() {
     invalidate();
 }
 
-// The image-processing steps arrive with their own work; until then they leave the picture as it is.
-void CBrelmoView::RemoveHotPixels(int) {}
-void CBrelmoView::OnSmooth() {}
-void CBrelmoView::NormaliseBrightness(float) {}
-
 void CBrelmoView::StandardProcessing() {
     host().setCursor(platform::CursorShape::Wait);
     if (m_bInfoMode) host().messageBox("Standardbehandlung wird durchgef\xC3\xBChrt");

@@ -305,8 +305,9 @@ ProcessOutcome QtHost::startProcess(const ProcessRequest& request) {
         const std::string found = findProgram(program, programFolder());
         if (!found.empty()) program = found;
     }
-    const ProcessResult result = platform::startProcess(program, arguments, request.wait, request.workingFolder);
-    return {result.started, result.exitCode};
+    const ProcessResult result = platform::startProcess(program, arguments, request.wait, request.workingFolder,
+                                                        {request.outputFile, request.errorFile, request.timeLimitMs});
+    return {result.started, result.exitCode, result.timedOut};
 }
 
 // Each round lets through what is waiting now, without blocking; rounds stop when nothing was waiting.

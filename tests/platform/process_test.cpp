@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +161,29 @@ TEST(Process, ExecutableFolderHoldsThisProgram) {
     EXPECT_EQ(folder.front(), '/');
     EXPECT_EQ(folder.back(), '/');
     EXPECT_TRUE(platform::fileExists(folder + platform::fileNameOf(program_invocation_name)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProcessTest, OutputAndErrorGoToFilesAndATimeLimitEndsTheProgram) {
+    platform::ProcessStreams streams{path("out.txt"), path("err.txt"), 0};
+    const platform::ProcessResult done =
+        platform::startProcess("/bin/sh", {"-c", "echo out; echo err >&2; exit 3"}, true, path(""), streams);
+    ASSERT_TRUE(done.started);
+    EXPECT_EQ(done.exitCode, 3);
+    EXPECT_FALSE(done.timedOut);
+    EXPECT_EQ(platform::readWholeFile(path("out.txt")), "out\n");
+    EXPECT_EQ(platform::readWholeFile(path("err.txt")), "err\n");
+
+    streams.timeLimitMs = 100;
+    const platform::ProcessResult endless =
+        platform::startProcess("/bin/sh", {"-c", "exec sleep 100"}, true, "", streams);
+    ASSERT_TRUE(endless.started);
+    EXPECT_TRUE(endless.timedOut);
+    EXPECT_EQ(endless.exitCode, 128 + SIGKILL);
+    EXPECT_EQ(platform::readWholeFile(path("out.txt")), "");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // A started brelmo with its one picture window, for tests. The program folder is a scratch folder of the test
-// that holds both settings files unless the test asks for a bare folder; message boxes and dialogs are answered
-// from the test's script.
+// that holds both settings files unless the test asks for a bare folder (its brelmo.ini asks for no smoothing, so
+// a loaded picture keeps the pixels its file gave); message boxes and dialogs are answered from the test's script.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ public:
                          "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder\r\n" + folder.path() +
                              "\r\n" + folder.path() + "starFiles/\r\n" + folder.path() + "dark/\r\n" + folder.path() +
                              "flat/");
-            folder.write("brelmo.ini", "Einstellungen Brelmo\r\n50 2 5.000000 1 0   0 0 0 0   1 0 0 0 0 0 0   0 1 0 0"
+            folder.write("brelmo.ini", "Einstellungen Brelmo\r\n50 2 5.000000 1 0   0 0 0 0   0 0 0 0 0 0 0   0 1 0 0"
                                        "   20 0 0 0   5 2   0 _ 0 0\r\n");
         }
     }

@@ -147,12 +147,13 @@ TEST(QtHost, BareProgramNamesAreFoundInTheProgramFolderFirst) {
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     QtHost host;
     host.setProgramFolder(folder.path());
-    const ProcessOutcome outcome = host.startProcess({"helper", {"a b", folder.file("out.txt")}, true, false, {}});
+    const ProcessOutcome outcome =
+        host.startProcess({"helper", {"a b", folder.file("out.txt")}, true, false, {}, {}, {}, 0});
     EXPECT_TRUE(outcome.started);
     EXPECT_EQ(outcome.exitCode, 3);
     EXPECT_TRUE(std::filesystem::exists(folder.file("out.txt")));
 
-    EXPECT_FALSE(host.startProcess({"no-such-program-here", {}, true, false, {}}).started);
+    EXPECT_FALSE(host.startProcess({"no-such-program-here", {}, true, false, {}, {}, {}, 0}).started);
 }
 
 } // namespace

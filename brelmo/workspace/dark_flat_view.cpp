@@ -1,0 +1,101 @@
+// The window's side of the dark and flat frames: which picture builds which frame, the questions and
+// messages, and the status and clear commands. The pixel work is in brelmo/picture/dark_flat.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "brelmo/workspace/brelmo_view.h"
+#include "platform/text.h"
+
+namespace brelmo {
+
+PixelPlanes CBrelmoView::PlanesRef() {
+    return PixelPlanes{&m_anPix[0][0], &m_anPixR[0][0], &m_anPixG[0][0], std::clamp(m_nWidth, 0, kPlaneColumns),
+                       std::clamp(m_nHeight, 0, kPlaneRows)};
+}
+
+void CBrelmoView::DarkFlatCorrection() {
+    const std::string path = m_szFileName;
+    const CalibrationKind kind = CalibrationKindOfPath(path);
+    const PixelPlanes planes = PlanesRef();
+    const int width = planes.width, height = planes.height;
+
+    if (kind.dark && kind.flat) host().messageBox("dark && flat gefunden", "FEHLER in Datei oder Verzeichnisnamen:");
+    if (kind.dark && m_bColour == 1) {
+        host().messageBox(path, "Dark-Korrektur ist bei Farb-Bildern noch nicht möglich");
+        return;
+    }
+    if (kind.dark && host().messageBox("Als Dark-Field speichern?\nDarks werden gemittelt.", path,
+                                       platform::Buttons::YesNo) == platform::IDYES) {
+        // A dark of another size starts the frame anew: averaging it into the stored one would mix pixels.
+        if (m_nDarks > 0 && (width != m_nDarkWidth || height != m_nDarkHeight)) {
+            host().messageBox(
+                "Dark hat eine andere Bildgröße als die gespeicherten Darks\nDark-Field wird neu begonnen",
+                "Dark-Field");
+            m_nDarks = 0;
+        }
+        m_nDarkWidth = width;
+        m_nDarkHeight = height;
+        ++m_nDarks;
+        AverageIntoFrame(&m_anDark[0][0], planes.plane0, width, height, m_nDarks);
+        m_nDarkMin = DarkFrameMinimum(&m_anDark[0][0], width, height);
+    }
+    if (kind.flat) {
+        host().messageBox(path, "Wird als Flat-Field gespeichert");
+        if (m_nFlats > 0 && (width != m_nFlatWidth || height != m_nFlatHeight)) {
+            host().messageBox(
+                "Flat hat eine andere Bildgröße als die gespeicherten Flats\nFlat-Field wird neu begonnen",
+                "Flat-Field");
+            m_nFlats = 0;
+        }
+        ++m_nFlats;
+        AverageIntoFrame(&m_anFlat[0][0], planes.plane0, width, height, m_nFlats);
+        m_fFlatMean = static_cast<float>(CentralMean(&m_anFlat[0][0], width, height));
+        m_nFlatWidth = width;
+        if (!kind.dark) m_nFlatHeight = height;
+    }
+    if (kind.dark || kind.flat) return;
+
+    if (m_nDarks > 0) {
+        if (height != m_nDarkHeight || width != m_nDarkWidth) {
+            host().messageBox("dark und aktuelle Datei haben nicht das gleiche Bildgröße", "Abbruch dark-Field");
+            m_nDarks = 0;
+        } else {
+            if (ApplyDarkFrame(planes, &m_anDark[0][0], m_nDarkMin) > 1000000) {
+                host().messageBox("dark-File ist heller als Bild\nAnzdark wird auf 0 gesetzt", "dark unwirksam");
+                m_nDarks = 0;
+            }
+            m_nMeanValue = static_cast<std::int32_t>(CentralMean(planes.plane0, width, height));
+            m_nBrightness = static_cast<std::int32_t>(30 - m_nMeanValue * m_fContrast / 3);
+        }
+    }
+    if (m_nFlats > 0 && (height != m_nFlatHeight || width != m_nFlatWidth)) {
+        host().messageBox("flat und aktuelle Datei haben nicht das gleich Bildformat", "Abbruch flat.Field");
+        m_nFlats = 0;
+    }
+    if (m_nFlats > 0) ApplyFlatFrame(planes, &m_anFlat[0][0], m_fFlatMean);
+}
+
+void CBrelmoView::OnDarkFlatStatus() {
+    host().messageBox(platform::format("Anzahl geladener und gemittelter   Darkfield-Dateien:  %i\n"
+                                       "                                Minimum Dark-Fields:  %i\n\n"
+                                       "Anzahl geladener und gemittelter Flatfield-Dateien:  %i\n"
+                                       "                                      Flat Mittelwert:   %6.0f",
+                                       m_nDarks, m_nDarkMin, m_nFlats, static_cast<double>(m_fFlatMean)),
+                      "Dark & Flatfield Status");
+}
+
+void CBrelmoView::OnClearDarks() {
+    host().messageBox("Darkfields werden gelöscht");
+    m_nDarks = 0;
+    std::memset(m_anDark, 0, sizeof m_anDark);
+}
+
+void CBrelmoView::OnClearFlats() {
+    host().messageBox("Flatfields werden gelöscht");
+    m_nFlats = 0;
+    std::memset(m_anFlat, 0, sizeof m_anFlat);
+}
+
+} // namespace brelmo

@@ -1,0 +1,235 @@
+// The View, ImageProcessing and Analysis commands that change the planes or measure them: each asks what it
+// needs, calls the pixel work of brelmo/picture and renders the result.
+
+#include <algorithm>
+#include <string>
+
+#include "brelmo/app/command_ids.h"
+#include "brelmo/picture/processing.h"
+#include "brelmo/picture/statistics.h"
+#include "brelmo/workspace/brelmo_view.h"
+#include "brelmo/workspace/processing_dialogs.h"
+#include "platform/text.h"
+
+namespace brelmo {
+
+using platform::format;
+
+void CBrelmoView::OnProcessHotPix500() {
+    RemoveHotPixels500(PlanesRef(), m_nMeanValue);
+    RenderColourBitmap();
+}
+
+void CBrelmoView::OnHotPix100() {
+    RemoveHotPixels100(PlanesRef());
+    RenderColourBitmap();
+}
+
+// The standard processing names the hot-pixel step by its threshold; there is one such step.
+void CBrelmoView::RemoveHotPixels(int) { OnProcessHotPix500(); }
+
+void CBrelmoView::OnSmooth() {
+    m_bLabels = 0;
+    const PixelPlanes p = PlanesRef();
+    SmoothPlane(p.plane0, &m_anWork[0][0], p.width, p.height);
+    if (m_nBitsPerPixel == 24) {
+        SmoothPlane(p.plane1, &m_anWork[0][0], p.width, p.height);
+        SmoothPlane(p.plane2, &m_anWork[0][0], p.width, p.height);
+    }
+    RenderByDepth();
+    invalidate();
+}
+
+void CBrelmoView::NormaliseBrightness(float factor) {
+    if (!NormalisePlanes(PlanesRef(), m_nBorder, factor)) {
+        host().messageBox("Pmax == 0", "FEHLER:");
+        return;
+    }
+    RenderColourBitmap();
+    invalidate();
+}
+
+void CBrelmoView::OnNormaliseBrightness() { NormaliseBrightness(1.0f); }
+
+void CBrelmoView::OnInvertGrey() {
+    if (m_nBitsPerPixel != 8 && m_nBitsPerPixel != 16) return;
+    InvertGreyPlane(PlanesRef());
+    RenderByDepth();
+    invalidate();
+}
+
+void CBrelmoView::OnInvertColour() {
+    if (m_nBitsPerPixel != 24) return;
+    InvertColourPlanes(PlanesRef());
+    RenderColourBitmap();
+}
+
+void CBrelmoView::OnGreyImage() {
+    if (m_nBitsPerPixel != 24) return;
+    GreyPlanes(PlanesRef());
+    RenderColourBitmap();
+}
+
+void CBrelmoView::OnSubtractDark() {
+    if (m_nBitsPerPixel != 24) {
+        host().messageBox("Baustelle");
+        return;
+    }
+    SubtractLevel(PlanesRef(), static_cast<std::uint32_t>(std::max(m_nHistMin, 0)));
+    RenderColourBitmap();
+}
+
+void CBrelmoView::OnDivide() {
+    inputW dialog;
+    // Cancel leaves the picture as it is: there is no divisor.
+    if (host().runModal(dialog) != platform::IDOK) return;
+    if (m_nBitsPerPixel != 24) {
+        host().messageBox("Baustelle");
+        return;
+    }
+    DividePlanes(PlanesRef(), dialog.m_fValue);
+    RenderColourBitmap();
+}
+
+// ---- statistics and background ----
+
+bool CBrelmoView::ComputeImageStatistics() {
+    host().setCursor(platform::CursorShape::Wait);
+    const PixelPlanes p = PlanesRef();
+    if (p.width < 2 * m_nBorder || p.height < 2 * m_nBorder) host().messageBox(" Rand größer als Bild");
+    if (p.width < 8 || p.height < 8) {
+        host().setCursor(platform::CursorShape::Arrow);
+        host().messageBox("kein oder zu kleines Bild geladen");
+        return false;
+    }
+    const HistogramSummary s = ComputeHistogram(p.plane0, p.width, p.height, m_nBorder, m_nBitsPerPixel == 16,
+                                                m_anHistogram, m_anBackgroundGrid);
+    m_nHistMaxCount = s.maxCount;
+    m_nHistMode = s.mode;
+    m_nHistMin = s.min;
+    m_nHistMax = s.max;
+    m_fHistMean = s.mean;
+    host().setCursor(platform::CursorShape::Arrow);
+    return true;
+}
+
+void CBrelmoView::OnImageStatistics() {
+    if (m_nWidth < 8 || m_nHeight < 8) {
+        host().messageBox("kein oder zu kleines Bild geladen");
+        return;
+    }
+    if (!ComputeImageStatistics()) return;
+    std::string text = format("häufigste Helligkeit: %i   (%i mal)  Mittelwert=%3.2f    (für 16 Bit)\n\r", m_nHistMode,
+                              m_nHistMaxCount, static_cast<double>(m_fHistMean));
+    text += format("minimale  Helligkeit: %i       maximale Helligkeit: %i\n\r", m_nHistMin, m_nHistMax);
+    text += "ADC\t+0\t+5000\t+10000\t+15000\t+20000\t+25000\t+30000\t+35000\n\r";
+    for (int r = 0; r < 50; ++r) {
+        const std::int32_t* h = m_anHistogram;
+        text += format("%3i:\t%i\t%i\t%i\t%i\t%i\t%i\t%i\t%i , \t%i\t%i\t%i\n\r", r * 100, h[r], h[r + 50], h[r + 100],
+                       h[r + 150], h[r + 200], h[r + 250], h[r + 300], h[r + 350], h[r + 400], h[r + 450], h[r + 500]);
+    }
+    host().messageBox(text);
+}
+
+void CBrelmoView::OnBackgroundView() {
+    if (host().messageBox("Anzeige Hintergrund\nBildinhalt wird zerstört\nAbbrechen?",
+                          "Warnung:", platform::Buttons::YesNo) == platform::IDYES)
+        return;
+    if (m_nBitsPerPixel == 16) {
+        host().messageBox("Baustelle");
+        return;
+    }
+    if (!ComputeImageStatistics()) return;
+    const PixelPlanes p = PlanesRef();
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const std::int32_t cell = m_anBackgroundGrid[y / 100][x / 100];
+            m_anPix[y][x] = cell;
+            if (m_nBitsPerPixel != 8)
+                m_anPixR[y][x] = m_anPixG[y][x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(cell) / 3u);
+        }
+    RenderByDepth();
+    invalidate();
+}
+
+// ---- PSF ----
+
+void CBrelmoView::OnPsfFind() {
+    if (m_bInfoMode) host().messageBox("PSF wird ermittelt, vorher PSF-Sterne festlegen");
+    m_nPsfStars = m_nPsfRadius = 0;
+    if (m_nStars <= 0) {
+        host().messageBox("erst Sterne ermitteln!");
+        return;
+    }
+    const PsfOutcome psf = AveragePsf(PictureRef(), m_anStarX, m_anStarY, m_anStarRadius, m_abStarFlags,
+                                      std::min(m_nStars, kStars), m_anPsf);
+    m_nPsfStars = psf.stars;
+    m_nPsfRadius = psf.radius;
+    m_nPsfCentre = psf.centre;
+    if (psf.stars > 0 && psf.radius == 0) host().messageBox("RandRing aller PSF-Sterne ist 0", "Warnung");
+    if (psf.stars == 0) {
+        host().messageBox("Bitte vorher PSF-Sterne festlegen (rechte Maustaste auf PSF-Stern)", "Abbruch!");
+        return;
+    }
+    SListeMin list;
+    list.m_strList = format("AnzPSF=%i  radiusPSF=%i", psf.stars, psf.radius);
+    for (int row = 20 - psf.radius; row < 20 + psf.radius; ++row) {
+        list.m_strList += "\n";
+        for (int col = 20 - psf.radius; col < 20 + psf.radius; ++col)
+            list.m_strList += format("%3i\t", m_anPsf[row][col]);
+    }
+    host().runModal(list);
+}
+
+// ---- commands that start other work ----
+
+void CBrelmoView::OnProfile() {
+    host().messageBox("Profil zwischen 2 Punkten, 2x linke Maustaste drücken\n oder: Taste 'p' drücken",
+                      "Profil zwischen 2 Punkten");
+    m_nProfileMode = 1;
+}
+
+void CBrelmoView::OnDistanceMeasurement() { m_nDistanceMode = 1; }
+
+void CBrelmoView::OnDefineActiveArea() {
+    host().messageBox("Bitte Taste 'a' drücken");
+    OnKeyDown('A');
+}
+
+void CBrelmoView::OnCreateNewImage() { DibToPlanes(); }
+
+void CBrelmoView::RegisterProcessingCommands() {
+    addCommand(kInvertColour, &CBrelmoView::OnInvertColour);
+    addCommand(kBackgroundView, &CBrelmoView::OnBackgroundView);
+    addCommand(kProfile, &CBrelmoView::OnProfile);
+    addCommand(kDistanceMeasurement, &CBrelmoView::OnDistanceMeasurement);
+    addCommand(kImageStatistics, &CBrelmoView::OnImageStatistics);
+    addCommand(kInvertGrey, &CBrelmoView::OnInvertGrey);
+    addCommand(kSmooth, &CBrelmoView::OnSmooth);
+    addCommand(kGreyImage, &CBrelmoView::OnGreyImage);
+    addCommand(kHighPass, &CBrelmoView::OnHighPass);
+    addCommand(kSubtractDark, &CBrelmoView::OnSubtractDark);
+    addCommand(kDivide, &CBrelmoView::OnDivide);
+    addCommand(kProcessHotPix500, &CBrelmoView::OnProcessHotPix500);
+    addCommand(kHotPix100, &CBrelmoView::OnHotPix100);
+    addCommand(kNormaliseBrightness, &CBrelmoView::OnNormaliseBrightness);
+    addCommand(kPsfFind, &CBrelmoView::OnPsfFind);
+    addCommand(kSharpen, &CBrelmoView::OnPsfFilter);
+    addCommand(kPsfFilterStar, &CBrelmoView::OnPsfFilter);
+    addCommand(kStandardProcessing, &CBrelmoView::StandardProcessing);
+    addCommand(kCreateNewImage, &CBrelmoView::OnCreateNewImage);
+    addCommand(kDefineActiveArea, &CBrelmoView::OnDefineActiveArea);
+}
+
+} // namespace brelmo
+
+namespace brelmo {
+
+void CBrelmoView::OnHighPass() {
+    host().setCursor(platform::CursorShape::Wait);
+    HighPassPlanes(PlanesRef(), &m_anWork[0][0], std::clamp(m_nRangePixels, 0, 1000), m_nBitsPerPixel == 8);
+    host().setCursor(platform::CursorShape::Arrow);
+    RenderByDepth();
+}
+
+} // namespace brelmo

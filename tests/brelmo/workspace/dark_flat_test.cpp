@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "brelmo/app/command_ids.h"
+#include "tests/support/brelmo_window.h"
+
+using namespace brelmo;
+
+namespace {
+
+class DarkFlat : public testing_support::StartedBrelmo {
+protected:
+    // Puts a grey picture of the given size into the window as a reader leaves it, under the given path.
+    void load(const std::string& path, int width, int height, const std::function<int(int, int)>& value) {
+        CBrelmoView& v = view();
+        std::strcpy(v.m_szFileName, path.c_str());
+        v.m_nWidth = v.m_nNaxis1 = width;
+        v.m_nHeight = v.m_nNaxis2 = height;
+        v.m_bColour = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                v.m_anPix[y][x] = value(x, y);
+                v.m_anPixR[y][x] = v.m_anPixG[y][x] = value(x, y) / 3;
+            }
+    }
+    void correct(const std::string& path, int width, int height, const std::function<int(int, int)>& value) {
+        load(path, width, height, value);
+        view().DarkFlatCorrection();
+    }
+};
+
+// Net flux of a star: the sum within radius 6 less the mean of the ring 9 .. 12 times the aperture's pixels.
+double netFlux(const CBrelmoView& v, int cx, int cy) {
+    double sum = 0, ring = 0;
+    int inner = 0, outer = 0;
+    for (int y = cy - 12; y <= cy + 12; ++y)
+        for (int x = cx - 12; x <= cx + 12; ++x) {
+            const double r = std::hypot(x - cx, y - cy);
+            if (r <= 6)
+                sum += v.m_anPix[y][x], ++inner;
+            else if (r >= 9 && r <= 12)
+                ring += v.m_anPix[y][x], ++outer;
+        }
+    return sum - inner * ring / outer;
+}
+
+} // namespace
+
+TEST_F(DarkFlat, EqualStarsAtCentreAndCornerAfterDarkAndFlat) {
+    constexpr int W = 240, H = 180;
+    const auto vignetting = [](int x, int y) {
+        const double dx = (x - W / 2.0) / (W / 2.0), dy = (y - H / 2.0) / (H / 2.0);
+        return 1.0 - 0.3 * (dx * dx + dy * dy);
+    };
+    // A dark of 100 with hot pixels, one of them inside the corner star. (The correction keeps the dark's
+    // minimum as a pedestal, which the flat then bends: a small one keeps that bend below the test's limit.)
+    const auto dark = [](int x, int y) {
+        if ((x == 25 && y == 22) || (x * 7 + y * 13) % 97 == 0) return 30000;
+        return 100 + (x + y) % 5;
+    };
+    const auto star = [](int x, int y, int cx, int cy) {
+        const double r2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        return 200000.0 / (2 * M_PI * 2.25) * std::exp(-r2 / (2 * 2.25));
+    };
+    const auto sky = [&](int x, int y) {
+        return (500.0 + star(x, y, W / 2, H / 2) + star(x, y, 24, 22)) * vignetting(x, y);
+    };
+
+    host.answerMessage("Als Dark-Field speichern?", platform::IDYES);
+    correct("/night/Darks2025/d1.fit", W, H, dark);
+    host.answerMessage("/night/flats/f1.fit", "Wird als Flat-Field gespeichert", platform::IDOK);
+    correct("/night/flats/f1.fit", W, H, [&](int x, int y) { return static_cast<int>(20000 * vignetting(x, y)); });
+    host.answerMessage("/night/flats/f2.fit", "Wird als Flat-Field gespeichert", platform::IDOK);
+    correct("/night/flats/f2.fit", W, H, [&](int x, int y) { return static_cast<int>(20000 * vignetting(x, y)); });
+    ASSERT_EQ(view().m_nDarks, 1);
+    ASSERT_EQ(view().m_nFlats, 2);
+    EXPECT_EQ(view().m_nDarkMin, 100);
+
+    // Without the flat, the corner star loses a third of its flux.
+    load("/night/v1.fit", W, H, [&](int x, int y) { return static_cast<int>(sky(x, y)); });
+    EXPECT_LT(netFlux(view(), 24, 22) / netFlux(view(), W / 2, H / 2), 0.7);
+    load("/night/v1.fit", W, H, [&](int x, int y) { return static_cast<int>(sky(x, y)) + dark(x, y); });
+    view().DarkFlatCorrection();
+    const double centre = netFlux(view(), W / 2, H / 2), corner = netFlux(view(), 24, 22);
+    EXPECT_NEAR(corner / centre, 1.0, 0.005);
+    EXPECT_NEAR(centre, 200000 * view().m_fFlatMean / 20000, 0.01 * centre);
+    host.verifyDone();
+}
+
+TEST_F(DarkFlat, FramesAverageRestartAndSwitchOffAsTheirPicturesSay) {
+    // The first flat is copied, the second gives the mean of both.
+    host.answerMessage("FLAT/a.fit", "Wird als Flat-Field gespeichert", platform::IDOK);
+    correct("/x/FLAT/a.fit", 8, 8, [](int, int) { return 1000; });
+    EXPECT_EQ(view().m_anFlat[3][3], 1000);
+    host.answerMessage("flat/b.fit", "Wird als Flat-Field gespeichert", platform::IDOK);
+    correct("/x/flat/b.fit", 8, 8, [](int, int) { return 3000; });
+    EXPECT_EQ(view().m_anFlat[3][3], 2000);
+    EXPECT_FLOAT_EQ(view().m_fFlatMean, 2000);
+
+    // A flat pixel 0 leaves the picture's pixel as it is; the others are divided by flat / mean.
+    view().m_anFlat[2][5] = 0;
+    view().m_anFlat[2][6] = 4000;
+    correct("/x/light.fit", 8, 8, [](int, int) { return 900; });
+    EXPECT_EQ(view().m_anPix[2][5], 900);
+    EXPECT_EQ(view().m_anPix[2][6], 450);
+    EXPECT_EQ(view().m_anPixR[2][6], 150);
+    EXPECT_EQ(view().m_anPix[4][4], 900);
+    // A value that would pass int32 is clamped.
+    view().m_anFlat[1][1] = 1;
+    correct("/x/light.fit", 8, 8, [](int x, int y) { return x == 1 && y == 1 ? 2000000000 : 900; });
+    EXPECT_EQ(view().m_anPix[1][1], INT32_MAX);
+
+    // A flat of another size starts the frame anew; a picture of another width stops the flat correction.
+    host.answerMessage("flat/c.fit", "Wird als Flat-Field gespeichert", platform::IDOK);
+    host.answerMessage("andere Bildgröße", platform::IDOK);
+    correct("/x/flat/c.fit", 10, 8, [](int, int) { return 500; });
+    EXPECT_EQ(view().m_nFlats, 1);
+    EXPECT_EQ(view().m_anFlat[3][3], 500);
+    host.answerMessage("flat und aktuelle Datei haben nicht das gleich Bildformat", "Abbruch flat.Field",
+                       platform::IDOK);
+    correct("/x/light.fit", 8, 8, [](int, int) { return 900; });
+    EXPECT_EQ(view().m_nFlats, 0);
+    EXPECT_EQ(view().m_anPix[3][3], 900);
+    host.verifyDone();
+}
+
+TEST_F(DarkFlat, DarkEdgeCases) {
+    // A dark of a colour camera is refused; No keeps the frame empty.
+    view().m_bColour = 1;
+    std::strcpy(view().m_szFileName, "/n/dark.fit");
+    host.answerMessage("/n/dark.fit", "Dark-Korrektur ist bei Farb-Bildern noch nicht möglich", platform::IDOK);
+    view().DarkFlatCorrection();
+    host.answerMessage("Als Dark-Field speichern?", platform::IDNO);
+    correct("/n/dark.fit", 8, 8, [](int, int) { return 100; });
+    EXPECT_EQ(view().m_nDarks, 0);
+
+    host.answerMessage("Als Dark-Field speichern?", platform::IDYES);
+    correct("/n/dark.fit", 8, 8, [](int x, int) { return 100 + x; });
+    EXPECT_EQ(view().m_nDarkMin, 100);
+    // A picture equal to the dark ends at the dark's minimum and counts as not darker.
+    correct("/n/light.fit", 8, 8, [](int x, int) { return 100 + x; });
+    EXPECT_EQ(view().m_anPix[5][7], 100);
+    EXPECT_EQ(view().m_nDarks, 1);
+    // Planes 1 and 2 lose (d - min) / 3 and stop at 0.
+    load("/n/light.fit", 8, 8, [](int x, int) { return 100 + x; });
+    view().m_anPixR[5][7] = 1;
+    view().DarkFlatCorrection();
+    EXPECT_EQ(view().m_anPixR[5][7], 0);
+    EXPECT_EQ(view().m_anPixG[5][7], (107 / 3) - 7 / 3);
+
+    // Another height: the message once, no correction, and none for later pictures.
+    host.answerMessage("dark und aktuelle Datei haben nicht das gleiche Bildgröße", "Abbruch dark-Field",
+                       platform::IDOK);
+    correct("/n/light.fit", 8, 9, [](int, int) { return 500; });
+    EXPECT_EQ(view().m_anPix[4][4], 500);
+    correct("/n/light.fit", 8, 8, [](int, int) { return 500; });
+    EXPECT_EQ(view().m_anPix[4][4], 500);
+
+    // Clear keeps the minimum.
+    host.answerMessage("Darkfields werden gelöscht");
+    app.routeCommand(kClearDarks);
+    EXPECT_EQ(view().m_nDarks, 0);
+    EXPECT_EQ(view().m_nDarkMin, 100);
+    EXPECT_EQ(view().m_anDark[0][1], 0);
+    host.verifyDone();
+}
+
+TEST_F(DarkFlat, DarkBrighterThanMoreThanAMillionPixelsSwitchesOff) {
+    constexpr int W = 1001, H = 1000; // 1,001,000 pixels
+    host.answerMessage("Als Dark-Field speichern?", platform::IDYES);
+    correct("/n/dark.fit", W, H, [](int, int) { return 2000; });
+    host.answerMessage("dark-File ist heller als Bild", "dark unwirksam", platform::IDOK);
+    correct("/n/light.fit", W, H, [](int, int) { return 1000; });
+    EXPECT_EQ(view().m_nDarks, 0);
+    EXPECT_EQ(view().m_anPix[500][500], 2000); // the correction made stays
+    EXPECT_EQ(view().m_nMeanValue, 2000);
+    host.answerMessage("Darkfield-Dateien:  0", "Dark & Flatfield Status", platform::IDOK);
+    app.routeCommand(kDarkFlatStatus);
+    host.verifyDone();
+}

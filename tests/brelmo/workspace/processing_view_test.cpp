@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "brelmo/app/command_ids.h"
+#include "tests/support/brelmo_window.h"
+
+using namespace brelmo;
+using platform::DialogStep;
+
+namespace {
+
+class ProcessingCommands : public testing_support::StartedBrelmo {
+protected:
+    // A picture of the given depth with every pixel of colour (r, g, b), plane 0 their sum.
+    void picture(int bits, int width, int height, int r, int g, int b) {
+        CBrelmoView& v = view();
+        v.m_nBitsPerPixel = bits;
+        v.m_nWidth = v.m_nNaxis1 = width;
+        v.m_nHeight = v.m_nNaxis2 = height;
+        v.m_sizePicture = {width, height};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) v.m_anPixR[y][x] = r, v.m_anPixG[y][x] = g, v.m_anPix[y][x] = r + g + b;
+    }
+};
+
+} // namespace
+
+TEST_F(ProcessingCommands, DivideAsksForXAndCancelChangesNothing) {
+    picture(24, 10, 10, 5, 5, 5);
+    host.answerDialog(152, {DialogStep::setText(1116, "2"), DialogStep::cancel()});
+    app.routeCommand(kDivide);
+    EXPECT_EQ(view().m_anPix[3][3], 15);
+    host.answerDialog(
+        152, {DialogStep::setText(1116, "0"), DialogStep::ok(), DialogStep::setText(1116, "2"), DialogStep::ok()});
+    host.answerMessage("zwischen 0.001 und 10000");
+    app.routeCommand(kDivide);
+    EXPECT_EQ(view().m_anPixR[3][3], 2);
+    EXPECT_EQ(view().m_anPix[3][3], 6);
+    picture(16, 10, 10, 5, 5, 5);
+    host.answerDialog(152, {DialogStep::setText(1116, "2"), DialogStep::ok()});
+    host.answerMessage("Baustelle");
+    app.routeCommand(kDivide);
+    EXPECT_EQ(view().m_anPix[3][3], 15);
+    host.verifyDone();
+}
+
+TEST_F(ProcessingCommands, StatisticsAndTheBackgroundView) {
+    host.answerMessage("kein oder zu kleines Bild geladen");
+    app.routeCommand(kImageStatistics);
+
+    picture(8, 150, 120, 0, 0, 100);
+    view().m_anPix[105][130] = 40; // the smallest value of its 100 x 100 cell, inside the border of 10
+    host.answerMessage("häufigste Helligkeit: 100   (");
+    app.routeCommand(kImageStatistics);
+    const std::string text = host.messages().back().text;
+    EXPECT_NE(text.find("Mittelwert=999.00"), std::string::npos) << text.substr(0, 200);
+    EXPECT_NE(text.find("minimale  Helligkeit: 40       maximale Helligkeit: 100"), std::string::npos);
+    EXPECT_EQ(view().m_nHistMin, 40);
+
+    host.answerMessage("Anzeige Hintergrund", "Warnung:", platform::IDYES);
+    app.routeCommand(kBackgroundView);
+    EXPECT_EQ(view().m_anPix[5][5], 100);
+    host.answerMessage("Anzeige Hintergrund", "Warnung:", platform::IDNO);
+    app.routeCommand(kBackgroundView);
+    EXPECT_EQ(view().m_anPix[5][5], 100);
+    EXPECT_EQ(view().m_anPix[105][5], 100);
+    EXPECT_EQ(view().m_anPix[105][105], 40);
+    EXPECT_EQ(view().m_anPix[119][149], 40);
+    host.verifyDone();
+}
+
+TEST_F(ProcessingCommands, PsfFindShowsTheKernelOfTheMarkedStars) {
+    host.answerMessage("erst Sterne ermitteln!");
+    app.routeCommand(kPsfFind);
+
+    picture(16, 100, 100, 0, 0, 100);
+    view().m_anPix[50][50] = 1100;
+    CBrelmoView& v = view();
+    v.m_nStars = 3;
+    v.m_anStarX[1] = v.m_anStarY[1] = 50;
+    v.m_anStarRadius[1] = 1;
+    v.m_anStarX[2] = 5; // near the edge
+    v.m_anStarY[2] = 50;
+    v.m_anStarRadius[2] = 4;
+    v.m_abStarFlags[2] = 0x40;
+    host.answerMessage("Bitte vorher PSF-Sterne festlegen", "Abbruch!", platform::IDOK);
+    app.routeCommand(kPsfFind);
+
+    v.m_abStarFlags[1] = 0x40;
+    std::string shown;
+    host.answerDialog(137, {DialogStep::run([&](platform::Dialog& d) { shown = d.itemText(1024); }), DialogStep::ok()});
+    app.routeCommand(kPsfFind);
+    EXPECT_EQ(v.m_nPsfStars, 1);
+    EXPECT_EQ(v.m_nPsfCentre, 4);
+    // The 2 x 2 centre (mean 350) less its mean.
+    EXPECT_EQ(shown, "AnzPSF=1  radiusPSF=1\n-250\t-250\t\n-250\t750\t");
+    host.verifyDone();
+}
+
+TEST_F(ProcessingCommands, CommandsThatStartOtherWork) {
+    host.answerMessage("Profil zwischen 2 Punkten, 2x linke Maustaste", "Profil zwischen 2 Punkten", platform::IDOK);
+    app.routeCommand(kProfile);
+    EXPECT_EQ(view().m_nProfileMode, 1);
+    app.routeCommand(kDistanceMeasurement);
+    EXPECT_EQ(view().m_nDistanceMode, 1);
+    host.answerMessage("Bitte Taste 'a' drücken");
+    app.routeCommand(kDefineActiveArea);
+    EXPECT_EQ(view().m_nAreaMode, 1);
+    EXPECT_EQ(view().m_bCursorCorner1, 1);
+    host.verifyDone();
+}
