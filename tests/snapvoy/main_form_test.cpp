@@ -164,7 +164,9 @@ TEST(MainForm, APictureWindowOpensAtThePicturesSizeInsideTheArea) {
         EXPECT_GE(window.top(), 0);
         EXPECT_LE(window.right(), area.width());
         EXPECT_LE(window.bottom(), area.height());
-        if (picture.width() < area.width()) EXPECT_GE(window.width(), picture.width());
+        if (picture.width() < area.width()) {
+            EXPECT_GE(window.width(), picture.width());
+        }
     }
     // The third window is cascaded off the first.
     const auto windows = f.form.mdiArea()->subWindowList();
