@@ -268,8 +268,4 @@ std::string CPeriodView::JDToClockText(double jd, const std::string& zone) {
                             static_cast<int>(std::fmax(seconds, 0.0f)));
 }
 
-// ---- layers that later work fills ----
-
-void CPeriodView::DrawBRLayer(platform::Canvas&, const DrawingKit&) {}
-
 } // namespace orvane

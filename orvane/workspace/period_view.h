@@ -220,6 +220,38 @@ public:
                           double jdHigh);
     void OnPeriodSearch();
     void OnFoldSettings();
+    void RunPeriodeDialog();
+
+    // The O-C view (oc_commands.cpp, oc_file_commands.cpp).
+    void OnViewBRDiagram();
+    void OnOcSettings();
+    void RecomputeOC();
+    void OnEpochMinus();
+    void OnEpochPlus();
+    void OnPeriodMinus();
+    void OnPeriodPlus();
+    void OnPeriodMinusTenth();
+    void OnPeriodPlusTenth();
+    void OnQuadTermUp();
+    void OnQuadTermDown();
+    void OnFindBestEpoch();
+    void OnOcPeriodSearch();
+    void OnBlazhkoPeriodSearch();
+    void OnOcBlazhkoSearch();
+    void StepBlazhkoPeriod(double fraction);
+    void OnBlazhkoPeriodDown400();
+    void OnBlazhkoPeriodUp400();
+    void OnBlazhkoPeriodDown100();
+    void OnBlazhkoPeriodUp100();
+    void OnBlazhkoPhaseScan();
+    void StepBlazhkoPhase(double step);
+    void OnBlazhkoPhaseDownFine();
+    void OnBlazhkoPhaseUpFine();
+    void OnBlazhkoPhaseDownCoarse();
+    void OnBlazhkoPhaseUpCoarse();
+    void OnOcBinning();
+    void OnReadOCData();
+    void ShowOCList();
     void OnPeriodDiv2();
     void OnPeriodDiv3();
     void OnToolbarPeriodDiv2();
