@@ -9,7 +9,7 @@ BlazhkoPhaseScan ScanOCBlazhkoPhase(const OCTrialPoints& points, double epoch, d
     for (double phi = 0; phi < 6.28;) {
         phi += 0.005;
         const double r = OCTrialMeasure(points, epoch, period, phi);
-        if (r < scan.best) {  // NaN never is
+        if (r < scan.best) { // NaN never is
             scan.found = true;
             scan.best = r;
             scan.phase = phi;
@@ -45,4 +45,4 @@ BlazhkoSearchResult SearchOCBlazhko(const LightCurveModel& m, double epoch, doub
     return result;
 }
 
-}  // namespace orvane
+} // namespace orvane

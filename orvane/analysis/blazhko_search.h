@@ -10,9 +10,9 @@
 namespace orvane {
 
 struct BlazhkoPhaseScan {
-    bool found = false;  // some trial gave a finite measure below 100
-    double phase = 0;    // the best phase
-    double best = 100;   // its measure
+    bool found = false; // some trial gave a finite measure below 100
+    double phase = 0;   // the best phase
+    double best = 100;  // its measure
 };
 // Trials phi = 0.005, 0.010, ... (accumulated) while phi < 6.28; the first smaller measure below 100 wins.
 BlazhkoPhaseScan ScanOCBlazhkoPhase(const OCTrialPoints& points, double epoch, double period);
@@ -32,4 +32,4 @@ constexpr int kOCBlazhkoTrials = 400;
 BlazhkoSearchResult SearchOCBlazhko(const LightCurveModel& m, double epoch, double period, double from, double to,
                                     double* residual, const std::function<bool(int)>& afterTrial);
 
-}  // namespace orvane
+} // namespace orvane

@@ -26,7 +26,7 @@ std::optional<int> PlotPixel(double value) {
 
 int Pixel(double value) { return PlotPixel(value).value_or(-1000000); }
 
-}  // namespace
+} // namespace
 
 bool HasBlazhkoOCTerm(const LightCurveModel& m) {
     return UsablePeriod(m.m_dBlazhkoPeriod) && std::isfinite(m.m_dBlazhkoAmp) && std::isfinite(m.m_dBlazhkoPhase);
@@ -54,7 +54,7 @@ double EffectiveOCEpoch(const LightCurveModel& m, double epoch) {
         smallest = std::min(smallest, t);
         largest = std::max(largest, t);
     }
-    if (!std::isfinite(smallest)) return epoch;  // no entry: the epoch stays
+    if (!std::isfinite(smallest)) return epoch; // no entry: the epoch stays
     if (m.m_bOCFixRight == 1) return largest;
     return smallest;
 }
@@ -95,7 +95,7 @@ void ChunkValues(const OCTrialPoints& p, int start, int length, double epoch, do
     }
 }
 
-}  // namespace
+} // namespace
 
 double OCTrialMeasure(const OCTrialPoints& p, double epoch, double period, double blazhkoPhase) {
     const int n = p.count();
@@ -103,7 +103,7 @@ double OCTrialMeasure(const OCTrialPoints& p, double epoch, double period, doubl
     const bool blazhko = !p.sine.empty();
     const double cp = std::cos(blazhkoPhase), sp = std::sin(blazhkoPhase);
     double d[kChunk + 1];
-    d[0] = 0;  // the first jump starts from 0
+    d[0] = 0; // the first jump starts from 0
     double sum0 = 0, sum1 = 0, sum2 = 0, sum3 = 0;
     for (int start = 0; start < n; start += kChunk) {
         const int length = std::min(kChunk, n - start);
@@ -258,4 +258,4 @@ void BinOCPlot(LightCurveModel& m, int g) {
     }
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -43,8 +43,8 @@ double EffectiveOCEpoch(const LightCurveModel& m, double epoch);
 // The entries inside the window, prepared once for many trials: no sine and no allocation per trial.
 struct OCTrialPoints {
     std::vector<double> t;
-    std::vector<double> sine;    // A sin(w t); empty without a Blazhko term
-    std::vector<double> cosine;  // A cos(w t)
+    std::vector<double> sine;   // A sin(w t); empty without a Blazhko term
+    std::vector<double> cosine; // A cos(w t)
     double quad = 0;
     float offset = 0;
     int count() const { return static_cast<int>(t.size()); }
@@ -75,14 +75,13 @@ double FindBestEpoch(LightCurveModel& m, double period);
 // Trials k = 0 .. 400 of the O-C period search at from + k (to - from) / 400, the epoch fixed. residual[k] gets
 // each measure; afterTrial(k) is called after every trial and returns false to end the search.
 struct OCPeriodSearchResult {
-    bool found = false;  // some trial gave a finite measure
+    bool found = false; // some trial gave a finite measure
     double bestPeriod = 0;
     double bestMeasure = 0;
 };
 constexpr int kOCPeriodTrials = 400;
 OCPeriodSearchResult SearchOCPeriods(const OCTrialPoints& points, double epoch, double from, double to,
-                                     double blazhkoPhase, double* residual,
-                                     const std::function<bool(int)>& afterTrial);
+                                     double blazhkoPhase, double* residual, const std::function<bool(int)>& afterTrial);
 
 // Whether a search range can be walked: lower end above 0 and a width above 0, both finite.
 bool UsableSearchRange(double from, double to);
@@ -90,4 +89,4 @@ bool UsableSearchRange(double from, double to);
 // Averages the plot rows 0 to 2 over groups of g entries among the plotted ones; times stay.
 void BinOCPlot(LightCurveModel& m, int g);
 
-}  // namespace orvane
+} // namespace orvane

@@ -34,7 +34,7 @@ bool NumberAt(std::string_view line, std::size_t n, double& out) {
     return ParseFiniteDouble(words[n], out);
 }
 
-}  // namespace
+} // namespace
 
 ResultNotice OCLimitNotice(int timesLeft) {
     return {platform::format("Mehr als %d Zeiten: %d weitere wurden nicht gelesen", kMaxOCEntries, timesLeft),
@@ -74,7 +74,7 @@ OCColumnParse ParseOCColumnFile(std::string_view text, ReaderDialogue& dialogue,
     }
 
     const std::vector<std::string_view> lines = Lines(text);
-    for (std::size_t i = 1; i < lines.size(); ++i) {  // the first line is skipped
+    for (std::size_t i = 1; i < lines.size(); ++i) { // the first line is skipped
         std::string line(lines[i]);
         double time = 0;
         if (parse.miniMax) {
@@ -148,4 +148,4 @@ bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse) {
     return true;
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -22,15 +22,15 @@ constexpr int kOCTimeMiniMax = 10;
 // A column file (first column a time, "gjd" or "hjd" somewhere, optionally "RA_DE= h m deg") or a BAV MiniMax
 // report (its records' HJD texts, as written).
 struct OCColumnParse {
-    bool refused = false;  // the user declined to go on
+    bool refused = false; // the user declined to go on
     bool miniMax = false;
     int timeBase = kOCTimeUnknown;
-    bool coordinates = false;  // "RA_DE=" was present (all 0 when it could not be read)
+    bool coordinates = false; // "RA_DE=" was present (all 0 when it could not be read)
     int raHours = 0;
     float raMinutes = 0;
     float deDegrees = 0;
-    std::vector<double> times;  // as read, in file order
-    int timesLeft = 0;          // times beyond the list's limit
+    std::vector<double> times; // as read, in file order
+    int timesLeft = 0;         // times beyond the list's limit
 };
 OCColumnParse ParseOCColumnFile(std::string_view text, ReaderDialogue& dialogue, int room = kMaxOCEntries);
 
@@ -43,4 +43,4 @@ bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse);
 // The notice of a read cut at the list's limit.
 ResultNotice OCLimitNotice(int timesLeft);
 
-}  // namespace orvane
+} // namespace orvane

@@ -17,7 +17,7 @@ constexpr int kLeft = 100, kRight = 900, kTop = 100, kBottom = 700;
 
 bool Inside(int y) { return y > kTop && y < kBottom; }
 
-}  // namespace
+} // namespace
 
 void CPeriodView::DrawBRLayer(platform::Canvas& dc, const DrawingKit& kit) {
     using platform::format;
@@ -146,4 +146,4 @@ void CPeriodView::DrawBRLayer(platform::Canvas& dc, const DrawingKit& kit) {
     if (count >= 50) listLine(count - 1, 13 + 15 * shown);
 }
 
-}  // namespace orvane
+} // namespace orvane

@@ -18,7 +18,7 @@ const char kBadRangeText[] = "Der Suchbereich von %.6f bis %.6f ist nicht brauch
                              "müssen größer als 0 sein.";
 const char kNoMeasureText[] = "Im Zeitfenster liegt kein O-C-Wert: die Elemente bleiben unverändert.";
 
-}  // namespace
+} // namespace
 
 void CPeriodView::OnViewBRDiagram() {
     m_bBRView = 1;
@@ -99,17 +99,16 @@ void CPeriodView::OnOcPeriodSearch() {
     m_dSearchBest = 1000;
     std::fill(m_dSearchResidual, m_dSearchResidual + 1000, 100.0);
     m_dPeriodStep = (m_dPeriodTo - m_dPeriodFrom) / kOCPeriodTrials;
-    FindBestEpoch(*this, m_dPeriod);  // this epoch stays for every trial period
+    FindBestEpoch(*this, m_dPeriod); // this epoch stays for every trial period
 
     const double epoch = EffectiveOCEpoch(*this, m_dEpoch);
-    const OCPeriodSearchResult result =
-        SearchOCPeriods(PrepareOCTrials(*this), epoch, m_dPeriodFrom, m_dPeriodTo, m_dBlazhkoPhase, m_dSearchResidual,
-                        [this](int k) {
-                            if ((k + 1) % 50 != 0) return true;
-                            host().pump(1);
-                            invalidate();
-                            return m_bStopSearch != 1;
-                        });
+    const OCPeriodSearchResult result = SearchOCPeriods(PrepareOCTrials(*this), epoch, m_dPeriodFrom, m_dPeriodTo,
+                                                        m_dBlazhkoPhase, m_dSearchResidual, [this](int k) {
+                                                            if ((k + 1) % 50 != 0) return true;
+                                                            host().pump(1);
+                                                            invalidate();
+                                                            return m_bStopSearch != 1;
+                                                        });
     if (result.found) {
         m_dSearchBest = result.bestMeasure;
         m_dPeriod = m_dBestPeriod = result.bestPeriod;
@@ -145,15 +144,14 @@ void CPeriodView::OnOcBlazhkoSearch() {
     m_bStopSearch = 0;
     invalidate();
 
-    const BlazhkoSearchResult result =
-        SearchOCBlazhko(*this, EffectiveOCEpoch(*this, m_dEpoch), m_dPeriod, m_dBlazhkoFrom, m_dBlazhkoTo,
-                        m_dSearchResidual, [this](int k) {
-                            if ((k + 1) % 10 == 0) {
-                                host().pump(1);
-                                invalidate();
-                            }
-                            return m_bStopSearch != 1;
-                        });
+    const BlazhkoSearchResult result = SearchOCBlazhko(*this, EffectiveOCEpoch(*this, m_dEpoch), m_dPeriod,
+                                                       m_dBlazhkoFrom, m_dBlazhkoTo, m_dSearchResidual, [this](int k) {
+                                                           if ((k + 1) % 10 == 0) {
+                                                               host().pump(1);
+                                                               invalidate();
+                                                           }
+                                                           return m_bStopSearch != 1;
+                                                       });
     if (result.found) {
         m_dSearchBest = result.bestMeasure;
         m_dBlazhkoBest = m_dBlazhkoPeriod = result.bestPeriod;
@@ -206,4 +204,4 @@ void CPeriodView::OnOcBinning() {
     invalidate();
 }
 
-}  // namespace orvane
+} // namespace orvane

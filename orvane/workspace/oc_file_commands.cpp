@@ -19,7 +19,7 @@ const char kFormatNote[] =
     "45.6  (RAh RAm DE)\n\n\twenn geozentrische Daten gelesen wurden --> umwandeln in Heliozentrisch\n\t...\n\nBAV-"
     "MiniMax-Files werden auch gelesen";
 
-}  // namespace
+} // namespace
 
 void CPeriodView::ShowOCList() {
     m_bBRView = 1;
@@ -69,4 +69,4 @@ void CPeriodView::OnReadOCData() {
     ShowOCList();
 }
 
-}  // namespace orvane
+} // namespace orvane
