@@ -32,16 +32,16 @@ testing_support::LightCurveModelPtr ModelWith(const std::vector<double>& times) 
 
 std::vector<int> Cycles() { return {0, 37, 250, 801, 1400, 2203, 3017, 3900}; }
 
-}  // namespace
+} // namespace
 
 TEST(OCDiagram, OracleOfExactQuadraticAndLightTimeMinima) {
     constexpr double q = 2e-9, a = 0.004, pb = 1234.5, phi0 = 0.6;
     struct Case {
         const char* name;
-        double (*shift)(int n, double t);  // added to E0 + nP
+        double (*shift)(int n, double t); // added to E0 + nP
         double expected(int n, double t) const { return expectedFn(n, t); }
-        double (*expectedFn)(int n, double t);  // O-C in cycles without model terms
-        double quad, amp, phase;                // model terms that flatten it
+        double (*expectedFn)(int n, double t); // O-C in cycles without model terms
+        double quad, amp, phase;               // model terms that flatten it
     };
     auto lightTime = [](int, double t) { return a * std::sin(kBlazhkoTwoPi * t / pb + phi0); };
     const Case cases[] = {
@@ -93,11 +93,11 @@ TEST(OCDiagram, FoldWindowSwitchedOffEntriesAndFixedEpochs) {
     std::vector<double> times;
     for (int n : Cycles()) times.push_back(kE0 + n * kP + 0.1 * kP);
     auto m = ModelWith(times);
-    m->m_nOCPlot[1][1] = 123;  // rows of an earlier computation
+    m->m_nOCPlot[1][1] = 123; // rows of an earlier computation
     m->m_dOCJD[1] = -m->m_dOCJD[1];
     m->m_dOCJDTo = times[5];
     ComputeOC(*m, kE0, kP);
-    EXPECT_EQ(m->m_nOCUsed, 5);  // entries 0, 2, 3, 4, 5
+    EXPECT_EQ(m->m_nOCUsed, 5); // entries 0, 2, 3, 4, 5
     for (int i : {1, 6, 7})
         for (int row = 1; row <= 5; ++row) EXPECT_EQ(m->m_nOCPlot[row][i], -1) << i;
     EXPECT_NEAR(m->m_nOCPlot[1][0], 400 - 60, 1);
@@ -136,12 +136,12 @@ TEST(OCDiagram, DegenerateListsPeriodsAndTermsStaySound) {
     m->m_dBlazhkoPeriod = 40;
     m->m_dBlazhkoAmp = 1e300;
     ComputeOC(*m, kE0, kP);
-    m->m_fOCCycles = 0;  // from a settings file: one band
+    m->m_fOCCycles = 0; // from a settings file: one band
     ComputeOC(*m, kE0, kP);
     // An empty window: the measure is not a number.
     m->m_dOCJDFrom = m->m_dOCJDTo = 1;
     EXPECT_TRUE(std::isnan(ComputeOC(*m, kE0, kP)));
-    EXPECT_EQ(FindBestEpoch(*m, kP), kE0);  // no finite measure: the epoch stays
+    EXPECT_EQ(FindBestEpoch(*m, kP), kE0); // no finite measure: the epoch stays
 }
 
 TEST(OCDiagram, TrialMeasureEqualsTheComputation) {
@@ -166,7 +166,7 @@ TEST(OCDiagram, WindowSelectionInEitherOrderAndItsRestoration) {
     auto m = ModelWith(times);
     m->m_iJDmin = 3;
     m->m_iJDmax = 4;
-    m->m_dSelJDFrom = times[5] + 1;  // right to left
+    m->m_dSelJDFrom = times[5] + 1; // right to left
     m->m_dSelJDTo = times[2] - 1;
     SelectOCWindow(*m);
     EXPECT_EQ(m->m_dOCJDFrom, times[2] - 1);
@@ -174,7 +174,7 @@ TEST(OCDiagram, WindowSelectionInEitherOrderAndItsRestoration) {
     EXPECT_EQ(m->m_dJDmin, m->m_dOCJDFrom);
     EXPECT_EQ(m->m_nOCUsed, 4);
     for (std::size_t i = 0; i < times.size(); ++i) EXPECT_EQ(m->m_dOCJD[i] > 0, i >= 2 && i <= 5) << i;
-    EXPECT_EQ(m->m_iJDmin, 3);  // the light curve's index range stays
+    EXPECT_EQ(m->m_iJDmin, 3); // the light curve's index range stays
     EXPECT_EQ(m->m_iJDmax, 4);
 
     RestoreOCWindow(*m);
@@ -237,11 +237,16 @@ TEST(OCSearches, PeriodSearchFindsThePeriodAndRangesNeverHang) {
     EXPECT_NEAR(result.bestPeriod, kP, step);
 
     const double inf = std::numeric_limits<double>::infinity();
-    for (auto [lo, hi] : {std::pair{kP, kP}, {1.0, 0.5}, {0.0, 1.0}, {-1.0, 1.0}, {kP, std::nextafter(kP, 2.0)},
-                          {kP, inf}, {-inf, 1.0}}) {
+    for (auto [lo, hi] : {std::pair{kP, kP},
+                          {1.0, 0.5},
+                          {0.0, 1.0},
+                          {-1.0, 1.0},
+                          {kP, std::nextafter(kP, 2.0)},
+                          {kP, inf},
+                          {-inf, 1.0}}) {
         const OCPeriodSearchResult r =
             SearchOCPeriods(PrepareOCTrials(*m), m->m_dEpoch, lo, hi, 0, residual.data(), nullptr);
-        EXPECT_EQ(r.found, UsableSearchRange(lo, hi));  // full trials or none, no hang
+        EXPECT_EQ(r.found, UsableSearchRange(lo, hi)); // full trials or none, no hang
     }
 }
 
