@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(parse.times.size() <= 64);
         for (double t : parse.times) Require(std::isfinite(t) && t > 1000);
         if (orvane::TakeOCColumnTimes(*model, parse)) {
-            Require(model->m_nOCCount == static_cast<int>(parse.times.size()));
+            Require(model->m_nOCCount <= static_cast<int>(parse.times.size()));
+            for (int i = 0; i < model->m_nOCCount; ++i) Require(std::isfinite(model->m_dOCJD[i]));
             for (int i = 1; i < model->m_nOCCount; ++i) Require(model->m_dOCJD[i - 1] <= model->m_dOCJD[i]);
         }
     }

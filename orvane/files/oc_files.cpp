@@ -121,7 +121,7 @@ bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse) {
         } else if (parse.timeBase == kOCTimeHeliocentric && t < 2400000) {
             hjd = t + 2400000;
         }
-        entries.emplace_back(hjd, t);
+        if (std::isfinite(hjd)) entries.emplace_back(hjd, t); // far outside the calendar no correction exists
     }
     std::sort(entries.begin(), entries.end());
 

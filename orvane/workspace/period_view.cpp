@@ -319,6 +319,8 @@ void CPeriodView::RegisterCommands() {
     addCommand(kBlazhkoPhaseMinus, &CPeriodView::OnBlazhkoPhaseDownCoarse);
     addCommand(kBlazhkoPhasePlus, &CPeriodView::OnBlazhkoPhaseUpCoarse);
     addCommand(kOcBinning, &CPeriodView::OnOcBinning);
+    addCommand(kBlazhkoPeriodSearchJD, &CPeriodView::OnBlazhkoSearchJD);
+    addCommand(kBlazhkoPeriodSearchMag, &CPeriodView::OnBlazhkoSearchMag);
     addCommand(kOcReadJDFirst, &CPeriodView::OnReadOCData);
     addCommand(kAllJDToJDhel, &CPeriodView::OnAllJDToJDhel);
     addCommand(kAllDataJDgeoToJDhel, &CPeriodView::OnAllDataJDgeoToJDhel);

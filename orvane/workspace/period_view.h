@@ -250,6 +250,9 @@ public:
     void OnBlazhkoPhaseDownCoarse();
     void OnBlazhkoPhaseUpCoarse();
     void OnOcBinning();
+    void RunLightCurveBlazhkoSearch(bool magnitude);
+    void OnBlazhkoSearchJD();
+    void OnBlazhkoSearchMag();
     void OnReadOCData();
     void ShowOCList();
     void OnPeriodDiv2();

@@ -21,23 +21,29 @@ namespace {
 // RA 20h 41.5m, DE 38.2 degrees.
 constexpr double kRaDegrees = 15.0 * 20 + 15.0 * 41.5 / 60.0;
 
-}  // namespace
+} // namespace
 
 TEST(OCColumnFile, TimeBasesCoordinatesAndReducedTimes) {
     struct Case {
         const char* name;
         std::string text;
-        int answer;  // to the question for the time base; 0 when none is asked
+        int answer; // to the question for the time base; 0 when none is asked
         int timeBase;
-        std::vector<double> expected;  // heliocentric times after the take, in time order
+        std::vector<double> expected; // heliocentric times after the take, in time order
     };
     const double t1 = 2455123.567, t2 = 2455100.25;
     const double c1 = HeliocentricCorrection(t1 - 2400000, kRaDegrees, 38.2f);
     const double c2 = HeliocentricCorrection(t2 - 2400000, kRaDegrees, 38.2f);
     const Case cases[] = {
-        {"gjd with RA_DE", "header\ngjd\n2455123.567\n2455100,25\nRA_DE= 20 41.5 38.2\n", 0, kOCTimeGeocentric,
+        {"gjd with RA_DE",
+         "header\ngjd\n2455123.567\n2455100,25\nRA_DE= 20 41.5 38.2\n",
+         0,
+         kOCTimeGeocentric,
          {t2 + c2, t1 + c1}},
-        {"reduced gjd corrected for its full JD", "x\ngjd\n55123.567\nRA_DE= 20 41.5 38.2\n", 0, kOCTimeGeocentric,
+        {"reduced gjd corrected for its full JD",
+         "x\ngjd\n55123.567\nRA_DE= 20 41.5 38.2\n",
+         0,
+         kOCTimeGeocentric,
          {55123.567 + c1}},
         {"reduced hjd", "x\nhjd\n55123.567\n", 0, kOCTimeHeliocentric, {2455123.567}},
         {"both words", "x gjd\nhjd\n2455123.567\n", 0, kOCTimeHeliocentric, {2455123.567}},
@@ -135,7 +141,7 @@ TEST_F(OCReadCommand, ShowsTheListOrChangesNothing) {
     EXPECT_EQ(v.m_bLightCurveView, 0);
     EXPECT_EQ(v.m_nPoints, 0);
     ASSERT_EQ(v.m_nOCCount, 2);
-    EXPECT_EQ(v.m_dOCJD[0], 2455100.5);  // sorted
+    EXPECT_EQ(v.m_dOCJD[0], 2455100.5); // sorted
     EXPECT_EQ(v.m_dJDmax, 2455200.5);
     EXPECT_EQ(v.m_nOCUsed, 2);
     EXPECT_EQ(v.m_nHJD, 0);

@@ -59,7 +59,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(OCView, ElementButtonsMoveTheDiagram) {
     Load({0, 100, 200, 300});
@@ -98,10 +98,10 @@ TEST_F(OCView, PeriodSearchStopsOnSpaceWithTheBestSoFar) {
     v.m_dPeriodTo = kP * 1.01;
     host.atPump(2, [&] { v.onKeyDown(platform::VK_SPACE, 1, 0); });
     app.routeCommand(kOcPeriodSearch);
-    EXPECT_EQ(host.pumpCount(), 2);  // after trials 50 and 100
+    EXPECT_EQ(host.pumpCount(), 2); // after trials 50 and 100
     EXPECT_EQ(v.m_bSearchPanel, 0);
     EXPECT_GE(v.m_dPeriod, kP * 0.99);
-    EXPECT_LE(v.m_dPeriod, kP * 0.99 + 100 * kP * 0.02 / 400);  // only the first 100 trials ran
+    EXPECT_LE(v.m_dPeriod, kP * 0.99 + 100 * kP * 0.02 / 400); // only the first 100 trials ran
     EXPECT_EQ(v.m_dSearchResidual[100], 100.0);
 
     // A range without width: a message, nothing changed.
@@ -128,12 +128,12 @@ TEST_F(OCView, DrawingColoursWindowFramesAndList) {
     CPeriodView& v = view();
     platform::copyText(v.m_szOCType[1], 5, "MAXp");
     platform::copyText(v.m_szOCType[2], 5, "max");
-    v.m_dJDMaximumHel = v.m_dOCJD[1];  // the current timing is entry 1, not entry 0
+    v.m_dJDMaximumHel = v.m_dOCJD[1]; // the current timing is entry 1, not entry 0
     v.m_dOCJDTo = v.m_dOCJD[3];
     ComputeOC(v, kE0, kP);
     const RecordingCanvas canvas = Paint();
     const auto marks = Marks(canvas);
-    ASSERT_EQ(marks.size(), 4u);  // entry 4 is outside the window
+    ASSERT_EQ(marks.size(), 4u); // entry 4 is outside the window
     EXPECT_EQ(marks[0]->pen.color, platform::rgb(255, 0, 0));
     EXPECT_EQ(marks[1]->pen.color, platform::rgb(0, 0, 255));
     EXPECT_EQ(marks[2]->pen.color, platform::rgb(0, 0, 0));
