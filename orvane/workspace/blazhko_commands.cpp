@@ -49,4 +49,4 @@ void CPeriodView::OnBlazhkoSearchJD() { RunLightCurveBlazhkoSearch(false); }
 
 void CPeriodView::OnBlazhkoSearchMag() { RunLightCurveBlazhkoSearch(true); }
 
-}  // namespace orvane
+} // namespace orvane

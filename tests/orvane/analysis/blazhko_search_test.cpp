@@ -44,7 +44,7 @@ Curve ModulatedCurve(double timePhase, double magPhase, float timeAmp, float mag
     return c;
 }
 
-}  // namespace
+} // namespace
 
 TEST(LightCurveBlazhko, BothSearchesFindTheModulationPeriod) {
     for (bool magnitude : {false, true}) {
@@ -57,9 +57,9 @@ TEST(LightCurveBlazhko, BothSearchesFindTheModulationPeriod) {
         EXPECT_NEAR(result.bestPeriod, kBlazhko, (kTo - kFrom) / 400);
         EXPECT_EQ(residual[133], result.bestMeasure);
         // The single measure of the interface agrees with the search's.
-        EXPECT_EQ(BlazhkoBinScatter(c.jd.data(), c.mag.data(), static_cast<int>(c.jd.size()), kEpoch, kPeriod,
-                                    kBlazhko, magnitude ? 0 : 0.30000000000000004, magnitude ? 0.30000000000000004 : 0,
-                                    0.02, 0.1, 0, 1e300),
+        EXPECT_EQ(BlazhkoBinScatter(c.jd.data(), c.mag.data(), static_cast<int>(c.jd.size()), kEpoch, kPeriod, kBlazhko,
+                                    magnitude ? 0 : 0.30000000000000004, magnitude ? 0.30000000000000004 : 0, 0.02, 0.1,
+                                    0, 1e300),
                   result.bestMeasure);
     }
 }
@@ -78,7 +78,7 @@ TEST_F(LightCurveBlazhkoCommand, RangesAndCurvesThatCannotBeSearchedChangeNothin
     v.m_dBlazhkoFrom = 20;
     v.m_dBlazhkoTo = 80;
     v.m_dPeriod = 0.5;
-    host.answerMessage("mindestens 3 Messwerte");  // no points
+    host.answerMessage("mindestens 3 Messwerte"); // no points
     app.routeCommand(kBlazhkoPeriodSearchMag);
     host.verifyDone();
     EXPECT_EQ(v.m_dBlazhkoBest, 7);
