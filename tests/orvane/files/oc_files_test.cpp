@@ -73,6 +73,8 @@ TEST(OCColumnFile, TimeBasesCoordinatesAndReducedTimes) {
     ReaderDialogue no([](const std::string&, const std::string&, platform::Buttons, int) { return IDNO; });
     EXPECT_TRUE(ParseOCColumnFile("x\n2455123.567\n", no).refused);
     ReaderDialogue quiet;
+    m->m_nRAh = 0;
+    m->m_fRAmin = m->m_fDEdeg = 0;
     m->m_nOCCount = 3;
     EXPECT_FALSE(TakeOCColumnTimes(*m, ParseOCColumnFile("x\ngjd\n2455123.567\n", quiet)));
     EXPECT_EQ(m->m_nOCCount, 3);
