@@ -16,6 +16,7 @@
 
 #include "brelmo/picture/fits_reader.h"
 #include "brelmo/picture/render.h"
+#include "platform/large_block.h"
 #include "tests/support/fits_writer.h"
 
 using namespace brelmo;
@@ -48,18 +49,25 @@ const std::string& picturePath() {
 
 std::int64_t pictureBytes() { return static_cast<std::int64_t>(std::filesystem::file_size(picturePath())); }
 
-// The three planes of the picture window, zero-filled like the window's.
+// The three planes of the picture window and its overlay in one zero-filled block, allocated like the window's.
 struct Planes {
-    Planes() {
-        const std::size_t cells = static_cast<std::size_t>(kRows) * kWidth;
-        for (auto& plane : planes) plane.reset(static_cast<std::int32_t*>(std::calloc(cells, sizeof(std::int32_t))));
-        overlay.reset(static_cast<std::uint8_t*>(std::calloc(cells, 1)));
+    static constexpr std::size_t kCells = static_cast<std::size_t>(kRows) * kWidth;
+    static constexpr std::size_t kBytes = kCells * (3 * sizeof(std::int32_t) + 1);
+    Planes() : block(static_cast<std::uint8_t*>(platform::AllocateLargeBlock(kBytes))) {
+        for (int i = 0; i < 3; ++i) planes[i].ptr = reinterpret_cast<std::int32_t*>(block) + i * kCells;
+        overlay.ptr = block + 3 * kCells * sizeof(std::int32_t);
     }
-    struct Free {
-        void operator()(void* p) const { std::free(p); }
+    ~Planes() { platform::FreeLargeBlock(block, kBytes); }
+    Planes(const Planes&) = delete;
+    Planes& operator=(const Planes&) = delete;
+    template <typename T>
+    struct View {
+        T* ptr = nullptr;
+        T* get() const { return ptr; }
     };
-    std::unique_ptr<std::int32_t, Free> planes[3];
-    std::unique_ptr<std::uint8_t, Free> overlay;
+    std::uint8_t* block;
+    View<std::int32_t> planes[3];
+    View<std::uint8_t> overlay;
     std::vector<std::uint8_t> rowBuffer = std::vector<std::uint8_t>(kFitsRowBufferBytes);
     std::vector<std::uint8_t> display = std::vector<std::uint8_t>(static_cast<std::size_t>(kRows) * kWidth * 3);
 
@@ -99,6 +107,17 @@ void BM_BrelmoReadFits(benchmark::State& state) {
 }
 BENCHMARK(BM_BrelmoReadFits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The first picture of a window: the planes' pages are touched for the first time while it is read.
+void BM_BrelmoReadFitsFresh(benchmark::State& state) {
+    picturePath();
+    for (auto _ : state) {
+        Planes planes;
+        if (!planes.read()) state.SkipWithError("the picture was not read");
+    }
+    report(state);
+}
+BENCHMARK(BM_BrelmoReadFitsFresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // What opening the picture costs: the picture window renders the rows in view, here those of a window 1024
 // pixels high at zoom 4 on a 96-dpi screen (about 650 picture rows).
 constexpr int kVisibleRows = 660;
@@ -129,16 +148,17 @@ void BM_BrelmoRenderWholePicture(benchmark::State& state) {
 }
 BENCHMARK(BM_BrelmoRenderWholePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// cfitsio reading the same picture into 32-bit integers, as the planes hold them.
+// cfitsio reading the same picture's 16-bit values into a ready buffer.
 void BM_CfitsioReadImg(benchmark::State& state) {
-    std::vector<int> values(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<unsigned short> values(static_cast<std::size_t>(kWidth) * kHeight);
     picturePath();
     for (auto _ : state) {
         fitsfile* fits = nullptr;
         int status = 0;
         int anyNull = 0;
         fits_open_file(&fits, picturePath().c_str(), READONLY, &status);
-        fits_read_img(fits, TINT, 1, static_cast<LONGLONG>(values.size()), nullptr, values.data(), &anyNull, &status);
+        fits_read_img(fits, TUSHORT, 1, static_cast<LONGLONG>(values.size()), nullptr, values.data(), &anyNull,
+                      &status);
         fits_close_file(fits, &status);
         if (status != 0) state.SkipWithError("cfitsio could not read the picture");
         benchmark::DoNotOptimize(values.data());

@@ -10,6 +10,8 @@
 
 #include "bench/bench_window.h"
 #include "platform/qt/qt_canvas.h"
+#include "snapvoy/core/png_writer.h"
+#include "tests/support/png_zlib_reference.h"
 
 using namespace orvane;
 
@@ -66,5 +68,28 @@ void BM_LightCurvePaint(benchmark::State& state) {
         static_cast<double>(kPoints), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LightCurvePaint)->Unit(benchmark::kMillisecond);
+
+// A screenshot of that window saved as PNG, with the file size of the zlib encoder of before beside it.
+void BM_SaveLightCurvePng(benchmark::State& state) {
+    ensureQtApplication();
+    BenchWindow window;
+    CPeriodView& view = window.view();
+    fill(view);
+    QImage image(1900, 900, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        platform::QtCanvas canvas(painter);
+        view.prepareCanvas(canvas);
+        view.OnDraw(canvas);
+    }
+    const snapvoy::Pixels pixels{image.width(), image.height(), image.bytesPerLine() / 4,
+                                 reinterpret_cast<const std::uint32_t*>(image.constBits())};
+    std::size_t size = 0;
+    for (auto _ : state) size = snapvoy::encodePng(pixels).bytes.size();
+    state.counters["file_kB"] = static_cast<double>(size) / 1e3;
+    state.counters["zlib_file_kB"] = static_cast<double>(snapvoy_test::encodePngWithZlib(pixels).bytes.size()) / 1e3;
+}
+BENCHMARK(BM_SaveLightCurvePng)->Unit(benchmark::kMillisecond);
 
 } // namespace

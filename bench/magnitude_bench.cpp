@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "bench/bench_window.h"
+#include "orvane/files/magnitude.h"
+#include "tests/orvane/files/magnitude_reference.h"
 
 using namespace orvane;
 
@@ -51,5 +53,26 @@ void BM_MagnitudeCalculation(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPoints * kStars);
 }
 BENCHMARK(BM_MagnitudeCalculation)->Arg(1)->Arg(3)->ArgName("colours")->Unit(benchmark::kMillisecond);
+
+// The ensemble photometry alone on the window's arrays (the points stay switched on: no point is absurd), on
+// every core and, beside it, one block after the other on one thread as before.
+template <PhotometryRun (*measure)(const PhotometryInput&, const PhotometryOutput&, double*)>
+void MeasureOnArrays(benchmark::State& state) {
+    BenchWindow window;
+    CPeriodView& view = window.view();
+    fill(view, state.range(0) == 3);
+    const PhotometryInput in = PhotometryOf(view, kStars, kPoints);
+    const PhotometryOutput out = MagnitudesOf(view);
+    measure(in, out, view.m_dJD); // the output pages are touched before the timing
+    for (auto _ : state)
+        if (measure(in, out, view.m_dJD).measured != kPoints) state.SkipWithError("not every point got magnitudes");
+    state.SetItemsProcessed(state.iterations() * kPoints * kStars);
+}
+void BM_MeasureMagnitudes(benchmark::State& state) { MeasureOnArrays<MeasureMagnitudes>(state); }
+void BM_MeasureMagnitudesBefore(benchmark::State& state) {
+    MeasureOnArrays<reference::MeasureMagnitudesReference>(state);
+}
+BENCHMARK(BM_MeasureMagnitudes)->Arg(1)->Arg(3)->ArgName("colours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MeasureMagnitudesBefore)->Arg(1)->Arg(3)->ArgName("colours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -34,13 +34,14 @@ Curve MakeCurve() {
     return curve;
 }
 
-void BM_PeriodSearch(benchmark::State& state) {
+// The search on one core, and on every core (SearchPeriods' own choice).
+void PeriodSearch(benchmark::State& state, int threads) {
     const Curve curve = MakeCurve();
     std::vector<double> residual(period_search::kResidualSlots);
+    const period_search::PhaseBinMeasure measure(curve.jd.data(), curve.mag.data(), 0, kPoints, 0, 1e300, 2460000.5);
     for (auto _ : state) {
-        period_search::PhaseBinMeasure measure(curve.jd.data(), curve.mag.data(), 0, kPoints, 0, 1e300, 2460000.5);
         residual.assign(residual.size(), 1000.0);
-        auto result = period_search::SearchPeriods(measure, 0.25, 1.0, residual.data());
+        auto result = period_search::SearchPeriods(measure, 0.25, 1.0, residual.data(), threads);
         benchmark::DoNotOptimize(result);
     }
     const double pointTrials = static_cast<double>(kPoints) * (period_search::kTrials + 1);
@@ -49,7 +50,11 @@ void BM_PeriodSearch(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * pointTrials,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_PeriodSearch(benchmark::State& state) { PeriodSearch(state, 1); }
+void BM_PeriodSearchAllCores(benchmark::State& state) { PeriodSearch(state, 0); }
 BENCHMARK(BM_PeriodSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeriodSearchAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FourierLeastSquares(benchmark::State& state) {
     const Curve curve = MakeCurve();

@@ -1,4 +1,5 @@
-// Saving a 3840 x 2160 screen capture as PNG, JPEG and GIF: flat panels, text, a gradient and a noisy sky.
+// Saving a 3840 x 2160 screen capture as PNG (and with the zlib encoder of before), JPEG and GIF: flat panels,
+// text, a gradient and a noisy sky.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include "snapvoy/core/gif_writer.h"
 #include "snapvoy/core/jpeg_writer.h"
 #include "snapvoy/core/png_writer.h"
+#include "tests/support/png_zlib_reference.h"
 
 namespace {
 
@@ -101,9 +103,12 @@ snapvoy::Encoded jpeg90(const snapvoy::Pixels& pixels) { return snapvoy::encodeJ
 snapvoy::Encoded gif(const snapvoy::Pixels& pixels) { return snapvoy::encodeGif(pixels); }
 
 void BM_SaveScreenPng(benchmark::State& state) { saveScreen<snapvoy::encodePng>(state); }
+// The encoder before libdeflate (zlib at its default level), for the time and the file size beside it.
+void BM_SaveScreenPngZlib(benchmark::State& state) { saveScreen<snapvoy_test::encodePngWithZlib>(state); }
 void BM_SaveScreenJpeg(benchmark::State& state) { saveScreen<jpeg90>(state); }
 void BM_SaveScreenGif(benchmark::State& state) { saveScreen<gif>(state); }
-BENCHMARK(BM_SaveScreenPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveScreenPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveScreenPngZlib)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveScreenJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveScreenGif)->Unit(benchmark::kMillisecond);
 

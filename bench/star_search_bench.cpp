@@ -11,6 +11,7 @@
 
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/measure/star_search.h"
+#include "tests/brelmo/measure/star_search_reference.h"
 #include "tests/support/star_picture.h"
 
 namespace {
@@ -64,6 +65,47 @@ void BM_StarSearch(benchmark::State& state) {
     state.counters["pixels"] = scanned;
 }
 BENCHMARK(BM_StarSearch)->Arg(0)->Arg(1)->ArgName("large")->Unit(benchmark::kMillisecond);
+
+// The search as the command runs it on the large picture: the threshold starts high and is lowered level by
+// level until the 2,000 wanted stars are found, each level with its close pairs, refinement and measuring,
+// then the marks. Beside it the search of before, which scans the whole picture on every level.
+template <brelmo::SearchOutcome (*search)(const brelmo::Picture&, const brelmo::SearchSettings&, const std::uint8_t*,
+                                          int, const brelmo::Overlay*)>
+void StarSearchCommand(benchmark::State& state) {
+    static std::unique_ptr<StarPicture> pic;
+    if (!pic) pic = field(5000, 3500, 50, 40);
+    brelmo::SearchSettings s;
+    s.minStarDistance = 10;
+    s.apertureRadius = 6;
+    s.environmentRadius = 14;
+    s.wantedStars = 2000;
+    s.area = brelmo::Area{0, pic->width(), pic->height(), 0};
+    s.naxis1 = pic->naxis1();
+    s.naxis2 = pic->naxis2();
+    std::vector<std::uint8_t> overlayCells(static_cast<std::size_t>(pic->height()) * brelmo::kPlaneStride, 0);
+    const brelmo::Overlay overlay{overlayCells.data(), pic->width(), pic->height()};
+    // The lowest start threshold (in steps of 5 %) from which the search needs seven levels, found once.
+    static int start = 0;
+    for (s.deltaHell = 150; start == 0 && s.deltaHell < 100000; s.deltaHell = s.deltaHell * 21 / 20)
+        if (brelmo::searchStars(pic->picture(), s, nullptr, 0, nullptr).levels >= 7) start = s.deltaHell;
+    s.deltaHell = start;
+    int levels = 0;
+    for (auto _ : state) {
+        const brelmo::SearchOutcome out = search(pic->picture(), s, nullptr, 0, &overlay);
+        for (int i = 0; i < out.count; ++i)
+            brelmo::markStarCross(overlay, out.stars[static_cast<std::size_t>(i)].x,
+                                  out.stars[static_cast<std::size_t>(i)].y, brelmo::kMark253);
+        if (out.count != 2000) state.SkipWithError("the stars were not found");
+        levels = out.levels;
+    }
+    state.counters["levels"] = levels;
+}
+void BM_StarSearchCommand(benchmark::State& state) { StarSearchCommand<brelmo::searchStars>(state); }
+void BM_StarSearchCommandBefore(benchmark::State& state) {
+    StarSearchCommand<brelmo::reference::searchStarsReference>(state);
+}
+BENCHMARK(BM_StarSearchCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StarSearchCommandBefore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MeasureStars(benchmark::State& state) {
     static std::unique_ptr<StarPicture> pic;

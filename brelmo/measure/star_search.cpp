@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <unordered_map>
 
 namespace brelmo {
 namespace {
@@ -37,60 +39,140 @@ ScanRect searchScanRect(const Picture& picture, const Area& area, int pairDistan
     return rect;
 }
 
-Detections detectStars(const Picture& picture, const DetectSettings& settings, const std::uint8_t* flags) {
+namespace {
+
+// A peak of the scan: a pixel above its left and upper neighbours and not below its right and lower ones. It is
+// a detection at threshold deltaHell exactly when 2 deltaHell < limit = 2 b - max(E, W, S, N), where b is the
+// mean of its 3 x 3 block and E, W, S, N are the pixel pairs r and r + 1 away (the mean of the four pairs can
+// never reach c = 2 b - 2 deltaHell while each of them stays below it).
+struct Peak {
+    std::int32_t x = 0, y = 0;
+    std::int64_t level = 0, ringMean = 0, limit = 0;
+};
+
+// The peaks of one scan whose limit exceeds the floor, in raster order. A cut list holds only the first `cap`
+// of them: it knows nothing beyond its last peak.
+struct PeakList {
+    int r = -1;
+    ScanRect rect;
+    std::int64_t floor = 0;
+    bool cut = false;
+    std::vector<Peak> peaks;
+};
+
+// Peaks above a floor kept by a search once its threshold is lowered: enough for every level down to the floor.
+constexpr std::size_t kPeakListCap = std::size_t{1} << 20;
+
+PeakList findPeaks(const Picture& picture, const ScanRect& rect, int r, std::int64_t floor, std::size_t cap) {
+    PeakList list;
+    list.r = r;
+    list.rect = rect;
+    list.floor = floor;
+    list.peaks.reserve(std::min<std::size_t>(cap, 1 << 16));
+    const auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(picture.plane0 + y * kPlaneStride); };
+    // The picture is scanned in strips of 1024 columns, so that the seven rows each pixel reads stay in the
+    // nearest cache whatever the picture's width; the peaks are put back into raster order afterwards. A strip
+    // keeps at most `cap` of its own: one beyond that cannot be among the first `cap` of the picture.
+    constexpr int kStrip = 1024;
+    std::uint8_t local[kStrip + 8];
+    for (int sx = rect.x0; sx < rect.x1; sx += kStrip) {
+        const int sx1 = std::min(rect.x1, sx + kStrip);
+        const int width = sx1 - sx;
+        std::size_t inStrip = 0;
+        bool full = false; // the strip holds a peak beyond its first `cap`
+        for (int y = rect.y0; y < rect.y1 && !full; ++y) {
+            const std::uint32_t* up = row(y - 1) + sx;
+            const std::uint32_t* mid = row(y) + sx;
+            const std::uint32_t* down = row(y + 1) + sx;
+            // The row that the next line of the scan reads first, asked for ahead of time.
+            if (y + r + 2 < picture.height)
+                for (int x = sx; x < sx1; x += 16) __builtin_prefetch(row(y + r + 2) + x, 0, 2);
+            // Local maxima first, in a loop without branches that runs on vectors; most pixels end there.
+            for (int i = 0; i < width; ++i) {
+                const std::uint32_t p = mid[i];
+                local[i] =
+                    static_cast<std::uint8_t>((mid[i - 1] < p) & (p >= mid[i + 1]) & (up[i] < p) & (p >= down[i]));
+            }
+            std::fill(local + width, local + width + 8, 0);
+            const std::uint32_t* north0 = row(y - r) + sx;
+            const std::uint32_t* north1 = row(y - r - 1) + sx;
+            const std::uint32_t* south0 = row(y + r) + sx;
+            const std::uint32_t* south1 = row(y + r + 1) + sx;
+            // The maxima eight at a time, so that the loop does not guess wrong at every pixel.
+            for (int group = 0; group < width && !full; group += 8) {
+                std::uint64_t bytes;
+                std::memcpy(&bytes, local + group, sizeof bytes);
+                for (; bytes != 0; bytes &= bytes - 1) {
+                    const int i = group + __builtin_ctzll(bytes) / 8;
+                    const std::uint64_t block = static_cast<std::uint64_t>(up[i - 1]) + up[i] + up[i + 1] + mid[i - 1] +
+                                                mid[i] + mid[i + 1] + down[i - 1] + down[i] + down[i + 1];
+                    const std::int64_t b = static_cast<std::int64_t>(block / 9);
+                    const std::int64_t E = static_cast<std::int64_t>(mid[i + r]) + mid[i + r + 1];
+                    const std::int64_t W = static_cast<std::int64_t>(mid[i - r]) + mid[i - r - 1];
+                    const std::int64_t S = static_cast<std::int64_t>(south0[i]) + south1[i];
+                    const std::int64_t N = static_cast<std::int64_t>(north0[i]) + north1[i];
+                    const std::int64_t limit = 2 * b - std::max({E, W, S, N});
+                    if (limit <= floor) continue;
+                    if (inStrip >= cap) {
+                        full = list.cut = true;
+                        break;
+                    }
+                    list.peaks.push_back(Peak{sx + i, y, b, (E + W + S + N) / 8, limit});
+                    ++inStrip;
+                }
+            }
+        }
+    }
+    if (rect.x1 - rect.x0 > kStrip)
+        std::sort(list.peaks.begin(), list.peaks.end(),
+                  [](const Peak& a, const Peak& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    if (list.peaks.size() > cap) {
+        list.peaks.resize(cap);
+        list.cut = true;
+    }
+    return list;
+}
+
+// The detections of a threshold from a peak list collected down to at most that threshold: the first 9,999
+// peaks above it in raster order. False when a cut list runs out before it has 9,999 of them.
+bool selectDetections(const PeakList& list, std::int64_t T, std::vector<FoundStar>& found) {
+    found.clear();
+    for (const Peak& peak : list.peaks) {
+        if (peak.limit <= T) continue;
+        if (static_cast<int>(found.size()) >= kMaxDetections) return true;
+        FoundStar star;
+        star.x = peak.x;
+        star.y = peak.y;
+        star.level = peak.level;
+        star.ringMean = peak.ringMean;
+        found.push_back(star);
+    }
+    return static_cast<int>(found.size()) >= kMaxDetections || !list.cut;
+}
+
+bool sameRect(const ScanRect& a, const ScanRect& b) {
+    return a.x0 == b.x0 && a.x1 == b.x1 && a.y0 == b.y0 && a.y1 == b.y1;
+}
+
+// One level of the search. With a peak list of a search, a list of the same scan collected down to this
+// threshold answers it; otherwise the picture is scanned again, down to `floor` when the list shall serve the
+// lower levels to come (and down to the threshold alone when that list is cut too early).
+Detections detectLevel(const Picture& picture, const DetectSettings& settings, const std::uint8_t* flags,
+                       PeakList* peaks, std::int64_t floor) {
     Detections result;
     const int r = truncatedDistance(settings.minStarDistance);
     const std::int64_t T = 2 * static_cast<std::int64_t>(settings.deltaHell);
     const ScanRect rect = searchScanRect(picture, settings.area, r, settings.apertureRadius);
     std::vector<FoundStar>& found = result.stars;
-    const auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(picture.plane0 + y * kPlaneStride); };
-    // The picture is scanned in strips of 1024 columns, so that the seven rows each pixel reads stay in the
-    // nearest cache whatever the picture's width; the detections are put back into raster order afterwards.
-    // A strip keeps at most 9,999 of its own: one beyond that cannot be among the first 9,999 of the picture.
-    constexpr int kStrip = 1024;
-    for (int sx = rect.x0; sx < rect.x1; sx += kStrip) {
-        const int sx1 = std::min(rect.x1, sx + kStrip);
-        int inStrip = 0;
-        for (int y = rect.y0; y < rect.y1 && inStrip < kMaxDetections; ++y) {
-            const std::uint32_t* up = row(y - 1);
-            const std::uint32_t* mid = row(y);
-            const std::uint32_t* down = row(y + 1);
-            const std::uint32_t* north0 = row(y - r);
-            const std::uint32_t* north1 = row(y - r - 1);
-            const std::uint32_t* south0 = row(y + r);
-            const std::uint32_t* south1 = row(y + r + 1);
-            // The row that the next line of the scan reads first, asked for ahead of time.
-            if (y + r + 2 < picture.height)
-                for (int x = sx; x < sx1; x += 16) __builtin_prefetch(row(y + r + 2) + x, 0, 2);
-            for (int x = sx; x < sx1; ++x) {
-                const std::uint64_t block = static_cast<std::uint64_t>(up[x - 1]) + up[x] + up[x + 1] + mid[x - 1] +
-                                            mid[x] + mid[x + 1] + down[x - 1] + down[x] + down[x + 1];
-                const std::int64_t b = static_cast<std::int64_t>(block / 9);
-                const std::int64_t c = 2 * b - T;
-                const std::int64_t E = static_cast<std::int64_t>(mid[x + r]) + mid[x + r + 1];
-                if (E >= c) continue;
-                const std::int64_t W = static_cast<std::int64_t>(mid[x - r]) + mid[x - r - 1];
-                const std::int64_t S = static_cast<std::int64_t>(south0[x]) + south1[x];
-                const std::int64_t N = static_cast<std::int64_t>(north0[x]) + north1[x];
-                if (W >= c || S >= c || N >= c || (E + W + S + N) / 4 >= c) continue;
-                const std::uint32_t p = mid[x];
-                if (!(mid[x - 1] < p && p >= mid[x + 1] && up[x] < p && p >= down[x])) continue;
-                if (inStrip >= kMaxDetections) break;
-                FoundStar star;
-                star.x = x;
-                star.y = y;
-                star.level = b;
-                star.ringMean = (E + W + S + N) / 8;
-                found.push_back(star);
-                ++inStrip;
-            }
+    const bool usable = peaks != nullptr && peaks->r == r && sameRect(peaks->rect, rect) && peaks->floor <= T;
+    if (!usable || !selectDetections(*peaks, T, found)) {
+        PeakList scanned = findPeaks(picture, rect, r, std::min(floor, T), floor < T ? kPeakListCap : kMaxDetections);
+        if (!selectDetections(scanned, T, found)) {
+            scanned = findPeaks(picture, rect, r, T, kMaxDetections);
+            selectDetections(scanned, T, found);
         }
+        if (peaks) *peaks = std::move(scanned);
     }
-    if (rect.x1 - rect.x0 > kStrip) {
-        std::sort(found.begin(), found.end(),
-                  [](const FoundStar& a, const FoundStar& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
-    }
-    if (static_cast<int>(found.size()) > kMaxDetections) found.resize(kMaxDetections);
     for (std::size_t i = 0; i < found.size(); ++i) found[i].flags = flags != nullptr ? flags[i] : 0;
     result.overflow = static_cast<int>(found.size()) >= kMaxDetections;
 
@@ -131,6 +213,12 @@ Detections detectStars(const Picture& picture, const DetectSettings& settings, c
     return result;
 }
 
+} // namespace
+
+Detections detectStars(const Picture& picture, const DetectSettings& settings, const std::uint8_t* flags) {
+    return detectLevel(picture, settings, flags, nullptr, 2 * static_cast<std::int64_t>(settings.deltaHell));
+}
+
 namespace {
 // Asks the memory for the square around the next star while this one is measured: the stars lie far apart
 // in planes of 20 KB rows, and waiting for each row in turn would cost more than the sums themselves.
@@ -151,14 +239,19 @@ void prefetchSquare(const Picture& picture, int x, int y, int half, bool green, 
 }
 } // namespace
 
-int measureStarFluxes(const Picture& picture, const ApertureSettings& aperture, bool greenNet, std::int32_t* xs,
-                      std::int32_t* ys, std::int32_t* fluxes, int count, const Overlay* overlay,
-                      Refusal* firstRefusal) {
+namespace {
+// measureStarFluxes, with each star's refusal (None when it was measured) in `edges` when asked for.
+int measureEach(const Picture& picture, const ApertureSettings& aperture, bool greenNet, std::int32_t* xs,
+                std::int32_t* ys, std::int32_t* fluxes, int count, const Overlay* overlay, Refusal* firstRefusal,
+                EdgeRefusal* edges) {
     int refused = 0;
+    int refusedStar = -1;
     const auto refuse = [&](int x, int y, EdgeRefusal edge) {
         if (refused == 0 && firstRefusal != nullptr) *firstRefusal = Refusal{x, y, edge};
+        if (edges != nullptr) edges[refusedStar] = edge;
         ++refused;
     };
+    if (edges != nullptr) std::fill(edges, edges + std::max(count, 0), EdgeRefusal::None);
     // Stars are measured row band by row band: neighbours in the order then share the pages of their rows.
     // Each star's result depends on its own square only, so the order changes nothing else.
     std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
@@ -172,6 +265,7 @@ int measureStarFluxes(const Picture& picture, const ApertureSettings& aperture, 
         prefetchSquare(picture, xs[order[k]], ys[order[k]], reach, aperture.colour, aperture.colour && aperture.red);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const int i = order[k];
+        refusedStar = i;
         if (k + kAhead < order.size())
             prefetchSquare(picture, xs[order[k + kAhead]], ys[order[k + kAhead]], reach, aperture.colour,
                            aperture.colour && aperture.red);
@@ -197,6 +291,77 @@ int measureStarFluxes(const Picture& picture, const ApertureSettings& aperture, 
     }
     return refused;
 }
+} // namespace
+
+int measureStarFluxes(const Picture& picture, const ApertureSettings& aperture, bool greenNet, std::int32_t* xs,
+                      std::int32_t* ys, std::int32_t* fluxes, int count, const Overlay* overlay,
+                      Refusal* firstRefusal) {
+    return measureEach(picture, aperture, greenNet, xs, ys, fluxes, count, overlay, firstRefusal, nullptr);
+}
+
+namespace {
+// What measuring gave for a start position. A star's measurement depends on its start position alone (its
+// marks on the overlay too, all of one code), so a search measures each position once over all its levels.
+struct Measurement {
+    std::int32_t x = 0, y = 0, flux = 0;
+    EdgeRefusal edge = EdgeRefusal::None;
+};
+using MeasurementMemo = std::unordered_map<std::uint64_t, Measurement>;
+
+std::uint64_t positionKey(std::int32_t x, std::int32_t y) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32 | static_cast<std::uint32_t>(y);
+}
+
+// measureStarFluxes over a level's stars, taking known positions from the memo and adding the new ones.
+int measureRemembered(const Picture& picture, const ApertureSettings& aperture, bool greenNet, std::int32_t* xs,
+                      std::int32_t* ys, std::int32_t* fluxes, int count, const Overlay* overlay, Refusal* firstRefusal,
+                      MeasurementMemo& memo) {
+    const std::size_t n = static_cast<std::size_t>(std::max(count, 0));
+    const std::vector<std::int32_t> startX(xs, xs + n), startY(ys, ys + n);
+    std::vector<EdgeRefusal> edges(n);
+    std::vector<int> fresh;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto known = memo.find(positionKey(startX[i], startY[i]));
+        if (known == memo.end()) {
+            fresh.push_back(static_cast<int>(i));
+            continue;
+        }
+        xs[i] = known->second.x;
+        ys[i] = known->second.y;
+        fluxes[i] = known->second.flux;
+        edges[i] = known->second.edge;
+    }
+    std::vector<std::int32_t> fx(fresh.size()), fy(fresh.size()), fflux(fresh.size());
+    std::vector<EdgeRefusal> fedges(fresh.size());
+    for (std::size_t k = 0; k < fresh.size(); ++k) {
+        fx[k] = startX[static_cast<std::size_t>(fresh[k])];
+        fy[k] = startY[static_cast<std::size_t>(fresh[k])];
+    }
+    measureEach(picture, aperture, greenNet, fx.data(), fy.data(), fflux.data(), static_cast<int>(fresh.size()),
+                overlay, nullptr, fedges.data());
+    for (std::size_t k = 0; k < fresh.size(); ++k) {
+        const std::size_t i = static_cast<std::size_t>(fresh[k]);
+        xs[i] = fx[k];
+        ys[i] = fy[k];
+        fluxes[i] = fflux[k];
+        edges[i] = fedges[k];
+        memo.emplace(positionKey(startX[i], startY[i]), Measurement{fx[k], fy[k], fflux[k], fedges[k]});
+    }
+    // The refusals counted, and the first one, in measuring order: by start row, then by index.
+    std::vector<int> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return startY[a] != startY[b] ? startY[a] < startY[b] : a < b; });
+    int refused = 0;
+    for (int i : order) {
+        if (edges[static_cast<std::size_t>(i)] == EdgeRefusal::None) continue;
+        if (refused == 0 && firstRefusal != nullptr)
+            *firstRefusal = Refusal{xs[i], ys[i], edges[static_cast<std::size_t>(i)]};
+        ++refused;
+    }
+    return refused;
+}
+} // namespace
 
 namespace {
 template <typename T>
@@ -228,6 +393,10 @@ SearchOutcome searchStars(const Picture& picture, const SearchSettings& settings
     aperture.naxis1 = settings.naxis1;
     aperture.naxis2 = settings.naxis2;
     const int wanted = std::clamp(settings.wantedStars, 0, kMaxDetections);
+    // The first level scans for its own threshold; once the threshold is lowered, a scan keeps every peak down
+    // to a quarter of it (six more lowering steps), and the levels after it only pick from that list.
+    PeakList peaks;
+    MeasurementMemo measurements;
 
     for (;;) {
         ++outcome.levels;
@@ -237,7 +406,8 @@ SearchOutcome searchStars(const Picture& picture, const SearchSettings& settings
         detect.minStarDistance = outcome.minStarDistance;
         detect.apertureRadius = settings.apertureRadius;
         detect.area = settings.area;
-        Detections found = detectStars(picture, detect, outcome.flags.data());
+        const std::int64_t T = 2 * static_cast<std::int64_t>(outcome.deltaHell);
+        Detections found = detectLevel(picture, detect, outcome.flags.data(), &peaks, outcome.levels == 1 ? T : T / 4);
         outcome.overflow = found.overflow;
         std::vector<FoundStar>& stars = found.stars;
 
@@ -249,8 +419,8 @@ SearchOutcome searchStars(const Picture& picture, const SearchSettings& settings
             ys[static_cast<std::size_t>(i)] = stars[static_cast<std::size_t>(i)].y;
         }
         Refusal refusal;
-        const int refused = measureStarFluxes(picture, aperture, settings.greenNet, xs.data(), ys.data(), fluxes.data(),
-                                              measured, overlay, &refusal);
+        const int refused = measureRemembered(picture, aperture, settings.greenNet, xs.data(), ys.data(), fluxes.data(),
+                                              measured, overlay, &refusal, measurements);
         if (refused > 0 && outcome.refused == 0) outcome.firstRefusal = refusal;
         outcome.refused += refused;
         for (int i = 0; i < measured; ++i) {

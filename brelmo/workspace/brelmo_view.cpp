@@ -5,6 +5,7 @@
 
 #include "brelmo/app/command_ids.h"
 #include "platform/keys.h"
+#include "platform/large_block.h"
 #include "platform/text.h"
 
 namespace brelmo {
@@ -12,14 +13,16 @@ namespace brelmo {
 using platform::copyText;
 
 void* CBrelmoView::operator new(std::size_t size) {
-    void* block = std::calloc(1, size);
+    void* block = platform::AllocateLargeBlock(size);
     if (!block) throw std::bad_alloc();
     return block;
 }
 
-void* CBrelmoView::operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::calloc(1, size); }
+void* CBrelmoView::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return platform::AllocateLargeBlock(size);
+}
 
-void CBrelmoView::operator delete(void* block) noexcept { std::free(block); }
+void CBrelmoView::operator delete(void* block, std::size_t size) noexcept { platform::FreeLargeBlock(block, size); }
 
 CBrelmoView::CBrelmoView(platform::Host& host) : platform::View(host) { RegisterCommands(); }
 
@@ -107,9 +110,10 @@ void CBrelmoView::onInitialUpdate() {
     m_bHideProblemStars = 1;
     m_nClickIndex = 100;
     m_bContinue = m_bStopSeries = 0;
-    // The lower bounds of the settings dialog, for a brelmo.ini that does not set them.
-    m_nWantedStars = 2;
-    m_nEnvironmentRadius = 2;
+    // Start values a first search can work with, for a brelmo.ini that does not set them: a field's worth of
+    // stars, and the background ring of a new series settings file.
+    m_nWantedStars = 50;
+    m_nEnvironmentRadius = 16;
 
     // The calibration frames are empty at every start; the fresh object is all zero already.
     m_nDarkMin = m_nDarks = m_nFlats = 0;

@@ -45,7 +45,7 @@ public:
     // is not there, and the window is then refused.
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
-    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     // Reads nothing; the settings files are read when the window opens.
     explicit CBrelmoView(platform::Host& host);
@@ -140,6 +140,7 @@ public:
     void ReadIniFile(const std::string& path);
     void LoadIniSettings();
     void OnFileSaveIni();
+    bool WriteIniFile(); // brelmo.ini of the program folder with the current values; false when it cannot
     // brelmo_path.ini: false when it is missing or its first line is too short (defaults are then set).
     bool ReadPathIni();
     void WritePathIni();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "orvane/model/light_curve_model.h"
 
@@ -21,7 +22,6 @@ PhaseBinMeasure::PhaseBinMeasure(const double* jd, const float* mag, int first, 
         offset_.push_back(jd[i] - epoch);
         mag_.push_back(mag[i]);
     }
-    bin_.resize(std::min<std::size_t>(offset_.size(), kChunk));
 }
 
 namespace {
@@ -72,7 +72,7 @@ const auto ComputeBins = ComputeBinsGeneric;
 
 } // namespace
 
-float PhaseBinMeasure::operator()(double period) {
+float PhaseBinMeasure::operator()(double period) const {
     const int n = count();
     if (n == 0 || !(period > 0) || !std::isfinite(period)) return 0;
     const double frequency = 1.0 / period;
@@ -84,7 +84,8 @@ float PhaseBinMeasure::operator()(double period) {
     // Four sums, so that the additions do not wait on each other.
     double sum0 = 0, sum1 = 0, sum2 = 0, sum3 = 0;
     // Bins are formed a chunk at a time and walked while they are still in the first-level cache.
-    std::int32_t* bins = bin_.data();
+    constexpr int kChunk = 2048;
+    std::int32_t bins[kChunk];
     for (int start = 0; start < n; start += kChunk) {
         const int length = std::min(kChunk, n - start);
         ComputeBins(offset_.data() + start, bins, length, frequency);
@@ -122,17 +123,69 @@ float PhaseBinMeasure::operator()(double period) {
     return static_cast<float>(sum);
 }
 
-SearchResult SearchPeriods(PhaseBinMeasure& measure, double from, double to, double* residual) {
-    SearchResult result;
-    result.step = (to - from) / kTrials;
-    for (int k = 0; k <= kTrials; ++k) {
-        const double period = k == kTrials ? to : from + k * (to - from) / kTrials;
+namespace {
+
+// The best trial of a run: the first of the smallest measures. The run that starts the search takes its first
+// trial whatever it measures; a later run takes only trials that would replace a best (never a NaN).
+struct RunBest {
+    bool found = false;
+    float measure = 0;
+    double period = 0;
+};
+
+double TrialPeriod(int k, double from, double to) { return k == kTrials ? to : from + k * (to - from) / kTrials; }
+
+RunBest SearchRun(const PhaseBinMeasure& measure, double from, double to, int first, int end, double* residual) {
+    RunBest best;
+    for (int k = first; k < end; ++k) {
+        const double period = TrialPeriod(k, from, to);
         const float r = measure(period);
         double& slot = residual[k / 10];
         slot = std::min(slot, static_cast<double>(r));
-        if (k == 0 || r < result.bestMeasure) {
-            result.bestMeasure = r;
-            result.bestPeriod = period;
+        if ((!best.found && (k == 0 || !std::isnan(r))) || r < best.measure) {
+            best.found = true;
+            best.measure = r;
+            best.period = period;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+SearchResult SearchPeriods(const PhaseBinMeasure& measure, double from, double to, double* residual, int threads) {
+    SearchResult result;
+    result.step = (to - from) / kTrials;
+    constexpr int kSlotTrials = 10; // a run covers whole residual slots, so that no two threads share one
+    constexpr int kSlots = kTrials / kSlotTrials + 1;
+    if (threads <= 0) {
+        const double pointTrials = static_cast<double>(measure.count()) * (kTrials + 1);
+        threads = pointTrials < kThreadedPointTrials ? 1 : static_cast<int>(std::thread::hardware_concurrency());
+    }
+    const int runs = std::clamp(threads, 1, kSlots);
+    std::vector<RunBest> bests(static_cast<std::size_t>(runs));
+    const auto runRange = [&](int run, int& first, int& end) {
+        first = std::min(kTrials + 1, run * kSlots / runs * kSlotTrials);
+        end = std::min(kTrials + 1, (run + 1) * kSlots / runs * kSlotTrials);
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (int run = 1; run < runs; ++run)
+            workers.emplace_back([&, run] {
+                int first = 0, end = 0;
+                runRange(run, first, end);
+                bests[static_cast<std::size_t>(run)] = SearchRun(measure, from, to, first, end, residual);
+            });
+        int first = 0, end = 0;
+        runRange(0, first, end);
+        bests[0] = SearchRun(measure, from, to, first, end, residual);
+    }
+    // The runs in trial order: a later run's best replaces only a strictly larger one.
+    for (std::size_t run = 0; run < bests.size(); ++run) {
+        const RunBest& best = bests[run];
+        if (best.found && (run == 0 || best.measure < result.bestMeasure)) {
+            result.bestMeasure = best.measure;
+            result.bestPeriod = best.period;
         }
     }
     return result;

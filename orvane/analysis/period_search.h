@@ -1,7 +1,8 @@
 #pragma once
 
 // The phase-bin scatter measure of a folded light curve and the scan of trial periods. The points are
-// selected once per search; every trial is then one pass over them without division or allocation.
+// selected once per search; every trial is then one pass over them without division or allocation, and the
+// trials are shared out over the processor's cores.
 
 #include <cstdint>
 #include <vector>
@@ -24,14 +25,12 @@ public:
 
     // Path length through the magnitudes inside each of 100 phase bins in time order, plus the jumps between
     // the last values of neighbouring filled bins; lower is better. A period that is not positive and finite
-    // gives 0.
-    float operator()(double period);
+    // gives 0. Several threads may measure at once.
+    float operator()(double period) const;
 
 private:
     std::vector<double> offset_; // t - epoch
     std::vector<float> mag_;
-    static constexpr int kChunk = 2048;
-    std::vector<std::int32_t> bin_; // bins of one chunk of points for the current trial
 };
 
 struct SearchResult {
@@ -42,8 +41,11 @@ struct SearchResult {
 
 // Trials k = 0 .. 4000 at from + k (to - from) / 4000, the last exactly at to. The first trial is the first
 // best; a later one replaces it only with a strictly smaller measure. residual[k / 10] keeps the smallest
-// measure of its ten trials (the caller sets the slots beforehand).
-SearchResult SearchPeriods(PhaseBinMeasure& measure, double from, double to, double* residual);
+// measure of its ten trials (the caller sets the slots beforehand). The trials are split into contiguous runs
+// of whole residual slots, one run per thread; the result is the same for any number of threads. Threads 0
+// means one per hardware thread, and one alone for searches of fewer than kThreadedPointTrials.
+constexpr double kThreadedPointTrials = 2e6;
+SearchResult SearchPeriods(const PhaseBinMeasure& measure, double from, double to, double* residual, int threads = 0);
 
 } // namespace period_search
 

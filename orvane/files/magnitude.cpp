@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "orvane/analysis/time_conversion.h"
@@ -21,6 +22,8 @@ namespace {
 // Points measured together. The per-star planes are read star by star over a block of points, so that every
 // read is a contiguous run of a few kilobytes instead of one value per plane row.
 constexpr int kBlockPoints = 512;
+// Below this many star-points times channels one thread measures everything.
+constexpr long long kThreadedStarPoints = 1000000;
 
 // A comparison star whose V comes out beyond these limits switches its point off.
 constexpr float kAbsurdBright = -10.0f;
@@ -59,11 +62,14 @@ public:
         }
     }
 
-    PhotometryRun Run() {
-        for (int first = 0; first < in_.points; first += kBlockPoints)
-            MeasureBlock(first, std::min(kBlockPoints, in_.points - first));
+    // Measures the points from .. to-1, block by block; blocks start at multiples of kBlockPoints from `from`.
+    PhotometryRun Run(int from, int to) {
+        for (int first = from; first < to; first += kBlockPoints)
+            MeasureBlock(first, std::min(kBlockPoints, to - first));
         return run_;
     }
+    // Whether some point of the run was measured: then its corrected catalogue is that of its last one.
+    bool MeasuredAny() const { return run_.measured > 0; }
 
 private:
     float Coefficient(int channel) const {
@@ -255,7 +261,7 @@ private:
     }
 
     const PhotometryInput& in_;
-    const PhotometryOutput& out_;
+    const PhotometryOutput out_; // a copy: each run may write its own corrected catalogue
     double* jd_;
     const int channels_; // 1 (V) or 3
     PhotometryRun run_;
@@ -308,9 +314,52 @@ PhotometryRun MeasureMagnitudes(const PhotometryInput& input, const PhotometryOu
     if (input.threeColours && (!input.coefficients || !output.instrumental[kChannelV] ||
                                !output.instrumental[kChannelB] || !output.instrumental[kChannelR]))
         return {};
-    // The block buffers are a few dozen kilobytes: on the heap, once per run.
-    auto measurement = std::make_unique<EnsembleMeasurement>(input, output, jd);
-    return measurement->Run();
+    // The points are shared out in runs of whole blocks over the hardware threads; every point is measured
+    // alone, so each run writes only its own points. The corrected catalogue, which the last point measured
+    // leaves, is kept per run and taken from the last run that measured a point.
+    const long long work = static_cast<long long>(input.points) * input.stars * channels;
+    const int blocks = (input.points + kBlockPoints - 1) / kBlockPoints;
+    const int runs =
+        work < kThreadedStarPoints ? 1 : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, blocks);
+    std::vector<std::vector<float>> corrected(static_cast<std::size_t>(runs) * kChannelCount);
+    std::vector<std::unique_ptr<EnsembleMeasurement>> measurements;
+    for (int run = 0; run < runs; ++run) {
+        PhotometryOutput own = output;
+        for (int c = 0; c < kChannelCount; ++c) {
+            if (!output.correctedCatalogue[c]) continue;
+            std::vector<float>& copy = corrected[static_cast<std::size_t>(run) * kChannelCount + c];
+            copy.assign(output.correctedCatalogue[c], output.correctedCatalogue[c] + input.stars);
+            own.correctedCatalogue[c] = copy.data();
+        }
+        // The block buffers are a few dozen kilobytes: on the heap, once per run.
+        measurements.push_back(std::make_unique<EnsembleMeasurement>(input, own, jd));
+    }
+    std::vector<PhotometryRun> results(static_cast<std::size_t>(runs));
+    const auto measure = [&](int run) {
+        const int from = std::min(input.points, run * blocks / runs * kBlockPoints);
+        const int to = std::min(input.points, (run + 1) * blocks / runs * kBlockPoints);
+        results[static_cast<std::size_t>(run)] = measurements[static_cast<std::size_t>(run)]->Run(from, to);
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (int run = 1; run < runs; ++run) workers.emplace_back(measure, run);
+        measure(0);
+    }
+    PhotometryRun total;
+    int last = 0;
+    for (int run = 0; run < runs; ++run) {
+        const PhotometryRun& r = results[static_cast<std::size_t>(run)];
+        total.measured += r.measured;
+        total.negativeFluxPoints += r.negativeFluxPoints;
+        total.dataErrorPoints += r.dataErrorPoints;
+        total.switchedOffPoints += r.switchedOffPoints;
+        if (measurements[static_cast<std::size_t>(run)]->MeasuredAny()) last = run;
+    }
+    for (int c = 0; c < kChannelCount; ++c) {
+        const std::vector<float>& copy = corrected[static_cast<std::size_t>(last) * kChannelCount + c];
+        if (output.correctedCatalogue[c]) std::copy(copy.begin(), copy.end(), output.correctedCatalogue[c]);
+    }
+    return total;
 }
 
 MagnitudeStatistics MagnitudeStatisticsOf(const float* magnitudes, const double* jd, int points) {

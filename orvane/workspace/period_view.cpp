@@ -6,6 +6,7 @@
 #include "orvane/app/command_ids.h"
 #include "platform/app.h"
 #include "platform/keys.h"
+#include "platform/large_block.h"
 #include "platform/text.h"
 
 namespace orvane {
@@ -13,14 +14,16 @@ namespace orvane {
 using platform::copyText;
 
 void* CPeriodView::operator new(std::size_t size) {
-    void* block = std::calloc(1, size);
+    void* block = platform::AllocateLargeBlock(size);
     if (!block) throw std::bad_alloc();
     return block;
 }
 
-void* CPeriodView::operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::calloc(1, size); }
+void* CPeriodView::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return platform::AllocateLargeBlock(size);
+}
 
-void CPeriodView::operator delete(void* block) noexcept { std::free(block); }
+void CPeriodView::operator delete(void* block, std::size_t size) noexcept { platform::FreeLargeBlock(block, size); }
 
 CPeriodView::CPeriodView(platform::Host& host) : platform::View(host) {
     ReadSettings();

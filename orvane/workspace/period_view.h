@@ -28,7 +28,7 @@ public:
     // is not there, and the window is then refused.
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
-    static void operator delete(void* block) noexcept;
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     // Reads the settings file into the settings members; sets nothing else.
     explicit CPeriodView(platform::Host& host);

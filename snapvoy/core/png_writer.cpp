@@ -1,10 +1,15 @@
 #include "snapvoy/core/png_writer.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <thread>
+
+#include "platform/large_block.h"
 
 namespace snapvoy {
 
@@ -79,6 +84,32 @@ int filterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t si
     return best;
 }
 
+// One row of pixels as bytes R, G, B.
+void toBytes(const std::uint32_t* source, int width, std::uint8_t* row) {
+    for (int x = 0; x < width; ++x) {
+        row[3 * x] = static_cast<std::uint8_t>(source[x] >> 16);
+        row[3 * x + 1] = static_cast<std::uint8_t>(source[x] >> 8);
+        row[3 * x + 2] = static_cast<std::uint8_t>(source[x]);
+    }
+}
+
+// Filtered bytes below which one more thread does not pay.
+constexpr std::size_t kBytesPerFilterThread = 1 << 20;
+
+// A buffer of its own mapping.
+struct LargeBuffer {
+    explicit LargeBuffer(std::size_t bytes)
+        : size(bytes), data(static_cast<std::uint8_t*>(platform::AllocateLargeBlock(bytes))) {}
+    ~LargeBuffer() { platform::FreeLargeBlock(data, size); }
+    LargeBuffer(const LargeBuffer&) = delete;
+    LargeBuffer& operator=(const LargeBuffer&) = delete;
+    std::size_t size;
+    std::uint8_t* data;
+};
+
+// libdeflate's level whose files are no larger than zlib's default level on screens of text, panels and sky.
+constexpr int kPngCompressionLevel = 5;
+
 } // namespace
 
 Encoded encodePng(const Pixels& pixels) {
@@ -88,49 +119,53 @@ Encoded encodePng(const Pixels& pixels) {
         return out;
     }
     const std::size_t rowSize = static_cast<std::size_t>(pixels.width) * 3;
-    if (rowSize + 1 > std::numeric_limits<uInt>::max()) {
+    if (rowSize + 1 > std::numeric_limits<std::uint32_t>::max() / 4) {
         out.error = "the picture is too wide for PNG";
         return out;
     }
 
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_FILTERED) != Z_OK) {
+    // Every row filtered into one buffer, each led by its filter type, then deflated in one piece. The two
+    // buffers of a screen are tens of megabytes: mapped afresh, they take huge pages and no zero-filling.
+    const std::size_t filteredSize = (rowSize + 1) * static_cast<std::size_t>(pixels.height);
+    const LargeBuffer filteredRows(filteredSize);
+    if (!filteredRows.data) {
+        out.error = "no memory for the picture";
+        return out;
+    }
+    // Rows are filtered in bands on the hardware threads: a row's filters need only it and the row above.
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                   std::max(1, static_cast<int>(filteredSize / kBytesPerFilterThread)));
+    const auto filterBand = [&](int band) {
+        const int y0 = static_cast<int>(static_cast<long long>(pixels.height) * band / threads);
+        const int y1 = static_cast<int>(static_cast<long long>(pixels.height) * (band + 1) / threads);
+        std::vector<std::uint8_t> row(rowSize), above(rowSize, 0);
+        std::array<std::vector<std::uint8_t>, 5> filtered;
+        for (auto& f : filtered) f.resize(rowSize + 1);
+        if (y0 > 0) toBytes(pixels.row(y0 - 1), pixels.width, above.data());
+        for (int y = y0; y < y1; ++y) {
+            toBytes(pixels.row(y), pixels.width, row.data());
+            const int best = filterRow(row.data(), above.data(), rowSize, filtered);
+            std::copy(filtered[best].begin(), filtered[best].end(), filteredRows.data + (rowSize + 1) * y);
+            row.swap(above);
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (int band = 1; band < threads; ++band) workers.emplace_back(filterBand, band);
+        filterBand(0);
+    }
+
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(kPngCompressionLevel);
+    if (!compressor) {
         out.error = "the compressor could not start";
         return out;
     }
-    std::vector<std::uint8_t> compressed(deflateBound(&stream, static_cast<uLong>(rowSize + 1)) + 1024);
-    std::size_t used = 0;
-    std::vector<std::uint8_t> row(rowSize), above(rowSize, 0);
-    std::array<std::vector<std::uint8_t>, 5> filtered;
-    for (auto& f : filtered) f.resize(rowSize + 1);
-
-    int status = Z_OK;
-    for (int y = 0; y <= pixels.height && status == Z_OK; ++y) {
-        const bool last = y == pixels.height;
-        if (!last) {
-            const std::uint32_t* source = pixels.row(y);
-            for (int x = 0; x < pixels.width; ++x) {
-                row[3 * x] = static_cast<std::uint8_t>(source[x] >> 16);
-                row[3 * x + 1] = static_cast<std::uint8_t>(source[x] >> 8);
-                row[3 * x + 2] = static_cast<std::uint8_t>(source[x]);
-            }
-            const int best = filterRow(row.data(), above.data(), rowSize, filtered);
-            stream.next_in = filtered[best].data();
-            stream.avail_in = static_cast<uInt>(rowSize + 1);
-            row.swap(above);
-        }
-        const int flush = last ? Z_FINISH : Z_NO_FLUSH;
-        do {
-            if (compressed.size() - used < 64 * 1024) compressed.resize(compressed.size() * 2 + 64 * 1024);
-            stream.next_out = compressed.data() + used;
-            const std::size_t room = std::min<std::size_t>(compressed.size() - used, std::numeric_limits<uInt>::max());
-            stream.avail_out = static_cast<uInt>(room);
-            status = deflate(&stream, flush);
-            used += room - stream.avail_out;
-        } while (status == Z_OK && (last || stream.avail_in > 0 || stream.avail_out == 0));
-    }
-    deflateEnd(&stream);
-    if (status != Z_STREAM_END) {
+    const LargeBuffer compressed(libdeflate_zlib_compress_bound(compressor, filteredSize));
+    const std::size_t used = compressed.data ? libdeflate_zlib_compress(compressor, filteredRows.data, filteredSize,
+                                                                        compressed.data, compressed.size)
+                                             : 0;
+    libdeflate_free_compressor(compressor);
+    if (used == 0) {
         out.error = "the compressor failed";
         return out;
     }
@@ -144,7 +179,7 @@ Encoded encodePng(const Pixels& pixels) {
     putChunk(out.bytes, "IHDR", header.data(), header.size());
     constexpr std::size_t chunk = 1 << 20;
     for (std::size_t at = 0; at < used; at += chunk)
-        putChunk(out.bytes, "IDAT", compressed.data() + at, std::min(chunk, used - at));
+        putChunk(out.bytes, "IDAT", compressed.data + at, std::min(chunk, used - at));
     putChunk(out.bytes, "IEND", nullptr, 0);
     return out;
 }

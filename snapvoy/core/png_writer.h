@@ -4,8 +4,8 @@
 
 namespace snapvoy {
 
-// PNG of 8-bit RGB, deflated by zlib at its default level; each row takes the filter that leaves the smallest
-// sum of absolute differences.
+// PNG of 8-bit RGB in one zlib stream, deflated by libdeflate; each row takes the filter that leaves the
+// smallest sum of absolute differences.
 Encoded encodePng(const Pixels& pixels);
 
 } // namespace snapvoy

@@ -5,11 +5,14 @@
 #include <QBuffer>
 #include <QImage>
 #include <random>
+#include <zlib.h>
 
 #include "snapvoy/app/picture_files.h"
 #include "snapvoy/core/gif_writer.h"
 #include "snapvoy/core/jpeg_writer.h"
+#include "snapvoy/core/png_writer.h"
 #include "tests/snapvoy/test_pictures.h"
+#include "tests/support/png_zlib_reference.h"
 
 using namespace snapvoy;
 using snapvoy_test::cornerFixture;
@@ -36,7 +39,43 @@ std::size_t findMarker(const std::vector<std::uint8_t>& bytes, std::uint8_t mark
     return std::string::npos;
 }
 
+// The filtered rows of a PNG: its IDAT chunks joined and inflated; empty when the stream is not one valid zlib
+// stream of exactly the expected size.
+std::vector<std::uint8_t> filteredRows(const std::vector<std::uint8_t>& png, std::size_t expected) {
+    std::vector<std::uint8_t> stream;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length =
+            static_cast<std::size_t>(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+        if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT")
+            stream.insert(stream.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+        at += length + 12;
+    }
+    std::vector<std::uint8_t> rows(expected + 1);
+    uLongf size = static_cast<uLongf>(rows.size());
+    if (uncompress(rows.data(), &size, stream.data(), static_cast<uLong>(stream.size())) != Z_OK || size != expected)
+        return {};
+    rows.resize(size);
+    return rows;
+}
+
 } // namespace
+
+TEST(Encoders, PngRowsKeepTheirFiltersAndFormOneZlibStream) {
+    // Text-like strokes over noise and flat areas, so that every filter type wins some rows.
+    std::mt19937 random(4);
+    QImage picture(301, 97, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int v = y < 30 ? 200 : y < 60 ? static_cast<int>(random() % 256) : (x * 7 + y * 3) % 256;
+            picture.setPixel(x, y, qRgb(v, (v + x) % 256, y % 2 ? 40 : 41));
+        }
+    const Pixels pixels{picture.width(), picture.height(), picture.bytesPerLine() / 4,
+                        reinterpret_cast<const std::uint32_t*>(picture.constBits())};
+    const std::size_t size = (3 * static_cast<std::size_t>(picture.width()) + 1) * picture.height();
+    const std::vector<std::uint8_t> rows = filteredRows(encodePng(pixels).bytes, size);
+    ASSERT_EQ(rows.size(), size);
+    EXPECT_EQ(rows, filteredRows(snapvoy_test::encodePngWithZlib(pixels).bytes, size));
+}
 
 TEST(Encoders, PngAndBmpGiveBackEveryPixel) {
     for (const QImage& picture : {cornerFixture(), onePixel()})

@@ -11,6 +11,7 @@
 #include "brelmo/measure/ring_profile.h"
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/measure/star_search.h"
+#include "tests/brelmo/measure/star_search_reference.h"
 #include "tests/support/star_picture.h"
 
 using namespace brelmo;
@@ -413,4 +414,88 @@ TEST(StarSearch, KeepsTheFirstDetectionsInRasterOrderWhenTheListFills) {
         }
     }
     EXPECT_EQ(k, found.stars.size());
+}
+
+namespace {
+
+void expectSameOutcome(const SearchOutcome& a, const SearchOutcome& b) {
+    ASSERT_EQ(a.stars.size(), b.stars.size());
+    for (std::size_t i = 0; i < a.stars.size(); ++i) {
+        const FoundStar &s = a.stars[i], &t = b.stars[i];
+        ASSERT_TRUE(s.x == t.x && s.y == t.y && s.level == t.level && s.ringMean == t.ringMean && s.flux == t.flux &&
+                    s.flags == t.flags)
+            << "star " << i << ": " << s.x << "," << s.y << " against " << t.x << "," << t.y;
+    }
+    EXPECT_EQ(a.count, b.count);
+    EXPECT_EQ(a.levels, b.levels);
+    EXPECT_EQ(a.deltaHell, b.deltaHell);
+    EXPECT_EQ(a.lastDeltaHell, b.lastDeltaHell);
+    EXPECT_EQ(a.minStarDistance, b.minStarDistance);
+    EXPECT_EQ(a.overflow, b.overflow);
+    EXPECT_EQ(a.thresholdStuck, b.thresholdStuck);
+    EXPECT_EQ(a.refused, b.refused);
+    EXPECT_EQ(a.firstRefusal.x, b.firstRefusal.x);
+    EXPECT_EQ(a.firstRefusal.y, b.firstRefusal.y);
+    EXPECT_EQ(a.firstRefusal.edge, b.firstRefusal.edge);
+    EXPECT_EQ(a.flags, b.flags);
+}
+
+} // namespace
+
+TEST(StarSearch, LevelsGiveWhatAFullScanPerLevelGives) {
+    struct Case {
+        const char* what;
+        int width, height, stars;
+        double noise;
+        int deltaHell, wanted;
+        float minStarDistance;
+        int naxisCut; // header sizes this much smaller than the picture: stars near the far edges are refused
+        int levels;   // at least
+    };
+    const Case cases[] = {
+        {"one level", 400, 301, 30, 10, 100, 20, 10, 0, 1},
+        {"many levels", 700, 501, 120, 10, 3000, 100, 10, 0, 5},
+        {"several strips", 2300, 401, 200, 10, 2000, 180, 14, 0, 3},
+        {"down to nothing", 300, 201, 3, 10, 40, 500, 10, 0, 10},
+        {"list fills up", 1500, 301, 50, 40, -300, 9999, 2, 0, 1},
+        {"refusals at the edges", 500, 401, 80, 10, 900, 70, 10, 60, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StarPicture pic(c.width, c.height);
+        pic.sky(kSky, 0.02, 0.01).noise(c.noise, 9);
+        std::mt19937 random(13);
+        std::uniform_real_distribution<double> unit(0, 1);
+        for (int i = 0; i < c.stars; ++i)
+            pic.star(20 + (c.width - 40) * unit(random), 20 + (c.height - 40) * unit(random),
+                     2000 + 60000 * unit(random), 1.2 + unit(random));
+        pic.render();
+        SearchSettings s = settingsFor(pic, c.wanted, c.deltaHell);
+        s.minStarDistance = c.minStarDistance;
+        s.naxis1 = pic.naxis1() - c.naxisCut;
+        s.naxis2 = pic.naxis2() - c.naxisCut;
+        std::vector<std::uint8_t> flags(kMaxStars);
+        for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 0x80 : i % 3);
+        OverlayBuffer overlay(pic.height()), expectedOverlay(pic.height());
+        const Overlay o = overlay.overlay(pic.width(), pic.height());
+        const Overlay e = expectedOverlay.overlay(pic.width(), pic.height());
+        const SearchOutcome out = searchStars(pic.picture(), s, flags.data(), kMaxStars, &o);
+        const SearchOutcome expected = reference::searchStarsReference(pic.picture(), s, flags.data(), kMaxStars, &e);
+        expectSameOutcome(out, expected);
+        EXPECT_GE(out.levels, c.levels);
+        EXPECT_EQ(out.refused > 0, c.naxisCut > 0);
+        EXPECT_EQ(out.overflow, c.wanted == 9999);
+        EXPECT_TRUE(overlay.cells == expectedOverlay.cells);
+        DetectSettings d{c.deltaHell, c.minStarDistance, s.apertureRadius, s.area};
+        const Detections one = detectStars(pic.picture(), d, flags.data());
+        const Detections oneExpected = reference::detectStarsReference(pic.picture(), d, flags.data());
+        EXPECT_EQ(one.count, oneExpected.count);
+        EXPECT_EQ(one.overflow, oneExpected.overflow);
+        ASSERT_EQ(one.stars.size(), oneExpected.stars.size());
+        for (std::size_t i = 0; i < one.stars.size(); ++i)
+            ASSERT_TRUE(one.stars[i].x == oneExpected.stars[i].x && one.stars[i].y == oneExpected.stars[i].y &&
+                        one.stars[i].level == oneExpected.stars[i].level &&
+                        one.stars[i].flags == oneExpected.stars[i].flags)
+                << i;
+    }
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tests/support/synthetic_curve.h"
@@ -139,6 +141,63 @@ TEST(PeriodSearch, EqualMeasuresKeepTheEarlierTrialAndFillTheResidualSlots) {
     EXPECT_DOUBLE_EQ(result.step, 0.4 / 4000);
     EXPECT_EQ(residual[400], 0.0);
     EXPECT_EQ(residual[401], 1000.0); // 4001 trials fill slots 0 .. 400 only
+}
+
+// The search as one loop over the trials, as it ran before it was shared out over threads.
+period_search::SearchResult ReferenceSearch(const PhaseBinMeasure& measure, double from, double to, double* residual) {
+    period_search::SearchResult result;
+    result.step = (to - from) / period_search::kTrials;
+    for (int k = 0; k <= period_search::kTrials; ++k) {
+        const double period = k == period_search::kTrials ? to : from + k * (to - from) / period_search::kTrials;
+        const float r = measure(period);
+        double& slot = residual[k / 10];
+        slot = std::min(slot, static_cast<double>(r));
+        if (k == 0 || r < result.bestMeasure) {
+            result.bestMeasure = r;
+            result.bestPeriod = period;
+        }
+    }
+    return result;
+}
+
+TEST(PeriodSearch, AnyNumberOfThreadsGivesTheResultOfOneLoop) {
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    struct Case {
+        const char* what;
+        int points;
+        bool constant;  // every trial measures the same: the first trial must win
+        bool quantised; // magnitudes in steps of 0.1: many equal measures
+    };
+    const Case cases[] = {
+        {"few points", 5, false, false},
+        {"random curve", 500, false, false},
+        {"ties everywhere", 40, true, false},
+        {"coarse magnitudes", 200, false, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> jd;
+        std::vector<float> mag;
+        for (int i = 0; i < c.points; ++i) {
+            jd.push_back(kEpoch + 300 * uniform(random));
+            const double value = 12 + 0.3 * std::sin(2 * M_PI * jd.back() / 0.61) + 0.05 * uniform(random);
+            mag.push_back(c.constant    ? 11.0f
+                          : c.quantised ? std::round(value * 10) / 10.0f
+                                        : static_cast<float>(value));
+        }
+        const PhaseBinMeasure measure(jd.data(), mag.data(), 0, c.points, 0, kHuge, kEpoch);
+        std::vector<double> expectedResidual(period_search::kResidualSlots, 1000.0);
+        const auto expected = ReferenceSearch(measure, 0.2, 1.3, expectedResidual.data());
+        for (int threads : {1, 3, 8, 1000}) {
+            SCOPED_TRACE(std::string(c.what) + ", threads " + std::to_string(threads));
+            std::vector<double> residual(period_search::kResidualSlots, 1000.0);
+            const auto result = SearchPeriods(measure, 0.2, 1.3, residual.data(), threads);
+            EXPECT_EQ(result.bestPeriod, expected.bestPeriod);
+            EXPECT_EQ(result.bestMeasure, expected.bestMeasure);
+            EXPECT_EQ(result.step, expected.step);
+            EXPECT_EQ(residual, expectedResidual);
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
+#include "tests/orvane/files/magnitude_reference.h"
 #include "tests/support/orvane_window.h"
 
 using namespace orvane;
@@ -544,6 +547,95 @@ TEST(MeasureMagnitudes, OneColourRunOnPlainArrays) {
     const MagnitudeStatistics stats = MagnitudeStatisticsOf(variable.data(), jd.data(), points);
     EXPECT_NEAR(stats.mean, 12.5f, 1e-4f);
     EXPECT_NEAR(stats.sigma, 0.5f, 1e-4f);
+}
+
+// Every output of a run, byte for byte (NaN and infinite magnitudes included).
+struct RunOutputs {
+    std::vector<float> planes[3][4]; // per channel: variable, star magnitudes, instrumental, corrected catalogue
+    std::vector<double> jd;
+    PhotometryOutput output;
+    RunOutputs(int stars, int points, const std::vector<double>& times) : jd(times) {
+        for (int c = 0; c < kChannelCount; ++c) {
+            planes[c][0].assign(static_cast<std::size_t>(points), -1.0f);
+            planes[c][1].assign(static_cast<std::size_t>(stars) * points, -1.0f);
+            planes[c][2].assign(static_cast<std::size_t>(stars) * points, -1.0f);
+            planes[c][3].assign(static_cast<std::size_t>(stars), -1.0f);
+            output.variable[c] = planes[c][0].data();
+            output.starMagnitude[c] = planes[c][1].data();
+            output.instrumental[c] = planes[c][2].data();
+            output.correctedCatalogue[c] = planes[c][3].data();
+        }
+    }
+};
+
+bool SameBytes(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+TEST(MeasureMagnitudes, SharedOutOverThreadsGivesWhatOneThreadGave) {
+    struct Case {
+        const char* what;
+        int stars, points;
+        bool threeColours, tbvTvr;
+        float coefficients[kColourCoefficientCount];
+    };
+    const Case cases[] = {
+        {"one colour, small", 4, 700, false, false, {}},
+        {"one colour, threaded", 25, 41000, false, false, {}},
+        {"three colours, threaded", 40, 9001, true, false, {0.05f, 0.08f, -0.03f, 0, 0, 0, 0}},
+        {"three colours with Tbv and Tvr, one coefficient 0",
+         30,
+         12345,
+         true,
+         true,
+         {0.05f, 0, -0.03f, 0.9f, 1.1f, 0.1f, 0.2f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 random(17);
+        std::uniform_real_distribution<double> unit(0, 1);
+        const std::size_t cells = static_cast<std::size_t>(c.stars) * c.points;
+        std::vector<double> flux[3];
+        std::vector<float> catalogue[3];
+        for (int ch = 0; ch < kChannelCount; ++ch) {
+            flux[ch].resize(cells);
+            for (std::size_t i = 0; i < cells; ++i) {
+                const double u = unit(random);
+                // Mostly ordinary fluxes, now and then none, a negative one or one beyond the ensemble.
+                flux[ch][i] = u < 0.002 ? 0.0 : u < 0.004 ? -50.0 : u < 0.005 ? 1e12 : 1e4 * (1 + 10 * unit(random));
+            }
+            catalogue[ch].resize(static_cast<std::size_t>(c.stars));
+            for (int k = 0; k < c.stars; ++k)
+                catalogue[ch][static_cast<std::size_t>(k)] =
+                    k % 5 == 3 ? 99.0f : static_cast<float>(9 + 4 * unit(random));
+        }
+        std::vector<double> times(static_cast<std::size_t>(c.points));
+        for (int p = 0; p < c.points; ++p)
+            times[static_cast<std::size_t>(p)] = (p % 97 == 5 ? -1 : 1) * (2460000.5 + p);
+        PhotometryInput in;
+        in.stars = c.stars;
+        in.points = c.points;
+        in.stride = c.points;
+        in.threeColours = c.threeColours;
+        in.useTbvTvr = c.tbvTvr;
+        in.coefficients = c.coefficients;
+        for (int ch = 0; ch < kChannelCount; ++ch) {
+            in.flux[ch] = flux[ch].data();
+            in.catalogue[ch] = catalogue[ch].data();
+        }
+        RunOutputs threaded(c.stars, c.points, times), single(c.stars, c.points, times);
+        const PhotometryRun run = MeasureMagnitudes(in, threaded.output, threaded.jd.data());
+        const PhotometryRun expected = reference::MeasureMagnitudesReference(in, single.output, single.jd.data());
+        EXPECT_EQ(run.measured, expected.measured);
+        EXPECT_EQ(run.negativeFluxPoints, expected.negativeFluxPoints);
+        EXPECT_EQ(run.dataErrorPoints, expected.dataErrorPoints);
+        EXPECT_EQ(run.switchedOffPoints, expected.switchedOffPoints);
+        EXPECT_GT(run.switchedOffPoints + run.dataErrorPoints, 0);
+        EXPECT_EQ(threaded.jd, single.jd);
+        for (int ch = 0; ch < kChannelCount; ++ch)
+            for (int plane = 0; plane < 4; ++plane)
+                EXPECT_TRUE(SameBytes(threaded.planes[ch][plane], single.planes[ch][plane])) << ch << " " << plane;
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include <fcntl.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 
 #include "orvane/app/command_ids.h"
@@ -79,10 +79,17 @@ TEST(LightCurveModel, ANewWindowHoldsNoPointsAndTheDefaults) {
     EXPECT_EQ(v.m_fpData, nullptr);
 }
 
-TEST(LightCurveModel, WindowsOpenAndCloseQuicklyWithIndependentModels) {
+// Pages this process has touched for the first time so far.
+long MinorPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+TEST(LightCurveModel, WindowsOpenAndCloseWithoutTouchingTheirModels) {
     ScratchFolder folder;
     Orvane orvane(folder.path());
-    auto start = std::chrono::steady_clock::now();
+    const long faultsBefore = MinorPageFaults();
     for (int i = 0; i < 4; ++i) {
         platform::ChildFrame* frame = orvane.app.newDocument();
         ASSERT_NE(frame, nullptr);
@@ -92,8 +99,9 @@ TEST(LightCurveModel, WindowsOpenAndCloseQuicklyWithIndependentModels) {
         EXPECT_EQ(orvane.view().m_dJD[100], 2460000.5);
         orvane.app.closeFrame(*frame);
     }
-    // Only a loose sanity bound: creating a window must not touch the whole model.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    // Creating a window must not touch the whole model (about 120,000 pages): four windows together stay below
+    // two models' worth of first touches.
+    EXPECT_LT(MinorPageFaults() - faultsBefore, 2 * 120000);
     EXPECT_EQ(orvane.view().m_dJD[100], 1.0);
 }
 
