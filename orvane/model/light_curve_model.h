@@ -281,6 +281,7 @@ struct LightCurveModel {
     double m_dBlazhkoFrom;
     double m_dBlazhkoTo;
     double m_dBlazhkoBest;
+    double m_dBlazhkoMagAmp; // magnitude amplitude of the light-curve Blazhko searches
     float m_fErrorLimit;
     int setSommerzeit;
     int m_bSommerzeit;
@@ -337,6 +338,11 @@ struct LightCurveModel {
     int m_nOCPlot[6][kMaxOCEntries];
     float m_fOCCycles;
     float m_fOCOffset;
+    double m_dOCScatter;              // mean jump of the O-C values of the last computation
+    double m_dOCJDGeo[kMaxOCEntries]; // geocentric times as read, before their conversion
+    int m_nOCTimeBase;                // -1 undetermined, 0 gjd, 1 hjd, 10 BAV MiniMax file
+    int m_bOCAppend;                  // 1: the TOM reader adds to the list
+    std::string m_strLcdbFile;        // the minima database file read last
 
     // Photometry options of the magnitude calculation.
     float m_fTrans[7]; // Tr, Tg, Tb, Tbv, Tvr, Cbvo, Cvro

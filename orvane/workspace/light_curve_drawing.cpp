@@ -274,10 +274,6 @@ std::string CPeriodView::JDToClockText(double jd, const std::string& zone) {
                             static_cast<int>(seconds % 60));
 }
 
-// ---- layers that later work fills ----
-
-void CPeriodView::DrawBRLayer(platform::Canvas&, const DrawingKit&) {}
-
 int MagnitudeLabelDecimals(double step) {
     if (!(step > 0) || !std::isfinite(step)) return 2;
     return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 2, 6);

@@ -78,6 +78,14 @@ void CPeriodView::OnPeriodSearch() {
 }
 
 void CPeriodView::OnFoldSettings() {
+    RunPeriodeDialog();
+    m_bPhaseView = 1;
+    m_bLightCurveView = 0;
+    invalidate();
+}
+
+// The fold settings dialog with the window's values; its values come back whatever closed it.
+void CPeriodView::RunPeriodeDialog() {
     Periode dialog;
     dialog.m_strStarName = m_strStarName;
     const bool catalogue = m_dCatPeriod != 1.0;
@@ -124,10 +132,6 @@ void CPeriodView::OnFoldSettings() {
     m_bOCFixRight = dialog.m_bOCFixRight;
     m_bOCFixLeft = dialog.m_bOCFixLeft;
     m_dQuadTerm = dialog.m_dQuadTerm;
-
-    m_bPhaseView = 1;
-    m_bLightCurveView = 0;
-    invalidate();
 }
 
 void CPeriodView::OnPeriodDiv2() {

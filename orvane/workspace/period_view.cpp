@@ -199,6 +199,8 @@ void CPeriodView::SetWindowDefaults() {
     m_dBlazhkoPhase = 0;
     m_dBlazhkoFrom = 10.0;
     m_dBlazhkoTo = 50.0;
+    m_dBlazhkoMagAmp = 0.1;
+    m_nOCTimeBase = -1;
     m_dBlazhkoBest = 1.0;
     m_fErrorLimit = 1.0f;
     setSommerzeit = 2;
@@ -295,10 +297,40 @@ void CPeriodView::onInitialUpdate() { setScrollSizes(platform::MapMode::Text, {1
 
 void CPeriodView::onKeyDown(unsigned key, unsigned, unsigned) {
     if (key == platform::VK_F1) ToggleHelpMode();
+    if (key == platform::VK_SPACE) m_bStopSearch = 1; // ends a running O-C search
 }
 
 void CPeriodView::RegisterCommands() {
     addCommand(kStartSnapvoy, &CPeriodView::OnStartSnapvoy);
+
+    // The O-C view.
+    addCommand(kViewOcDiagram, &CPeriodView::OnViewBRDiagram);
+    addCommand(kOcSettings, &CPeriodView::OnOcSettings);
+    addCommand(kOcBestEpoch, &CPeriodView::OnFindBestEpoch);
+    addCommand(kOcPeriodSearch, &CPeriodView::OnOcPeriodSearch);
+    addCommand(kEpochMinusStep, &CPeriodView::OnEpochMinus);
+    addCommand(kEpochPlusStep, &CPeriodView::OnEpochPlus);
+    addCommand(kPeriodMinusStep, &CPeriodView::OnPeriodMinus);
+    addCommand(kPeriodPlusStep, &CPeriodView::OnPeriodPlus);
+    addCommand(kPeriodMinusTenthStep, &CPeriodView::OnPeriodMinusTenth);
+    addCommand(kPeriodPlusTenthStep, &CPeriodView::OnPeriodPlusTenth);
+    addCommand(kQuadraticTermUp, &CPeriodView::OnQuadTermUp);
+    addCommand(kQuadraticTermDown, &CPeriodView::OnQuadTermDown);
+    addCommand(kOcSearchBlazhkoPeriod, &CPeriodView::OnBlazhkoPeriodSearch);
+    addCommand(kOcSearchBlazhkoPeriodButton, &CPeriodView::OnOcBlazhkoSearch);
+    addCommand(kBlazhkoPeriodMinusQuarterPercent, &CPeriodView::OnBlazhkoPeriodDown400);
+    addCommand(kBlazhkoPeriodPlusQuarterPercent, &CPeriodView::OnBlazhkoPeriodUp400);
+    addCommand(kBlazhkoPeriodMinusPercent, &CPeriodView::OnBlazhkoPeriodDown100);
+    addCommand(kBlazhkoPeriodPlusPercent, &CPeriodView::OnBlazhkoPeriodUp100);
+    addCommand(kSearchBlazhkoPhase, &CPeriodView::OnBlazhkoPhaseScan);
+    addCommand(kBlazhkoPhaseMinusSmall, &CPeriodView::OnBlazhkoPhaseDownFine);
+    addCommand(kBlazhkoPhasePlusSmall, &CPeriodView::OnBlazhkoPhaseUpFine);
+    addCommand(kBlazhkoPhaseMinus, &CPeriodView::OnBlazhkoPhaseDownCoarse);
+    addCommand(kBlazhkoPhasePlus, &CPeriodView::OnBlazhkoPhaseUpCoarse);
+    addCommand(kOcBinning, &CPeriodView::OnOcBinning);
+    addCommand(kBlazhkoPeriodSearchJD, &CPeriodView::OnBlazhkoSearchJD);
+    addCommand(kBlazhkoPeriodSearchMag, &CPeriodView::OnBlazhkoSearchMag);
+    addCommand(kOcReadJDFirst, &CPeriodView::OnReadOCData);
     addCommand(kAllJDToJDhel, &CPeriodView::OnAllJDToJDhel);
     addCommand(kAllDataJDgeoToJDhel, &CPeriodView::OnAllDataJDgeoToJDhel);
     addCommand(kMagCalculation, &CPeriodView::OnMagCalculation);

@@ -1,0 +1,125 @@
+#include "orvane/analysis/blazhko_search.h"
+
+#include <cmath>
+#include <limits>
+
+#include "orvane/analysis/period_search.h"
+
+namespace orvane {
+
+BlazhkoPhaseScan ScanOCBlazhkoPhase(const OCTrialPoints& points, double epoch, double period) {
+    BlazhkoPhaseScan scan;
+    for (double phi = 0; phi < 6.28;) {
+        phi += 0.005;
+        const double r = OCTrialMeasure(points, epoch, period, phi);
+        if (r < scan.best) { // NaN never is
+            scan.found = true;
+            scan.best = r;
+            scan.phase = phi;
+        }
+    }
+    return scan;
+}
+
+double ScanBlazhkoPhase(LightCurveModel& m) {
+    m.m_nBlazhkoMode = 1;
+    const double epoch = EffectiveOCEpoch(m, m.m_dEpoch);
+    const BlazhkoPhaseScan scan = ScanOCBlazhkoPhase(PrepareOCTrials(m), epoch, m.m_dPeriod);
+    if (scan.found) m.m_dBlazhkoPhase = scan.phase;
+    ComputeOC(m, m.m_dEpoch, m.m_dPeriod);
+    return scan.best;
+}
+
+BlazhkoSearchResult SearchOCBlazhko(const LightCurveModel& m, double epoch, double period, double from, double to,
+                                    double* residual, const std::function<bool(int)>& afterTrial) {
+    BlazhkoSearchResult result;
+    if (!UsableSearchRange(from, to)) return result;
+    for (int k = 0; k < kOCBlazhkoTrials; ++k) {
+        const double pb = from + k * (to - from) / kOCBlazhkoTrials;
+        const BlazhkoPhaseScan scan = ScanOCBlazhkoPhase(PrepareOCTrials(m, pb), epoch, period);
+        residual[k] = scan.best;
+        if (scan.found && (!result.found || scan.best < result.bestMeasure)) {
+            result.found = true;
+            result.bestMeasure = scan.best;
+            result.bestPeriod = pb;
+        }
+        if (afterTrial && !afterTrial(k)) break;
+    }
+    return result;
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+namespace {
+constexpr double kCurveTwoPi = 6.28318;
+} // namespace
+
+BlazhkoShiftedCurve::BlazhkoShiftedCurve(const double* jd, const float* mag, int count, double jdLow, double jdHigh) {
+    for (int i = 0; i < count; ++i) {
+        if (!(jd[i] > jdLow && jd[i] < jdHigh) || !(jd[i] > 0) || !IsUsableMagnitude(mag[i])) continue;
+        jd_.push_back(jd[i]);
+        mag_.push_back(mag[i]);
+    }
+    sine_.resize(jd_.size());
+    cosine_.resize(jd_.size());
+    shifted_.resize(jd_.size());
+    shiftedMag_.resize(jd_.size());
+}
+
+void BlazhkoShiftedCurve::setBlazhkoPeriod(double blazhkoPeriod) {
+    for (std::size_t i = 0; i < jd_.size(); ++i) {
+        const double angle = jd_[i] / blazhkoPeriod * kCurveTwoPi;
+        sine_[i] = std::sin(angle);
+        cosine_[i] = std::cos(angle);
+    }
+}
+
+float BlazhkoShiftedCurve::measure(double epoch, double period, double timePhase, double magPhase, float timeAmp,
+                                   float magAmp) {
+    const double ct = std::cos(timePhase * kCurveTwoPi), st = std::sin(timePhase * kCurveTwoPi);
+    const double cm = std::cos(magPhase * kCurveTwoPi), sm = std::sin(magPhase * kCurveTwoPi);
+    for (std::size_t i = 0; i < jd_.size(); ++i) {
+        const float dt = static_cast<float>(timeAmp * (sine_[i] * ct + cosine_[i] * st));
+        const float dm = static_cast<float>(magAmp * (sine_[i] * cm + cosine_[i] * sm));
+        shifted_[i] = jd_[i] + dt;
+        shiftedMag_[i] = mag_[i] + dm;
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    period_search::PhaseBinMeasure bins(shifted_.data(), shiftedMag_.data(), 0, count(), -inf, inf, epoch);
+    return bins(period);
+}
+
+float BlazhkoBinScatter(const double* jd, const float* mag, int count, double epoch, double period,
+                        double blazhkoPeriod, double timePhase, double magPhase, double timeAmp, double magAmp,
+                        double jdLow, double jdHigh) {
+    BlazhkoShiftedCurve curve(jd, mag, count, jdLow, jdHigh);
+    curve.setBlazhkoPeriod(blazhkoPeriod);
+    return curve.measure(epoch, period, timePhase, magPhase, static_cast<float>(timeAmp), static_cast<float>(magAmp));
+}
+
+LightCurveBlazhkoResult SearchLightCurveBlazhko(BlazhkoShiftedCurve& curve, double epoch, double period, double from,
+                                                double to, float timeAmp, float magAmp, bool scanMagnitudePhase,
+                                                double* residual) {
+    LightCurveBlazhkoResult result;
+    constexpr int kTrials = 400;
+    for (int k = 0; k <= kTrials; ++k) {
+        const double pb = k == kTrials ? to : from + k * (to - from) / kTrials;
+        curve.setBlazhkoPeriod(pb);
+        float m = 10000;
+        for (double f = 0; f < 1; f += 0.1) {
+            const float v = scanMagnitudePhase ? curve.measure(epoch, period, 0, f, timeAmp, magAmp)
+                                               : curve.measure(epoch, period, f, 0, timeAmp, magAmp);
+            if (v < m) m = v;
+        }
+        residual[k] = m;
+        if (k == 0 || m < result.bestMeasure) {
+            result.bestMeasure = m;
+            result.bestPeriod = static_cast<float>(pb);
+        }
+    }
+    return result;
+}
+
+} // namespace orvane

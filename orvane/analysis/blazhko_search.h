@@ -1,0 +1,76 @@
+#pragma once
+
+// The searches for a Blazhko period PB in the O-C diagram: the scan of the Blazhko phase for one PB and the
+// trials of PB over a range. Plain functions over the prepared O-C entries; the window pumps and draws.
+
+#include <functional>
+#include <vector>
+
+#include "orvane/analysis/oc_diagram.h"
+
+namespace orvane {
+
+struct BlazhkoPhaseScan {
+    bool found = false; // some trial gave a finite measure below 100
+    double phase = 0;   // the best phase
+    double best = 100;  // its measure
+};
+// Trials phi = 0.005, 0.010, ... (accumulated) while phi < 6.28; the first smaller measure below 100 wins.
+BlazhkoPhaseScan ScanOCBlazhkoPhase(const OCTrialPoints& points, double epoch, double period);
+
+// Scans the phase for the model's PB and takes it: m_nBlazhkoMode = 1, phi = the best phase (kept when no
+// trial gives a finite measure), the diagram computed; returns the smallest measure (100 when none).
+double ScanBlazhkoPhase(LightCurveModel& m);
+
+// Trials k = 0 .. 399 of PB at from + k (to - from) / 400, each with its best phase. residual[k] gets the
+// measure; afterTrial(k) returns false to end the search.
+struct BlazhkoSearchResult {
+    bool found = false;
+    double bestPeriod = 0;
+    double bestMeasure = 0;
+};
+constexpr int kOCBlazhkoTrials = 400;
+BlazhkoSearchResult SearchOCBlazhko(const LightCurveModel& m, double epoch, double period, double from, double to,
+                                    double* residual, const std::function<bool(int)>& afterTrial);
+
+} // namespace orvane
+
+namespace orvane {
+
+// The light-curve points of a time window (strictly inside, switched on, with a usable magnitude), with the
+// sine and cosine of their Blazhko angle jd / PB x 6.28318 for one PB, so that every phase of a search costs no
+// sine per point.
+class BlazhkoShiftedCurve {
+public:
+    BlazhkoShiftedCurve(const double* jd, const float* mag, int count, double jdLow, double jdHigh);
+    int count() const { return static_cast<int>(jd_.size()); }
+    void setBlazhkoPeriod(double blazhkoPeriod);
+    // The phase-bin scatter of the curve shifted by timeAmp sin(angle + 6.28318 timePhase) days and
+    // magAmp sin(angle + 6.28318 magPhase) magnitudes, folded on epoch and period; points whose shifted time is
+    // not finite are left out.
+    float measure(double epoch, double period, double timePhase, double magPhase, float timeAmp, float magAmp);
+
+private:
+    std::vector<double> jd_;
+    std::vector<float> mag_;
+    std::vector<double> sine_, cosine_;
+    std::vector<double> shifted_;
+    std::vector<float> shiftedMag_;
+};
+
+float BlazhkoBinScatter(const double* jd, const float* mag, int count, double epoch, double period,
+                        double blazhkoPeriod, double timePhase, double magPhase, double timeAmp, double magAmp,
+                        double jdLow, double jdHigh);
+
+// Trials k = 0 .. 400 of PB at from + k (to - from) / 400; for each the smallest measure over the phases
+// f = 0, 0.1, ... (accumulated while f < 1) of the time term (or, with scanMagnitudePhase, of the magnitude
+// term). residual[k] gets it; the first smallest wins; the best PB is kept in single precision.
+struct LightCurveBlazhkoResult {
+    double bestPeriod = 0;
+    float bestMeasure = 0;
+};
+LightCurveBlazhkoResult SearchLightCurveBlazhko(BlazhkoShiftedCurve& curve, double epoch, double period, double from,
+                                                double to, float timeAmp, float magAmp, bool scanMagnitudePhase,
+                                                double* residual);
+
+} // namespace orvane

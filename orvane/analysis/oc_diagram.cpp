@@ -1,0 +1,261 @@
+#include "orvane/analysis/oc_diagram.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace orvane {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool UsablePeriod(double period) { return period > 0 && std::isfinite(period); }
+
+bool SwitchedOn(double t) { return t >= kOCSwitchedOff && std::isfinite(t); }
+
+int EntryCount(const LightCurveModel& m) { return ClampedCount(m.m_nOCCount, kMaxOCEntries); }
+
+// A plot coordinate as a whole pixel, truncated toward zero; far values are held far outside every window, and
+// a value that is not a number has none.
+std::optional<int> PlotPixel(double value) {
+    constexpr double kFar = 1e6;
+    if (std::isnan(value)) return std::nullopt;
+    return static_cast<int>(std::clamp(value, -kFar, kFar));
+}
+
+int Pixel(double value) { return PlotPixel(value).value_or(-1000000); }
+
+} // namespace
+
+bool HasBlazhkoOCTerm(const LightCurveModel& m) {
+    return UsablePeriod(m.m_dBlazhkoPeriod) && std::isfinite(m.m_dBlazhkoAmp) && std::isfinite(m.m_dBlazhkoPhase);
+}
+
+double BlazhkoOCTerm(const LightCurveModel& m, double t) {
+    if (!HasBlazhkoOCTerm(m)) return 0;
+    const double angle = kBlazhkoTwoPi * t / m.m_dBlazhkoPeriod;
+    const double s = m.m_dBlazhkoAmp * std::sin(angle);
+    const double c = m.m_dBlazhkoAmp * std::cos(angle);
+    return s * std::cos(m.m_dBlazhkoPhase) + c * std::sin(m.m_dBlazhkoPhase);
+}
+
+float OCCycles(const LightCurveModel& m) {
+    const float c = m.m_fOCCycles;
+    return std::isfinite(c) && c >= 0.001f && c <= 1000 ? c : 1.0f;
+}
+
+double EffectiveOCEpoch(const LightCurveModel& m, double epoch) {
+    if (m.m_bOCFixLeft != 1 && m.m_bOCFixRight != 1) return epoch;
+    double smallest = std::numeric_limits<double>::infinity(), largest = -smallest;
+    for (int i = 0; i < EntryCount(m); ++i) {
+        const double t = m.m_dOCJD[i];
+        if (!SwitchedOn(t)) continue;
+        smallest = std::min(smallest, t);
+        largest = std::max(largest, t);
+    }
+    if (!std::isfinite(smallest)) return epoch; // no entry: the epoch stays
+    if (m.m_bOCFixRight == 1) return largest;
+    return smallest;
+}
+
+OCTrialPoints PrepareOCTrials(const LightCurveModel& m) { return PrepareOCTrials(m, m.m_dBlazhkoPeriod); }
+
+OCTrialPoints PrepareOCTrials(const LightCurveModel& m, double blazhkoPeriod) {
+    OCTrialPoints points;
+    points.quad = m.m_dQuadTerm;
+    points.offset = m.m_fOCOffset;
+    const bool blazhko = UsablePeriod(blazhkoPeriod) && std::isfinite(m.m_dBlazhkoAmp);
+    for (int i = 0; i < EntryCount(m); ++i) {
+        const double t = m.m_dOCJD[i];
+        if (!SwitchedOn(t) || !(t >= m.m_dOCJDFrom && t <= m.m_dOCJDTo)) continue;
+        points.t.push_back(t);
+        if (!blazhko) continue;
+        const double angle = kBlazhkoTwoPi * t / blazhkoPeriod;
+        points.sine.push_back(m.m_dBlazhkoAmp * std::sin(angle));
+        points.cosine.push_back(m.m_dBlazhkoAmp * std::cos(angle));
+    }
+    return points;
+}
+
+namespace {
+
+constexpr int kChunk = 256;
+
+// O-C values of one chunk of entries.
+template <bool kBlazhko>
+void ChunkValues(const OCTrialPoints& p, int start, int length, double epoch, double period, double cp, double sp,
+                 double* d) {
+    const double* t = p.t.data() + start;
+    const double* s = kBlazhko ? p.sine.data() + start : nullptr;
+    const double* c = kBlazhko ? p.cosine.data() + start : nullptr;
+    for (int i = 0; i < length; ++i) {
+        const double term = kBlazhko ? s[i] * cp + c[i] * sp : 0.0;
+        d[i] = OCValue(t[i], epoch, period, p.quad, term, p.offset);
+    }
+}
+
+} // namespace
+
+double OCTrialMeasure(const OCTrialPoints& p, double epoch, double period, double blazhkoPhase) {
+    const int n = p.count();
+    if (n == 0 || !UsablePeriod(period)) return kNaN;
+    const bool blazhko = !p.sine.empty();
+    const double cp = std::cos(blazhkoPhase), sp = std::sin(blazhkoPhase);
+    double d[kChunk + 1];
+    d[0] = 0; // the first jump starts from 0
+    double sum0 = 0, sum1 = 0, sum2 = 0, sum3 = 0;
+    for (int start = 0; start < n; start += kChunk) {
+        const int length = std::min(kChunk, n - start);
+        if (blazhko)
+            ChunkValues<true>(p, start, length, epoch, period, cp, sp, d + 1);
+        else
+            ChunkValues<false>(p, start, length, epoch, period, cp, sp, d + 1);
+        int i = 0;
+        for (; i + 4 <= length; i += 4) {
+            sum0 += std::fabs(d[i + 1] - d[i]);
+            sum1 += std::fabs(d[i + 2] - d[i + 1]);
+            sum2 += std::fabs(d[i + 3] - d[i + 2]);
+            sum3 += std::fabs(d[i + 4] - d[i + 3]);
+        }
+        for (; i < length; ++i) sum0 += std::fabs(d[i + 1] - d[i]);
+        d[0] = d[length];
+    }
+    return ((sum0 + sum1) + (sum2 + sum3)) / n;
+}
+
+double ComputeOC(LightCurveModel& m, double epoch, double period) {
+    m.m_dOCScatter = 0;
+    m.m_nOCUsed = 0;
+    if (m.m_bOCFixLeft == 1 || m.m_bOCFixRight == 1) epoch = m.m_dEpoch = EffectiveOCEpoch(m, epoch);
+    const int n = EntryCount(m);
+    const bool usable = UsablePeriod(period);
+    const double span = m.m_dJDmax - m.m_dJDmin;
+    const bool spread = span > 0 && std::isfinite(span);
+    const float cycles = OCCycles(m);
+    const int h = Pixel(600 / cycles);
+    for (int i = 0; i < n; ++i) {
+        const double t = m.m_dOCJD[i];
+        const bool plotted = usable && SwitchedOn(t) && t >= m.m_dOCJDFrom && t <= m.m_dOCJDTo;
+        for (int row = 1; row <= 5; ++row) m.m_nOCPlot[row][i] = -1;
+        if (!plotted) continue;
+        const double d = OCValue(t, epoch, period, m.m_dQuadTerm, BlazhkoOCTerm(m, t), m.m_fOCOffset);
+        ++m.m_nOCUsed;
+        m.m_nOCPlot[0][i] = spread ? Pixel((t - m.m_dJDmin) * 800 / span) + 100 : 500;
+        // Heights far outside the box are held there; a value that is not a number is not drawn.
+        auto height = [&](double value) {
+            const std::optional<int> offset = PlotPixel(h * value);
+            return offset ? 400 - *offset : -1;
+        };
+        m.m_nOCPlot[1][i] = height(d);
+        if (cycles >= 2) {
+            m.m_nOCPlot[2][i] = height(d + 1);
+            m.m_nOCPlot[3][i] = height(d - 1);
+        }
+        if (cycles >= 3) {
+            m.m_nOCPlot[4][i] = height(d + 2);
+            m.m_nOCPlot[5][i] = height(d - 2);
+        }
+    }
+    if (!usable) {
+        m.m_dOCScatter = kNaN;
+        return kNaN;
+    }
+    m.m_dOCScatter = OCTrialMeasure(PrepareOCTrials(m), epoch, period, m.m_dBlazhkoPhase);
+    m.m_dFourierPeriod = m.m_dPeriodCopy = period;
+    return m.m_dOCScatter;
+}
+
+void SelectOCWindow(LightCurveModel& m) {
+    const double from = std::min(m.m_dSelJDFrom, m.m_dSelJDTo);
+    const double to = std::max(m.m_dSelJDFrom, m.m_dSelJDTo);
+    for (int i = 0; i < EntryCount(m); ++i) {
+        double& t = m.m_dOCJD[i];
+        if (t > 0 && (t < from || t > to)) t = -t;
+    }
+    m.m_dJDmin = m.m_dOCJDFrom = from;
+    m.m_dJDmax = m.m_dOCJDTo = to;
+    ComputeOC(m, m.m_dEpoch, m.m_dPeriod);
+}
+
+void RestoreOCWindow(LightCurveModel& m) {
+    double smallest = std::numeric_limits<double>::infinity(), largest = -smallest;
+    for (int i = 0; i < EntryCount(m); ++i) {
+        double& t = m.m_dOCJD[i];
+        if (t < 0) t = -t;
+        if (!SwitchedOn(t)) continue;
+        smallest = std::min(smallest, t);
+        largest = std::max(largest, t);
+    }
+    if (std::isfinite(smallest)) {
+        m.m_dJDmin = m.m_dOCJDFrom = smallest;
+        m.m_dJDmax = m.m_dOCJDTo = largest;
+    }
+    ComputeOC(m, m.m_dEpoch, m.m_dPeriod);
+}
+
+double FindBestEpoch(LightCurveModel& m, double period) {
+    const OCTrialPoints points = PrepareOCTrials(m);
+    const double start = m.m_dEpoch;
+    bool found = false;
+    double best = 0, bestEpoch = start;
+    if (UsablePeriod(period)) {
+        for (int j = 0; j < 2000; ++j) {
+            const double epoch = start + j * period / 2000;
+            const double v = OCTrialMeasure(points, EffectiveOCEpoch(m, epoch), period, m.m_dBlazhkoPhase);
+            if (!std::isfinite(v) || (found && !(v < best))) continue;
+            found = true;
+            best = v;
+            bestEpoch = epoch;
+        }
+    }
+    m.m_dEpoch = bestEpoch;
+    ComputeOC(m, m.m_dEpoch, m.m_dPeriod);
+    return m.m_dEpoch;
+}
+
+bool UsableSearchRange(double from, double to) {
+    const double width = to - from;
+    return from > 0 && std::isfinite(from) && width > 0 && std::isfinite(width);
+}
+
+OCPeriodSearchResult SearchOCPeriods(const OCTrialPoints& points, double epoch, double from, double to,
+                                     double blazhkoPhase, double* residual,
+                                     const std::function<bool(int)>& afterTrial) {
+    OCPeriodSearchResult result;
+    if (!UsableSearchRange(from, to)) return result;
+    for (int k = 0; k <= kOCPeriodTrials; ++k) {
+        const double period = k == kOCPeriodTrials ? to : from + k * (to - from) / kOCPeriodTrials;
+        const double r = OCTrialMeasure(points, epoch, period, blazhkoPhase);
+        residual[k] = r;
+        if (std::isfinite(r) && (!result.found || r < result.bestMeasure)) {
+            result.found = true;
+            result.bestMeasure = r;
+            result.bestPeriod = period;
+        }
+        if (afterTrial && !afterTrial(k)) break;
+    }
+    return result;
+}
+
+void BinOCPlot(LightCurveModel& m, int g) {
+    if (g < 1) return;
+    const int n = EntryCount(m);
+    for (int first = 0; first < n; first += g) {
+        const int end = std::min(n, first + g);
+        long long sum[3] = {0, 0, 0};
+        int plotted = 0;
+        for (int i = first; i < end; ++i) {
+            if (m.m_nOCPlot[1][i] == -1) continue;
+            for (int row = 0; row < 3; ++row) sum[row] += m.m_nOCPlot[row][i];
+            ++plotted;
+        }
+        if (plotted == 0) continue;
+        for (int i = first; i < end; ++i) {
+            if (m.m_nOCPlot[1][i] == -1) continue;
+            for (int row = 0; row < 3; ++row) m.m_nOCPlot[row][i] = static_cast<int>(sum[row] / plotted);
+        }
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,92 @@
+#pragma once
+
+// The O-C diagram: the O-C value of each extremum time in cycles, its plot rows, the scatter measure, the time
+// window and the searches for the best epoch and period. Plain functions over the light-curve model; the window
+// asks, pumps and draws.
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "orvane/model/light_curve_model.h"
+
+namespace orvane {
+
+// 2 pi in single precision, as the Blazhko term has always used it.
+constexpr double kBlazhkoTwoPi = 6.283185005187988;
+// Entries with a time below this are switched off (negated) and never plotted.
+constexpr double kOCSwitchedOff = 1000;
+
+// The O-C value in cycles of the time t: cycle count from epoch and period, bent by the quadratic term, its
+// fractional part plus the Blazhko term folded once into -0.5 .. 0.5 (0.5 itself stays), minus the offset.
+inline double OCValue(double t, double epoch, double period, double quad, double term, float offset) {
+    double e = (t - epoch) / period;
+    if (quad != 0) e = e + quad * e * e / period;
+    double d = (e - std::floor(e)) + term;
+    if (d > 0.5) d = d - 1;
+    return d - offset;
+}
+
+// Whether the model carries a Blazhko term: an amplitude and a period that are finite, the period above 0.
+bool HasBlazhkoOCTerm(const LightCurveModel& m);
+// A sin(2 pi t / PB + phi) of the model's Blazhko terms; 0 without a usable term. Formed as
+// A sin(w t) cos(phi) + A cos(w t) sin(phi), the form every trial of a search uses, so that both agree bit for bit.
+double BlazhkoOCTerm(const LightCurveModel& m, double t);
+
+// The band count of the plot: m_fOCCycles when it is a usable number, else 1.
+float OCCycles(const LightCurveModel& m);
+
+// The epoch a computation uses: with "fix left" the smallest, with "fix right" (which wins) the largest time of
+// the list's switched-on entries; otherwise `epoch`.
+double EffectiveOCEpoch(const LightCurveModel& m, double epoch);
+
+// The entries inside the window, prepared once for many trials: no sine and no allocation per trial.
+struct OCTrialPoints {
+    std::vector<double> t;
+    std::vector<double> sine;   // A sin(w t); empty without a Blazhko term
+    std::vector<double> cosine; // A cos(w t)
+    double quad = 0;
+    float offset = 0;
+    int count() const { return static_cast<int>(t.size()); }
+};
+// The switched-on entries within [m_dOCJDFrom, m_dOCJDTo] in list order; the Blazhko parts for the period
+// `blazhkoPeriod` (the model's when none is given).
+OCTrialPoints PrepareOCTrials(const LightCurveModel& m);
+OCTrialPoints PrepareOCTrials(const LightCurveModel& m, double blazhkoPeriod);
+
+// The measure: the mean jump of the O-C value from one entry to the next, the first from 0. No entry: NaN.
+// A period that is not positive and finite: NaN.
+double OCTrialMeasure(const OCTrialPoints& points, double epoch, double period, double blazhkoPhase);
+
+// Fills m_nOCPlot for the entries and returns the measure (also in m_dOCScatter); applies fix left/right to
+// m_dEpoch. Entries not plotted get rows 1 to 5 = -1. A period that is not positive and finite plots nothing.
+double ComputeOC(LightCurveModel& m, double epoch, double period);
+
+// The window between two selected times (in either order): entries outside are negated, the axis spans it.
+void SelectOCWindow(LightCurveModel& m);
+// Every entry switched on again; the window spans the smallest to the largest time.
+void RestoreOCWindow(LightCurveModel& m);
+
+// Trials j = 0 .. 1999 at m_dEpoch + j P / 2000; the first finite measure is the first best, a strictly smaller
+// one replaces it. Sets m_dEpoch to the best (kept when no trial gives a finite measure), computes the diagram
+// and returns the epoch.
+double FindBestEpoch(LightCurveModel& m, double period);
+
+// Trials k = 0 .. 400 of the O-C period search at from + k (to - from) / 400, the epoch fixed. residual[k] gets
+// each measure; afterTrial(k) is called after every trial and returns false to end the search.
+struct OCPeriodSearchResult {
+    bool found = false; // some trial gave a finite measure
+    double bestPeriod = 0;
+    double bestMeasure = 0;
+};
+constexpr int kOCPeriodTrials = 400;
+OCPeriodSearchResult SearchOCPeriods(const OCTrialPoints& points, double epoch, double from, double to,
+                                     double blazhkoPhase, double* residual, const std::function<bool(int)>& afterTrial);
+
+// Whether a search range can be walked: lower end above 0 and a width above 0, both finite.
+bool UsableSearchRange(double from, double to);
+
+// Averages the plot rows 0 to 2 over groups of g entries among the plotted ones; times stay.
+void BinOCPlot(LightCurveModel& m, int g);
+
+} // namespace orvane

@@ -1,0 +1,52 @@
+// The Blazhko searches of the folded light curve: the curve is shifted in time (JD) or in magnitude by sines
+// of trial periods PB, folded with the current elements and measured in phase bins.
+
+#include <algorithm>
+#include <cmath>
+
+#include "orvane/analysis/blazhko_search.h"
+#include "orvane/analysis/oc_diagram.h"
+#include "orvane/workspace/period_view.h"
+#include "platform/text.h"
+
+namespace orvane {
+
+void CPeriodView::RunLightCurveBlazhkoSearch(bool magnitude) {
+    const double width = m_dBlazhkoTo - m_dBlazhkoFrom;
+    if (!(width >= 0.0001)) host().messageBox("Blazhko-Perioden-Suchbereich mit < 0.01d ist zu klein");
+    if (!UsableSearchRange(m_dBlazhkoFrom, m_dBlazhkoTo)) return;
+    BlazhkoShiftedCurve curve(m_dJD, m_fMag, ClampedCount(m_nPoints, kMaxPoints), m_dJDmin, m_dJDmax);
+    if (!(m_dPeriod > 0) || !std::isfinite(m_dPeriod) || curve.count() < 3) {
+        host().messageBox("Die Blazhko-Suche braucht eine Periode über 0 und mindestens 3 Messwerte im "
+                          "Zeitbereich der Kurve.");
+        return;
+    }
+    const float timeAmp = static_cast<float>(m_dBlazhkoAmp);
+    const float magAmp = static_cast<float>(m_dBlazhkoMagAmp);
+    if (m_bPhaseView != 1) OnViewFold();
+    m_bSearchPanel = 0;
+    m_nBlazhkoMode = magnitude ? 10 : 1;
+    host().setCursor(platform::CursorShape::Wait);
+
+    std::fill(m_dSearchResidual, m_dSearchResidual + 401, 10000.0);
+    const LightCurveBlazhkoResult result = SearchLightCurveBlazhko(
+        curve, m_dEpoch, m_dPeriod, m_dBlazhkoFrom, m_dBlazhkoTo, timeAmp, magAmp, magnitude, m_dSearchResidual);
+    m_dBlazhkoBest = result.bestPeriod;
+
+    if (magnitude)
+        host().messageBox(platform::format("Beste Blazhko-Periode mag\nSuche von %4.1fd bis %4.1fd\nBeste "
+                                           "BL-Periode = %.2f",
+                                           m_dBlazhkoFrom, m_dBlazhkoTo, m_dBlazhkoBest),
+                          "Ergebnis ");
+    else
+        host().messageBox("Baustelle");
+    invalidate();
+    host().setCursor(platform::CursorShape::Arrow);
+    host().beep(1500, 100);
+}
+
+void CPeriodView::OnBlazhkoSearchJD() { RunLightCurveBlazhkoSearch(false); }
+
+void CPeriodView::OnBlazhkoSearchMag() { RunLightCurveBlazhkoSearch(true); }
+
+} // namespace orvane
