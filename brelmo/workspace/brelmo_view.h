@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "brelmo/measure/sky_position.h"
 #include "brelmo/model/picture_model.h"
 #include "brelmo/model/series_settings.h"
 #include "brelmo/model/star_tables.h"
@@ -77,7 +78,17 @@ public:
     // Placeholders of later work.
     void AddPicture();
     void ShowScatter(int type);
+
+    // ---- sky positions and catalogue identification ----
+    void OnClearPositions();
     void OnCalculatePosition();
+    void ComputeStarPosition(int i);
+    void OnReadCatalogue();
+    brelmo::PositionReference PositionReferences() const;
+
+    // ---- picture data file ----
+    void OnSavePictureData();
+    void OnOpenPictureData();
 
     // ---- angles ----
     static constexpr double m_dPi = 3.141592653;

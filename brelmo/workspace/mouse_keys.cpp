@@ -24,10 +24,9 @@ void CBrelmoView::onMouseMove(unsigned, Point) { OnMouseMove(); }
 
 Point CBrelmoView::ClickToPicture(Point client) const { return LogicalToPicture(toLogical(client)); }
 
-// Stacking, the scatter graph and the sky positions arrive with their own work.
+// Stacking and the scatter graph arrive with their own work.
 void CBrelmoView::AddPicture() {}
 void CBrelmoView::ShowScatter(int) {}
-void CBrelmoView::OnCalculatePosition() {}
 
 void CBrelmoView::OnKeyDown(unsigned key) {
     if (key == platform::VK_F1) {
@@ -356,6 +355,9 @@ void CBrelmoView::OnRButtonDown(Point client) {
             OnCalculatePosition();
         } else if (!stern.m_bP1 && !stern.m_bP2) {
             m_abStarFlags[i] &= static_cast<std::uint8_t>(~brelmo::kFlagPositionRef);
+            // An unticked reference frees its place for a new choice.
+            if (m_nP1Star == i) m_nP1Star = 0;
+            if (m_nP2Star == i) m_nP2Star = 0;
         }
     }
 }
