@@ -207,6 +207,8 @@ public:
     void OnFileSave();
     void OnFileSaveAs();
     void OnFileSaveAsFit();
+    // The 16-bit FITS file of plane 0 under the last FITS picture's cards, with that picture's file time.
+    void WriteSumFits(const std::string& path);
     void OnTestPattern();
     int LoadBmp();
     bool ConvertJpgToBmp();
