@@ -75,9 +75,20 @@ public:
     void OnMouseMove();
     // The picture pixel under a client point.
     platform::Point ClickToPicture(platform::Point client) const;
-    // Placeholders of later work.
-    void AddPicture();
+    // Placeholder of later work.
     void ShowScatter(int type);
+
+    // ---- stacking ----
+    void OnSetStackMaster();
+    void OnStackSeries();
+    void OnWriteAddList();
+    // 0 added, 1 skipped, 2 stop the series.
+    int AddPicture();
+    // The automatic mode of the shift dialog kept from picture to picture; pictures in the sum; the master's size.
+    std::int32_t m_nShiftMode;
+    std::int32_t m_nStackAdded;
+    std::int32_t m_nStackWidth;
+    std::int32_t m_nStackHeight;
 
     // ---- sky positions and catalogue identification ----
     void OnClearPositions();

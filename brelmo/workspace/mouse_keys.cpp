@@ -24,8 +24,7 @@ void CBrelmoView::onMouseMove(unsigned, Point) { OnMouseMove(); }
 
 Point CBrelmoView::ClickToPicture(Point client) const { return LogicalToPicture(toLogical(client)); }
 
-// Stacking and the scatter graph arrive with their own work.
-void CBrelmoView::AddPicture() {}
+// The scatter graph arrives with its own work.
 void CBrelmoView::ShowScatter(int) {}
 
 void CBrelmoView::OnKeyDown(unsigned key) {
