@@ -37,10 +37,10 @@ IniLine parseLine(std::string_view line) {
     return {IniLine::Kind::Key, trim(view.substr(0, equals)), trim(view.substr(equals + 1))};
 }
 
-std::string withoutQuotes(std::string value) {
+std::string withoutQuotes(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        return value.substr(1, value.size() - 2);
-    return value;
+        return std::string(value.substr(1, value.size() - 2));
+    return std::string(value);
 }
 
 // Where a key lives in the lines of a file. Only the first section of a name counts, as on Windows.

@@ -246,7 +246,7 @@ FitsDescription ReadFitsDescription(const FitsHeader& h, const FitsCamera& camer
                 break;
             }
         }
-        if (!w.empty()) d.temperature = " " + w.substr(1);
+        if (!w.empty()) d.temperature = std::string(1, ' ').append(w, 1);
     }
     if (h.has("CCD-TEMP")) d.temperature = h.word("CCD-TEMP");
     d.temperature = d.temperature.empty() ? "ka" : oneDecimal(d.temperature);

@@ -168,8 +168,8 @@ GcvsCoordinateMatch FindGcvsByCoordinates(std::string_view catalogue, SkyPositio
         ++match.count;
         std::string epoch(FieldWord(line, C::epoch));
         std::string period(FieldWord(line, C::period));
-        if (epoch.size() <= 2) epoch = "?";
-        if (period.size() <= 2) period = "?";
+        if (epoch.size() <= 2) epoch.assign(1, '?');
+        if (period.size() <= 2) period.assign(1, '?');
         match.gcvsLine =
             platform::format("%s max=%smag  E=%s  P=%s", std::string(FieldWord(line, C::firstText)).c_str(),
                              std::string(FieldWord(line, C::magnitude)).c_str(), epoch.c_str(), period.c_str());

@@ -338,7 +338,7 @@ std::string CurveNameOf(const std::string& starName) {
         for (char& c : name)
             if (c == '_') c = ' ';
     } else if (name.size() > 3) {
-        name.insert(name.size() - 3, " ");
+        name.insert(name.size() - 3, 1, ' ');
     }
     return name;
 }

@@ -35,8 +35,8 @@ RemarkTexts ComposeRemarkTexts(const RemarkInput& in) {
     if (stars > 3) {
         for (int i = 5; i < stars; ++i) {
             const float m = in.catalogueMags[i];
-            texts.compStars2 +=
-                Known(m) ? platform::format(" %s (%.3f) ", StarName(in, i).c_str(), m) : " " + StarName(in, i) + " ";
+            texts.compStars2 += Known(m) ? platform::format(" %s (%.3f) ", StarName(in, i).c_str(), m)
+                                         : platform::format(" %s ", StarName(in, i).c_str());
         }
     }
     texts.methodNote = texts.compStars2 + " " + in.subtitle + "  " + in.settingsNote;

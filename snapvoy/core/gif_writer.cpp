@@ -2,6 +2,8 @@
 
 #include "snapvoy/core/lzw.h"
 
+#include <string_view>
+
 namespace snapvoy {
 
 namespace {
@@ -42,8 +44,7 @@ Encoded encodeGif(const IndexedPicture& picture) {
     const int minCodeSize = std::max(2, tableBits);
 
     std::vector<std::uint8_t>& bytes = out.bytes;
-    const char* signature = "GIF89a";
-    bytes.insert(bytes.end(), signature, signature + 6);
+    for (const char c : std::string_view("GIF89a")) bytes.push_back(static_cast<std::uint8_t>(c));
     putLittleEndian16(bytes, picture.width);
     putLittleEndian16(bytes, picture.height);
     bytes.push_back(static_cast<std::uint8_t>(0x80 | 0x70 | (tableBits - 1))); // global table, 8-bit colour
