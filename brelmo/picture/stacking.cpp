@@ -34,11 +34,15 @@ ShiftResult SearchShift(const StackPlane& master, const StackPlane& picture, int
                     master.values + static_cast<std::ptrdiff_t>(originY + k) * kPlaneStride + originX;
                 const std::int32_t* n =
                     picture.values + static_cast<std::ptrdiff_t>(originY + k + cy) * kPlaneStride + originX + cx;
+                // A row of 81 values of 16 bits sums within int32: plain loops that the compiler vectorises.
+                std::int32_t rowMax = 0, rowDifference = 0;
                 for (int l = 0; l < kAlignWindow; ++l) {
-                    const std::int64_t a = clamp16(m[l]), b = clamp16(n[l]);
-                    pairSum = std::max(pairSum, a + b);
-                    differenceSum += a > b ? a - b : b - a;
+                    const std::int32_t a = std::min(std::max(m[l], 0), 65535), b = std::min(std::max(n[l], 0), 65535);
+                    rowMax = std::max(rowMax, a + b);
+                    rowDifference += std::abs(a - b);
                 }
+                pairSum = std::max<std::int64_t>(pairSum, rowMax);
+                differenceSum += rowDifference;
             }
             const bool better = !best.found || (kind == ShiftSearch::Brightest ? pairSum > best.pairSum
                                                                                : differenceSum < best.differenceSum);
