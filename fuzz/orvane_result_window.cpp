@@ -58,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int stars = v.m_nStars;
         const std::vector<double> jd(v.m_dJD, v.m_dJD + loaded);
         const std::vector<double> flux(v.m_dStarFlux[0], v.m_dStarFlux[0] + loaded);
+        const std::vector<int> sets(v.m_nPointDataSet, v.m_nPointDataSet + loaded);
+        const std::string title = v.m_pMainWnd ? v.m_pMainWnd->windowText() : std::string();
+        const std::string filePath = v.m_szFilePath, secondFile = v.m_strDataFile[1];
         orvane.host.answerFileDialog({added});
         Require(orvane.app.routeCommand(kOpenResultAdd));
         Require(v.m_nPoints >= loaded && v.m_nPoints <= kMaxPoints && v.m_nRowsRead == v.m_nPoints);
@@ -67,6 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Require(v.m_nPoints == loaded && v.m_nStars == stars);
             Require(std::memcmp(jd.data(), v.m_dJD, loaded * sizeof(double)) == 0 &&
                     std::memcmp(flux.data(), v.m_dStarFlux[0], loaded * sizeof(double)) == 0);
+            // ... and the title, the data sets of its points and the path that "renew" reads.
+            Require(std::memcmp(sets.data(), v.m_nPointDataSet, loaded * sizeof(int)) == 0);
+            Require(!v.m_pMainWnd || v.m_pMainWnd->windowText() == title);
+            Require(filePath == v.m_szFilePath && v.m_strDataFile[0] == path && v.m_strDataFile[1] == secondFile);
         }
     }
     orvane.host.clearRecords();

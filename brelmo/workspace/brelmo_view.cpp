@@ -110,9 +110,10 @@ void CBrelmoView::onInitialUpdate() {
     m_bHideProblemStars = 1;
     m_nClickIndex = 100;
     m_bContinue = m_bStopSeries = 0;
-    // The lower bounds of the settings dialog, for a brelmo.ini that does not set them.
-    m_nWantedStars = 2;
-    m_nEnvironmentRadius = 2;
+    // Start values a first search can work with, for a brelmo.ini that does not set them: a field's worth of
+    // stars, and the background ring of a new series settings file.
+    m_nWantedStars = 50;
+    m_nEnvironmentRadius = 16;
 
     // The calibration frames are empty at every start; the fresh object is all zero already.
     m_nDarkMin = m_nDarks = m_nFlats = 0;

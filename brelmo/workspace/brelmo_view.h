@@ -162,6 +162,7 @@ public:
     void ReadIniFile(const std::string& path);
     void LoadIniSettings();
     void OnFileSaveIni();
+    bool WriteIniFile(); // brelmo.ini of the program folder with the current values; false when it cannot
     // brelmo_path.ini: false when it is missing or its first line is too short (defaults are then set).
     bool ReadPathIni();
     void WritePathIni();

@@ -119,14 +119,14 @@ void CBrelmoView::onDraw(platform::Canvas& canvas) {
     const platform::Size bitmap = m_dibDisplay.GetSize();
     m_dibDisplay.DrawStretched(canvas, 100, -100, zoom * bitmap.cx, -zoom * bitmap.cy);
 
-    // The status line in a font of about 3.5 mm, readable at every zoom.
+    // The status line in a font of about 3.5 mm, readable at every zoom. The exposure is held in seconds.
     platform::Font font;
     font.face = "Sans Serif";
     font.height = 35;
     canvas.selectFont(font);
     canvas.textOut(0, -10,
                    platform::format("%i x %i   %i Bit/Pix   FileDate=%s  FIT: %s  %i Stars (DeltaHell=%i)   %i Darks  "
-                                    "%i Flats     %s°C   %s   %sms  %s   %s Smodi=%i",
+                                    "%i Flats     %s°C   %s   %ss  %s   %s Smodi=%i",
                                     m_nWidth, m_nHeight, m_nBitsPerPixel, m_strFileDate.c_str(), m_szPictureDate,
                                     m_nStars, m_nDeltaHell, m_nDarks, m_nFlats, m_szCcdTemp, m_szColourPattern,
                                     m_szExposure, m_szHeaderText1, m_szCamera, m_nSmodi));

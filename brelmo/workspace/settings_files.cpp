@@ -53,7 +53,10 @@ void CBrelmoView::WritePathIni() {
 
 void CBrelmoView::LoadIniSettings() {
     copyText(m_szPathIniFile, sizeof m_szPathIniFile, GetProgramFolder() + "brelmo.ini");
+    const bool missing = !platform::fileExists(m_szPathIniFile);
     ReadIniFile(m_szPathIniFile);
+    // A first start warns once: the start values become the file, where the program folder can take it.
+    if (missing) WriteIniFile();
 }
 
 void CBrelmoView::ReadIniFile(const std::string& path) {
@@ -113,11 +116,12 @@ void CBrelmoView::ReadIniFile(const std::string& path) {
 
 void CBrelmoView::OnFileSaveIni() {
     if (m_bInfoMode) host().messageBox("Einstellungen werden gespeichert in '*.ini'");
+    if (!WriteIniFile()) host().messageBox("Kann ini Datei nicht öffnen");
+}
+
+bool CBrelmoView::WriteIniFile() {
     platform::TextFile file;
-    if (!file.open(GetProgramFolder() + "brelmo.ini", "w")) {
-        host().messageBox("Kann ini Datei nicht öffnen");
-        return;
-    }
+    if (!file.open(GetProgramFolder() + "brelmo.ini", "w")) return false;
     if (m_bFirstIsMaster > 1) m_bFirstIsMaster = 1;
     file.printf("Einstellungen Brelmo\n");
     file.printf(
@@ -127,7 +131,7 @@ void CBrelmoView::OnFileSaveIni() {
         m_bStdCentroid, m_bStdRingMax, m_bMethodAperture, m_bMethodRing, m_bMethodMaximum, m_bMethodBorderline,
         m_nRangePixels, m_bStdSubtract, m_bStdFlatten, m_bStdPsfFilter, m_nApertureRadius, m_nEnvironmentRadius,
         m_nFixRing, m_szTimeZone, m_bStdHotPixel, m_bFirstIsMaster);
-    if (!file.close()) host().messageBox("Kann ini Datei nicht öffnen");
+    return file.close();
 }
 
 } // namespace brelmo

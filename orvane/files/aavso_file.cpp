@@ -97,8 +97,10 @@ const BandEntry* BandInLine(std::string_view line, char separator) {
 char SeparatorOfTitles(std::string_view titles) {
     std::size_t tabs = 0, commas = 0;
     bool quoted = false;
+    char before = 0;
     for (char c : titles) {
-        if (c == '"') quoted = !quoted;
+        if (c == '"' && before != '\\') quoted = !quoted;
+        before = c;
         if (quoted) continue;
         if (c == '\t') ++tabs;
         if (c == ',') ++commas;
@@ -115,9 +117,14 @@ std::vector<std::string> SplitCsvRecord(std::string_view line, char separator) {
     while (pos < line.size()) {
         const char c = line[pos];
         if (fieldStart && c == '"') {
-            // A quoted part: separators are text, "" is one quote.
+            // A quoted part: separators are text, "" and \" are one quote each (the archive writes the latter).
             ++pos;
             while (pos < line.size()) {
+                if (line[pos] == '\\' && pos + 1 < line.size() && line[pos + 1] == '"') {
+                    fields.back() += '"';
+                    pos += 2;
+                    continue;
+                }
                 if (line[pos] == '"') {
                     if (pos + 1 < line.size() && line[pos + 1] == '"') {
                         fields.back() += '"';

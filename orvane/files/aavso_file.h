@@ -57,8 +57,8 @@ struct AavsoDownloadParse {
 AavsoDownloadParse ParseAavsoDownload(std::string_view text, const AavsoDownloadOptions& options,
                                       ReaderDialogue& dialogue);
 
-// Fields of one CSV record split at the separator. A field in quotes may hold separators and doubled quotes; a
-// quote still open at the end of the line closes there.
+// Fields of one CSV record split at the separator. A field in quotes may hold separators, doubled quotes and
+// quotes escaped with a backslash; a quote still open at the end of the line closes there.
 std::vector<std::string> SplitCsvRecord(std::string_view line, char separator);
 
 // Constellation and designation of an archive star name: "SS CYG" gives CYG and SS; a name without a final word of

@@ -13,9 +13,7 @@ namespace orvane {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-constexpr int kRoles = 7; // JD, variable, V1 .. V5
-constexpr int kShownVariableErrors = 5;
-constexpr int kShownComparisonErrors = 2;
+constexpr int kRoles = 7;                  // JD, variable, V1 .. V5
 constexpr double kLargestMagnitude = 1000; // beyond it a magnitude is garbled
 
 // Fields of a line: ";" and "," count as blanks; at most 14 fields of at most 99 characters.
@@ -68,8 +66,11 @@ JDMagParse ParseJDMag(std::string_view text, const JDMagOptions& options, Reader
     const std::vector<std::string_view> lines = platform::splitLines(text);
     bool firstCounted = true;
     bool askAgain = false;
+    // Unreadable values are told once after the read: the first such line and how many there were.
     int variableErrors = 0;
     int comparisonErrors = 0;
+    std::string firstVariableError;
+    int firstComparisonError = 0;
     double previous = options.previousJD;
     out.points.reserve(std::min(lines.size(), static_cast<std::size_t>(std::max(options.room, 0))));
     std::vector<std::string_view> fields;
@@ -106,11 +107,9 @@ JDMagParse ParseJDMag(std::string_view text, const JDMagOptions& options, Reader
         for (int k = 1; k <= comparisons; ++k) comparisonRead[k] = magnitude(k + 1, comparison[k]);
 
         if (!columns.ignoreBad) {
-            if (!variableRead && variableErrors++ <= kShownVariableErrors)
-                dialogue.tell(platform::toUtf8(raw), "Lesefehler Var");
+            if (!variableRead && variableErrors++ == 0) firstVariableError = platform::toUtf8(raw.substr(0, 800));
             for (int k = 1; k <= comparisons; ++k)
-                if (!comparisonRead[k] && comparisonErrors++ <= kShownComparisonErrors)
-                    dialogue.tell(platform::format("Lesefehler V%i", k), "Hinweis");
+                if (!comparisonRead[k] && comparisonErrors++ == 0) firstComparisonError = k;
         }
         if (count < 2 || !variableRead) continue;
         if (variable >= 25) continue;
@@ -149,6 +148,14 @@ JDMagParse ParseJDMag(std::string_view text, const JDMagOptions& options, Reader
         }
         if (out.stopped) break;
     }
+    if (variableErrors > 0)
+        dialogue.tell(
+            platform::format("%s\n\n(%d fehlerhafte Zeilen übergangen)", firstVariableError.c_str(), variableErrors),
+            "Lesefehler Var");
+    if (comparisonErrors > 0)
+        dialogue.tell(
+            platform::format("Lesefehler V%i\n\n(%d Werte nicht lesbar)", firstComparisonError, comparisonErrors),
+            "Hinweis");
     if (out.rowsLeft > 0) {
         const ResultNotice notice = PointLimitNotice(out.rowsLeft);
         dialogue.tell(notice.text, notice.caption);

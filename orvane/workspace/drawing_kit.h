@@ -53,6 +53,9 @@ inline std::optional<int> PlotPixel(double value) {
     return static_cast<int>(value);
 }
 
+// Decimals of a magnitude label on a grid of this step: two, or as many as neighbouring labels need to differ.
+int MagnitudeLabelDecimals(double step);
+
 // Keeps the pen, brush, font and text colour of a canvas and selects them back when it goes.
 class CanvasStateKeeper {
 public:

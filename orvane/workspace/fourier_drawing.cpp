@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orvane/workspace/period_view.h"
+#include "orvane/workspace/plot_clip.h"
 
 namespace orvane {
 
@@ -15,18 +16,14 @@ void CPeriodView::DrawFourierCurve(platform::Canvas& dc, const DrawingKit& kit) 
         return;
     const float shift = static_cast<float>(m_dFourierShift);
 
-    // One curve through the 100 samples; a sample without a pixel is left out.
+    // One curve through the 100 samples, kept inside the plot box; a sample without a pixel is left out.
+    const platform::Rect box{x0, y0, x0 + 800, y0 + 500};
     auto curve = [&](auto pixelOf) {
-        bool started = false;
+        ClippedPolyline line(dc, box);
         for (int k = 0; k < 100; ++k) {
             const double t = m_dJDmin + k * span / 100;
             const auto y = pixelOf(t);
-            if (!y) continue;
-            if (!started)
-                dc.moveTo(x0 + 8 * k, *y);
-            else
-                dc.lineTo(x0 + 8 * k, *y);
-            started = true;
+            if (y) line.add({x0 + 8 * k, *y});
         }
     };
     dc.selectPen(kit.blackThin);

@@ -1,6 +1,7 @@
 // Painting of the light-curve window: the drawing kit, the order of the layers, the plot frame with its
 // magnitude and time axes, the cursor line, and the three texts of a JD (year, date, clock time).
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,6 +18,9 @@ constexpr int kPlotHeight = 500;
 constexpr int kMaxGridLines = kPlotHeight;
 // No magnitude label this close to the bottom edge of the box.
 constexpr int kBottomLabelGap = 10;
+
+// Height of a magnitude label (the large font).
+constexpr double kLabelHeight = 20;
 
 double fraction(double value) { return value - std::floor(value); }
 
@@ -126,6 +130,9 @@ void CPeriodView::DrawMagnitudeScale(platform::Canvas& dc, const DrawingKit& kit
             p /= 10;
             s /= 10;
         }
+        // Labels carry the decimals the step needs, and stand at least a font height apart.
+        const int decimals = MagnitudeLabelDecimals(s);
+        const int every = p < kLabelHeight ? static_cast<int>(std::ceil(kLabelHeight / p)) : 1;
         for (int k = 0; k <= kMaxGridLines && k <= kPlotHeight / p; ++k) {
             const int y = y0 + static_cast<int>(k * p);
             if (k >= 1) {
@@ -133,8 +140,9 @@ void CPeriodView::DrawMagnitudeScale(platform::Canvas& dc, const DrawingKit& kit
                 dc.lineTo(x0 + kPlotWidth, y);
             }
             // A label at the bottom edge would lie under the end of the first date label of the time axis.
-            if (k * p > kPlotHeight - kBottomLabelGap) continue;
-            dc.textOut(x0 - 50, y0 - 8 + static_cast<int>(k * p), platform::format("%5.2f", m_fPlotMagTop + k * s));
+            if (k * p > kPlotHeight - kBottomLabelGap || k % every != 0) continue;
+            dc.textOut(x0 - 50 - 10 * (decimals - 2), y0 - 8 + static_cast<int>(k * p),
+                       platform::format("%5.*f", decimals, m_fPlotMagTop + k * s));
         }
     }
     // The zero line of the comparison-star strip.
@@ -253,23 +261,26 @@ std::string CPeriodView::JDToDateText(double jd) {
 }
 
 std::string CPeriodView::JDToClockText(double jd, const std::string& zone) {
-    if (!std::isfinite(jd)) jd = 0;
-    const float f = static_cast<float>(jd - std::floor(jd));
-    const float h = std::floor(24 * f);
-    const float rest = f - h / 24;
-    // Rounding of the single-precision steps must not give a 60th minute or second.
-    const float minutes = std::fmin(std::floor(rest / 0.000694444f), 59.0f);
-    const float seconds = std::fmin(std::floor((rest - minutes * 0.000694444f) / 0.000011574f), 59.0f);
-    int hours = static_cast<int>(h) + 12;
+    if (!std::isfinite(jd) || std::fabs(jd) > 1e9) jd = 0;
+    // Seconds of the JD day (which starts at noon UT) rounded to the nearest, in double: a time a hair
+    // below a whole second must not show the second before.
+    constexpr long kDay = 86400;
+    long seconds = std::lround((jd - std::floor(jd)) * kDay);
+    int hours = 12;
     if (zone.find("MEZ") != std::string::npos) hours += 1;
     if (zone.find("MESZ") != std::string::npos) hours += 2;
-    if (hours > 23) hours -= 24;
-    return platform::format("%02i:%02i:%02i ", hours, static_cast<int>(std::fmax(minutes, 0.0f)),
-                            static_cast<int>(std::fmax(seconds, 0.0f)));
+    seconds = (seconds + hours * 3600L) % kDay;
+    return platform::format("%02i:%02i:%02i ", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                            static_cast<int>(seconds % 60));
 }
 
 // ---- layers that later work fills ----
 
 void CPeriodView::DrawBRLayer(platform::Canvas&, const DrawingKit&) {}
+
+int MagnitudeLabelDecimals(double step) {
+    if (!(step > 0) || !std::isfinite(step)) return 2;
+    return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 2, 6);
+}
 
 } // namespace orvane

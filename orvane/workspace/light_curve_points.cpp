@@ -2,11 +2,13 @@
 // the comparison-star strip with the transparency curve, the file legend, the star-position map and the
 // markers of a timed extremum.
 
+#include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <string>
 
 #include "orvane/workspace/period_view.h"
+#include "orvane/workspace/plot_clip.h"
 #include "platform/text.h"
 
 namespace orvane {
@@ -27,18 +29,32 @@ std::string leadingCharacters(const std::string& text, std::size_t count) {
 
 void CPeriodView::DrawStarPositionMap(platform::Canvas& dc, const DrawingKit& kit) {
     if (m_bNoCompStrip != 0 || m_nComputeMode == 1 || m_nComputeMode == 2 || m_nStarFlagA[0] == 0) return;
-    const int u = m_nStarFlagA[0] > 1000 ? 8 : 5;
-    const int x0 = m_nStarFlagA[0], y0 = m_nStarFlagB[0];
-    // The picture is taken to reach twice the variable's position.
+    const long long x0 = m_nStarFlagA[0], y0 = m_nStarFlagB[0];
+    // The picture is taken to reach twice the variable's position. The map grows up and right from (1300, 700)
+    // and is scaled down further where it would reach the texts of the right-hand column above it or the
+    // window's edge.
+    constexpr long long kLeft = 1300, kBottom = 700, kMostWidth = 588, kMostHeight = 128;
+    long long u = x0 > 1000 ? 8 : 5;
+    u = std::max(
+        {u, (2 * std::llabs(x0) + kMostWidth - 1) / kMostWidth, (2 * std::llabs(y0) + kMostHeight - 1) / kMostHeight});
+    const auto mapX = [&](long long x) { return static_cast<int>(kLeft + x / u); };
+    const auto mapY = [&](long long y) { return static_cast<int>(kBottom - y / u); };
+    const platform::Rect box{static_cast<int>(kLeft), mapY(2 * y0) + 2, mapX(2 * x0) + 2,
+                             static_cast<int>(kBottom) + 2};
     dc.selectPen(kit.greyThin);
-    dc.rectangle(1300, 700, 1302 + 2 * x0 / u, 702 - 2 * y0 / u);
+    dc.rectangle(box.left, static_cast<int>(kBottom), box.right, box.top);
     dc.selectPen(kit.lightRedThick);
-    dc.rectangle(1300 + x0 / u, 700 - y0 / u, 1302 + x0 / u, 702 - y0 / u);
+    dc.rectangle(mapX(x0), mapY(y0), mapX(x0) + 2, mapY(y0) + 2);
     dc.selectFont(kit.small);
+    // A label at its star's place; a star outside the map gets none.
+    const auto label = [&](long long x, long long y, const std::string& text) {
+        const platform::Point p{mapX(x), mapY(y)};
+        if (p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom) dc.textOut(p.x, p.y, text);
+    };
     // Only the comparison stars that were read have a position.
     for (int star = 1; star <= 5 && star < m_nStars; ++star)
-        dc.textOut(1300 + m_nStarFlagA[star] / u, 700 - m_nStarFlagB[star] / u, platform::format("%i", star));
-    dc.textOut(1300 + x0 / u, 700 - y0 / u, "V");
+        label(m_nStarFlagA[star], m_nStarFlagB[star], platform::format("%i", star));
+    label(x0, y0, "V");
     dc.textOut(1300, 700, "Pos. Vergleichssterne");
     dc.selectFont(kit.large);
 }
@@ -51,9 +67,10 @@ void CPeriodView::DrawExtremumMarker(platform::Canvas& dc, const DrawingKit& kit
     const std::optional<int> offset = PlotPixel((time - m_dJDmin) * 800 / span);
     if (!offset) return;
     const int x = m_nPlotLeft + *offset;
+    // An extremum beside the shown interval leaves no line outside the plot box.
+    const platform::Rect box{m_nPlotLeft, m_nPlotTop, m_nPlotLeft + 800, m_nPlotTop + 500};
     dc.selectPen(kit.blackThin);
-    dc.moveTo(x, m_nPlotTop + 10);
-    dc.lineTo(x, m_nPlotTop + 500);
+    ClippedLine(dc, box, {x, m_nPlotTop + 10}, {x, m_nPlotTop + 500});
 
     // The magnitude of the last shown channel in the order R, V, B.
     const float* mags = maximum ? m_fMaxMag : m_fMinMag;
@@ -65,8 +82,7 @@ void CPeriodView::DrawExtremumMarker(platform::Canvas& dc, const DrawingKit& kit
     if (channel < 0 || !(range > 0) || !std::isfinite(range)) return;
     const std::optional<int> y = PlotPixel((mags[channel] - m_fPlotMagTop) * 500 / range);
     if (!y) return;
-    dc.moveTo(x - 80, m_nPlotTop + *y);
-    dc.lineTo(x + 80, m_nPlotTop + *y);
+    ClippedLine(dc, box, {x - 80, m_nPlotTop + *y}, {x + 80, m_nPlotTop + *y});
 }
 
 void CPeriodView::DrawMeanColourIndices(platform::Canvas& dc, const DrawingKit&) {
@@ -117,7 +133,7 @@ void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& k
     };
 
     std::bitset<kMaxDataFiles> legendWritten;
-    bool curveStarted = false;
+    ClippedPolyline meanCurve(dc, {m_nPlotLeft, y0, m_nPlotLeft + 800, y0 + 500});
     dc.setTextColor(platform::rgb(0, 0, 0));
     for (int i = 0; i < n; ++i) {
         const double t = m_dJD[i];
@@ -131,7 +147,16 @@ void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& k
             const std::string& path = m_strDataFile[set];
             const std::size_t slash = path.find_last_of("/\\");
             const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+            // One line per file in the small font, whose height is the line step; in the coloured display of
+            // two files each name takes its points' colour.
+            const platform::Font font = dc.selectFont(kit.small);
+            const platform::Color colour = !twoFiles  ? platform::rgb(0, 0, 0)
+                                           : set == 0 ? kit.lightBlueThick.color
+                                                      : kit.lightRedThick.color;
+            dc.setTextColor(colour);
             dc.textOut(1450, 10 + 15 * set, leadingCharacters(name, kLegendCharacters));
+            dc.setTextColor(platform::rgb(0, 0, 0));
+            dc.selectFont(font);
         }
 
         const float v = m_fMag[i], b = m_fMagB[i], red = m_fMagR[i];
@@ -208,12 +233,7 @@ void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& k
             if (xm && ym) {
                 dc.selectPen(kit.greenMedium);
                 // The curve starts at the first mean drawn, wherever the interval begins.
-                if (curveStarted) {
-                    dc.lineTo(*xm, *ym);
-                } else {
-                    dc.moveTo(*xm, *ym);
-                    curveStarted = true;
-                }
+                meanCurve.add({*xm, *ym});
             }
         }
 

@@ -80,10 +80,7 @@ void CPeriodView::ReadAavsoDownloadFile() {
     request.defaultExtension = "txt";
     request.filter = "AAVSO Files (*.*)|*.*|txt Files (*.txt)|*.txt|csv Files (*.csv)|*.csv||";
     const std::vector<std::string> paths = host().fileDialog(request);
-    if (paths.empty()) {
-        host().messageBox("Kann Datei nicht lesen oder Datei nicht ausgewählt");
-        return;
-    }
+    if (paths.empty()) return; // a cancelled dialog says nothing
     const std::string& path = paths.front();
     const std::optional<std::string> file = platform::readWholeFile(path);
     if (!file) {

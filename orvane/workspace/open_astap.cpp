@@ -21,10 +21,7 @@ void CPeriodView::OnOpenAstap() {
     request.defaultExtension = "txt";
     request.filter = "ASTAP Files (*.csv)|*.csv|txt Files (*.txt)|*.txt||";
     const std::vector<std::string> paths = host().fileDialog(request);
-    if (paths.empty()) {
-        host().messageBox("Kann Datei nicht lesen oder Datei nicht ausgewählt");
-        return;
-    }
+    if (paths.empty()) return; // a cancelled dialog says nothing
     const std::string& path = paths.front();
     if (!platform::fileExists(path)) {
         host().messageBox("File existiert nicht", path); // the loaded curve keeps its names

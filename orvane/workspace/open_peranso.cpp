@@ -20,10 +20,7 @@ void CPeriodView::OnOpenPhoranso() {
     request.mustExist = true;
     request.filter = "CBA Files(*.txt)|*.txt|All Files(*.*)|*.*||";
     const std::vector<std::string> paths = host().fileDialog(request);
-    if (paths.empty()) {
-        host().messageBox("Kann Datei nicht lesen oder Datei nicht ausgewählt");
-        return;
-    }
+    if (paths.empty()) return; // a cancelled dialog says nothing
     const std::string& path = paths.front();
     const std::string title = m_strMainTitle + "- PHORANSO - " + path;
     ShowWindowTitle(host(), m_pMainWnd, title);

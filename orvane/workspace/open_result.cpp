@@ -16,12 +16,17 @@ namespace orvane {
 
 namespace {
 
-const char kNothingChosenText[] = "Kann Datei nicht lesen oder Datei nicht ausgewählt";
-
 // The file named on the command line; the photometry program passes it with a blank on each side.
 std::string CommandLinePath(const CPeriodView& v) { return v.host().resolvePath(platform::trim(g_strCmdLine)); }
 
 bool HasCommandLine() { return !platform::trim(g_strCmdLine).empty(); }
+
+// The command line serves the first open command only, whether its file is there or not; later opens ask.
+std::string TakeCommandLine() {
+    std::string commandLine;
+    commandLine.swap(g_strCmdLine);
+    return commandLine;
+}
 
 // The model before a fresh result file.
 void ResetForResultFile(CPeriodView& v) {
@@ -63,16 +68,14 @@ void ResetForResultFile(CPeriodView& v) {
     }
 }
 
-// A multi-select dialog; a cancelled one is told.
+// A multi-select dialog; a cancelled one gives no path and says nothing.
 std::vector<std::string> AskForFiles(CPeriodView& v, const char* filter, const std::string& initialFolder) {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::OpenMultiple;
     request.defaultExtension = "txt";
     request.filter = filter;
     request.initialFolder = initialFolder;
-    std::vector<std::string> paths = v.host().fileDialog(request);
-    if (paths.empty()) v.host().messageBox(kNothingChosenText);
-    return paths;
+    return v.host().fileDialog(request);
 }
 
 std::vector<std::string> AskForResultFiles(CPeriodView& v) {
@@ -81,9 +84,7 @@ std::vector<std::string> AskForResultFiles(CPeriodView& v) {
     request.defaultExtension = "txt";
     request.filter = "Result Files (Result*.txt)|*.txt||";
     request.initialFolder = v.m_strDefaultDir;
-    std::vector<std::string> paths = v.host().fileDialog(request);
-    if (paths.empty()) v.host().messageBox(kNothingChosenText);
-    return paths;
+    return v.host().fileDialog(request);
 }
 
 void ReadChosenFiles(CPeriodView& v, const std::vector<std::string>& paths) {
@@ -92,9 +93,17 @@ void ReadChosenFiles(CPeriodView& v, const std::vector<std::string>& paths) {
             v.host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
             return;
         }
+        // A refused file leaves the path that "renew" reads and the data-set slot as they were.
+        const std::string previousPath = v.m_szFilePath;
+        const int sets = v.m_nDataSet;
+        const std::string previousFile = v.m_strDataFile[sets];
         if (!TakeDataFile(v, v.host(), path)) continue;
         v.m_strDefaultDir = platform::folderOf(path);
         v.ReadResultFile();
+        if (v.m_nDataSet == sets) {
+            platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, previousPath);
+            v.m_strDataFile[sets] = previousFile;
+        }
     }
 }
 
@@ -141,9 +150,10 @@ void CPeriodView::OnRenew() {
 void CPeriodView::OnOpenResultFile() {
     m_strSourceProgram = "Brelmo";
     if (HasCommandLine()) {
-        host().messageBox("periode: CmdLine Create: \r\nHinweis: Der Pfad darf keine Leerzeichen enthalten",
-                          g_strCmdLine);
         const std::string path = CommandLinePath(*this);
+        const std::string commandLine = TakeCommandLine();
+        host().messageBox("periode: CmdLine Create: \r\nHinweis: Der Pfad darf keine Leerzeichen enthalten",
+                          commandLine);
         if (!TakeDataFile(*this, host(), path)) return;
         m_strDefaultDir = platform::folderOf(path);
         ReadResultFile();
@@ -160,8 +170,8 @@ void CPeriodView::OnOpenAavsoFile() {
     if (HasCommandLine() || m_bRenew == 1) {
         std::string path = std::string(m_szFilePath);
         if (HasCommandLine()) {
-            host().messageBox(g_strCmdLine, "periode: CmdLine Create:");
             path = CommandLinePath(*this);
+            host().messageBox(TakeCommandLine(), "periode: CmdLine Create:");
         }
         if (!TakeDataFile(*this, host(), path)) return;
         ReadAavsoFile(path);
@@ -185,10 +195,7 @@ void CPeriodView::OnOpenAavsoExtended() {
     request.initialName = "*.txt";
     request.hideReadOnly = true;
     const std::vector<std::string> paths = host().fileDialog(request);
-    if (paths.empty()) {
-        host().messageBox(kNothingChosenText);
-        return;
-    }
+    if (paths.empty()) return;
     if (!TakeDataFile(*this, host(), paths.front())) return;
     m_nHJD = 0;
     ReadAavsoFile(paths.front());

@@ -279,11 +279,16 @@ void CPeriodView::DrawPhasePoints(platform::Canvas& dc, int cycles) {
             if (beyond > x0 + 500 && beyond < x0 + kBoxWidth) Mark(dc, beyond, y, colour, false);
         }
     }
-    for (int d = 0; d < kMaxDataFiles; ++d) {
-        if (!setDrawn[d]) continue;
-        dc.setTextColor(setColour[d]);
-        dc.textOut(x0 + 850, 50 + 18 * d, m_strDataFile[d].substr(0, 40));
+    // Every file read on a line of its own (the small font fits the line step), in its points' colour when
+    // the fold is coloured by file; the name without its folders, which would leave no room for it.
+    const platform::Font font = dc.selectFont(LightCurveKit().small);
+    for (int d = 0; d < std::clamp(m_nDataSet, 0, kMaxDataFiles); ++d) {
+        const std::string& path = m_strDataFile[d];
+        const std::size_t slash = path.find_last_of("/\\");
+        dc.setTextColor(setDrawn[d] ? setColour[d] : platform::rgb(0, 0, 0));
+        dc.textOut(x0 + 850, 50 + 18 * d, (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 40));
     }
+    dc.selectFont(font);
 }
 
 } // namespace orvane

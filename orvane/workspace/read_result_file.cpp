@@ -125,19 +125,19 @@ void CPeriodView::ReadResultFile() {
         host().messageBox("File existiert nicht", m_szFilePath);
         return;
     }
-    const std::string title = m_strMainTitle + " - " + m_strStatusMark + m_szFilePath;
-    ShowWindowTitle(host(), m_pMainWnd, title);
-
     ResultReadOptions options;
     options.firstRow = m_nRowsRead;
     options.dataSet = m_nDataSet;
     options.dropErrorRows = m_bElimErrors != 0;
     const ResultParse parse = ParseResultText(*file, options, ModelTarget(*this));
-    if (parse.isResultFile && !parse.accepted) {
-        // An unusable star count: the model stays as it was.
+    // An unusable star count, or a file without a result block added to a loaded curve: the model, the
+    // title and the data sets stay as they were (an empty data set would recolour the loaded curve).
+    const bool adding = m_nRowsRead > 0;
+    if ((parse.isResultFile && !parse.accepted) || (!parse.isResultFile && adding)) {
         for (const ResultNotice& notice : parse.notices) host().messageBox(notice.text, notice.caption);
         return;
     }
+    ShowWindowTitle(host(), m_pMainWnd, m_strMainTitle + " - " + m_strStatusMark + m_szFilePath);
 
     if (m_fFileTimeDiff == 99.0f) m_fTimeDiff = 0;
     m_dJDMinimumHel = 0;

@@ -301,10 +301,20 @@ void QtMainWindow::onSubWindowActivated(QMdiSubWindow* window) {
 
 // Qt keeps minimised sub-windows in a row of their own, so arranging icons has nothing left to do.
 void QtMainWindow::arrange(int command) {
-    if (command == ID_WINDOW_CASCADE)
+    if (command == ID_WINDOW_CASCADE) {
         mdi_->cascadeSubWindows();
-    else if (command == ID_WINDOW_TILE_HORZ)
+        // Qt cascades at each window's size hint, which a view does not have: each window gets two thirds of
+        // the area, cut where it would leave the area.
+        const QSize area = mdi_->viewport()->size();
+        for (QMdiSubWindow* window : mdi_->subWindowList()) {
+            if (window->isMinimized() || window->isMaximized() || !window->isVisible()) continue;
+            const QPoint at = window->pos();
+            window->resize(std::max(std::min(area.width() * 2 / 3, area.width() - at.x()), 200),
+                           std::max(std::min(area.height() * 2 / 3, area.height() - at.y()), 150));
+        }
+    } else if (command == ID_WINDOW_TILE_HORZ) {
         mdi_->tileSubWindows();
+    }
 }
 
 void QtMainWindow::invalidate(View& view) {

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -18,6 +19,7 @@
 #include "snapvoy/app/drawn_icons.h"
 #include "snapvoy/app/picture_files.h"
 #include "snapvoy/app/screen_capture.h"
+#include "snapvoy/core/child_window_geometry.h"
 
 namespace snapvoy {
 
@@ -40,6 +42,8 @@ void TMDIChild::setPicture(const QImage& picture) {
     Image->update();
 }
 
+int TMDIChild::pictureFrameWidth() const { return ScrollBox->frameWidth(); }
+
 TMainForm::TMainForm(platform::Host& host)
     : host_(host), FCapture(new TQelScreenCapture(host, this)), mdi_(new QMdiArea(this)) {
     setWindowTitle("Snapvoy 2.3");
@@ -54,7 +58,8 @@ TMainForm::TMainForm(platform::Host& host)
     UpdateCommandStates();
 }
 
-TMainForm::~TMainForm() = default;
+// The child windows go after this destructor; their activation must no longer reach this form.
+TMainForm::~TMainForm() { disconnect(mdi_, nullptr, this, nullptr); }
 
 void TMainForm::createActions() {
     struct ActionEntry {
@@ -149,8 +154,11 @@ void TMainForm::createMenusAndBars() {
     ToolBar2->addWidget(gap);
     ToolBar2->addAction(FileSaveAs1);
     for (QAction* action : ToolBar2->actions())
-        if (QWidget* button = ToolBar2->widgetForAction(action); qobject_cast<QToolButton*>(button))
+        if (QWidget* button = ToolBar2->widgetForAction(action); qobject_cast<QToolButton*>(button)) {
             button->setMinimumSize(78, 44);
+            // Return after a capture must not press the last button again.
+            button->setFocusPolicy(Qt::NoFocus);
+        }
     statusBar()->showMessage({});
 }
 
@@ -172,6 +180,21 @@ TMDIChild* TMainForm::CreateChildWindow(const QString& name) {
     return child;
 }
 
+// A window of the picture's size, cut to the MDI area and cascaded inside it.
+void TMainForm::placeChildWindow(TMDIChild* child) {
+    auto* window = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    if (!window || window->isMaximized()) return;
+    const int border = 2 * child->pictureFrameWidth();
+    const QSize frame = window->size() - child->size() + QSize(border, border);
+    const QSize picture = child->picture().isNull() ? QSize(0, 0) : child->picture().deviceIndependentSize().toSize();
+    const QSize area = mdi_->viewport()->size();
+    const int index = static_cast<int>(mdi_->subWindowList().size()) - 1;
+    const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + 4;
+    const platform::Rect rect = ChildWindowRect({picture.width(), picture.height()}, {frame.width(), frame.height()},
+                                                {area.width(), area.height()}, index, step);
+    window->setGeometry(rect.left, rect.top, rect.width(), rect.height());
+}
+
 void TMainForm::enableCommands() {
     const bool any = !mdi_->subWindowList().isEmpty();
     FileOpen1->setEnabled(true);
@@ -191,7 +214,10 @@ void TMainForm::captureInto(const QString& caption, std::optional<QImage> (TQelS
     // The overlays run their own event loops: the child is watched in case it goes meanwhile.
     const QPointer<TMDIChild> child = activeChild();
     const std::optional<QImage> picture = (FCapture->*operation)();
-    if (child) child->setPicture(picture ? *picture : QImage());
+    if (child) {
+        child->setPicture(picture ? *picture : QImage());
+        placeChildWindow(child);
+    }
     UpdateCommandStates();
 }
 
@@ -210,8 +236,11 @@ void TMainForm::FileOpen1Execute() {
     const std::vector<std::string> chosen = host_.fileDialog(request);
     if (!chosen.empty()) {
         const std::string path = host_.resolvePath(chosen.front());
-        if (std::optional<QImage> picture = openBitmap(host_, path))
-            CreateChildWindow(QString::fromStdString(path))->setPicture(*picture);
+        if (std::optional<QImage> picture = openBitmap(host_, path)) {
+            TMDIChild* child = CreateChildWindow(QString::fromStdString(path));
+            child->setPicture(*picture);
+            placeChildWindow(child);
+        }
     }
     UpdateCommandStates();
 }

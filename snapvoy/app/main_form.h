@@ -30,6 +30,8 @@ public:
     explicit TMDIChild(QWidget* parent = nullptr);
     void setPicture(const QImage& picture);
     const QImage& picture() const { return picture_; }
+    // Width of the frame the scroll area draws around the picture.
+    int pictureFrameWidth() const;
 
 private:
     QScrollArea* ScrollBox;
@@ -48,6 +50,7 @@ public:
 
     // A new child window with the name as its caption; it becomes the active one. It loads nothing.
     TMDIChild* CreateChildWindow(const QString& name);
+    void placeChildWindow(TMDIChild* child);
     // Enables the commands by the child windows and brings the main window to the front (after a capture or
     // a file command; the children coming and going only enable).
     void UpdateCommandStates();

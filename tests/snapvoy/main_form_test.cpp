@@ -65,6 +65,7 @@ TEST(MainForm, MenusToolBarAndHints) {
             buttons << action->text();
             EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
             EXPECT_GE(button->minimumWidth(), 78);
+            EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << "Return must not press it again";
         }
     EXPECT_EQ(buttons, QStringList({"Desktop", "Area", "Active Window", "Select Object", "Save &As..."}));
     EXPECT_EQ(f.form.FileSaveAs1->toolTip(), "Save As");
@@ -145,6 +146,29 @@ TEST(MainForm, OpenMakesAChildOnlyForAReadableBitmap) {
     ASSERT_TRUE(snapvoy_test::cornerFixture().save(QString::fromStdString(named), "BMP"));
     f.host.setCurrentFolder(folder.path());
     EXPECT_TRUE(f.form.CreateChildWindow("Captured Rect")->picture().isNull());
+}
+
+TEST(MainForm, APictureWindowOpensAtThePicturesSizeInsideTheArea) {
+    Form f;
+    f.form.resize(900, 700);
+    f.form.show();
+    const QSize area = f.form.mdiArea()->viewport()->size();
+    for (const QSize picture : {QSize(300, 200), QSize(3000, 2000), QSize(300, 200)}) {
+        TMDIChild* child = f.form.CreateChildWindow("picture");
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        child->setPicture(image);
+        f.form.placeChildWindow(child);
+        const QRect window = qobject_cast<QMdiSubWindow*>(child->parentWidget())->geometry();
+        EXPECT_GE(window.left(), 0);
+        EXPECT_GE(window.top(), 0);
+        EXPECT_LE(window.right(), area.width());
+        EXPECT_LE(window.bottom(), area.height());
+        if (picture.width() < area.width()) EXPECT_GE(window.width(), picture.width());
+    }
+    // The third window is cascaded off the first.
+    const auto windows = f.form.mdiArea()->subWindowList();
+    EXPECT_NE(windows[0]->pos(), windows[2]->pos());
 }
 
 TEST(MainForm, SaveAsWritesTheActiveChildsPicture) {

@@ -39,31 +39,36 @@ inline std::vector<FieldStar> Field(int k) {
 
 inline int MinutesOf(int k) { return 20 * 60 + 5 * k; }
 
-// A 16-bit picture: the file's first row is the picture's bottom row.
-inline std::string SeriesPicture(int k, std::mt19937& random) {
+// A 16-bit picture of Gaussian stars (sigma 1.6 pixels, total counts `flux`) on a sky of 1000 with noise;
+// star positions count y from the picture's top, and the file's first row is the picture's bottom row.
+inline std::string FieldPicture(int width, int height, const std::vector<FieldStar>& stars, const std::string& dateObs,
+                                std::mt19937& random) {
     FitsPicture fits;
-    fits.width = kSeriesWidth;
-    fits.height = kSeriesHeight;
-    fits.pixels.assign(static_cast<std::size_t>(kSeriesWidth) * kSeriesHeight, 0);
+    fits.width = width;
+    fits.height = height;
+    fits.pixels.assign(static_cast<std::size_t>(width) * height, 0);
     std::normal_distribution<double> noise(0, 8);
     const double sigma = 1.6;
-    const std::vector<FieldStar> stars = Field(k);
-    for (int row = 0; row < kSeriesHeight; ++row) {
-        const double y = kSeriesHeight - row;
-        for (int x = 0; x < kSeriesWidth; ++x) {
+    for (int row = 0; row < height; ++row) {
+        const double y = height - row;
+        for (int x = 0; x < width; ++x) {
             double v = 1000 + noise(random);
             for (const FieldStar& s : stars) {
                 const double d2 = (x - s.x) * (x - s.x) + (y - s.y) * (y - s.y);
                 v += s.flux / (2 * M_PI * sigma * sigma) * std::exp(-d2 / (2 * sigma * sigma));
             }
-            fits.pixels[static_cast<std::size_t>(row) * kSeriesWidth + x] = std::min(v, 65000.0);
+            fits.pixels[static_cast<std::size_t>(row) * width + x] = std::min(v, 65000.0);
         }
     }
-    const int minutes = MinutesOf(k);
-    fits.cards = {
-        fitsValueCard("DATE-OBS", fitsString(platform::format("2024-03-05T%02d:%02d:07", minutes / 60, minutes % 60))),
-        fitsValueCard("EXPTIME", "60.0"), fitsValueCard("INSTRUME", fitsString("TestCam"))};
+    fits.cards = {fitsValueCard("DATE-OBS", fitsString(dateObs)), fitsValueCard("EXPTIME", "60.0"),
+                  fitsValueCard("INSTRUME", fitsString("TestCam"))};
     return fitsBytes(fits);
+}
+
+inline std::string SeriesPicture(int k, std::mt19937& random) {
+    const int minutes = MinutesOf(k);
+    return FieldPicture(kSeriesWidth, kSeriesHeight, Field(k),
+                        platform::format("2024-03-05T%02d:%02d:07", minutes / 60, minutes % 60), random);
 }
 
 inline constexpr char kSeriesSettings[] =

@@ -75,6 +75,12 @@ TEST(BrelmoStart, WithoutPathFileTheFoldersComeFromTheProgramFolderAndTheFileIsW
     EXPECT_STREQ(v.m_szDarkFolder, (brelmo.folder.path() + "dark/").c_str());
     EXPECT_STREQ(v.m_szFlatFolder, (brelmo.folder.path() + "flat/").c_str());
     EXPECT_STREQ(v.m_szSettingsBibFolder, (brelmo.folder.path() + "starFiles/").c_str());
+    // Start values a first search works with, written to brelmo.ini so that the warning comes once.
+    EXPECT_EQ(v.m_nWantedStars, 50);
+    EXPECT_EQ(v.m_nEnvironmentRadius, 16);
+    const auto ini = platform::readWholeFile(brelmo.folder.file("brelmo.ini"));
+    ASSERT_TRUE(ini);
+    EXPECT_EQ(ini->rfind("Einstellungen Brelmo\r\n50 50 5.000000 ", 0), 0u) << *ini;
 
     brelmo.app.closeAll();
     const auto written = platform::readWholeFile(brelmo.folder.file("brelmo_path.ini"));

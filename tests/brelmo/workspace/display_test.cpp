@@ -99,7 +99,7 @@ TEST_F(PictureDisplay, DrawingPlacesThePictureInTenthMillimetresWithTheStatusLin
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->logical[0], (platform::Point{0, -10}));
     EXPECT_NE(status->text.find("FIT: '2024-03-01T21:05:13'  0 Stars (DeltaHell=50)   0 Darks  0 Flats     ka°C   ka   "
-                                "kams  ka   ATIK_UT Smodi=0"),
+                                "kas  ka   ATIK_UT Smodi=0"),
               std::string::npos)
         << status->text;
     const std::string path = folder.file("m31.fit");

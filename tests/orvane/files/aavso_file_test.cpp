@@ -206,7 +206,7 @@ const char kArchiveTitles[] =
     "Comments,Transfomed,Airmass,Validation Flag,Cmag,Kmag,HJD,Star Name,Observer Affiliation,Measurement Method,"
     "Grouping Method,ADS Reference,Digitizer,Credit";
 
-// One archive row; the comment is written as given (quotes included).
+// One archive row; the comment is written as given (quotes included, doubled or escaped with a backslash).
 std::string ArchiveRow(const char* jd, const char* mag, const char* band, const char* comment, const char* name,
                        const char* codes = "") {
     return std::string(jd) + "," + mag + ",0.02,," + band + ",XYZ," + codes + ",110,120,X123," + comment +
@@ -218,7 +218,7 @@ std::string ArchiveFile() {
            ArchiveRow("2459003.5", "12.50", "B", "\"dim, \"\"hazy\"\", V band nearby\"", "SS CYG", "K") +
            ArchiveRow("2459001.5", "<11.7", "Vis.", "faint", "SS CYG") +
            ArchiveRow("2459002.5", "12.10", "V", "\"a B star, in the field\"", "SS Cyg") +
-           ArchiveRow("2459000.5", "11.90", "Vis.", "ok", "SS CYG", "B") +
+           ArchiveRow("2459000.5", "11.90", "Vis.", "\"\\\"USED CMAG=13.65, KMAG=13.77\\\"\"", "SS CYG", "B") +
            ArchiveRow("2459004.5", "10.80", "I", "red", "SS CYG") +
            ArchiveRow("2459005.5", "12.30", "TG", "dslr", "SS CYG", "Z");
 }
@@ -227,9 +227,11 @@ std::string ArchiveFile() {
 std::string AsTabs(const std::string& csv) {
     std::string out;
     bool quoted = false;
+    char before = 0;
     for (char c : csv) {
-        if (c == '"') quoted = !quoted;
+        if (c == '"' && before != '\\') quoted = !quoted;
         out += (c == ',' && !quoted) ? '\t' : c;
+        before = c;
     }
     return out;
 }
@@ -243,6 +245,10 @@ TEST(AavsoDownload, RecordsAreSplitAtTheSeparatorOutsideQuotes) {
         {"1,\"say \"\"hi\"\"\",2", {"1", "say \"hi\"", "2"}},
         {"1,\"open, to the end", {"1", "open, to the end"}},
         {"1\t\"a\tb\"\t3", {"1", "a\tb", "3"}},
+        // The archive escapes quotes inside a quoted field with a backslash.
+        {"1,\"\\\"USED CMAG=13.65, KMAG=13.77\\\"\",2", {"1", "\"USED CMAG=13.65, KMAG=13.77\"", "2"}},
+        {"1,\"a\\\",b\",2", {"1", "a\",b", "2"}},
+        {"1,\"a\\b\",2", {"1", "a\\b", "2"}},
     };
     for (const auto& [line, fields] : cases) {
         const char separator = line.find('\t') != std::string::npos ? '\t' : ',';

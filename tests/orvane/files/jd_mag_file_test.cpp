@@ -68,6 +68,12 @@ TEST(JDMag, LinesBecomePointsWithTheirComparisonFluxes) {
          {},
          {"Lesefehler Var"}},
         {"an unreadable comparison star gets no flux", "012", "2459000.51 12.0 -\n", {2459000.51}, {0}, {"Hinweis"}},
+        {"a text that is no light curve gives one message per kind, not one per line",
+         "012",
+         "Dear reader, this\nis a letter and\nno light curve at all\n2459000.51 12.0 -\n2459000.52 12.1 -\n",
+         {2459000.51, 2459000.52},
+         {0, 0},
+         {"Lesefehler Var", "Hinweis"}},
         {"a column the line lacks is unreadable",
          "0123",
          "2459000.51 12.0 11.0\n",
@@ -92,6 +98,10 @@ TEST(JDMag, LinesBecomePointsWithTheirComparisonFluxes) {
             EXPECT_NEAR(parse.points[p].flux[1], c.comparisonFlux[p], c.comparisonFlux[p] * 1e-9);
         }
         ASSERT_EQ(dialogue.notices().size(), c.captions.size());
+        if (!c.captions.empty() && c.captions[0] == "Lesefehler Var" && c.jd.size() == 2) {
+            EXPECT_EQ(dialogue.notices()[0].text, "Dear reader, this\n\n(3 fehlerhafte Zeilen übergangen)");
+            EXPECT_EQ(dialogue.notices()[1].text, "Lesefehler V1\n\n(5 Werte nicht lesbar)");
+        }
         for (std::size_t i = 0; i < c.captions.size(); ++i) EXPECT_EQ(dialogue.notices()[i].caption, c.captions[i]);
     }
 }

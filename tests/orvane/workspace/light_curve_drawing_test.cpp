@@ -47,7 +47,8 @@ Grid gridOf(const RecordingCanvas& canvas) {
         if (a.x == X0 - 2 && a.y != Y0 + 860) grid.lineYs.push_back(a.y);
     }
     for (const auto* text : canvas.texts())
-        if (text->logical[0].x == X0 - 50) grid.labels.emplace_back(text->logical[0].y, text->text);
+        if (text->logical[0].x <= X0 - 50 && text->logical[0].x >= X0 - 90 && text->logical[0].y < Y0 + 500)
+            grid.labels.emplace_back(text->logical[0].y, text->text);
     return grid;
 }
 
@@ -64,11 +65,11 @@ TEST(LightCurveDrawing, MagnitudeRangeAndGridStepFollowTheShownChannels) {
     };
     const Case cases[] = {
         {"2 mag", 10.0f, 12.0f, 0, 10.0f, 12.0f, 50, "10.20"},
-        {"0.02 mag", 10.0f, 10.015f, 0, 10.0f, 10.02f, 25, "10.00"},
+        {"0.02 mag", 10.0f, 10.015f, 0, 10.0f, 10.02f, 25, "10.001"},
         {"rounded outward", 10.234f, 10.411f, 0, 10.23f, 10.42f, 26, "10.24"},
         {"over half a magnitude to tenths", 9.87f, 10.51f, 0, 9.8f, 10.6f, 62, " 9.90"},
         {"fixed range", 10.0f, 12.0f, 1, 8.5f, 9.0f, 100, " 8.60"},
-        {"below 0.0005", 10.0f, 10.0f, 0, 9.999f, 10.001f, 250, "10.00"},
+        {"below 0.0005", 10.0f, 10.0f, 0, 9.999f, 10.001f, 250, "10.000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +99,28 @@ TEST(LightCurveDrawing, MagnitudeRangeAndGridStepFollowTheShownChannels) {
         EXPECT_EQ(grid.labels.size(), static_cast<std::size_t>(labelled) + 1);
         EXPECT_LT(grid.labels.back().first, Y0 + 500 - 8);
     }
+}
+
+TEST(LightCurveDrawing, NoTwoMagnitudeLabelsAreEqualOrOverlap) {
+    const std::pair<float, float> ranges[] = {{11.20f, 11.23f}, {10.0f, 10.015f}, {10.0f, 10.004f},
+                                              {10.0f, 10.2f},   {9.0f, 13.0f},    {11.0f, 11.06f}};
+    for (const auto& [low, high] : ranges) {
+        SCOPED_TRACE(high - low);
+        OrvaneWindow orvane;
+        CPeriodView& v = orvane.view();
+        v.m_fMagMin = low;
+        v.m_fMagMax = high;
+        const Grid grid = gridOf(paint(v));
+        ASSERT_GE(grid.labels.size(), 2u);
+        for (std::size_t i = 1; i < grid.labels.size(); ++i) {
+            EXPECT_NE(grid.labels[i].second, grid.labels[i - 1].second);
+            EXPECT_GE(grid.labels[i].first - grid.labels[i - 1].first, 20); // a font height apart
+        }
+    }
+    EXPECT_EQ(MagnitudeLabelDecimals(0.4), 2);
+    EXPECT_EQ(MagnitudeLabelDecimals(0.01), 2);
+    EXPECT_EQ(MagnitudeLabelDecimals(0.004), 3);
+    EXPECT_EQ(MagnitudeLabelDecimals(0.001), 3);
 }
 
 TEST(LightCurveDrawing, ThreeChannelsCoverEveryChannelAndALaterChannelReplacesAnEarlierOne) {
@@ -257,10 +280,22 @@ TEST(TimeTexts, DatesClocksAndYearsOfJulianDates) {
         const char* clock;
     };
     const Case cases[] = {
-        {2451545.0, "2000/01/ 1", "GMT", "12:00:00 "},   {2451545.25, "2000/01/ 1", "MEZ", "19:00:00 "},
-        {2451545.25, "2000/01/ 1", "MESZ", "20:00:00 "}, {2451545.5, "2000/01/ 2", "GMT", "00:00:00 "},
-        {2451545.99, "2000/01/ 2", "MEZ", "12:45:36 "},  {2459000.5, "2020/05/31", "GMT", "00:00:00 "},
-        {2299160.5, "1582/10/15", "GMT", "00:00:00 "},   {2460310.5 + 0.4993056, "2024/01/ 1", "GMT", "11:59:00 "},
+        {2451545.0, "2000/01/ 1", "GMT", "12:00:00 "},
+        {2451545.25, "2000/01/ 1", "MEZ", "19:00:00 "},
+        {2451545.25, "2000/01/ 1", "MESZ", "20:00:00 "},
+        {2451545.5, "2000/01/ 2", "GMT", "00:00:00 "},
+        {2451545.99, "2000/01/ 2", "MEZ", "12:45:36 "},
+        {2459000.5, "2020/05/31", "GMT", "00:00:00 "},
+        {2299160.5, "1582/10/15", "GMT", "00:00:00 "},
+        {2460310.5 + 0.4993056, "2024/01/ 1", "GMT", "11:59:00 "},
+        // Clock times round to the nearest second and carry into minutes and hours.
+        {2460538.48125, "2024/08/15", "GMT", "23:33:00 "},
+        {2460538.48125 - 0.4 / 86400, "2024/08/15", "GMT", "23:33:00 "},
+        {2460538.5 - 0.6 / 86400, "2024/08/15", "MEZ", "00:59:59 "},
+        {2460538.5 - 0.4 / 86400, "2024/08/15", "GMT", "00:00:00 "},
+        {2460676.5 - 0.4 / 86400, "2024/12/31", "GMT", "00:00:00 "},
+        {2460552.5 - 0.4 / 86400, "2024/08/29", "MESZ", "02:00:00 "},
+        {2460538.0 + 59.5 / 86400, "2024/08/15", "GMT", "12:01:00 "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CPeriodView::JDToDateText(c.jd), c.date) << c.jd;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "orvane/workspace/plot_clip.h"
 #include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
@@ -227,6 +228,19 @@ TEST(LightCurvePoints, TransparencyCurveSuperWaspCamerasAndTheStarMap) {
     EXPECT_EQ(textEqualTo(canvas, "2"), nullptr);
     ASSERT_NE(canvas.findText("Pos. Vergleichssterne"), nullptr);
 
+    // A star beyond the map gets no number; a variable far up in a large picture gives a map scaled down to
+    // stay below the texts of the right-hand column.
+    v.m_nStars = 3;
+    canvas = paint(v);
+    EXPECT_EQ(textEqualTo(canvas, "2"), nullptr);
+    v.m_nStarFlagA[0] = 2000, v.m_nStarFlagB[0] = 1500;
+    canvas = paint(v);
+    const auto scaled = rectanglesWith(canvas, kit.greyThin);
+    ASSERT_EQ(scaled.size(), 1u);
+    EXPECT_GE(scaled[0]->logical[1].y, 570);
+    EXPECT_LE(scaled[0]->logical[1].x, 1900);
+    v.m_nStars = 2;
+
     // SuperWASP cameras: their pens, and the brush of the last filled camera stays for what follows.
     v.m_bSrcSwasp = 1;
     v.m_nCamera[0] = 148;
@@ -368,4 +382,65 @@ TEST(LightCurvePoints, TheSampleResultFileIsReadAndDrawnWithoutAQuestion) {
     EXPECT_EQ(rectanglesWith(canvas, kit.darkGreenThick).size(), 2u * 400); // points and strip squares
     EXPECT_NE(textEqualTo(canvas, "Result_Cyg_SynEA_2024-08-10.txt"), nullptr);
     EXPECT_NE(textEqualTo(canvas, "Pos. Vergleichssterne"), nullptr);
+}
+
+TEST(LightCurvePoints, CurvesAndMarkersStayInsideThePlotBox) {
+    OrvaneWindow orvane;
+    CPeriodView& v = orvane.view();
+    loadCurve(v, 20);
+    // A fit with large coefficients swings far above and below the box; its derivatives too.
+    v.m_nFourierMode = 2;
+    v.m_nFourierOrder = 10;
+    v.m_dFourierPeriod = 0.3;
+    v.m_dFourierA[0] = 11.0;
+    for (int k = 1; k <= 10; ++k) v.m_dFourierA[k] = v.m_dFourierB[k] = 3.0 / k;
+    v.m_fMaxDeriv1 = v.m_fMaxDeriv2 = 1.0f;
+    // A maximum timed beside the shown interval, a minimum near its right edge, a running mean.
+    v.m_nExtremaMax = v.m_nExtremaMin = 1;
+    v.m_dJDMaximum = 2458999.5;
+    v.m_dJDMinimum = 2459000.99;
+    v.m_fMaxMag[0] = 10.5f;
+    v.m_fMinMag[0] = 13.0f;
+    v.m_bSmoothExtrema = 1;
+    v.m_nSmoothHalf = 2;
+    for (int i = 0; i < 20; ++i) v.m_fMag[i] = i % 2 ? 8.0f : 14.0f;
+    const RecordingCanvas canvas = paint(v);
+
+    const platform::Rect box{X0, Y0, X0 + 800, Y0 + 500};
+    const auto inside = [&](Point p) {
+        return p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom;
+    };
+    int curveLines = 0;
+    for (const auto* line : canvas.ofKind(Kind::Line)) {
+        // The derivatives' zero lines run beyond the box by design, as the grid lines reach into the labels.
+        const bool zeroLine = line->logical[0].y == Y0 + 250 && line->logical[1].y == Y0 + 250;
+        if (line->pen == kit.greyThin || zeroLine) continue;
+        ++curveLines;
+        for (Point p : line->logical) EXPECT_TRUE(inside(p)) << p.x << "," << p.y;
+    }
+    EXPECT_GT(curveLines, 50); // the curves are drawn where they lie in the box
+}
+
+TEST(LightCurvePoints, ClipSegmentKeepsThePartInsideTheBox) {
+    const platform::Rect box{0, 0, 100, 50};
+    struct Case {
+        Point a, b;
+        bool hits;
+        Point from, to;
+    };
+    const Case cases[] = {
+        {{10, 10}, {20, 20}, true, {10, 10}, {20, 20}},     // inside: unchanged
+        {{-50, 25}, {150, 25}, true, {0, 25}, {100, 25}},   // across
+        {{50, -1000}, {50, 1000}, true, {50, 0}, {50, 50}}, // steep
+        {{-10, -10}, {-1, 60}, false, {}, {}},              // beside
+        {{0, 100}, {100, 60}, false, {}, {}},               // below
+        {{50, 25}, {250, 125}, true, {50, 25}, {100, 50}},  // leaves through the corner
+    };
+    for (const Case& c : cases) {
+        const auto part = ClipSegment(box, c.a, c.b);
+        ASSERT_EQ(part.has_value(), c.hits) << c.a.x << "," << c.a.y;
+        if (!part) continue;
+        EXPECT_EQ(part->first, c.from);
+        EXPECT_EQ(part->second, c.to);
+    }
 }

@@ -23,8 +23,6 @@ namespace {
 
 using testing_support::Messages;
 
-const std::pair<std::string, std::string> kNothingChosen{"Kann Datei nicht lesen oder Datei nicht ausgewählt", ""};
-
 // A result file of two pictures; the first net count of the variable tells the files apart.
 std::string ResultFileText(int firstNet, int hour = 21) {
     return platform::toCrLf(
@@ -46,51 +44,50 @@ struct Opener : testing_support::OrvaneWindow {
 
 } // namespace
 
-TEST(OpenResult, TheCommandLineFileIsReadWithoutDialogUntilAddIsUsed) {
+TEST(OpenResult, TheCommandLineFileServesTheFirstOpenOnly) {
     ScratchFolder files;
     const std::string path = files.write("Result_RRLYR.txt", ResultFileText(20000));
-    const std::string added = files.write("Result_added.txt", ResultFileText(30000, 22));
-    const std::string commandLine = " " + path + " ";
-    Opener orvane(commandLine);
-    CPeriodView& v = orvane.view();
+    const std::string other = files.write("Result_other.txt", ResultFileText(25000, 22));
+    const std::string missing = files.path() + "Result_gone.txt";
+    const std::pair<std::string, std::string> note{
+        "periode: CmdLine Create: \r\nHinweis: Der Pfad darf keine Leerzeichen enthalten", ""};
+    struct Case {
+        std::string commandLine;
+        int firstOpen;
+        int pointsAfterFirst;
+        Messages firstMessages;
+    };
+    const Case cases[] = {
+        {" " + path + " ", kOpenResult, 2, {{note.first, " " + path + " "}}},
+        {" " + path + " ", kOpenResultFile, 2, {{note.first, " " + path + " "}}},
+        {" " + missing + " ", kOpenResult, 0, {{note.first, " " + missing + " "}, {"File existiert nicht", missing}}},
+        {" " + path + " ", kOpenAavsoFile, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine + " " + std::to_string(c.firstOpen));
+        Opener orvane(c.commandLine);
+        CPeriodView& v = orvane.view();
+        orvane.run(c.firstOpen);
+        EXPECT_TRUE(g_strCmdLine.empty());
+        EXPECT_TRUE(orvane.host.fileDialogs().empty());
+        if (c.firstOpen != kOpenAavsoFile) {
+            EXPECT_EQ(v.m_nPoints, c.pointsAfterFirst);
+            EXPECT_EQ(orvane.messages(), c.firstMessages);
+        }
+        orvane.host.clearRecords();
 
-    orvane.run(kOpenResult);
-    EXPECT_EQ(v.m_nPoints, 2);
-    EXPECT_STREQ(v.m_szFilePath, path.c_str());
-    EXPECT_EQ(v.m_strDataFile[0], path);
-    EXPECT_EQ(v.m_strDefaultDir, files.path());
-    EXPECT_EQ(v.m_strSourceProgram, "Brelmo");
-    EXPECT_EQ(v.m_strStatusMark, "Brelmo Result  ");
-
-    // Read again into a fresh curve, again without asking.
-    files.write("Result_RRLYR.txt", ResultFileText(25000));
-    orvane.run(kOpenResult);
-    EXPECT_EQ(v.m_nPoints, 2);
-    EXPECT_EQ(v.m_nDataSet, 1);
-    EXPECT_EQ(v.m_dStarFlux[0][0], 25000);
-
-    // Without a reset the same file is appended.
-    orvane.run(kOpenResultFile);
-    EXPECT_EQ(v.m_nPoints, 4);
-    EXPECT_EQ(v.m_strDataFile[1], path);
-    EXPECT_TRUE(orvane.host.fileDialogs().empty());
-
-    // ADD forgets the command line: from now on the openers ask.
-    orvane.host.answerFileDialog({added});
-    orvane.run(kOpenResultAdd);
-    EXPECT_TRUE(g_strCmdLine.empty());
-    EXPECT_EQ(v.m_nPoints, 6);
-    EXPECT_EQ(v.m_nPointDataSet[3], 1);
-    EXPECT_EQ(v.m_nPointDataSet[4], 2);
-    EXPECT_EQ(v.m_dStarFlux[0][4], 30000);
-    orvane.host.answerFileDialog({path});
-    orvane.run(kOpenResult);
-    EXPECT_EQ(orvane.host.fileDialogs().size(), 2u);
-    EXPECT_EQ(v.m_nPoints, 2);
-
-    const std::pair<std::string, std::string> commandLineNote{
-        "periode: CmdLine Create: \r\nHinweis: Der Pfad darf keine Leerzeichen enthalten", commandLine};
-    EXPECT_EQ(orvane.messages(), (Messages{commandLineNote, commandLineNote, commandLineNote}));
+        // Found or not, the next open asks for its file, and ADD works on what it read.
+        orvane.host.answerFileDialog({other});
+        orvane.run(kOpenResult);
+        EXPECT_EQ(orvane.host.fileDialogs().size(), 1u);
+        EXPECT_EQ(v.m_nPoints, 2);
+        EXPECT_EQ(v.m_dStarFlux[0][0], 25000);
+        orvane.host.answerFileDialog({path});
+        orvane.run(kOpenResultAdd);
+        EXPECT_EQ(v.m_nPoints, 4);
+        EXPECT_EQ(v.m_nDataSet, 2);
+        EXPECT_EQ(orvane.messages(), Messages{});
+    }
 }
 
 TEST(OpenResult, SeveralFilesOfOneDialogBecomeDataSetsOfAFreshCurve) {
@@ -147,7 +144,7 @@ TEST(OpenResult, ACancelledDialogKeepsTheLoadedCurve) {
         EXPECT_EQ(v.m_nDataSet, 1);
         EXPECT_EQ(v.m_dStarFlux[0][1], 21000);
         EXPECT_EQ(v.m_bPhaseView, command == kOpenResultAdd ? 0 : 1); // ADD switches to the light curve first
-        EXPECT_EQ(orvane.messages(), (Messages{kNothingChosen}));
+        EXPECT_EQ(orvane.messages(), Messages{});                     // a cancel is no error
     }
 }
 
@@ -200,4 +197,33 @@ TEST(OpenResult, AWindowTakesFiftyFilesAndRefusesTheNext) {
     orvane.run(kOpenResultFile);
     EXPECT_EQ(v.m_nPoints, 2 * kMaxDataFiles);
     EXPECT_EQ(orvane.messages().size(), 2u);
+}
+
+TEST(OpenResult, ARefusedAddLeavesTitleDataSetsAndPathAsTheyWere) {
+    Opener orvane;
+    CPeriodView& v = orvane.view();
+    const std::string loaded = orvane.folder.write("Result_a.txt", ResultFileText(20000));
+    const std::string noResult = orvane.folder.write("notes.txt", "just a note\r\nsecond line\r\n");
+    const std::string badStars = orvane.folder.write(
+        "Result_bad.txt", "RESULT6.TXT    AnzahlselSterne= 900   30  -10C  V  X25  Atik_UT  N8\r\n");
+    orvane.host.answerFileDialog({loaded});
+    orvane.run(kOpenResult);
+    ASSERT_EQ(v.m_nPoints, 2);
+    const std::string title = v.m_pMainWnd->windowText();
+    std::size_t told = orvane.messages().size();
+
+    for (const std::string& refused : {noResult, badStars}) {
+        SCOPED_TRACE(refused);
+        orvane.host.answerFileDialog({refused});
+        orvane.run(kOpenResultAdd);
+        EXPECT_EQ(v.m_pMainWnd->windowText(), title);
+        EXPECT_EQ(v.m_nDataSet, 1);
+        EXPECT_EQ(v.m_nPoints, 2);
+        EXPECT_EQ(v.m_nPointDataSet[0] + v.m_nPointDataSet[1], 0);
+        EXPECT_STREQ(v.m_szFilePath, loaded.c_str());
+        EXPECT_EQ(v.m_strDataFile[0], loaded);
+        EXPECT_TRUE(v.m_strDataFile[1].empty());
+        EXPECT_GT(orvane.messages().size(), told); // the refusal is told
+        told = orvane.messages().size();
+    }
 }

@@ -342,6 +342,25 @@ TEST_F(QtProgram, UserActivatingASubWindowActivatesItsFrame) {
     EXPECT_EQ(window->windowTitle(), "Testprogramm - T1");
 }
 
+TEST_F(QtProgram, CascadedAndTiledWindowsKeepAUsableSize) {
+    window->resize(1200, 900);
+    processEvents();
+    newWindowFromMenu();
+    newWindowFromMenu();
+    const QSize area = window->mdiArea()->viewport()->size();
+    for (int command : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ}) {
+        SCOPED_TRACE(command);
+        window->arrange(command);
+        processEvents();
+        for (QMdiSubWindow* sub : window->mdiArea()->subWindowList()) {
+            EXPECT_GE(sub->width(), area.width() / 2 - 1);
+            EXPECT_GE(sub->height(), area.height() / 2 - 1);
+            EXPECT_LE(sub->geometry().right(), area.width());
+            EXPECT_LE(sub->geometry().bottom(), area.height());
+        }
+    }
+}
+
 TEST_F(QtProgram, ClosingTheMainWindowClosesEveryViewAndQuits) {
     newWindowFromMenu();
     newWindowFromMenu();
