@@ -56,6 +56,8 @@ std::vector<std::string> findFiles(const std::string& folder, const std::string&
 std::vector<std::string> findFolders(const std::string& folder);
 
 std::optional<std::int64_t> fileModifiedTime(const std::string& path); // seconds since the epoch
-bool fileExists(const std::string& path);                              // an existing regular file
+// Sets the access and modification times of a file; false when that fails.
+bool setFileModifiedTime(const std::string& path, std::int64_t seconds);
+bool fileExists(const std::string& path); // an existing regular file
 
 } // namespace platform

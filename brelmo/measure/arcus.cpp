@@ -1,5 +1,7 @@
 #include "brelmo/measure/arcus.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -86,14 +88,21 @@ void arcus::SetDegrees(int degrees, int minutes, float seconds) {
     m_dAngle = composeAngle(degrees, minutes, seconds, kDegree, kArcMinute, kArcSecond);
 }
 
+void arcus::SetSignedDegrees(bool south, int degrees, int minutes, float seconds) {
+    SetDegrees(std::abs(degrees), std::abs(minutes), std::fabs(seconds));
+    if (south) m_dAngle = -m_dAngle;
+}
+
 void arcus::SetHours(int hours, int minutes, float seconds) {
     m_dAngle = composeAngle(hours, minutes, seconds, kHour, kTimeMinute, kTimeSecond);
 }
 
 const char* arcus::FormatDegrees() {
+    arcus size;
+    size.m_dAngle = std::fabs(m_dAngle);
     platform::copyText(m_szText, sizeof m_szText,
-                       platform::format("%i\xC2\xB0 %02i' %03.1f'' ", GetDegrees(), GetArcMinutes(),
-                                        static_cast<double>(GetArcSeconds())));
+                       platform::format("%s%i\xC2\xB0 %02i' %03.1f'' ", m_dAngle < 0 ? "-" : "", size.GetDegrees(),
+                                        size.GetArcMinutes(), static_cast<double>(size.GetArcSeconds())));
     return m_szText;
 }
 

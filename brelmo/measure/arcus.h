@@ -21,9 +21,12 @@ public:
     float GetTimeSeconds() const;
 
     void SetDegrees(int degrees, int minutes, float seconds);
+    // The whole angle southern (negative) when `south`; the parts are taken as their sizes.
+    void SetSignedDegrees(bool south, int degrees, int minutes, float seconds);
     void SetHours(int hours, int minutes, float seconds);
 
-    // Texts "%i° %02i' %03.1f'' " and "%02ih %02im %04.2fs " (UTF-8); valid until the next formatting.
+    // Texts "%i° %02i' %03.1f'' " and "%02ih %02im %04.2fs " (UTF-8); valid until the next formatting. A
+    // negative angle gets one minus, before the degrees.
     const char* FormatDegrees();
     const char* FormatHours();
 

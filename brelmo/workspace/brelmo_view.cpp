@@ -40,6 +40,9 @@ void CBrelmoView::RegisterCommands() {
     addCommand(platform::ID_FILE_SAVE, &CBrelmoView::OnFileSave);
     addCommand(platform::ID_FILE_SAVE_AS, &CBrelmoView::OnFileSaveAs);
     addCommand(kFileSaveAsFit, &CBrelmoView::OnFileSaveAsFit);
+    addCommand(kSetStackMaster, &CBrelmoView::OnSetStackMaster);
+    addCommand(kStackSeries, &CBrelmoView::OnStackSeries);
+    addCommand(kWriteAddList, &CBrelmoView::OnWriteAddList);
     addCommand(kTestPattern, &CBrelmoView::OnTestPattern);
     addCommand(kFileSaveIni, &CBrelmoView::OnFileSaveIni);
     addCommand(kStarsSettings, &CBrelmoView::OnSettings);
@@ -157,6 +160,7 @@ void CBrelmoView::ResetPictureData() {
     m_nFilterRuns = 1;
 
     m_nStackCount = 0;
+    m_nStackAdded = 0;
     ResetStarTables();
 
     m_bColourRedraw = 0;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "brelmo/measure/sky_position.h"
 #include "brelmo/model/picture_model.h"
 #include "brelmo/model/series_settings.h"
 #include "brelmo/model/star_tables.h"
@@ -92,10 +93,31 @@ public:
     void OnMouseMove();
     // The picture pixel under a client point.
     platform::Point ClickToPicture(platform::Point client) const;
-    // Placeholders of later work.
-    void AddPicture();
+    // Placeholder of later work.
     void ShowScatter(int type);
+
+    // ---- stacking ----
+    void OnSetStackMaster();
+    void OnStackSeries();
+    void OnWriteAddList();
+    // 0 added, 1 skipped, 2 stop the series.
+    int AddPicture();
+    // The automatic mode of the shift dialog kept from picture to picture; pictures in the sum; the master's size.
+    std::int32_t m_nShiftMode;
+    std::int32_t m_nStackAdded;
+    std::int32_t m_nStackWidth;
+    std::int32_t m_nStackHeight;
+
+    // ---- sky positions and catalogue identification ----
+    void OnClearPositions();
     void OnCalculatePosition();
+    void ComputeStarPosition(int i);
+    void OnReadCatalogue();
+    brelmo::PositionReference PositionReferences() const;
+
+    // ---- picture data file ----
+    void OnSavePictureData();
+    void OnOpenPictureData();
 
     // ---- angles ----
     static constexpr double m_dPi = 3.141592653;
@@ -235,6 +257,8 @@ public:
     void OnFileSave();
     void OnFileSaveAs();
     void OnFileSaveAsFit();
+    // The 16-bit FITS file of plane 0 under the last FITS picture's cards, with that picture's file time.
+    void WriteSumFits(const std::string& path);
     void OnTestPattern();
     int LoadBmp();
     bool ConvertJpgToBmp();

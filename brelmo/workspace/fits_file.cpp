@@ -130,10 +130,10 @@ int CBrelmoView::ReadFitsFile(int a, int b, int c, int d) {
     const int height = FitsDecodedHeight(decoding);
     const int width = FitsDecodedWidth(decoding);
 
-    if (d == 1 && m_bColourRedraw == 1 && m_nStackCount == 1) {
+    if (d == 1 && m_bColourRedraw == 1 && m_nStackCount == 1 && m_nStackAdded == 0) {
         // The first picture of a stacking run, still in the planes, becomes the master.
         if (m_bInfoMode) host().messageBox("Master");
-        std::memcpy(m_anStackMaster, m_anPix, static_cast<std::size_t>(m_nRowsTouched) * sizeof m_anPix[0]);
+        OnSetStackMaster();
     }
 
     TouchRows(height);

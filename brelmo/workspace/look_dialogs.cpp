@@ -164,7 +164,7 @@ void Stern::exchange(DataExchange& dx) {
     dx.number(1015, m_nRaHours);
     dx.number(1016, m_nRaMinutes);
     dx.number(1017, m_fRaSeconds);
-    dx.number(1011, m_nDecDegrees);
+    dx.text(1011, m_strDecDegrees, 8);
     dx.number(1013, m_nDecMinutes);
     dx.number(1014, m_fDecSeconds);
     dx.check(1018, m_bCalibration);

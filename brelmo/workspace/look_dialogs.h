@@ -60,7 +60,9 @@ public:
     // Sky position of the star.
     int m_nRaHours = 0, m_nRaMinutes = 0;
     float m_fRaSeconds = 0;
-    int m_nDecDegrees = 0, m_nDecMinutes = 0;
+    // The degrees as typed: a minus before them ("-0" too) makes the whole declination southern.
+    std::string m_strDecDegrees = "0";
+    int m_nDecMinutes = 0;
     float m_fDecSeconds = 0;
     std::string m_strInfo;    // 1010
     std::string m_strValues;  // 1021

@@ -24,10 +24,8 @@ void CBrelmoView::onMouseMove(unsigned, Point) { OnMouseMove(); }
 
 Point CBrelmoView::ClickToPicture(Point client) const { return LogicalToPicture(toLogical(client)); }
 
-// Stacking, the scatter graph and the sky positions arrive with their own work.
-void CBrelmoView::AddPicture() {}
+// The scatter graph arrives with its own work.
 void CBrelmoView::ShowScatter(int) {}
-void CBrelmoView::OnCalculatePosition() {}
 
 void CBrelmoView::OnKeyDown(unsigned key) {
     if (key == platform::VK_F1) {
@@ -257,9 +255,13 @@ void CBrelmoView::OnRButtonDown(Point client) {
         stern.m_nRaHours = m_aarcStarRa2[i].GetHours();
         stern.m_nRaMinutes = m_aarcStarRa2[i].GetTimeMinutes();
         stern.m_fRaSeconds = m_aarcStarRa2[i].GetTimeSeconds();
-        stern.m_nDecDegrees = m_aarcStarDec2[i].GetDegrees();
-        stern.m_nDecMinutes = m_aarcStarDec2[i].GetArcMinutes();
-        stern.m_fDecSeconds = m_aarcStarDec2[i].GetArcSeconds();
+        {
+            arcus size;
+            size.m_dAngle = std::fabs(m_aarcStarDec2[i].m_dAngle);
+            stern.m_strDecDegrees = format("%s%i", m_aarcStarDec2[i].m_dAngle < 0 ? "-" : "", size.GetDegrees());
+            stern.m_nDecMinutes = size.GetArcMinutes();
+            stern.m_fDecSeconds = size.GetArcSeconds();
+        }
         const bool wasCalibration = (m_abStarFlags[i] & brelmo::kFlagCalibration) != 0;
         stern.m_bCalibration = wasCalibration ? 1 : 0;
         stern.m_bVariable = m_aCalibMarks.variableX == sx && m_aCalibMarks.variableY == sy ? 1 : 0;
@@ -342,7 +344,13 @@ void CBrelmoView::OnRButtonDown(Point client) {
             m_abStarFlags[i] &= static_cast<std::uint8_t>(~brelmo::kFlagCatalogue);
         if (stern.m_bP1 || stern.m_bP2 || wasPosition) {
             m_aarcStarRa2[i].SetHours(stern.m_nRaHours, stern.m_nRaMinutes, stern.m_fRaSeconds);
-            m_aarcStarDec2[i].SetDegrees(stern.m_nDecDegrees, stern.m_nDecMinutes, stern.m_fDecSeconds);
+            std::string_view degrees = stern.m_strDecDegrees;
+            while (!degrees.empty() && degrees.front() == ' ') degrees.remove_prefix(1);
+            const bool south = !degrees.empty() && degrees.front() == '-';
+            if (south) degrees.remove_prefix(1);
+            int whole = 0;
+            platform::scanInt(degrees, whole);
+            m_aarcStarDec2[i].SetSignedDegrees(south, whole, stern.m_nDecMinutes, stern.m_fDecSeconds);
         }
         if ((stern.m_bP1 || stern.m_bP2) && i == 0) {
             // Star number 0 means "none" for P1 and P2: the brightest star cannot be recorded as one.
@@ -356,6 +364,9 @@ void CBrelmoView::OnRButtonDown(Point client) {
             OnCalculatePosition();
         } else if (!stern.m_bP1 && !stern.m_bP2) {
             m_abStarFlags[i] &= static_cast<std::uint8_t>(~brelmo::kFlagPositionRef);
+            // An unticked reference frees its place for a new choice.
+            if (m_nP1Star == i) m_nP1Star = 0;
+            if (m_nP2Star == i) m_nP2Star = 0;
         }
     }
 }

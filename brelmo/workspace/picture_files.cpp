@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "brelmo/picture/jpeg_bmp.h"
+#include "brelmo/picture/sum_fits.h"
 #include "brelmo/workspace/brelmo_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -34,11 +35,6 @@ bool statusOf(const std::string& path, FileStatus& status) {
     if (stat(path.c_str(), &info) != 0) return false;
     status = {static_cast<std::int64_t>(info.st_mtime), static_cast<std::int64_t>(info.st_size)};
     return true;
-}
-
-void setModifiedTime(const std::string& path, std::int64_t seconds) {
-    const timespec times[2] = {{static_cast<std::time_t>(seconds), 0}, {static_cast<std::time_t>(seconds), 0}};
-    utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
 // Name without folder and extension.
@@ -186,7 +182,7 @@ bool CBrelmoView::ConvertJpgToBmp() {
     }
     copyText(m_szFileName, sizeof m_szFileName, bmpPath);
     if (m_bInfoMode) host().messageBox(bmpPath);
-    setModifiedTime(bmpPath, m_fileStatus.mtime);
+    platform::setFileModifiedTime(bmpPath, m_fileStatus.mtime);
     return true;
 }
 
@@ -353,16 +349,32 @@ void CBrelmoView::OnFileSaveAs() {
     EnsureRendered();
     if (!writeBitmap(m_dibDisplay, paths[0], host())) return;
     host().messageBox(LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S"), paths[0]);
-    setModifiedTime(paths[0], m_fileStatus.mtime);
+    platform::setFileModifiedTime(paths[0], m_fileStatus.mtime);
     copyText(m_szFileName, sizeof m_szFileName, paths[0]);
 }
 
-// Asks for a name and refuses what is not a 16-bit FITS picture; the writing itself is not part of the
-// program yet.
+// Asks for a name and writes a 16-bit FITS picture as the stacked sum is written.
 void CBrelmoView::OnFileSaveAsFit() {
     const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Save, "fit", "", "*.fit"));
     if (paths.empty()) return;
-    if (m_nBitpix != 16) host().messageBox("Die aktuelle Datei ist kein 16 Bit FIT-File", "Abbruch");
+    if (m_nBitpix != 16) {
+        host().messageBox("Die aktuelle Datei ist kein 16 Bit FIT-File", "Abbruch");
+        return;
+    }
+    WriteSumFits(paths[0]);
+}
+
+void CBrelmoView::WriteSumFits(const std::string& path) {
+    const int width = std::clamp(m_nNaxis1, 0, kPlaneColumns), height = std::clamp(m_nNaxis2, 0, kPlaneRows - 1);
+    const std::string bytes = brelmo::FormatSumFits(std::string_view(m_acFitsHeader, sizeof m_acFitsHeader),
+                                                    &m_anPix[0][0], kPlaneColumns, width, height);
+    const std::string written = host().resolvePath(path);
+    if (!brelmo::WriteFileReplacing(written, bytes)) {
+        host().messageBox("Open FEHLER");
+        return;
+    }
+    host().messageBox(LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S"), path);
+    platform::setFileModifiedTime(written, m_fileStatus.mtime);
 }
 
 // ---- test pattern ----

@@ -47,6 +47,9 @@ void CBrelmoView::ResetStarTables() {
         std::memset(m_acStarMap[y], ' ', static_cast<std::size_t>(width));
     }
     m_nSearchState = 0;
+    // The references and their scale belong to the stars just cleared.
+    m_nP1Star = m_nP2Star = 0;
+    m_dPixelScale = 0;
 }
 
 int CBrelmoView::RadToDegrees(double x) const { return brelmo::RadToDegrees(x, m_dPi); }
@@ -66,6 +69,11 @@ void CBrelmoView::RegisterStarCommands() {
     addCommand(kMeasureMagnitude, &CBrelmoView::OnMeasureMagnitude);
     addCommand(kStarListRing, &CBrelmoView::OnStarListRing);
     addCommand(kSaveSummary, &CBrelmoView::OnSaveSummary);
+    addCommand(kClearPositions, &CBrelmoView::OnClearPositions);
+    addCommand(kCalculatePosition, &CBrelmoView::OnCalculatePosition);
+    addCommand(kReadCatalogue, &CBrelmoView::OnReadCatalogue);
+    addCommand(kOpenPictureData, &CBrelmoView::OnOpenPictureData);
+    addCommand(kSavePictureData, &CBrelmoView::OnSavePictureData);
 }
 
 // ---- the search ----

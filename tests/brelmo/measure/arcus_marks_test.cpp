@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -128,4 +129,18 @@ TEST(ExportNames, CutTheFileNameNotTheFolder) {
         {"pic", "pic.lst"},
     };
     for (const Case& c : cases) EXPECT_EQ(exportFileName(c.path, ".lst"), c.want);
+}
+
+TEST(ArcusSign, SouthernAnglesCarryOneSignBeforeTheDegrees) {
+    arcus a;
+    a.SetSignedDegrees(true, 5, 30, 0.0f);
+    EXPECT_NEAR(a.m_dAngle, -5.5 * kArcusPi / 180, 1e-7);
+    EXPECT_STREQ(a.FormatDegrees(), "-5\xC2\xB0 30' 0.0'' ");
+    a.SetSignedDegrees(true, 0, 30, 0.0f);
+    EXPECT_NEAR(a.m_dAngle, -0.5 * kArcusPi / 180, 1e-7);
+    const std::string text = a.FormatDegrees();
+    EXPECT_EQ(text.rfind("-0\xC2\xB0 ", 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '-'), 1) << text;
+    a.SetSignedDegrees(false, 12, 3, 4.5f);
+    EXPECT_STREQ(a.FormatDegrees(), "12\xC2\xB0 03' 4.5'' ");
 }

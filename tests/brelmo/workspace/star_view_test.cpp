@@ -224,6 +224,18 @@ TEST_F(StarWindow, RightClickMakesCalibrationAndPositionStars) {
     EXPECT_EQ(v.m_nP1Star, 2);
     EXPECT_EQ(v.m_abStarFlags[2] & 0x02, 0x02);
     EXPECT_EQ(v.m_aarcStarDec2[2].GetDegrees(), 22);
+    // A southern declination, typed with its minus before the degrees ("-0" too); P2 starts the positions.
+    host.answerDialog(134, {DialogStep::click(1085), DialogStep::setText(1011, "-0"), DialogStep::setText(1013, "30"),
+                            DialogStep::ok()});
+    host.answerMessage("Distanz AB sehr klein", "WARNUNG", platform::IDOK);
+    rightClick(v.m_anStarX[4], v.m_anStarY[4]);
+    EXPECT_EQ(v.m_nP2Star, 4);
+    EXPECT_NEAR(v.m_aarcStarDec2[4].m_dAngle, -0.5 * kArcusPi / 180, 1e-7);
+    EXPECT_NE(v.m_aarcStarDec[7].m_dAngle, 0.0) << "positions computed";
+    // Reopened, the dialog shows the sign before the degrees.
+    host.answerDialog(
+        134, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.itemText(1011), "-0"); }), DialogStep::cancel()});
+    rightClick(v.m_anStarX[4], v.m_anStarY[4]);
     // A cancelled dialog changes nothing; a click far from every star opens none.
     host.answerDialog(134, {DialogStep::click(1076), DialogStep::cancel()});
     rightClick(v.m_anStarX[3], v.m_anStarY[3]);

@@ -1,0 +1,129 @@
+// The picture data file of the window's picture: saving the search settings with the found stars' data, and
+// restoring them by searching again with the saved settings.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "brelmo/measure/plane.h"
+#include "brelmo/measure/star_marks.h"
+#include "brelmo/picture/picture_data_file.h"
+#include "brelmo/workspace/brelmo_view.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace brelmo {
+
+using platform::format;
+
+namespace {
+
+const char* const kCannotOpen = "Kann *.dat Datei nicht \xC3\xB6"
+                                "ffnen";
+
+// The whole text lands under a temporary name first, so a failed write leaves the old file as it was.
+bool replaceFile(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".tmp";
+    if (!platform::writeWholeFile(temporary, text)) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) std::filesystem::remove(temporary, error);
+    return !error;
+}
+
+} // namespace
+
+void CBrelmoView::OnSavePictureData() {
+    if (m_bInfoMode) {
+        host().messageBox("Die Daten zu den Sternen werden in einer Datei mit dem Namen dateiname.dat gespeichert");
+        host().messageBox(m_szFileName);
+    }
+    if (!m_bStarsSearched) {
+        host().messageBox(" Es gibt noch keine Bilddaten zum Speichern, es sind noch keine Sterne gesucht");
+        return;
+    }
+    brelmo::PictureData data;
+    data.settings = {
+        m_nDeltaHell,  m_fMinStarDistance, m_nAreaMode,    {m_rcArea[0], m_rcArea[1], m_rcArea[2], m_rcArea[3]},
+        m_nSmoothings, m_nBrighterSteps,   m_nSmallerSteps};
+    data.starCount = std::clamp(m_nStars, 0, kStars);
+    for (int p = 0; p < data.starCount; ++p)
+        data.stars.push_back({p, m_anStarX[p], m_anStarY[p], m_afStarCatMag[p], m_aarcStarRa2[p].m_dAngle,
+                              m_aarcStarDec2[p].m_dAngle, m_abStarFlags[p]});
+    const std::string name = brelmo::exportFileName(m_szFileName, ".dat");
+    host().messageBox(name, "Speichern in");
+    if (!replaceFile(host().resolvePath(name), platform::toCrLf(brelmo::FormatPictureData(data, m_szFileName))))
+        host().messageBox(kCannotOpen);
+}
+
+void CBrelmoView::OnOpenPictureData() {
+    if (m_szFileName[0] == '\0') {
+        host().messageBox("Erst Bild laden", "ABBRUCH:");
+        return;
+    }
+    if (m_bInfoMode) {
+        host().messageBox("Die Daten zu den Sternen werden aus der Datei dateiname.dat gelesen");
+        host().messageBox(m_szFileName);
+    }
+    const std::string name = brelmo::exportFileName(m_szFileName, ".dat");
+    host().messageBox(name);
+    const std::optional<std::string> text = platform::readWholeFile(host().resolvePath(name));
+    if (!text) {
+        host().messageBox(kCannotOpen);
+        return;
+    }
+    // The whole file is checked before anything of the window changes.
+    const brelmo::PictureDataResult read = brelmo::ParsePictureData(*text, kPlaneColumns, kPlaneRows);
+    if (!read.ok) {
+        host().messageBox(format("%s\nZeile %i ist fehlerhaft, nichts wurde \xC3\xBC"
+                                 "bernommen",
+                                 name.c_str(), read.errorLine),
+                          "ABBRUCH:");
+        return;
+    }
+    ResetStarTables();
+    const brelmo::PictureDataSettings& s = read.data.settings;
+    m_nDeltaHell = s.deltaHell;
+    m_fMinStarDistance = s.minStarDistance;
+    m_nAreaMode = s.areaMode;
+    std::copy(std::begin(s.area), std::end(s.area), m_rcArea);
+    m_nSmoothings = s.smoothings;
+    m_nBrighterSteps = s.brighterSteps;
+    m_nSmallerSteps = s.smallerSteps;
+    host().messageBox("Jetzt werden mit gelesenen Parametern Maxima suchen");
+    SterneSuchen2();
+    const int n = read.data.starCount;
+    if (m_nStars != n) {
+        host().messageBox("Sternzahlen stimmem nicht \xC3\xBC"
+                          "berein\nMaxima wurden mit anderen Parametern gesucht\n Abbruch!!!");
+        host().messageBox(format("alt in Datei: %i  neu: %i", n, m_nStars));
+        return;
+    }
+    for (const brelmo::PictureDataStar& star : read.data.stars) {
+        // Older files numbered the stars 1 to the count; the last of those was not a star.
+        if (star.number >= n) continue;
+        if (m_bInfoMode)
+            host().messageBox(format("%i %i %i %f %f %f %i", star.number, star.x, star.y,
+                                     static_cast<double>(star.catalogueMagnitude), star.ra, star.dec, star.flags));
+        m_afStarCatMag[star.number] = star.catalogueMagnitude;
+        m_aarcStarRa2[star.number].m_dAngle = star.ra;
+        m_aarcStarDec2[star.number].m_dAngle = star.dec;
+        m_abStarFlags[star.number] = star.flags;
+    }
+    // The first two position references become P1 and P2 again; star 0 cannot be one.
+    for (int p = 1; p < n; ++p) {
+        if (!(m_abStarFlags[p] & brelmo::kFlagPositionRef)) continue;
+        if (m_nP1Star == 0)
+            m_nP1Star = p;
+        else if (m_nP2Star == 0)
+            m_nP2Star = p;
+    }
+    KennzeichnungSterne(1, m_nStars);
+}
+
+} // namespace brelmo

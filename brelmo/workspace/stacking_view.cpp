@@ -1,0 +1,160 @@
+// Stacking of a FITS series: the master, the alignment of every further picture in the shift dialog, the exact
+// sum of the added pictures and its mean, the file list of the run and the sum's FITS file.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "brelmo/measure/star_marks.h"
+#include "brelmo/picture/stacking.h"
+#include "brelmo/picture/sum_fits.h"
+#include "brelmo/workspace/brelmo_view.h"
+#include "brelmo/workspace/shift_dialog.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace brelmo {
+
+using platform::format;
+
+namespace {
+const char* const kAddListHeader = "Brelmo: Dateiliste Addition ";
+} // namespace
+
+void CBrelmoView::OnSetStackMaster() {
+    if (m_bInfoMode) host().messageBox("Das angezeigte Bild wird Master f\xC3\xBCr die Addition");
+    const std::size_t rows = static_cast<std::size_t>(std::clamp(m_nHeight, 0, kPlaneRows));
+    std::memcpy(m_anStackMaster, m_anPix, rows * sizeof m_anPix[0]);
+    // The sum starts as the master, clamped to the 16 bits every added picture is taken as.
+    for (std::size_t y = 0; y < rows; ++y)
+        for (int x = 0; x < kPlaneColumns; ++x) m_anWork[y][x] = std::clamp<std::int32_t>(m_anPix[y][x], 0, 65535);
+    m_nStackAdded = 1;
+    m_nStackWidth = m_nWidth;
+    m_nStackHeight = m_nHeight;
+}
+
+int CBrelmoView::AddPicture() {
+    if (m_bInfoMode) host().messageBox("Click auf Abgleichpunkt");
+    if (m_ptAlign.x < 10 || m_ptAlign.x > m_nWidth) {
+        host().messageBox("Abgleichbereich ist noch nicht definiert", "Abbruch");
+        return 2;
+    }
+    if (m_nWidth < kAlignWindow || m_nHeight < kAlignWindow) {
+        host().messageBox("Bild kleiner als 81 x 81 Pixel: keine Addition", "Abbruch");
+        return 2;
+    }
+    if (m_nStackAdded <= 0 || m_nWidth != m_nStackWidth || m_nHeight != m_nStackHeight) {
+        host().messageBox(format("%s\nBildgr\xC3\xB6\xC3\x9F"
+                                 "e weicht vom Master ab: nicht addiert",
+                                 m_szFileName),
+                          "Hinweis");
+        return 1;
+    }
+    if (m_nStackAdded >= kMaxStackedPictures) {
+        host().messageBox(format("Mehr als %i Bilder k\xC3\xB6nnen nicht addiert werden", kMaxStackedPictures),
+                          "Hinweis");
+        return 1;
+    }
+    ShiftDialog dialog;
+    dialog.m_master = {&m_anStackMaster[0][0], m_nWidth, m_nHeight};
+    dialog.m_picture = {&m_anPix[0][0], m_nWidth, m_nHeight};
+    PlaceAlignWindow(m_ptAlign.x, m_ptAlign.y, m_nWidth, m_nHeight, dialog.m_nOriginX, dialog.m_nOriginY);
+    dialog.m_nMode = m_nShiftMode;
+    host().runModal(dialog);
+    if (dialog.m_bSkip) return 1;
+    if (dialog.m_bStopSeries) return 2;
+    m_nShiftMode = dialog.m_nMode;
+    m_ptShift = {-dialog.m_nDx, -dialog.m_nDy};
+    if (m_bInfoMode) host().messageBox("FIT-Addition");
+    host().setCursor(platform::CursorShape::Wait);
+    AddShifted(&m_anWork[0][0], StackPlane{&m_anPix[0][0], m_nWidth, m_nHeight}, m_ptShift.x, m_ptShift.y,
+               m_nStackAdded);
+    ++m_nStackAdded;
+    m_szAddList += std::string("\n\r") + m_szFileName;
+    MeanIntoPlanes(&m_anWork[0][0], m_nWidth, m_nHeight, m_nStackAdded, &m_anPix[0][0], &m_anPixR[0][0],
+                   &m_anPixG[0][0]);
+    host().setCursor(platform::CursorShape::PictureNormal);
+    RenderColourBitmap();
+    invalidate();
+    return 0;
+}
+
+void CBrelmoView::OnStackSeries() {
+    m_nShiftMode = 0;
+    bool hotPixels = false;
+    if (m_bInfoMode || m_nStackCount <= 1)
+        hotPixels = host().messageBox("Addieren einer Serie von FIT-Bildern\n\n Noch offene Datei wird geschlossen.\n "
+                                      "Zu addierende Dateien sind zu klicken.\n Danach kann die Summe gespeichert "
+                                      "werden.\n\nHotPixel entfernen?",
+                                      "Hinweis:", platform::Buttons::YesNo) == platform::IDYES;
+    CloseFile();
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogRequest::Kind::OpenMultiple;
+    request.initialName = "*.fit";
+    request.filter = "Fit Files (*.fit)|*.fit||";
+    const std::vector<std::string> files = host().fileDialog(request);
+    if (files.empty()) {
+        host().messageBox("", "Fehler in CFileDialog");
+        return;
+    }
+    m_bColourRedraw = 0;
+    m_nStackAdded = 0;
+    // A picture is read once, whatever case its extension has.
+    const auto read = [&](const std::string& path) {
+        platform::copyText(m_szFileName, sizeof m_szFileName, path);
+        if (ReadFitsFile(0, 1, 1, 1) != 0) return false;
+        if (hotPixels) OnProcessHotPix500();
+        return true;
+    };
+    if (!read(files[0])) return;
+    invalidate();
+    if (files.size() < 2) {
+        host().messageBox("Es m\xC3\xBCssen mindestens 2 Dateien gew\xC3\xA4hlt werden", "Achtung: Abbruch!");
+        return;
+    }
+    OnSetStackMaster();
+    m_szAddList = std::string(kAddListHeader) + "\n\r" + files[0];
+    m_ptAlign = {m_nNaxis1 / 2, m_nNaxis2 / 2};
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        if (m_bInfoMode)
+            host().messageBox(files[i], "N\xC3\xA4"
+                                        "chste Datei:");
+        if (!read(files[i])) continue;
+        if (AddPicture() == 2) break;
+    }
+    // Whatever the last step left in the planes, they end with the mean of what was added.
+    m_bStackClick = 0;
+    MeanIntoPlanes(&m_anWork[0][0], m_nStackWidth, m_nStackHeight, m_nStackAdded, &m_anPix[0][0], &m_anPixR[0][0],
+                   &m_anPixG[0][0]);
+    m_nWidth = m_nStackWidth;
+    m_nHeight = m_nStackHeight;
+    RenderColourBitmap();
+    invalidate();
+
+    const std::string& last = files.back();
+    platform::FileDialogRequest save;
+    save.kind = platform::FileDialogRequest::Kind::Save;
+    save.defaultExtension = "fit";
+    save.initialName = platform::fileNameOf(last.size() >= 4 ? last.substr(0, last.size() - 4) + "_SUM.fit" : last);
+    save.initialFolder = platform::folderOf(last);
+    save.mustExist = false;
+    const std::vector<std::string> target = host().fileDialog(save);
+    if (target.empty()) {
+        host().messageBox("CFileDialog: m\xC3\xB6glicherweise Pfadname zu lang", "Abbruch:");
+        return;
+    }
+    WriteSumFits(target[0]);
+}
+
+void CBrelmoView::OnWriteAddList() {
+    if (!m_bPictureLoaded || m_szFileName[0] == '\0') {
+        host().messageBox("Es muss mindestens ein Bild geladen sein", "Abbruch");
+        return;
+    }
+    const std::string path = host().resolvePath(brelmo::exportFileName(m_szFileName, ".AddList"));
+    if (!platform::writeWholeFile(path, platform::toCrLf(m_szAddList)))
+        host().messageBox("Kann *.dat Datei nicht \xC3\xB6"
+                          "ffnen");
+}
+
+} // namespace brelmo

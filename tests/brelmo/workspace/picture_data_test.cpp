@@ -1,0 +1,124 @@
+// The picture data file through the picture window: saved after a search, restored by searching again, and
+// refused as a whole when it is missing, damaged or found with another star count.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "brelmo/app/command_ids.h"
+#include "brelmo/measure/plane.h"
+#include "platform/files.h"
+#include "tests/support/brelmo_window.h"
+#include "tests/support/star_picture.h"
+
+using namespace brelmo;
+using testing_support::StarPicture;
+
+namespace {
+
+class DataWindow : public testing_support::StartedBrelmo {
+protected:
+    void SetUp() override {
+        StartedBrelmo::SetUp();
+        StarPicture pic(400, 301);
+        pic.sky(1000).noise(5, 3);
+        for (int i = 0; i < 12; ++i) pic.star(60 + 55 * (i % 6), 90 + 100 * (i / 6), 30000 + 4000 * i, 1.4);
+        pic.render();
+        CBrelmoView& v = view();
+        for (int y = 0; y < pic.height(); ++y) {
+            std::memcpy(v.m_anPix[y], pic.plane0() + y * kPlaneStride, sizeof(std::int32_t) * pic.width());
+            std::memcpy(v.m_anPixR[y], pic.plane1() + y * kPlaneStride, sizeof(std::int32_t) * pic.width());
+            std::memcpy(v.m_anPixG[y], pic.plane2() + y * kPlaneStride, sizeof(std::int32_t) * pic.width());
+        }
+        v.m_nWidth = v.m_nNaxis1 = pic.width();
+        v.m_nHeight = pic.height();
+        v.m_nNaxis2 = pic.naxis2();
+        v.m_nBitsPerPixel = 16;
+        v.m_sizePicture = {pic.width(), pic.height()};
+        v.CreateDisplayBitmap(pic.height(), pic.width());
+        v.m_bPictureLoaded = 1;
+        v.m_rcArea[0] = 10;
+        v.m_rcArea[1] = 390;
+        v.m_rcArea[2] = 290;
+        v.m_rcArea[3] = 10;
+        v.m_nAreaMode = 1;
+        v.m_nWantedStars = 10;
+        v.m_nDeltaHell = 100;
+        v.m_fMinStarDistance = 10;
+        v.m_nApertureRadius = 5;
+        v.m_nEnvironmentRadius = 12;
+        v.ResetStarTables();
+        std::strcpy(v.m_szFileName, (folder.path() + "m13.v.fit").c_str());
+        dataFile = folder.path() + "m13.dat";
+    }
+    void command(int id) { ASSERT_TRUE(app.routeCommand(id)) << id; }
+    void searched() {
+        command(kStarsSearch);
+        ASSERT_EQ(view().m_nStars, 10);
+    }
+    std::string dataFile;
+};
+
+} // namespace
+
+TEST_F(DataWindow, SavedStarsComeBackBySearchingAgain) {
+    host.answerMessage("es sind noch keine Sterne gesucht");
+    command(kSavePictureData);
+    EXPECT_FALSE(platform::fileExists(dataFile));
+
+    searched();
+    CBrelmoView& v = view();
+    v.m_abStarFlags[0] |= kFlagCalibration | kFlagCatalogue;
+    v.m_afStarCatMag[0] = 8.5f;
+    v.m_abStarFlags[2] |= kFlagPositionRef;
+    v.m_abStarFlags[5] |= kFlagPositionRef;
+    v.m_aarcStarRa2[5].m_dAngle = 6.2;
+    v.m_aarcStarDec2[5].m_dAngle = -1.2;
+    host.answerMessage(dataFile, "Speichern in", platform::IDOK);
+    command(kSavePictureData);
+    host.verifyDone();
+    const std::string saved = platform::readWholeFile(dataFile).value_or("");
+    EXPECT_NE(saved.find("10 Sterne     Daten zur Datei "), std::string::npos);
+    EXPECT_NE(saved.find("\r\n\r0 "), std::string::npos) << "star 0 is written";
+
+    v.ResetStarTables();
+    v.m_nStars = 0;
+    v.m_nDeltaHell = 400;
+    host.answerMessage(dataFile);
+    host.answerMessage("Jetzt werden mit gelesenen Parametern Maxima suchen");
+    command(kOpenPictureData);
+    host.verifyDone();
+    ASSERT_EQ(v.m_nStars, 10);
+    EXPECT_EQ(v.m_nDeltaHell, 100);
+    EXPECT_EQ(v.m_abStarFlags[0] & (kFlagCalibration | kFlagCatalogue), kFlagCalibration | kFlagCatalogue);
+    EXPECT_FLOAT_EQ(v.m_afStarCatMag[0], 8.5f);
+    EXPECT_NEAR(v.m_aarcStarDec2[5].m_dAngle, -1.2, 1e-6);
+    EXPECT_EQ(v.m_nP1Star, 2);
+    EXPECT_EQ(v.m_nP2Star, 5);
+}
+
+TEST_F(DataWindow, MissingDamagedOrOtherCountChangesNoStars) {
+    searched();
+    CBrelmoView& v = view();
+    v.m_afStarCatMag[3] = 7.0f;
+    host.answerMessage(dataFile);
+    host.answerMessage("Kann *.dat Datei nicht");
+    command(kOpenPictureData);
+    folder.write("m13.dat", "title\r\n50 5.5 0 0 100 100 0 0 0 0\r\n10 Sterne\r\n0 1 1 9 0 0 999\r\n");
+    host.answerMessage(dataFile);
+    host.answerMessage("Zeile 4 ist fehlerhaft", "ABBRUCH:", platform::IDOK);
+    command(kOpenPictureData);
+    host.verifyDone();
+    EXPECT_EQ(v.m_nStars, 10);
+    EXPECT_FLOAT_EQ(v.m_afStarCatMag[3], 7.0f);
+
+    // Saved with one star more than the search now finds.
+    folder.write("m13.dat", "title\r\n100 10 1 10 390 290 10 0 0 0\r\n11 Sterne\r\n");
+    host.answerMessage(dataFile);
+    host.answerMessage("Jetzt werden");
+    host.answerMessage("Sternzahlen stimmem nicht");
+    host.answerMessage("alt in Datei: 11  neu: 10");
+    command(kOpenPictureData);
+    host.verifyDone();
+}

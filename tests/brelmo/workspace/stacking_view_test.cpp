@@ -1,0 +1,129 @@
+// Stacking a FITS series through the picture window: the shift dialog by hand and in a kept automatic mode,
+// the mean of the added pictures, skipped and stopped pictures, failed reads, and the sum file.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "brelmo/app/command_ids.h"
+#include "platform/files.h"
+#include "tests/support/brelmo_window.h"
+#include "tests/support/fits_writer.h"
+
+using namespace brelmo;
+using platform::DialogStep;
+
+namespace {
+
+constexpr int kW = 160, kH = 120;
+constexpr int kShiftDialog = 142;
+
+// Plane value at (x, y) of the field moved by (sx, sy), plus `offset`.
+double fieldValue(int x, int y, int sx, int sy, int offset) {
+    double v = 1000 + offset;
+    const int stars[][3] = {{80, 60, 30000}, {100, 40, 15000}, {50, 75, 9000}};
+    for (const auto& s : stars) {
+        const double dx = x - sx - s[0], dy = y - sy - s[1];
+        v += s[2] * std::exp(-(dx * dx + dy * dy) / 8.0);
+    }
+    return std::floor(v);
+}
+
+class StackingWindow : public testing_support::StartedBrelmo {
+protected:
+    // A FITS file of the field: plane row y is file row NAXIS2 + 1 - y.
+    std::string picture(const std::string& name, int sx, int sy, int offset) {
+        testing_support::FitsPicture p;
+        p.width = kW;
+        p.height = kH;
+        for (int row = 1; row <= kH; ++row)
+            for (int x = 0; x < kW; ++x) p.pixels.push_back(fieldValue(x, kH + 1 - row, sx, sy, offset));
+        p.cards = {testing_support::fitsCard("DATE-OBS= '2024-03-01T21:05:13'")};
+        return folder.write(name, testing_support::fitsBytes(p));
+    }
+    // The opening question comes first; the answers of the run follow in their order.
+    void begin(const std::vector<std::string>& files) {
+        host.answerMessage("HotPixel entfernen?", "Hinweis:", platform::IDNO);
+        host.answerFileDialog(files);
+    }
+    void run() { ASSERT_TRUE(app.routeCommand(kStackSeries)); }
+    void saveSum(const std::string& name) {
+        host.answerFileDialog({folder.path() + name});
+        host.answerMessage("", folder.path() + name, platform::IDOK);
+    }
+    int pix(int x, int y) { return view().m_anPix[y][x]; }
+};
+
+} // namespace
+
+TEST_F(StackingWindow, KeptAutomaticModeAveragesShiftedPictures) {
+    const std::vector<std::string> files = {picture("a.fit", 0, 0, 300), picture("b.fit", 7, -5, 600),
+                                            picture("c.fit", -12, 9, 900)};
+    begin(files);
+    // The first alignment by the difference search, kept: the next dialog closes on its timer with one beep.
+    host.answerDialog(kShiftDialog, {DialogStep::click(1051)});
+    host.answerDialog(kShiftDialog, {DialogStep::timer(1)});
+    saveSum("c_SUM.fit");
+    run();
+    host.verifyDone();
+    EXPECT_EQ(view().m_nShiftMode, 2);
+    EXPECT_EQ(view().m_ptShift.x, 12);
+    EXPECT_EQ(view().m_ptShift.y, -9);
+    EXPECT_EQ(host.beeps().size(), 1u);
+    EXPECT_EQ(view().m_bStackClick, 0);
+    // Sky and star centre: the mean of the three pictures as aligned on the first.
+    for (const auto& at : {std::pair{20, 20}, std::pair{80, 60}, std::pair{101, 41}})
+        EXPECT_NEAR(pix(at.first, at.second), (fieldValue(at.first, at.second, 0, 0, 0) * 3 + 1800) / 3, 1.0)
+            << at.first << " " << at.second;
+    EXPECT_TRUE(platform::fileExists(folder.path() + "c_SUM.fit"));
+    EXPECT_NE(view().m_szAddList.find("c.fit"), std::string::npos);
+}
+
+TEST_F(StackingWindow, SkippedStoppedAndUnreadPicturesAreNotAdded) {
+    const std::vector<std::string> files = {picture("a.fit", 0, 0, 300), picture("b.fit", 0, 0, 600),
+                                            folder.write("bad.fit", "not a fits file"), picture("c.fit", 0, 0, 900),
+                                            picture("d.fit", 0, 0, 3000)};
+    begin(files);
+    host.answerDialog(kShiftDialog, {DialogStep::ok()});
+    host.answerMessage("FIT-Header ohne END-Karte");
+    // c: Abbrechen, not sure at first, then sure.
+    host.answerDialog(kShiftDialog, {DialogStep::cancel(), DialogStep::cancel()});
+    host.answerMessage("Sind Sie sicher", "Abbruch", platform::IDNO);
+    host.answerMessage("funktioniert noch nicht");
+    host.answerMessage("Sind Sie sicher", "Abbruch", platform::IDYES);
+    // d: the series is stopped.
+    host.answerDialog(kShiftDialog, {DialogStep::click(1184)});
+    host.answerMessage("Sind Sie sicher", "Abbruch der Serie", platform::IDYES);
+    saveSum("sum.fit");
+    run();
+    host.verifyDone();
+    EXPECT_EQ(view().m_nStackAdded, 2);
+    // The planes end with the mean of a and b, not with the last picture read.
+    EXPECT_EQ(pix(20, 20), static_cast<int>(fieldValue(20, 20, 0, 0, 0)) + 450);
+}
+
+TEST_F(StackingWindow, OneFileCancelAndTooSmallPictures) {
+    host.answerMessage("HotPixel entfernen?", "Hinweis:", platform::IDNO);
+    host.answerFileDialog({});
+    host.answerMessage("", "Fehler in CFileDialog", platform::IDOK);
+    ASSERT_TRUE(app.routeCommand(kStackSeries));
+    begin({picture("a.fit", 0, 0, 0)});
+    host.answerMessage("Es m\xC3\xBCssen mindestens 2 Dateien", "Achtung: Abbruch!", platform::IDOK);
+    run();
+    host.verifyDone();
+
+    testing_support::FitsPicture small;
+    small.width = 60;
+    small.height = 60;
+    small.pixels.assign(3600, 1000);
+    small.cards = {testing_support::fitsCard("DATE-OBS= '2024-03-01T21:05:13'")};
+    const std::string s1 = folder.write("s1.fit", testing_support::fitsBytes(small));
+    const std::string s2 = folder.write("s2.fit", testing_support::fitsBytes(small));
+    begin({s1, s2});
+    host.answerMessage("Bild kleiner als 81 x 81", "Abbruch", platform::IDOK);
+    saveSum("small_SUM.fit");
+    run();
+    host.verifyDone();
+}

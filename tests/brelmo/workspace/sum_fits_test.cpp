@@ -1,0 +1,123 @@
+// The 16-bit FITS file the picture window writes ("Save as FIT", and the stacked sum): cfitsio and fitsverify
+// accept it, it holds the planes' values clamped to 16 bits and the source's cards and file time, and brelmo
+// reads back the same planes.
+
+#include <gtest/gtest.h>
+
+#include <fitsio.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "brelmo/app/command_ids.h"
+#include "brelmo/picture/sum_fits.h"
+#include "platform/files.h"
+#include "tests/support/brelmo_window.h"
+#include "tests/support/fits_writer.h"
+
+using namespace brelmo;
+
+namespace {
+
+constexpr int kWidth = 37, kHeight = 23;
+constexpr std::int64_t kSourceTime = 1700000000;
+
+class SumFits : public testing_support::StartedBrelmo {
+protected:
+    void openSource() {
+        testing_support::FitsPicture p;
+        p.width = kWidth;
+        p.height = kHeight;
+        for (int i = 0; i < kWidth * kHeight; ++i) p.pixels.push_back(1000 + (i * 37) % 5000);
+        p.cards = {testing_support::fitsCard("DATE-OBS= '2024-03-01T21:05:13'"),
+                   testing_support::fitsCard("OBJECT  = 'M 13    '"),
+                   testing_support::fitsCard("CHECKSUM= 'abcdefghijklmnop'")};
+        const std::string source = folder.write("m13.fit", testing_support::fitsBytes(p));
+        ASSERT_TRUE(platform::setFileModifiedTime(source, kSourceTime));
+        host.answerFileDialog({source});
+        ASSERT_TRUE(app.routeCommand(kFileOpenFit));
+        ASSERT_EQ(view().m_nNaxis2, kHeight);
+    }
+};
+
+} // namespace
+
+TEST_F(SumFits, SavedPictureIsValidFitsWithClampedPlanesCardsAndTime) {
+    openSource();
+    CBrelmoView& v = view();
+    v.m_anPix[1][0] = 70000;    // file row NAXIS2
+    v.m_anPix[kHeight][5] = -7; // file row 1
+    std::filesystem::create_directories(folder.path() + "out");
+    const std::string target = folder.path() + "out/sum.fit";
+    host.answerFileDialog({target});
+    host.answerMessage("", target, platform::IDOK);
+    ASSERT_TRUE(app.routeCommand(kFileSaveAsFit));
+    host.verifyDone();
+    EXPECT_EQ(platform::fileModifiedTime(target), kSourceTime);
+    EXPECT_FALSE(platform::fileExists(target + ".tmp"));
+
+    fitsfile* f = nullptr;
+    int status = 0;
+    ASSERT_EQ(fits_open_file(&f, target.c_str(), READONLY, &status), 0);
+    int bitpix = 0, naxis = 0;
+    long sizes[2] = {};
+    fits_get_img_param(f, 2, &bitpix, &naxis, sizes, &status);
+    EXPECT_EQ(bitpix, 16);
+    EXPECT_EQ(sizes[0], kWidth);
+    EXPECT_EQ(sizes[1], kHeight);
+    char date[80] = {};
+    fits_read_key(f, TSTRING, "DATE-OBS", date, nullptr, &status);
+    EXPECT_STREQ(date, "2024-03-01T21:05:13");
+    std::vector<long> values(kWidth * kHeight);
+    long first[2] = {1, 1};
+    fits_read_pix(f, TLONG, first, kWidth * kHeight, nullptr, values.data(), nullptr, &status);
+    EXPECT_EQ(status, 0);
+    fits_close_file(f, &status);
+    for (int row = 1; row <= kHeight; ++row)
+        for (int x = 0; x < kWidth; ++x) {
+            const long expected = std::clamp<long>(v.m_anPix[kHeight + 1 - row][x], 0, 65535);
+            ASSERT_EQ(values[static_cast<std::size_t>((row - 1) * kWidth + x)], expected) << row << " " << x;
+        }
+
+    const std::string verify = "fitsverify -q '" + target + "' > '" + folder.path() + "verify.txt' 2>&1";
+    EXPECT_EQ(std::system(verify.c_str()), 0) << platform::readWholeFile(folder.path() + "verify.txt").value_or("");
+
+    // Read back by brelmo: the same planes.
+    const std::vector<std::int32_t> row1(v.m_anPix[1], v.m_anPix[1] + kWidth);
+    const std::vector<std::int32_t> rowLast(v.m_anPix[kHeight], v.m_anPix[kHeight] + kWidth);
+    host.answerFileDialog({target});
+    ASSERT_TRUE(app.routeCommand(kFileOpenFit));
+    EXPECT_EQ(v.m_anPix[1][0], 65535);
+    EXPECT_EQ(v.m_anPix[kHeight][5], 0);
+    for (int x = 1; x < kWidth; ++x) EXPECT_EQ(v.m_anPix[1][x], row1[static_cast<std::size_t>(x)]);
+    for (int x = 6; x < kWidth; ++x) EXPECT_EQ(v.m_anPix[kHeight][x], rowLast[static_cast<std::size_t>(x)]);
+}
+
+TEST_F(SumFits, OtherPicturesAndUnwritablePlacesAreRefused) {
+    host.answerFileDialog({folder.path() + "x.fit"});
+    host.answerMessage("Die aktuelle Datei ist kein 16 Bit FIT-File", "Abbruch", platform::IDOK);
+    ASSERT_TRUE(app.routeCommand(kFileSaveAsFit));
+    openSource();
+    host.answerFileDialog({folder.path() + "missing/folder/x.fit"});
+    host.answerMessage("Open FEHLER");
+    ASSERT_TRUE(app.routeCommand(kFileSaveAsFit));
+    host.verifyDone();
+}
+
+TEST(SumFitsFormat, BlocksAndCardsOfTheWrittenFile) {
+    std::vector<std::int32_t> plane(4 * 3, 100);
+    std::string header = testing_support::fitsCard("SIMPLE  =                    T") +
+                         testing_support::fitsCard("NAXIS1  =                 5000") +
+                         testing_support::fitsCard("TELESCOP= 'C14'") + testing_support::fitsCard("END");
+    const std::string bytes = FormatSumFits(header, plane.data(), 4, 4, 2);
+    ASSERT_EQ(bytes.size(), 2u * 2880);
+    EXPECT_EQ(bytes.find("NAXIS1  =                    4"), 3u * 80);
+    EXPECT_EQ(bytes.find("NAXIS1  =                 5000"), std::string::npos);
+    EXPECT_EQ(bytes.find("TELESCOP= 'C14'"), 7u * 80);
+    EXPECT_EQ(bytes.substr(8 * 80, 3), "END");
+    // 100 - 32768 = 0x8064, big-endian.
+    EXPECT_EQ(static_cast<unsigned char>(bytes[2880]), 0x80);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[2881]), 0x64);
+}
