@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "orvane/app/command_ids.h"
+
 namespace {
 
 using platform::MenuItem;
 
-// Commands of a program's own, as its menus and toolbar carry them.
-constexpr int kFourierCommand = 32813; // in a nested popup, with a prompt
-constexpr int kEscapedCommand = 32900; // a menu text with an escaped ampersand
-constexpr int kBareButton = 32857;     // a toolbar button without menu item
+// Real commands of orvane serve as examples: one in a nested popup with a prompt, one whose menu text has an
+// escaped ampersand, and a toolbar button without menu item.
+constexpr int kFourierCommand = orvane::kFourierApproximation;
+constexpr int kEscapedCommand = orvane::kOpenMacho;
+constexpr int kBareButton = orvane::kUnusedPeriodButton;
 
 platform::Resources resources() {
     platform::Resources r;
