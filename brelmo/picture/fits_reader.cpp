@@ -410,7 +410,11 @@ bool DecodeFitsData(std::FILE* file, const FitsDecoding& d, const FitsPlanes& pl
     if (!isColour(d.layout)) {
         const bool flipped = d.layout == FitsLayout::Flipped;
         clearCells(flipped ? 0 : height - 1, 0, width);
-        const int rowsPerRead = std::max(1, static_cast<int>(kFitsRowBufferBytes / std::max<std::size_t>(rowBytes, 1)));
+        // Reads of about 160 KB: the rows then stay in the nearest caches between the copy out of the file and
+        // their decoding (reads four times as large took half as long again).
+        constexpr std::size_t kReadBytes = 160 * 1024;
+        const int rowsPerRead = std::max(
+            1, static_cast<int>(std::min(kReadBytes, kFitsRowBufferBytes) / std::max<std::size_t>(rowBytes, 1)));
         for (int r = 0; r < d.naxis2;) {
             const int count = std::min(rowsPerRead, d.naxis2 - r);
             if (std::fread(rowBuffer, 1, rowBytes * count, file) != rowBytes * count) return false;
