@@ -410,11 +410,7 @@ bool DecodeFitsData(std::FILE* file, const FitsDecoding& d, const FitsPlanes& pl
     if (!isColour(d.layout)) {
         const bool flipped = d.layout == FitsLayout::Flipped;
         clearCells(flipped ? 0 : height - 1, 0, width);
-        // Reads of about 160 KB: the rows then stay in the nearest caches between the copy out of the file and
-        // their decoding (reads four times as large took half as long again).
-        constexpr std::size_t kReadBytes = 160 * 1024;
-        const int rowsPerRead = std::max(
-            1, static_cast<int>(std::min(kReadBytes, kFitsRowBufferBytes) / std::max<std::size_t>(rowBytes, 1)));
+        const int rowsPerRead = std::max(1, static_cast<int>(kFitsRowBufferBytes / std::max<std::size_t>(rowBytes, 1)));
         for (int r = 0; r < d.naxis2;) {
             const int count = std::min(rowsPerRead, d.naxis2 - r);
             if (std::fread(rowBuffer, 1, rowBytes * count, file) != rowBytes * count) return false;
@@ -457,13 +453,15 @@ bool DecodeFitsData(std::FILE* file, const FitsDecoding& d, const FitsPlanes& pl
 }
 
 int FitsMeanValue(const std::int32_t* pix, int stride, int naxis1, int naxis2) {
-    double sum = 0;
+    // Summed in 64-bit integers: exact, so the same as a sum in doubles for every picture the planes hold
+    // (below 2^22 samples), without waiting for each floating-point addition.
+    std::int64_t sum = 0;
     long count = 0;
     for (int y = naxis2 / 4; y < 3 * naxis2 / 4; y += 3) {
         const std::int32_t* line = pix + static_cast<std::ptrdiff_t>(y) * stride;
         for (int x = naxis1 / 4; x < 3 * naxis1 / 4; x += 3, ++count) sum += line[x];
     }
-    return count ? static_cast<int>(sum / static_cast<double>(count)) : 0;
+    return count ? static_cast<int>(static_cast<double>(sum) / static_cast<double>(count)) : 0;
 }
 
 } // namespace brelmo

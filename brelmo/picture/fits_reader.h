@@ -107,7 +107,7 @@ int FitsDecodedHeight(const FitsDecoding& decoding);
 constexpr std::size_t kFitsRowBufferBytes = 64 * 5000 * 4;
 
 // Decodes the data at the file's position: every sample becomes BZERO + BSCALE x value, limited to 0..65535.
-// Reads whole rows, about 160 KB at a time (row pairs for the colour layouts) into rowBuffer; it must hold
+// Reads as many whole rows (row pairs for the colour layouts) at a time as rowBuffer holds; it must hold
 // kFitsRowBufferBytes. The sizes must fit the planes (checked by the caller). False
 // when the file ends early; the planes may then hold part of the picture.
 bool DecodeFitsData(std::FILE* file, const FitsDecoding& decoding, const FitsPlanes& planes, std::uint8_t* rowBuffer);

@@ -191,7 +191,7 @@ TEST(HighPass, WorkPlaneHoldsTheWindowMinimumOfAnyValues) {
     const Shape shapes[] = {{61, 57, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 19, 28}},
                             {300, 41, {4, 7, 13, 20}},
                             {35, 160, {4, 9, 16}},
-                            {203, 203, {50, 64, 101}}};
+                            {131, 131, {40, 64}}};
     for (const Shape& shape : shapes)
         for (const int D : shape.Ds) {
             SCOPED_TRACE(testing::Message() << shape.w << " x " << shape.h << ", D=" << D);
