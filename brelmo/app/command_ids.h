@@ -88,6 +88,14 @@ enum CommandId : int {
     kStandardProcessing = 32813,
     kCreateNewImage = 32843,
     kDefineActiveArea = 32798,
+    // Master picture, picture shift and pattern matching.
+    kSetMasterPicture = 32881,
+    kSaveStarlist = 32882,
+    kMatchTriangle = 32886,
+    kMatchQuad = 32887,
+    kPicMatch = 32892,
+    kPeerFlip = 32906,
+    kPeerFlipAll = 32907,
 };
 
 } // namespace brelmo

@@ -77,6 +77,14 @@ void CBrelmoView::RegisterCommands() {
     addCommand(kCaptureLightCurve, &CBrelmoView::OnCaptureLightCurve);
     addCommand(kCaptureLightCurveContinue, &CBrelmoView::OnCaptureLightCurveContinue);
     addCommand(kResetSelectedStars, &CBrelmoView::ResetSelectedStars);
+    addCommand(kSetMasterPicture, [this] { SetMasterPicture(); });
+    addCommand(kMakeMasterPicture, [this] { SetMasterPicture(); });
+    addCommand(kPicMatch, [this] { PicMatch(); });
+    addCommand(kPeerFlip, &CBrelmoView::OnPeerFlip);
+    addCommand(kPeerFlipAll, &CBrelmoView::OnPeerFlip);
+    addCommand(kSaveStarlist, &CBrelmoView::OnSaveStarlist);
+    addCommand(kMatchTriangle, [this] { MATCH_selTriangle(); });
+    addCommand(kMatchQuad, [this] { MATCH_selQuad(); });
 }
 
 void CBrelmoView::onInitialUpdate() {

@@ -180,8 +180,42 @@ public:
     void FindComponents(int k);
     void MatchMasterStars();
     void AssignRefStars(int mode);
-    // Placeholder until the picture matching arrives: no star found.
-    int FindStarAt(int x, int y, int box);
+
+    // ---- master picture and picture shift (master_picture.cpp) ----
+    // Makes the current picture the master picture of the series: 0 done, -1 refused (nothing changed).
+    int SetMasterPicture(); // kSetMasterPicture, kMakeMasterPicture
+    // Shift of the current picture against the master picture by a vote over all star pairs; the master
+    // stars are then matched. ShiftPeak, or -1 when refused.
+    float PicMatch(); // kPicMatch
+    // Turns the master list by 180 degrees about the picture centre (after a meridian flip).
+    void MirrorMasterList();
+    void OnPeerFlip();     // kPeerFlip, kPeerFlipAll: message, then MirrorMasterList
+    void OnSaveStarlist(); // kSaveStarlist: the analysis file "_starlist.txt"
+    // Nearest found star (or master star) strictly inside the box of half-width box around (x, y);
+    // kNoFoundStar / kNoMasterStar when none.
+    static constexpr int kNoFoundStar = 9999;
+    static constexpr int kNoMasterStar = 11111;
+    int FindStarAt(int x, int y, int box) const;
+    int FindMasterStarAt(int x, int y, int box) const;
+    float StarDistance(int i, int j) const;
+    float MasterDistance(int i, int j) const;
+    float SelStarDistance(int i, int j) const;
+    // Clears what the series evaluation computed (a new master picture makes it stale).
+    void ClearSeriesEvaluation();
+    // Vote grid of PicMatch: one cell per 2 x 2 pixels of shift.
+    static constexpr int kVoteGrid = 800;
+    std::int32_t m_anVoteGrid[kVoteGrid][kVoteGrid];
+    char m_szMasterFileName[650]; // path of the master picture
+
+    // ---- finding the selected stars again by their pattern (pattern_match_view.cpp) ----
+    int MATCH_selTriangle();       // kMatchTriangle: 1 done, -1 wrong number of selected stars
+    int MATCH_selQuad();           // kMatchQuad: 1 done, -1 wrong number, -2 not all stars found
+    int MATCH_selTriangle2(int n); // 0 done, -1 wrong number or no triangle
+    // From the capture: makes a master picture when there is none and runs MATCH_selTriangle2; always 0.
+    int Triangulation();
+    // Moves the selected stars to the brightest fitting place within +-searchWidth: 0 moved, -1 no maximum,
+    // -2 a measurement position was refused.
+    int wideSearch(int stars, int searchWidth);
 
     // ---- marks and star lists ----
     void KennungSterne(int clear, int gap, int length, int last);
@@ -308,9 +342,6 @@ public:
     void ResetSelectedStars(); // kResetSelectedStars
     int CountPoorMeasurements(int n);
     void WriteStarListFile(int mode);
-    // Later work, doing the least until its issue: the positions stay, the result is 0.
-    int wideSearch(int stars, int searchWidth);
-    int Triangulation();
     // Hot-pixel removal of the image processing (menu kProcessHotPix500); does nothing until that work arrives.
     void OnProcessHotPix500();
     // Distances of the found stars to the first four selected stars, for the master star list.

@@ -14,10 +14,6 @@ namespace brelmo {
 
 using platform::format;
 
-namespace {
-constexpr int kNoStar = 9999;
-}
-
 int CBrelmoView::MeasureStar(int x, int y, int kind, int box, int s1, int s2, int s3, int s4) {
     m_measure.x = x;
     m_measure.y = y;
@@ -166,8 +162,6 @@ int CBrelmoView::HellBerechnenLochblende(int mark, int maxStars) {
     while (m_nStars > 1 && m_abStarFlags[m_nStars - 1] == brelmo::kFlagRemoved) --m_nStars;
     if (maxStars >= 0 && maxStars < m_nStars) m_nStars = maxStars;
     if (mark == 1) KennungSterne(1, R, 20, m_nStars);
-    if (m_nPicture >= 0 && m_nPicture < kMaxPictures)
-        for (int i = 0; i < std::min(m_nStars, kStars); ++i) m_anFluxMatrix[i][m_nPicture] = m_anStarFlux[i];
     return 0;
 }
 
@@ -247,8 +241,6 @@ void CBrelmoView::FindComponents(int k) {
     }
 }
 
-int CBrelmoView::FindStarAt(int, int, int) { return kNoStar; }
-
 void CBrelmoView::MatchMasterStars() {
     const int pic = m_nPicture;
     if (pic < 0 || pic >= kMaxPictures) return;
@@ -257,7 +249,7 @@ void CBrelmoView::MatchMasterStars() {
     for (int k = 0; k < std::min(m_nMasterStars, kStars); ++k) {
         const int index = FindStarAt(m_anMasterX[k] + m_ptShift.x, m_anMasterY[k] + m_ptShift.y, 2 * m_nApertureRadius);
         m_anIndexMatrix[k][pic] = index;
-        const bool hit = index >= 0 && index < kStars && index != kNoStar;
+        const bool hit = index >= 0 && index < kStars && index != kNoFoundStar;
         m_anFluxMatrix[k][pic] = hit ? m_anStarFlux[index] : 0;
         found += hit ? 1 : 0;
     }
