@@ -24,7 +24,4 @@ float CBrelmoView::StarDistance(int, int) const { return 0; }
 float CBrelmoView::MasterDistance(int, int) const { return 0; }
 float CBrelmoView::SelStarDistance(int, int) const { return 0; }
 
-// Placeholder until the series evaluation arrives: nothing to clear.
-void CBrelmoView::ClearSeriesEvaluation() {}
-
 } // namespace brelmo
