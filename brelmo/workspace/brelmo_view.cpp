@@ -84,8 +84,14 @@ void CBrelmoView::RegisterCommands() {
     addCommand(kPeerFlip, &CBrelmoView::OnPeerFlip);
     addCommand(kPeerFlipAll, &CBrelmoView::OnPeerFlip);
     addCommand(kSaveStarlist, &CBrelmoView::OnSaveStarlist);
-    addCommand(kMatchTriangle, [this] { MATCH_selTriangle(); });
-    addCommand(kMatchQuad, [this] { MATCH_selQuad(); });
+    addCommand(kMatchTriangle, [this] {
+        TakeClickedStars();
+        MATCH_selTriangle();
+    });
+    addCommand(kMatchQuad, [this] {
+        TakeClickedStars();
+        MATCH_selQuad();
+    });
     RegisterAllStarsCommands();
     RegisterCommandRules();
 }

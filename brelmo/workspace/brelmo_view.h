@@ -204,7 +204,8 @@ public:
     // Vote grid of PicMatch: one cell per 2 x 2 pixels of shift.
     static constexpr int kVoteGrid = 800;
     std::int32_t m_anVoteGrid[kVoteGrid][kVoteGrid];
-    char m_szMasterFileName[650]; // path of the master picture
+    std::vector<int> m_vVoteCells; // the cells that got votes, cleared again after the vote
+    char m_szMasterFileName[650];  // path of the master picture
 
     // ---- finding the selected stars again by their pattern (pattern_match_view.cpp) ----
     int MATCH_selTriangle();       // kMatchTriangle: 1 done, -1 wrong number of selected stars
@@ -409,6 +410,13 @@ private:
     bool SaveSeriesSettings(brelmo::SettingsStarsToSave& save);
     int RunSettingsRequest(int request);
     void BuildSeriesList(const Bildserie& dialog);
+
+    // The stars clicked since the last reset become the selected stars at their clicked positions.
+    void TakeClickedStars();
+    // The sides of the figure of the first n selected stars: from the master stars at the clicked positions when
+    // stars were clicked in the master picture and each has one (quad: the positions clicked in the master
+    // picture), else from the selected-star positions.
+    void FigureSides(int n, bool clickedInMaster, int (&sides)[6][6]);
 
     void RegisterCommands();
     void RegisterStarCommands();
