@@ -61,13 +61,16 @@ void CBrelmoView::MeasureAllPictures() {
     if (BuildListFile(dialog.m_strPath, dialog.m_strSearch, 0) != 1) return;
 
     // The list begins at the current picture's minute; the picture of the last filled column is skipped
-    // wherever it stands, every other one fills the next column.
+    // wherever it stands, every other one fills the next column. That picture is the master for column 0, the
+    // one this measurement filled column m_nPicture from, else the current one (opened and matched by hand).
     PictureSequence list;
     if (!list.OpenList(m_strListFile)) {
         host().messageBox(m_strListFile, "Kann File nicht öffnen:");
         return;
     }
-    std::string lastFilled = picture;
+    std::string lastFilled = m_nPicture == 0                     ? host().resolvePath(m_szMasterFileName)
+                             : m_nLastFilledColumn == m_nPicture ? m_strLastFilledPicture
+                                                                 : picture;
     m_bAllStarsRunning = 1;
     m_bStopAllStars = 0;
     std::string path;
@@ -96,6 +99,8 @@ void CBrelmoView::MeasureAllPictures() {
             break;
         }
         lastFilled = path;
+        m_nLastFilledColumn = m_nPicture;
+        m_strLastFilledPicture = path;
         invalidate();
         host().pump(20);
         if (m_bStopAllStars) break;

@@ -351,6 +351,9 @@ public:
     std::int32_t m_nAllStarsPicture;
     std::int32_t m_nEvaluatedStars;
     std::int32_t m_nEvaluatedPicture;
+    // The column the measurement of all stars filled last and the picture it filled it from.
+    std::int32_t m_nLastFilledColumn;
+    std::string m_strLastFilledPicture;
     // The measurement of all stars runs; a refused close asks it to stop after its picture.
     std::int32_t m_bAllStarsRunning;
     std::int32_t m_bStopAllStars;

@@ -31,9 +31,10 @@ struct ShownProfil {
 DialogStep HandBack(int result, ShownProfil* shown = nullptr) {
     return DialogStep::run([result, shown](platform::Dialog& dialog) {
         auto& profil = static_cast<Profil&>(dialog);
-        if (shown) *shown = {profil.m_strTitle, profil.m_strXLabel,
-                             std::vector<float>(profil.m_afValues, profil.m_afValues + profil.m_nValues),
-                             profil.m_fXScale, profil.m_nClicked};
+        if (shown)
+            *shown = {profil.m_strTitle, profil.m_strXLabel,
+                      std::vector<float>(profil.m_afValues, profil.m_afValues + profil.m_nValues), profil.m_fXScale,
+                      profil.m_nClicked};
         profil.m_nResult = result;
     });
 }
@@ -182,8 +183,7 @@ TEST_F(AllStarsOfASeries, BothTextFilesOfThreeStarsOverThreePictures) {
 
     // A folder that is not there: said, nothing shown.
     v.m_strDefaultPath = folder.path() + "gone/field_001.fit";
-    host.answerMessage(folder.path() + "gone/AllStars_MW_SA.txt", "File konnte nicht angelegt werden:",
-                       platform::IDOK);
+    host.answerMessage(folder.path() + "gone/AllStars_MW_SA.txt", "File konnte nicht angelegt werden:", platform::IDOK);
     app.routeCommand(kEvaluateSeries);
     host.verifyDone();
     EXPECT_EQ(host.processes().size(), 2u);
