@@ -22,9 +22,13 @@ void CBrelmoView::RegisterAllStarsCommands() {
     addCommand(kPrintMatrix, [] {});
 }
 
+// The columns measured against an earlier master picture are no longer part of the series.
 void CBrelmoView::ClearSeriesEvaluation() {
     m_nEvaluatedStars = 0;
     m_nEvaluatedPicture = 0;
+    m_nAllStarsPicture = 0;
+    m_nLastFilledColumn = 0;
+    m_strLastFilledPicture.clear();
 }
 
 namespace {

@@ -171,6 +171,14 @@ TEST_F(MeasureAllStars, ATurnedPictureStopsTheRunAndAfterPeerFlipItGoesOnFromThe
     for (int k = 0; k <= 7; ++k) ExpectColumn(k, k, true);
     EXPECT_EQ(v.m_nEvaluatedPicture, 7);
     EXPECT_EQ(std::string(v.m_szFileName), night[7]);
+
+    // A new master picture: nothing is evaluated any more, the scatter shows nothing.
+    app.routeCommand(kSetMasterPicture);
+    EXPECT_EQ(v.m_nPicture, 0);
+    EXPECT_EQ(v.m_nEvaluatedStars, 0);
+    EXPECT_EQ(v.m_nAllStarsPicture, 0);
+    app.routeCommand(kShowScatterSA);
+    host.verifyDone();
 }
 
 TEST_F(MeasureAllStars, AWeekendFolderRunsAndCancelChangesNothing) {
