@@ -92,6 +92,20 @@ ShiftVote voteShift(const StarPoints& master, const StarPoints& found, VoteGrid&
         }
         if (best.sum < 0) best = PeakCandidate{};
     }
+    // The cells beside a clean peak share its window, so the window's own cell with the most votes is the shift.
+    PeakCandidate peak = best;
+    const int around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& step : around) {
+        const int a = best.a + step[0], b = best.b + step[1];
+        if (grid[a][b] > peak.own) {
+            peak.a = a;
+            peak.b = b;
+            peak.own = grid[a][b];
+        }
+    }
+    best.a = peak.a;
+    best.b = peak.b;
+    best.own = peak.own;
     for (const int cell : touched) cells[cell] = 0;
 
     ShiftVote vote;

@@ -31,7 +31,7 @@ struct ShiftVote {
     int shiftX = 0;
     int shiftY = 0;
     int peakSum = 0;   // votes in the peak cell and its four direct neighbours
-    int peakVotes = 0; // votes in the peak cell itself
+    int peakVotes = 0; // votes in the shift's cell itself
     // Height of the peak (the five-cell mean) in percent of the master stars.
     float peakPercent(int masterStars) const {
         return masterStars > 0 ? static_cast<float>(peakSum) / 5.0f * 100.0f / static_cast<float>(masterStars) : 0.0f;
@@ -39,7 +39,9 @@ struct ShiftVote {
 };
 
 // Votes every (master, found) pair into the grid and finds the cell with the largest five-cell mean among the
-// cells 2 .. 797; equal means go to the cell with more votes of its own, then to the first in the order a, b.
+// cells 2 .. 797 (equal means: the cell with more votes of its own, then the first in the order a, b). Of that
+// cell and its four neighbours, which share most of its votes, the one with the most votes of its own gives the
+// shift (equal: the centre, then left, right, down, up).
 // The grid must be all zero on entry; the cells that got votes are listed in `touched` and cleared again
 // before the function returns, so neither the clearing nor the peak search walks the whole grid.
 ShiftVote voteShift(const StarPoints& master, const StarPoints& found, VoteGrid& grid, std::vector<int>& touched);
