@@ -76,7 +76,7 @@ protected:
         v.m_rcArea[1] = pic.width();
         v.m_rcArea[2] = pic.height();
         v.m_rcArea[3] = 0;
-        v.m_fZoom = 2;
+        v.m_fZoom = 16; // clicks land on whole pixels
         v.UpdateScrollSizes();
         v.ResetStarTables();
     }
@@ -292,6 +292,258 @@ TEST_F(MatchWindow, FindStarAtTakesTheNearestOfZeroToThreeHits) {
     EXPECT_EQ(v.FindMasterStarAt(11, 11, 3), 0);
     EXPECT_FLOAT_EQ(v.StarDistance(0, 1), 3.0f);
     EXPECT_FLOAT_EQ(v.MasterDistance(0, 0), 0.0f);
+}
+
+// ---- figures from clicked stars ----
+
+// Six stars whose fifteen distances differ by 8 pixels or more, and copies of them.
+const std::vector<Point> kFigure = {{136, 138}, {81, 179}, {178, 232}, {237, 238}, {268, 227}, {117, 61}};
+
+std::vector<Point> figureAt(int n, int dx, int dy) {
+    std::vector<Point> stars;
+    for (int k = 0; k < n; ++k) stars.push_back({kFigure[k].x + dx, kFigure[k].y + dy});
+    return stars;
+}
+
+// Stars far from every figure and from each other's figure distances.
+const std::vector<Point> kFiller = {{560, 20}, {590, 420}, {20, 430}, {480, 440}, {575, 250}};
+
+std::vector<Point> joined(std::vector<std::vector<Point>> parts) {
+    std::vector<Point> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+class FigureWindow : public MatchWindow {
+protected:
+    void SetUp() override {
+        MatchWindow::SetUp();
+        loadStars(600, 450, {}, 1, 0);
+        view().m_nPicture = 1;
+        view().m_nR = 3;
+    }
+    void expectSelected(const std::vector<Point>& expect) {
+        for (std::size_t k = 0; k < expect.size(); ++k) {
+            EXPECT_EQ(selected(static_cast<int>(k)).x, expect[k].x) << k;
+            EXPECT_EQ(selected(static_cast<int>(k)).y, expect[k].y) << k;
+        }
+    }
+};
+
+TEST_F(FigureWindow, TriangleFromClickedStars) {
+    CBrelmoView& v = view();
+    const auto clicked = figureAt(3, 0, 0);
+    // A triangle twice: the copy of the lower star numbers.
+    setFound(joined({figureAt(3, 200, 50), figureAt(3, 300, 200), kFiller}));
+    clickStars(clicked);
+    command(kMatchTriangle);
+    expectSelected(figureAt(3, 200, 50));
+    EXPECT_EQ(v.m_nSelStars, 3);
+
+    // Without a master picture it says so and goes on.
+    v.m_nPicture = -1;
+    host.answerMessage("MasterBild nicht definiert");
+    command(kMatchTriangle);
+    expectSelected(figureAt(3, 200, 50));
+    v.m_nPicture = 1;
+
+    // No triangle of these sides: every star keeps its clicked position.
+    setFound(kFiller);
+    host.answerMessage("keine \xC3\x9C"
+                       "bereinstimmung",
+                       "MATCH_selTrnagle", platform::IDOK);
+    command(kMatchTriangle);
+    expectSelected(clicked);
+
+    // Two stars clicked.
+    clickStars(figureAt(2, 0, 0));
+    host.answerMessage("Vorher m\xC3\xBCssen 3 Sterne", "MATCH_selTriangle: ABBRUCH", platform::IDOK);
+    command(kMatchTriangle);
+}
+
+TEST_F(FigureWindow, TriangleSidesFromTheMasterStarsAtTheClicks) {
+    CBrelmoView& v = view();
+    // Clicked in the master picture two pixels beside its stars: the sides come from the master list.
+    v.m_nPicture = 0;
+    setMaster(figureAt(3, 0, 0));
+    clickStars(figureAt(3, 2, 2));
+    EXPECT_EQ(v.m_anMatchX[0], kFigure[0].x + 2);
+    v.m_nPicture = 1;
+    setFound(joined({kFiller, figureAt(3, 150, 90)}));
+    command(kMatchTriangle);
+    expectSelected(figureAt(3, 150, 90));
+
+    // A click without a master star: said, and the figure is taken from the clicked positions.
+    v.m_nPicture = 0;
+    setMaster({kFigure[0], kFigure[2]});
+    clickStars(figureAt(3, 0, 0));
+    v.m_nPicture = 1;
+    host.answerMessage("Stern1 nicht im Masterbild gefunden");
+    command(kMatchTriangle);
+    expectSelected(figureAt(3, 150, 90));
+}
+
+TEST_F(FigureWindow, QuadrangleFromClickedStars) {
+    CBrelmoView& v = view();
+    const auto clicked = figureAt(4, 0, 0);
+    setFound(joined({kFiller, figureAt(4, 250, 120)}));
+    clickStars(clicked);
+    command(kMatchQuad);
+    expectSelected(figureAt(4, 250, 120));
+    EXPECT_EQ(v.m_anSelMasterX[3], kFigure[3].x + 250);
+
+    // One corner missing: said, and nothing moves.
+    clickStars(clicked);
+    setFound(joined({kFiller, figureAt(3, 250, 120)}));
+    host.answerMessage("nicht alle Sterne wurden gefunden", " MATCH_selQuad", platform::IDOK);
+    command(kMatchQuad);
+    expectSelected(clicked);
+
+    clickStars(figureAt(3, 0, 0));
+    host.answerMessage("Vorher m\xC3\xBCssen 4 Sterne angeklickt worden sein", "MATCH_selQuad: ABBRUCH444",
+                       platform::IDOK);
+    command(kMatchQuad);
+}
+
+TEST_F(FigureWindow, TriangulationAsksAmongCandidatesAndTakesOnlyWhatIsAccepted) {
+    CBrelmoView& v = view();
+    const auto useFigure = [&](int n) {
+        v.m_nSelStars = n;
+        for (int k = 0; k < n; ++k) {
+            v.m_anSelX[k] = v.m_aSelStars[k].x = kFigure[k].x - 60;
+            v.m_anSelY[k] = v.m_aSelStars[k].y = kFigure[k].y + 150;
+        }
+    };
+    const auto unchanged = [&](int n) {
+        for (int k = 0; k < n; ++k) {
+            EXPECT_EQ(selected(k).x, kFigure[k].x - 60);
+            EXPECT_EQ(selected(k).y, kFigure[k].y + 150);
+        }
+    };
+    const auto copies = joined({figureAt(3, 0, 0), figureAt(3, 200, 0), figureAt(3, 0, -60), kFiller});
+    struct Row {
+        const char* name;
+        int n;
+        std::vector<Point> found;
+        std::vector<int> answers; // to "Diese Konfiguration verwenden?"
+        int expectCopy;           // index of the first star of the copy taken, -1 none
+    };
+    const std::vector<Row> rows = {
+        {"one candidate", 3, joined({figureAt(3, 150, 40), kFiller, {{300, 20}, {420, 400}}}), {}, 0},
+        {"No No Yes", 3, copies, {IDNO, IDNO, IDYES}, 6},
+        {"all No", 3, copies, {IDNO, IDNO, IDNO}, -1},
+        {"four stars, one fit", 4, joined({figureAt(4, 120, 30), kFiller, {{300, 20}}}), {}, 0},
+        {"six stars, one fit", 6, joined({figureAt(6, 120, 100), kFiller}), {}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        setFound(row.found);
+        useFigure(row.n);
+        for (const int answer : row.answers)
+            host.answerMessage("Mehrfache Kofiguration\n3 Dreiecke gefunden", "Diese Konfiguration verwenden?", answer);
+        EXPECT_EQ(v.Triangulation(), 0);
+        EXPECT_EQ(v.m_nStars, static_cast<int>(row.found.size()));
+        if (row.expectCopy < 0) {
+            unchanged(row.n);
+            continue;
+        }
+        for (int k = 0; k < row.n; ++k) {
+            EXPECT_EQ(selected(k).x, row.found[row.expectCopy + k].x) << k;
+            EXPECT_EQ(selected(k).y, row.found[row.expectCopy + k].y) << k;
+        }
+    }
+
+    // An active area of zeros lets no triangle through; more than six stars are refused.
+    setFound(joined({figureAt(3, 150, 40), kFiller, {{300, 20}, {420, 400}}}));
+    useFigure(3);
+    std::fill(std::begin(v.m_rcArea), std::end(v.m_rcArea), 0);
+    host.answerMessage("kein Dreieck gefunden\nToleranz diff=3", "MATCH_selTriangle2 Abbruch", platform::IDOK);
+    EXPECT_EQ(v.MATCH_selTriangle2(3), -1);
+    unchanged(3);
+    v.m_nSelStars = 7;
+    host.answerMessage("mehr als 6 Sterne", "Triangulation nicht m\xC3\xB6glich", platform::IDOK);
+    EXPECT_EQ(v.Triangulation(), 0);
+}
+
+// ---- wide search ----
+
+TEST_F(MatchWindow, WideSearchFindsTheFigureWithinSAndAtEachEdge) {
+    CBrelmoView& v = view();
+    v.m_nR = 5;
+    v.m_nU = 9;
+    for (int& side : v.m_anSides) side = 1;
+    const int width = 400, height = 300;
+    struct Row {
+        const char* name;
+        Point saved; // star 0 in the previous picture; star 1 lies 40 right and 30 down of it
+        Point now;   // star 0 in this picture
+    };
+    const Row rows[] = {
+        {"within S", {150, 120}, {187, 95}},     {"left edge", {12, 120}, {25, 140}},
+        {"right edge", {380, 120}, {340, 110}},  {"top edge", {150, 5}, {170, 22}},
+        {"bottom edge", {150, 290}, {160, 250}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        loadStars(
+            width, height,
+            {{double(row.now.x), double(row.now.y), 60000}, {double(row.now.x + 40), double(row.now.y + 30), 50000}}, 7,
+            3);
+        v.m_aSelStarsSaved[0].x = row.saved.x;
+        v.m_aSelStarsSaved[0].y = row.saved.y;
+        v.m_aSelStarsSaved[1].x = row.saved.x + 40;
+        v.m_aSelStarsSaved[1].y = row.saved.y + 30;
+        EXPECT_EQ(v.wideSearch(2, 60), 0);
+        EXPECT_EQ(selected(0).x, row.now.x);
+        EXPECT_EQ(selected(0).y, row.now.y);
+        EXPECT_EQ(selected(1).x, row.now.x + 40);
+        EXPECT_EQ(selected(1).y, row.now.y + 30);
+    }
+
+    // A flat picture has no peak.
+    loadStars(width, height, {}, 7, 0);
+    host.answerMessage("kein Maximum gefunden", "Fehler in wideSearch", platform::IDOK);
+    EXPECT_EQ(v.wideSearch(2, 60), -1);
+}
+
+// ---- a series opened picture by picture ----
+
+// A 16-bit FITS file of generated stars.
+std::string fitsOf(int width, int height, const std::vector<TruthStar>& stars, std::uint32_t seed) {
+    StarPicture pic(width, height + 1);
+    pic.sky(1000).noise(5, seed);
+    for (const TruthStar& s : stars) pic.star(s.x, s.y, s.flux, 1.5);
+    pic.render();
+    testing_support::FitsPicture fits;
+    fits.width = width;
+    fits.height = height;
+    fits.cards = {testing_support::fitsValueCard("DATE-OBS", testing_support::fitsString("2024-03-05T20:00:00"))};
+    for (int row = 1; row <= height; ++row)
+        for (int x = 0; x < width; ++x) fits.pixels.push_back(pic.at(x, row));
+    return testing_support::fitsBytes(fits);
+}
+
+TEST_F(MatchWindow, ATurnedPictureOfTheSeriesIsMatchedAfterPeerFlip) {
+    CBrelmoView& v = view();
+    const int width = 1000, height = 750;
+    std::vector<TruthStar> turned;
+    const std::vector<TruthStar> stars = randomStars(150, width, height, 9);
+    for (const TruthStar& s : stars) turned.push_back({width - s.x, height - s.y, s.flux});
+    const std::string master = folder.write("m_001.fit", fitsOf(width, height, stars, 1));
+    const std::string next = folder.write("m_002.fit", fitsOf(width, height, turned, 2));
+    host.answerFileDialog({master});
+    command(kFileOpenFit);
+    EXPECT_EQ(v.m_nPicture, -1);
+    command(kMakeMasterPicture);
+    ASSERT_EQ(v.m_nPicture, 0);
+    const int masters = v.m_nMasterStars;
+
+    host.answerFileDialog({next});
+    host.answerMessage("no MATCH", "PeerFlip?", IDYES);
+    command(kFileOpenFit);
+    EXPECT_EQ(v.m_nPicture, 1);
+    EXPECT_GE(v.m_aPictures[1].ShiftPeak, 2.0f);
+    EXPECT_GE(v.m_aPictures[1].FoundStars, masters - 15);
 }
 
 } // namespace
