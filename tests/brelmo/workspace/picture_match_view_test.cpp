@@ -465,6 +465,40 @@ TEST_F(FigureWindow, TriangulationAsksAmongCandidatesAndTakesOnlyWhatIsAccepted)
     EXPECT_EQ(v.Triangulation(), 0);
 }
 
+TEST_F(FigureWindow, StarListAnalysisFileShowsWhereTheClickedTriangleLies) {
+    CBrelmoView& v = view();
+    v.m_nPicture = 0;
+    setMaster(joined({figureAt(3, 0, 0), {{599, 20}, {600, 30}}}));
+    clickStars(figureAt(3, 0, 0));
+    v.m_nPicture = 1;
+    setFound(joined({figureAt(3, 150, 90), kFiller}));
+    copyText(v.m_szFileName, sizeof v.m_szFileName, folder.file("night_001.fit"));
+    command(kSaveStarlist);
+    const std::string text = platform::readWholeFile(folder.file("night_001_starlist.txt")).value_or("");
+    EXPECT_NE(text.find("Stern Liste Masterbild  5 Sterne\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n  3 \t 599 \t  20 \t"), std::string::npos);
+    EXPECT_EQ(text.find("\r\n  4 \t 600 \t"), std::string::npos); // not inside the picture
+    const int d01 = static_cast<int>(std::hypot(kFigure[0].x - kFigure[1].x, kFigure[0].y - kFigure[1].y));
+    const std::size_t hits = text.find("T r e f f e r");
+    ASSERT_NE(hits, std::string::npos);
+    EXPECT_NE(text.find(platform::format("\t%4i", 10000 + d01), hits), std::string::npos);
+    EXPECT_EQ(v.m_bLabels, 1);
+
+    // No triangle in the picture: said.
+    setFound(kFiller);
+    host.answerMessage("keine \xC3\x9C"
+                       "bereinstimmung",
+                       "MATCH", platform::IDOK);
+    command(kSaveStarlist);
+
+    // A clicked position without a master star: the lists only.
+    setMaster(kFiller);
+    command(kSaveStarlist);
+    const std::string lists = platform::readWholeFile(folder.file("night_001_starlist.txt")).value_or("");
+    EXPECT_NE(lists.find("Stern Liste Bild  5 Sterne"), std::string::npos);
+    EXPECT_EQ(lists.find("Abstandsmatrix"), std::string::npos);
+}
+
 // ---- wide search ----
 
 TEST_F(MatchWindow, WideSearchFindsTheFigureWithinSAndAtEachEdge) {
