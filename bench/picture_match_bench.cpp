@@ -102,8 +102,8 @@ void BM_PicMatch(benchmark::State& state) {
     v.m_nMasterStars = v.m_nStars = n;
     v.m_nPicture = 1;
     for (auto _ : state) benchmark::DoNotOptimize(v.PicMatch());
-    state.counters["ns_per_pair"] = benchmark::Counter(
-        static_cast<double>(n) * n / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_pair"] = benchmark::Counter(
+        static_cast<double>(n) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["shift_x"] = v.m_ptShift.x;
 }
 BENCHMARK(BM_PicMatch)->Arg(2000)->Arg(200)->ArgName("stars")->Unit(benchmark::kMillisecond);
@@ -137,8 +137,8 @@ void BM_FigureMatch(benchmark::State& state) {
         benchmark::DoNotOptimize((v.*Match)());
         window.host_.clearRecords();
     }
-    state.counters["ns_per_star"] =
-        benchmark::Counter(2000 / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_star"] =
+        benchmark::Counter(2000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK_TEMPLATE(BM_FigureMatch, 3, &CBrelmoView::MATCH_selTriangle)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_FigureMatch, 4, &CBrelmoView::MATCH_selQuad)->Unit(benchmark::kMillisecond);
@@ -153,8 +153,8 @@ void BM_MatchTriangle2Six(benchmark::State& state) {
         benchmark::DoNotOptimize(triangle6(v));
         window.host_.clearRecords();
     }
-    state.counters["ns_per_star"] =
-        benchmark::Counter(2000 / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_star"] =
+        benchmark::Counter(2000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MatchTriangle2Six)->Unit(benchmark::kMillisecond);
 
@@ -181,9 +181,8 @@ void BM_WideSearch(benchmark::State& state) {
         benchmark::DoNotOptimize(v.wideSearch(3, S));
         window.host_.clearRecords();
     }
-    state.counters["ns_per_pixel"] =
-        benchmark::Counter((2.0 * S + 1) * (2.0 * S + 1) / 1e9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_pixel"] = benchmark::Counter(
+        (2.0 * S + 1) * (2.0 * S + 1), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["star0_x"] = v.m_aSelStars[0].x;
 }
 BENCHMARK(BM_WideSearch)->Arg(10)->Arg(30)->ArgName("noise")->Unit(benchmark::kMillisecond);

@@ -19,6 +19,19 @@ struct StarPoints {
 // of equally near ones the later; -1 when none.
 int nearestStarInBox(const StarPoints& stars, int x, int y, int box);
 
+// The same look-up for many points: the stars sorted by x once, so that each look-up reads only the stars of
+// its column band.
+class NearStarIndex {
+public:
+    explicit NearStarIndex(const StarPoints& stars);
+    int nearest(int x, int y, int box) const;
+
+private:
+    StarPoints stars_;
+    std::vector<int> order_; // star numbers by ascending x
+    std::vector<std::int32_t> xs_;
+};
+
 // Distance of stars i and j from their integer positions.
 float starDistance(const StarPoints& stars, int i, int j);
 

@@ -139,8 +139,19 @@ TEST(NearestStar, NearestInTheBoxWinsAndTheLaterOfEqualOnes) {
         {10, 12, 3, 2},  // two at equal distance: the later
         {12, 11, 4, 1},  // three: the middle one is the nearest
     };
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
         EXPECT_EQ(nearestStarInBox(stars.points(), row.x, row.y, row.box), row.expect) << row.x << "," << row.y;
+        EXPECT_EQ(NearStarIndex(stars.points()).nearest(row.x, row.y, row.box), row.expect) << row.x << "," << row.y;
+    }
+    // The index answers as the walk over all stars, ties included, on a dense field.
+    const StarList dense = randomField(400, 200, 200, 3, 2);
+    const NearStarIndex index(dense.points());
+    std::mt19937 random(8);
+    std::uniform_int_distribution<int> u(-10, 210);
+    for (int q = 0; q < 2000; ++q) {
+        const int x = u(random), y = u(random);
+        ASSERT_EQ(index.nearest(x, y, 6), nearestStarInBox(dense.points(), x, y, 6)) << x << "," << y;
+    }
 }
 
 // ---- figures ----
