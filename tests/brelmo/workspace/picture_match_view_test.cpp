@@ -399,6 +399,20 @@ TEST_F(FigureWindow, QuadrangleFromClickedStars) {
     command(kMatchQuad);
     expectSelected(clicked);
 
+    // Clicked in the master picture where one corner has no master star: one beep, sides from the clicks.
+    v.m_nPicture = 0;
+    setMaster(joined({figureAt(2, 0, 0), {kFigure[3]}}));
+    clickStars(clicked);
+    v.m_nPicture = 1;
+    setFound(joined({kFiller, figureAt(4, 250, 120)}));
+    const std::size_t beeps = host.beeps().size();
+    command(kMatchQuad);
+    expectSelected(figureAt(4, 250, 120));
+    int lowBeeps = 0;
+    for (std::size_t i = beeps; i < host.beeps().size(); ++i)
+        lowBeeps += host.beeps()[i] == platform::ScriptHost::Beep{200, 100} ? 1 : 0;
+    EXPECT_EQ(lowBeeps, 1);
+
     clickStars(figureAt(3, 0, 0));
     host.answerMessage("Vorher m\xC3\xBCssen 4 Sterne angeklickt worden sein", "MATCH_selQuad: ABBRUCH444",
                        platform::IDOK);
