@@ -5,6 +5,7 @@
 #include <string>
 
 #include "brelmo/measure/aperture.h"
+#include "brelmo/measure/picture_match.h"
 #include "brelmo/measure/ring_profile.h"
 #include "brelmo/measure/star_region.h"
 #include "brelmo/workspace/brelmo_view.h"
@@ -246,8 +247,12 @@ void CBrelmoView::MatchMasterStars() {
     if (pic < 0 || pic >= kMaxPictures) return;
     for (int i = 0; i < std::min(m_nStars, kStars); ++i) m_anFluxMatrix[i][pic] = -1;
     int found = 0;
+    // FindStarAt for every master star, through one index of the found stars.
+    const brelmo::NearStarIndex stars({m_anStarX, m_anStarY, std::clamp(m_nStars, 0, kStars)});
     for (int k = 0; k < std::min(m_nMasterStars, kStars); ++k) {
-        const int index = FindStarAt(m_anMasterX[k] + m_ptShift.x, m_anMasterY[k] + m_ptShift.y, 2 * m_nApertureRadius);
+        const int near =
+            stars.nearest(m_anMasterX[k] + m_ptShift.x, m_anMasterY[k] + m_ptShift.y, 2 * m_nApertureRadius);
+        const int index = near < 0 ? kNoFoundStar : near;
         m_anIndexMatrix[k][pic] = index;
         const bool hit = index >= 0 && index < kStars && index != kNoFoundStar;
         m_anFluxMatrix[k][pic] = hit ? m_anStarFlux[index] : 0;

@@ -28,12 +28,12 @@ struct NightStar {
     double x, y, flux;
 };
 
-// 150 stars kept 25 pixels apart (none in another's background ring), 20,000 to 200,000 counts, sparse enough that a turned copy of the field
-// matches nowhere.
+// 150 stars kept 25 pixels apart (none in another's background ring), 20,000 to 200,000 counts, sparse enough that a
+// turned copy of the field matches nowhere.
 std::vector<NightStar> NightField() {
     std::mt19937 random(5);
-    std::uniform_real_distribution<double> x(40, kWidth - 40), y(30, kHeight - 30), logFlux(std::log(2e4),
-                                                                                            std::log(2e5));
+    std::uniform_real_distribution<double> x(40, kWidth - 40), y(30, kHeight - 30),
+        logFlux(std::log(2e4), std::log(2e5));
     std::vector<NightStar> stars;
     while (static_cast<int>(stars.size()) < kFieldStars) {
         const NightStar s{x(random), y(random), std::exp(logFlux(random))};
@@ -76,8 +76,8 @@ std::string NightPicture(int k, bool turned) {
     }
     fits.pixels.resize(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) fits.pixels[i] = std::min(std::round(value[i]), 65000.0);
-    fits.cards = {testing_support::fitsValueCard("DATE-OBS", testing_support::fitsString(platform::format(
-                                                                 "2024-03-05T21:%02d:10", k)))};
+    fits.cards = {testing_support::fitsValueCard(
+        "DATE-OBS", testing_support::fitsString(platform::format("2024-03-05T21:%02d:10", k)))};
     return testing_support::fitsBytes(fits);
 }
 
@@ -222,9 +222,9 @@ TEST_F(MeasureAllStars, ARunFromPicture998StopsAfter999) {
     Open(night[0]);
     ASSERT_EQ(view().SetMasterPicture(), 0);
     view().m_nPicture = 998;
-    Measure(platform::IDNO, {{"Anzahl Bilder > 999", "Abbruch der Serie"},
-                             {"Anzahl Bilder > 199", "Warnung"},
-                             {"AnzComp==0", "Warnung"}});
+    Measure(
+        platform::IDNO,
+        {{"Anzahl Bilder > 999", "Abbruch der Serie"}, {"Anzahl Bilder > 199", "Warnung"}, {"AnzComp==0", "Warnung"}});
     host.verifyDone();
     EXPECT_EQ(view().m_nPicture, 999);
     EXPECT_EQ(std::string(view().m_szFileName), night[1]);
