@@ -467,6 +467,15 @@ TEST_F(FigureWindow, TriangulationAsksAmongCandidatesAndTakesOnlyWhatIsAccepted)
         }
     }
 
+    // A picture of only the six stars: found, and the star count stays.
+    setFound(figureAt(6, 120, 100));
+    useFigure(6);
+    host.answerMessage("AnzahlSterne wird auf 399 gesetzt", "MATCH_selTriangle2 Warnung: Anzahl Sterne (<10) zu gering",
+                       platform::IDOK);
+    EXPECT_EQ(v.MATCH_selTriangle2(6), 0);
+    EXPECT_EQ(v.m_nStars, 6);
+    expectSelected(figureAt(6, 120, 100));
+
     // An active area of zeros lets no triangle through; more than six stars are refused.
     setFound(joined({figureAt(3, 150, 40), kFiller, {{300, 20}, {420, 400}}}));
     useFigure(3);
