@@ -286,8 +286,10 @@ Size QtHost::screenSize() const {
     return {geometry.width(), geometry.height()};
 }
 
+// The state as of the input being handled, not of the keyboard now: a Shift released before the program came to
+// a key pressed with it still counts for that key.
 bool QtHost::isKeyDown(unsigned virtualKey) const {
-    const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
     switch (virtualKey) {
         case VK_SHIFT: return modifiers & Qt::ShiftModifier;
         case VK_CONTROL: return modifiers & Qt::ControlModifier;
