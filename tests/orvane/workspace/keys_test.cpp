@@ -699,3 +699,36 @@ TEST(Keys, HelpModeThenShiftSOpensTheSettingsHelpInsteadOfTheDialog) {
     press(orvane, 'S', Held::Shift);
     EXPECT_EQ(orvane.host.dialogsRun().size(), 1u);
 }
+
+TEST(Keys, KeysThatOnlyArmAStateAskForNoRepaint) {
+    struct Case {
+        const char* name;
+        unsigned key;
+        Held held;
+        void (*setup)(CPeriodView&);
+    };
+    const Case cases[] = {
+        {"A: cut-out", 'A', Held::None, [](CPeriodView&) {}},
+        {"A: search range", 'A', Held::None,
+         [](CPeriodView& v) {
+             phaseView(v);
+             v.m_bSearchPanel = 1;
+         }},
+        {"A: O-C window", 'A', Held::None, ocView},
+        {"D", 'D', Held::None, [](CPeriodView&) {}},
+        {"Shift+D", 'D', Held::Shift, [](CPeriodView&) {}},
+        {"S", 'S', Held::None, [](CPeriodView&) {}},
+        {"I: line on", 'I', Held::None, [](CPeriodView&) {}},
+        {"I: point information on", 'I', Held::None, phaseView},
+        {"+", platform::VK_OEM_PLUS, Held::None, [](CPeriodView&) {}},
+        {"Space", platform::VK_SPACE, Held::None, [](CPeriodView&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow orvane(std::string(), true);
+        c.setup(orvane.view());
+        const int before = orvane.host.repaintCount();
+        press(orvane, c.key, c.held);
+        EXPECT_EQ(orvane.host.repaintCount(), before);
+    }
+}
