@@ -7,6 +7,7 @@
 
 #include "orvane/app/command_ids.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "tests/support/curve_in_window.h"
 #include "tests/support/orvane_window.h"
 
@@ -108,4 +109,12 @@ TEST(FileMenu, TheOtherEntriesReachTheirCommands) {
     EXPECT_EQ(orvane.host.processes()[0].arguments,
               std::vector<std::string>{orvane.folder.path() + "Help/Hilfe_MUNIWIN.rtf"});
     EXPECT_EQ(v.m_bHelpMode, 0);
+
+    // "Screen to png" takes the fixed part of the screen, "Full-Screen to PNG" all of it.
+    platform::copyText(v.m_szPngName, sizeof v.m_szPngName, "STB_And_V0425_55100_ABC.png");
+    orvane.app.routeCommand(kScreenToPng);
+    orvane.app.routeCommand(kFullScreenToPng);
+    ASSERT_EQ(orvane.host.screenGrabs().size(), 2u);
+    EXPECT_EQ(orvane.host.screenGrabs()[0].cut, (platform::Rect{5, 75, 1400, 1050}));
+    EXPECT_EQ(orvane.host.screenGrabs()[1].cut, std::nullopt);
 }
