@@ -39,6 +39,7 @@ struct Picture16 {
             if (i % 1009 == 0) v += 3000;
             planes[0].get()[i] = v;
             planes[1].get()[i] = planes[2].get()[i] = v / 3;
+            work.get()[i] = 0; // the window's work plane is in use: its pages are there
             dark.get()[i] = 300 + static_cast<std::int32_t>((seed >> 24) % 16);
             flat.get()[i] = 18000 + static_cast<std::int32_t>((seed >> 22) % 1000);
         }
@@ -97,6 +98,6 @@ void BM_BrelmoHighPass(benchmark::State& state) {
     for (auto _ : state) HighPassPlanes(p.view(), p.work.get(), static_cast<int>(state.range(0)), false);
     perPixel(state);
 }
-BENCHMARK(BM_BrelmoHighPass)->Arg(20)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BrelmoHighPass)->Arg(20)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

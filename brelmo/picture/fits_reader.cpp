@@ -453,13 +453,15 @@ bool DecodeFitsData(std::FILE* file, const FitsDecoding& d, const FitsPlanes& pl
 }
 
 int FitsMeanValue(const std::int32_t* pix, int stride, int naxis1, int naxis2) {
-    double sum = 0;
+    // Summed in 64-bit integers: exact, so the same as a sum in doubles for every picture the planes hold
+    // (below 2^22 samples), without waiting for each floating-point addition.
+    std::int64_t sum = 0;
     long count = 0;
     for (int y = naxis2 / 4; y < 3 * naxis2 / 4; y += 3) {
         const std::int32_t* line = pix + static_cast<std::ptrdiff_t>(y) * stride;
         for (int x = naxis1 / 4; x < 3 * naxis1 / 4; x += 3, ++count) sum += line[x];
     }
-    return count ? static_cast<int>(sum / static_cast<double>(count)) : 0;
+    return count ? static_cast<int>(static_cast<double>(sum) / static_cast<double>(count)) : 0;
 }
 
 } // namespace brelmo

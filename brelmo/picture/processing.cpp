@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
+
+#include "platform/large_block.h"
 
 namespace brelmo {
 
@@ -185,90 +188,180 @@ namespace brelmo {
 
 namespace {
 
-constexpr std::uint32_t kEmpty = UINT32_MAX;
+// The high pass works on plane-0 values cut at 30000 (the largest minimum it keeps), which fit 16 bits, so
+// that the running minima take twice as many pixels per vector step.
+using Value = std::int16_t;
+constexpr std::uint32_t kValueCap = 30000;
 
-// Running minima along one line of n samples (stride apart): out[i] = min(in[i + lo .. i + hi]), samples
-// outside the line counting as empty. Van Herk / Gil-Werman: blocks of the window's length, a minimum
-// from the left and one from the right, three comparisons a sample whatever the length.
-struct LineMin {
-    std::vector<std::uint32_t> ext, forward, backward;
-    void run(const std::uint32_t* in, std::ptrdiff_t stride, int n, int lo, int hi, std::uint32_t* out) {
-        const int length = hi - lo + 1, count = n + length - 1; // ext[j] is sample j + lo
-        ext.resize(static_cast<std::size_t>(count));
-        forward.resize(ext.size());
-        backward.resize(ext.size());
-        for (int j = 0; j < count; ++j) {
-            const int i = j + lo;
-            ext[j] = i >= 0 && i < n ? in[i * stride] : kEmpty;
-        }
-        for (int j = 0; j < count; ++j) forward[j] = j % length == 0 ? ext[j] : std::min(forward[j - 1], ext[j]);
-        for (int j = count - 1; j >= 0; --j)
-            backward[j] = (j + 1) % length == 0 || j == count - 1 ? ext[j] : std::min(backward[j + 1], ext[j]);
-        for (int i = 0; i < n; ++i) out[i * stride] = std::min(backward[i], forward[i + length - 1]);
-    }
+// out[i] = min(a[i], b[i]).
+void minInto(Value* __restrict out, const Value* __restrict a, const Value* __restrict b, int n) {
+    for (int i = 0; i < n; ++i) out[i] = std::min(a[i], b[i]);
+}
+// row[i] = min(row[i], other[i]).
+void lowerTo(Value* __restrict row, const Value* __restrict other, int n) {
+    for (int i = 0; i < n; ++i) row[i] = std::min(row[i], other[i]);
+}
+
+// The minima are computed row by row as a chain of stages, each handing out the rows of its result top to
+// bottom and taking those of the stage before it as it needs them; a stage holds only the rows its window
+// spans, so the whole chain stays small whatever the picture.
+class Rows {
+public:
+    virtual ~Rows() = default;
+    // The next row of the stage's columns.
+    virtual const Value* next() = 0;
 };
 
-// A picture-sized image of unsigned values, row after row.
-struct Image {
-    int w, h;
-    std::vector<std::uint32_t> v;
-    Image(int width, int height) : w(width), h(height), v(static_cast<std::size_t>(width) * height) {}
-    std::uint32_t at(int x, int y) const {
-        return x >= 0 && y >= 0 && x < w && y < h ? v[y * static_cast<std::size_t>(w) + x] : kEmpty;
+// Plane-0 values, cut, of n columns from x0, row after row from y0.
+class PlaneRows final : public Rows {
+public:
+    PlaneRows(const std::int32_t* plane0, int x0, int n, int y0)
+        : plane0_(plane0), x0_(x0), y_(y0), row_(static_cast<std::size_t>(n)) {}
+    const Value* next() override {
+        const std::int32_t* in = plane0_ + rowStart(y_++) + x0_;
+        for (std::size_t i = 0; i < row_.size(); ++i) row_[i] = static_cast<Value>(std::min(u(in[i]), kValueCap));
+        return row_.data();
     }
+
+private:
+    const std::int32_t* plane0_;
+    int x0_, y_;
+    std::vector<Value> row_;
 };
 
-void rowsMin(const Image& in, int lo, int hi, Image& out, LineMin& m) {
-    for (int y = 0; y < in.h; ++y)
-        m.run(&in.v[y * static_cast<std::size_t>(in.w)], 1, in.w, lo, hi, &out.v[y * static_cast<std::size_t>(in.w)]);
-}
-void columnsMin(const Image& in, int lo, int hi, Image& out, LineMin& m) {
-    for (int x = 0; x < in.w; ++x) m.run(&in.v[x], in.w, in.h, lo, hi, &out.v[x]);
-}
-// out(x, y) = min over t in [0, k] of in(x + t, y + dir t).
-void diagonalsMin(const Image& in, int dir, int k, Image& out, LineMin& m) {
-    const std::ptrdiff_t step = dir > 0 ? in.w + 1 : 1 - in.w;
-    const auto line = [&](int x, int y) {
-        const int n = std::min(in.w - x, dir > 0 ? in.h - y : y + 1);
-        const std::size_t at = y * static_cast<std::size_t>(in.w) + x;
-        m.run(&in.v[at], step, n, 0, k, &out.v[at]);
-    };
-    for (int y = 0; y < in.h; ++y) line(0, y);
-    for (int x = 1; x < in.w; ++x) line(x, dir > 0 ? 0 : in.h - 1);
-}
+// The L rows a stage of running minima along lines holds: touched anew at every run and, for wide windows,
+// megabytes, so they are mapped on their own, offered huge pages (a whole number of them when larger than one).
+class ValueBlock {
+public:
+    explicit ValueBlock(std::size_t values) : bytes_(roundedBytes(values)) {
+        data_ = static_cast<Value*>(platform::AllocateLargeBlock(bytes_));
+        if (data_ == nullptr) throw std::bad_alloc();
+    }
+    ~ValueBlock() { platform::FreeLargeBlock(data_, bytes_); }
+    ValueBlock(const ValueBlock&) = delete;
+    ValueBlock& operator=(const ValueBlock&) = delete;
+    Value* data() const { return data_; }
 
-// The smallest value of the window dx, dy in [-D, D) with |dx| + |dy| <= R, for every pixel whose window lies
-// inside the picture. Per quadrant of the window its part is a rectangle plus a diamond (D >= 4): a rectangle
-// by running minima along rows and columns, a diamond of radius s as two diagonal-by-antidiagonal squares
-// (the points of either parity).
-void windowMinima(const Image& f, int D, int R, Image& least) {
-    LineMin m;
-    Image rows(f.w, f.h), rect(f.w, f.h), anti(f.w, f.h), square(f.w, f.h);
-    std::fill(least.v.begin(), least.v.end(), kEmpty);
-    for (const int sx : {1, -1})
-        for (const int sy : {1, -1}) {
-            const int cx = sx < 0, cy = sy < 0;
-            const int Rq = R - cx - cy;
-            if (Rq < 0) continue;
-            const int s = std::max(0, 2 * D - 2 - Rq), side = D - 1 - s;
-            const int x0 = sx > 0 ? 0 : -(side + 1), x1 = sx > 0 ? side : -1;
-            const int y0 = sy > 0 ? 0 : -(side + 1), y1 = sy > 0 ? side : -1;
-            rowsMin(f, x0, x1, rows, m);
-            columnsMin(rows, y0, y1, rect, m);
-            if (s == 0) {
-                for (std::size_t i = 0; i < least.v.size(); ++i) least.v[i] = std::min(least.v[i], rect.v[i]);
-                continue;
-            }
-            for (const int k : {s, s - 1}) {
-                diagonalsMin(rect, -1, k, anti, m);
-                diagonalsMin(anti, 1, k, square, m);
-                for (int y = 0; y < f.h; ++y)
-                    for (int x = 0; x < f.w; ++x) {
-                        std::uint32_t& out = least.v[y * static_cast<std::size_t>(f.w) + x];
-                        out = std::min(out, square.at(x - k, y));
-                    }
-            }
+private:
+    static std::size_t roundedBytes(std::size_t values) {
+        constexpr std::size_t kHugePage = std::size_t{2} << 20;
+        const std::size_t bytes = values * sizeof(Value);
+        return bytes > kHugePage ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
+    }
+    std::size_t bytes_;
+    Value* data_ = nullptr;
+};
+
+// Van Herk / Gil-Werman running minima: a line is cut into blocks of the window's length L, so a window spans
+// at most two blocks, and its minimum is that of the first block from the window's start to the block's end
+// and that of the second from its start to the window's end: three comparisons a sample whatever L.
+
+// Along rows: out[i] = min over t in [lo, hi] of in[i - lo + t], n values from n + hi - lo source values.
+class RowMinima final : public Rows {
+public:
+    RowMinima(Rows& source, int lo, int hi, int n)
+        : source_(source), L_(hi - lo + 1), n_(n), forward_(static_cast<std::size_t>(n + L_ - 1)),
+          backward_(forward_.size()), out_(static_cast<std::size_t>(n)) {}
+    const Value* next() override {
+        const Value* s = source_.next();
+        const int count = n_ + L_ - 1;
+        for (int b = 0; b < count; b += L_) {
+            const int e = std::min(b + L_, count) - 1;
+            forward_[b] = s[b];
+            for (int j = b + 1; j <= e; ++j) forward_[j] = std::min(forward_[j - 1], s[j]);
+            backward_[e] = s[e];
+            for (int j = e - 1; j >= b; --j) backward_[j] = std::min(backward_[j + 1], s[j]);
         }
+        minInto(out_.data(), backward_.data(), forward_.data() + L_ - 1, n_);
+        return out_.data();
+    }
+
+private:
+    Rows& source_;
+    int L_, n_;
+    std::vector<Value> forward_, backward_, out_;
+};
+
+// Along the lines of direction (sigma, 1), sigma -1, 0 or 1: out(x, y) = min over t in [lo, hi] of
+// in(x + sigma t, y + t), n columns. The source hands out rows from y + lo of the first output row on, with
+// the columns the windows reach (n + |sigma| (hi - lo)). Blocks are rows of every line alike, so each step
+// works on whole rows: a row's minimum from its block's start is the row before's (shifted by sigma) and its
+// own; a block's minima towards its end are made once the block is complete, in place of its rows.
+class LineMinima final : public Rows {
+public:
+    LineMinima(Rows& source, int sigma, int lo, int hi, int n)
+        : source_(source), sigma_(sigma), L_(hi - lo + 1), n_(n), width_(n + std::abs(sigma) * (hi - lo)),
+          atLo_(sigma * lo - std::min(sigma * lo, sigma * hi)), atHi_(sigma * hi - std::min(sigma * lo, sigma * hi)),
+          block_(static_cast<std::size_t>(L_) * width_), forward_(2 * static_cast<std::size_t>(width_)),
+          out_(static_cast<std::size_t>(n)) {}
+
+    const Value* next() override {
+        // Output row k spans the source rows k .. k + L - 1 (counted from the first). Source row j is kept in
+        // slot j mod L: row k + L - 1 takes the slot of row k - 1, whose minimum towards its block's end has
+        // served output k - 1.
+        const int first = emitted_++, last = first + L_ - 1;
+        for (; pulled_ <= last; ++pulled_) {
+            const Value* s = source_.next();
+            const int slot = pulled_ % L_;
+            std::copy(s, s + width_, row(block_.data(), slot));
+            Value* f = row(forward_, pulled_ & 1);
+            if (slot == 0)
+                std::copy(s, s + width_, f);
+            else
+                inherit(f, row(forward_, (pulled_ - 1) & 1), s, sigma_);
+        }
+        if (first % L_ == 0) // the block first .. last is complete: its minima towards its end, bottom up
+            for (int q = L_ - 2; q >= 0; --q) lowerFrom(row(block_.data(), q), row(block_.data(), q + 1), -sigma_);
+        minInto(out_.data(), row(block_.data(), first % L_) + atLo_, row(forward_, last & 1) + atHi_, n_);
+        return out_.data();
+    }
+
+private:
+    Value* row(std::vector<Value>& rows, int k) { return row(rows.data(), k); }
+    Value* row(Value* rows, int k) const { return rows + static_cast<std::size_t>(k) * width_; }
+    // to[i] = min(from[i - shift], s[i]); a line cut by the first (shift 1) or last (shift -1) column starts
+    // anew there (those minima reach no output).
+    void inherit(Value* to, const Value* from, const Value* s, int shift) const {
+        if (shift == 0) return minInto(to, from, s, width_);
+        const int i0 = shift > 0 ? 1 : 0, edge = shift > 0 ? 0 : width_ - 1;
+        to[edge] = s[edge];
+        minInto(to + i0, from + i0 - shift, s + i0, width_ - 1);
+    }
+    // to[i] = min(to[i], from[i - shift]).
+    void lowerFrom(Value* to, const Value* from, int shift) const {
+        const int i0 = shift > 0 ? 1 : 0;
+        lowerTo(to + i0, from + i0 - shift, width_ - std::abs(shift));
+    }
+
+    Rows& source_;
+    int sigma_, L_, n_, width_, atLo_, atHi_;
+    ValueBlock block_;
+    std::vector<Value> forward_, out_;
+    int pulled_ = 0, emitted_ = 0;
+};
+
+// Into work: the smallest cut plane-0 value of the window dx, dy in [-D, D) with |dx| + |dy| <= R
+// (D >= 4, R = int(1.5 D) - 1) for the pixels x0 .. x1, y0 .. y1, whose windows lie inside the picture. The
+// window is the octagon |dx|, |dy| < D, |dx| + |dy| <= R, plus its column dx = -D and its row dy = -D
+// (|.| <= R - D). The octagon is the sum of the rectangle [-(D - 1), -(D - 1) + 2c] x [-c, c] (c = R - D + 1)
+// and the segments (t, t) and (t, -t), t in [0, m] (m = 2 D - 2 - R), so its minimum is four running minima
+// in turn.
+void windowMinima(const std::int32_t* plane0, int D, int R, int x0, int x1, int y0, int y1, std::int32_t* work) {
+    const int hw = D - 1, c = R - hw, m = 2 * hw - R, a = R - D, n = x1 - x0 + 1;
+    PlaneRows picture(plane0, x0 - hw, n + 2 * m + 2 * c, y0 - m - c);
+    RowMinima rectRows(picture, -hw, -hw + 2 * c, n + 2 * m);
+    LineMinima rect(rectRows, 0, -c, c, n + 2 * m);
+    LineMinima diagonal(rect, 1, 0, m, n + m);
+    LineMinima octagon(diagonal, -1, -m, 0, n);
+    PlaneRows leftPicture(plane0, x0 - D, n, y0 - a);
+    LineMinima left(leftPicture, 0, -a, a, n);
+    PlaneRows topPicture(plane0, x0 - a, n + 2 * a, y0 - D);
+    RowMinima top(topPicture, -a, a, n);
+    for (int y = y0; y <= y1; ++y) {
+        const Value *p = octagon.next(), *l = left.next(), *t = top.next();
+        std::int32_t* out = work + rowStart(y) + x0;
+        for (int i = 0; i < n; ++i) out[i] = std::min(p[i], std::min(l[i], t[i]));
+    }
 }
 
 } // namespace
@@ -290,14 +383,7 @@ void HighPassPlanes(const PixelPlanes& planes, std::int32_t* work, int D, bool e
                 work[rowStart(y) + x] = static_cast<std::int32_t>(least);
             }
     } else {
-        Image f(planes.width, planes.height), least(planes.width, planes.height);
-        for (int y = 0; y < f.h; ++y)
-            for (int x = 0; x < f.w; ++x)
-                f.v[y * static_cast<std::size_t>(f.w) + x] = u(planes.plane0[rowStart(y) + x]);
-        windowMinima(f, D, reach - 1, least);
-        for (int y = D; y <= planes.height - D - 1; ++y)
-            for (int x = first; x <= last; ++x)
-                work[rowStart(y) + x] = static_cast<std::int32_t>(std::min<std::uint32_t>(least.at(x, y), 30000u));
+        windowMinima(planes.plane0, D, reach - 1, first, last, D, planes.height - D - 1, work);
     }
     for (int y = D; y <= planes.height - D - 1; ++y)
         for (int x = first; x <= last; ++x) {

@@ -4,7 +4,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <limits>
 #include <thread>
@@ -40,48 +39,63 @@ inline std::uint8_t paeth(int a, int b, int c) {
     return static_cast<std::uint8_t>(pab <= pc ? ab : c);
 }
 
-std::uint64_t signedSum(const std::uint8_t* bytes, std::size_t size) {
+// The filters of a row by their type: each byte less the predictor of its left (a), upper (b) and upper left (c)
+// neighbours; a and c are 0 in the first pixel.
+template <int Type>
+inline std::uint8_t predictor(int a, int b, int c) {
+    if constexpr (Type == 0) return 0;
+    if constexpr (Type == 1) return static_cast<std::uint8_t>(a);
+    if constexpr (Type == 2) return static_cast<std::uint8_t>(b);
+    if constexpr (Type == 3) return static_cast<std::uint8_t>((a + b) >> 1);
+    if constexpr (Type == 4) return paeth(a, b, c);
+}
+
+constexpr std::size_t kBytesPerPixel = 3;
+
+// Calls take(i, filtered byte) for every byte of the row.
+template <int Type, typename Take>
+inline void filterBytes(const std::uint8_t* row, const std::uint8_t* above, std::size_t size, Take take) {
+    for (std::size_t i = 0; i < kBytesPerPixel && i < size; ++i)
+        take(i, static_cast<std::uint8_t>(row[i] - predictor<Type>(0, above[i], 0)));
+    for (std::size_t i = kBytesPerPixel; i < size; ++i)
+        take(i, static_cast<std::uint8_t>(
+                    row[i] - predictor<Type>(row[i - kBytesPerPixel], above[i], above[i - kBytesPerPixel])));
+}
+
+// The sum of magnitudes of a row's filtered bytes taken as signed.
+template <int Type>
+std::uint64_t filterCost(const std::uint8_t* row, const std::uint8_t* above, std::size_t size) {
     std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const int v = static_cast<std::int8_t>(bytes[i]);
-        sum += static_cast<std::uint64_t>(v < 0 ? -v : v);
-    }
+    filterBytes<Type>(row, above, size, [&sum](std::size_t, std::uint8_t v) {
+        const int s = static_cast<std::int8_t>(v);
+        sum += static_cast<std::uint64_t>(s < 0 ? -s : s);
+    });
     return sum;
 }
 
-// The five filters of a row into their own buffers (each led by its type byte); returns the filter whose
-// bytes, taken as signed, have the smallest sum of magnitudes.
-int filterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t size,
-              std::array<std::vector<std::uint8_t>, 5>& out) {
-    constexpr std::size_t bpp = 3;
-    std::uint8_t* none = out[0].data() + 1;
-    std::uint8_t* sub = out[1].data() + 1;
-    std::uint8_t* up = out[2].data() + 1;
-    std::uint8_t* average = out[3].data() + 1;
-    std::uint8_t* pa = out[4].data() + 1;
-    for (std::size_t i = 0; i < size; ++i) none[i] = row[i];
-    for (std::size_t i = 0; i < size; ++i) up[i] = static_cast<std::uint8_t>(row[i] - above[i]);
-    for (std::size_t i = 0; i < bpp && i < size; ++i) {
-        sub[i] = row[i];
-        average[i] = static_cast<std::uint8_t>(row[i] - (above[i] >> 1));
-        pa[i] = static_cast<std::uint8_t>(row[i] - above[i]); // with a = c = 0 the predictor is b
-    }
-    for (std::size_t i = bpp; i < size; ++i) sub[i] = static_cast<std::uint8_t>(row[i] - row[i - bpp]);
-    for (std::size_t i = bpp; i < size; ++i)
-        average[i] = static_cast<std::uint8_t>(row[i] - ((row[i - bpp] + above[i]) >> 1));
-    for (std::size_t i = bpp; i < size; ++i)
-        pa[i] = static_cast<std::uint8_t>(row[i] - paeth(row[i - bpp], above[i], above[i - bpp]));
+template <int Type>
+void writeFiltered(const std::uint8_t* row, const std::uint8_t* above, std::size_t size, std::uint8_t* out) {
+    out[0] = static_cast<std::uint8_t>(Type);
+    filterBytes<Type>(row, above, size, [out](std::size_t i, std::uint8_t v) { out[i + 1] = v; });
+}
+
+// A row filtered by the filter whose bytes, taken as signed, have the smallest sum of magnitudes (the first
+// of equal ones), led by its type byte: the costs are summed without keeping the bytes, and only the chosen
+// filter is written.
+void filterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t size, std::uint8_t* out) {
+    const std::uint64_t costs[5] = {filterCost<0>(row, above, size), filterCost<1>(row, above, size),
+                                    filterCost<2>(row, above, size), filterCost<3>(row, above, size),
+                                    filterCost<4>(row, above, size)};
     int best = 0;
-    std::uint64_t lowest = 0;
-    for (int f = 0; f < 5; ++f) {
-        out[f][0] = static_cast<std::uint8_t>(f);
-        const std::uint64_t cost = signedSum(out[f].data() + 1, size);
-        if (f == 0 || cost < lowest) {
-            best = f;
-            lowest = cost;
-        }
+    for (int f = 1; f < 5; ++f)
+        if (costs[f] < costs[best]) best = f;
+    switch (best) {
+        case 0: return writeFiltered<0>(row, above, size, out);
+        case 1: return writeFiltered<1>(row, above, size, out);
+        case 2: return writeFiltered<2>(row, above, size, out);
+        case 3: return writeFiltered<3>(row, above, size, out);
+        default: return writeFiltered<4>(row, above, size, out);
     }
-    return best;
 }
 
 // One row of pixels as bytes R, G, B.
@@ -139,13 +153,10 @@ Encoded encodePng(const Pixels& pixels) {
         const int y0 = static_cast<int>(static_cast<long long>(pixels.height) * band / threads);
         const int y1 = static_cast<int>(static_cast<long long>(pixels.height) * (band + 1) / threads);
         std::vector<std::uint8_t> row(rowSize), above(rowSize, 0);
-        std::array<std::vector<std::uint8_t>, 5> filtered;
-        for (auto& f : filtered) f.resize(rowSize + 1);
         if (y0 > 0) toBytes(pixels.row(y0 - 1), pixels.width, above.data());
         for (int y = y0; y < y1; ++y) {
             toBytes(pixels.row(y), pixels.width, row.data());
-            const int best = filterRow(row.data(), above.data(), rowSize, filtered);
-            std::copy(filtered[best].begin(), filtered[best].end(), filteredRows.data + (rowSize + 1) * y);
+            filterRow(row.data(), above.data(), rowSize, filteredRows.data + (rowSize + 1) * y);
             row.swap(above);
         }
     };

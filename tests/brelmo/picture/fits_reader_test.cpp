@@ -347,3 +347,27 @@ TEST_F(FitsReading, SixteenBitDecodingMatchesCfitsioPixelForPixel) {
         }
     }
 }
+
+// The mean of the centre as its definition sums it, in doubles, on the largest planes with the largest values of
+// either sign, and on small ones.
+TEST(FitsMean, EqualsTheMeanSummedInDoubles) {
+    struct Case {
+        int width, height;
+        std::uint32_t spread; // values drawn from [-spread, spread)
+    };
+    for (const Case c : {Case{5000, 3500, 0x80000000u}, Case{7, 9, 0x80000000u}, Case{3, 3, 100}}) {
+        std::vector<std::int32_t> pix(static_cast<std::size_t>(c.width) * c.height);
+        std::uint32_t seed = 5u + c.spread;
+        for (std::int32_t& v : pix) {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<std::int32_t>(static_cast<std::int64_t>(seed % (2ull * c.spread)) - c.spread);
+        }
+        double sum = 0;
+        long count = 0;
+        for (int y = c.height / 4; y < 3 * c.height / 4; y += 3)
+            for (int x = c.width / 4; x < 3 * c.width / 4; x += 3, ++count)
+                sum += pix[static_cast<std::size_t>(y) * c.width + x];
+        const int want = count ? static_cast<int>(sum / static_cast<double>(count)) : 0;
+        EXPECT_EQ(FitsMeanValue(pix.data(), c.width, c.width, c.height), want) << c.width << " x " << c.height;
+    }
+}

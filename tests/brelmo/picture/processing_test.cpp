@@ -180,6 +180,56 @@ TEST(HighPass, EqualsTheWindowMinimumOfItsDefinition) {
     }
 }
 
+// The work plane of the high pass against the window's definition, over the whole unsigned range (values above
+// the cap, above 2^31), on pictures wide, tall and barely larger than the window, every D from 2 to 12 and
+// some far larger ones; outside the treated pixels the work plane stays untouched.
+TEST(HighPass, WorkPlaneHoldsTheWindowMinimumOfAnyValues) {
+    struct Shape {
+        int w, h;
+        std::vector<int> Ds;
+    };
+    const Shape shapes[] = {{61, 57, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 19, 28}},
+                            {300, 41, {4, 7, 13, 20}},
+                            {35, 160, {4, 9, 16}},
+                            {131, 131, {40, 64}}};
+    for (const Shape& shape : shapes)
+        for (const int D : shape.Ds) {
+            SCOPED_TRACE(testing::Message() << shape.w << " x " << shape.h << ", D=" << D);
+            TestPlanes t(shape.w, shape.h);
+            std::uint32_t seed = 7u + static_cast<std::uint32_t>(D * shape.w);
+            for (int y = 0; y < shape.h; ++y)
+                for (int x = 0; x < shape.w; ++x) {
+                    seed = seed * 1664525u + 1013904223u;
+                    const std::uint32_t kind = seed >> 30;
+                    const std::uint32_t v = kind == 0   ? seed
+                                            : kind == 1 ? 25000 + (seed >> 8) % 10000
+                                                        : (seed >> 10) % 32000;
+                    t.at(t.p0, x, y) = static_cast<std::int32_t>(v);
+                }
+            std::fill(t.work.begin(), t.work.end(), -1);
+            const std::vector<std::int32_t> p0 = t.p0;
+            HighPassPlanes(t.planes(), t.work.data(), D, true);
+            const int reach = static_cast<int>(D * 1.5);
+            int wrong = 0;
+            for (int y = 0; y < shape.h; ++y)
+                for (int x = 0; x < shape.w; ++x) {
+                    std::int64_t want = -1;
+                    if (y >= D && y < shape.h - D && x >= D && x < shape.w - D) {
+                        std::uint32_t least = 30000;
+                        for (int dy = -D; dy < D; ++dy)
+                            for (int dx = -D; dx < D; ++dx)
+                                if (std::abs(dx) + std::abs(dy) < reach)
+                                    least = std::min(least,
+                                                     static_cast<std::uint32_t>(
+                                                         p0[static_cast<std::size_t>(y + dy) * kPlaneStride + x + dx]));
+                        want = least;
+                    }
+                    if (t.at(t.work, x, y) != want && ++wrong < 3) ADD_FAILURE() << x << "," << y;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+}
+
 TEST(Psf, MeanOfTheMarkedStarsLessTheirCentre) {
     TestPlanes t(100, 100, 100);
     const auto star = [&](int cx, int cy) {
