@@ -96,6 +96,18 @@ enum CommandId : int {
     kPicMatch = 32892,
     kPeerFlip = 32906,
     kPeerFlipAll = 32907,
+    // Inspection and star lists of the picture.
+    kStatisticDialog = 32789,
+    kListStars = 32791,
+    kFileOpenIni = 32793, // in the menu, served by nothing
+    // Measuring and evaluating all stars of a series.
+    kMeasureAllPictures = 32894,
+    kEvaluateSeries = 32896,
+    kWriteAllStarsAllPic = 32893,
+    kShowScatterSA = 32903,
+    kShowScatterDSA = 32904,
+    kShowLightCurves = 32897,
+    kPrintMatrix = 32888,
 };
 
 } // namespace brelmo

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "brelmo/measure/series_scatter.h"
 #include "brelmo/measure/sky_position.h"
 #include "brelmo/model/picture_model.h"
 #include "brelmo/model/series_settings.h"
@@ -93,8 +94,6 @@ public:
     void OnMouseMove();
     // The picture pixel under a client point.
     platform::Point ClickToPicture(platform::Point client) const;
-    // Placeholder of later work.
-    void ShowScatter(int type);
 
     // ---- stacking ----
     void OnSetStackMaster();
@@ -334,6 +333,31 @@ public:
     platform::Point m_ptDistanceA;
     platform::Point m_ptDistanceB;
 
+    // ---- all stars of a series: measured in every picture, evaluated, shown (all_stars_view.cpp) ----
+    static constexpr int kEvaluationStars = 1000;
+    void MeasureAllPictures();  // kMeasureAllPictures; evaluates without file at the end
+    void EvaluateSeries(int a); // a = 1: "AllStars_MW_SA.txt" written and shown
+    void WriteAllStarsAllPic(); // kWriteAllStarsAllPic
+    void ShowScatter(int type); // 1 SA, 2 SA / dSA; also the S key
+    int ShowLightCurve(int k);  // -1 when the dialog was ended, else 0
+    void OnShowLightCurves();   // kShowLightCurves: stars 0 to 19 until one is ended
+    // Relative flux [master star][picture], valid flag, SA and dSA of the last evaluation.
+    float m_afRelFlux[kEvaluationStars][kMaxPictures];
+    std::int32_t m_anStarValid[kEvaluationStars];
+    float m_afStarSA[kEvaluationStars];
+    float m_afStarDSA[kEvaluationStars];
+    // The last picture the measurement of all stars filled (the capture keeps m_nSeriesPicture for itself);
+    // the stars and last picture the evaluation covered (0 stars: nothing evaluated).
+    std::int32_t m_nAllStarsPicture;
+    std::int32_t m_nEvaluatedStars;
+    std::int32_t m_nEvaluatedPicture;
+    // The column the measurement of all stars filled last and the picture it filled it from.
+    std::int32_t m_nLastFilledColumn;
+    std::string m_strLastFilledPicture;
+    // The measurement of all stars runs; a refused close asks it to stop after its picture.
+    std::int32_t m_bAllStarsRunning;
+    std::int32_t m_bStopAllStars;
+
     // ---- picture series (brelmo/picture/series_settings.cpp, series_capture.cpp) ----
     int ReadSeriesSettings();
     int BuildListFile(const std::string& path, const std::string& search, int sortMode);
@@ -400,7 +424,14 @@ private:
     void RegisterCommands();
     void RegisterStarCommands();
     void RegisterProcessingCommands();
-    void UpdatePictureCommand(platform::CommandState& state) const;
+    void RegisterAllStarsCommands();
+    // Shows a graph in the profile dialog; the star number it hands back.
+    int RunProfil(const brelmo::ProfilePlot& plot);
+    // Loads the master picture again, searches its stars and marks master star k.
+    void ShowStarInMaster(int k);
+    // Enables the commands of the rule table by the picture's state; registered for each of them.
+    void UpdatePictureCommand(int id, platform::CommandState& state) const;
+    void RegisterCommandRules();
     // The file a stored name stands for: bare names lie in the current folder.
     std::string ResolvedFileName() const;
 

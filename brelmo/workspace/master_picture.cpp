@@ -156,7 +156,4 @@ void CBrelmoView::OnSaveStarlist() {
     RenderForMarks();
 }
 
-// Placeholder until the series evaluation arrives: nothing to clear.
-void CBrelmoView::ClearSeriesEvaluation() {}
-
 } // namespace brelmo
