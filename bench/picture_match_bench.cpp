@@ -101,6 +101,7 @@ void BM_PicMatch(benchmark::State& state) {
     }
     v.m_nMasterStars = v.m_nStars = n;
     v.m_nPicture = 1;
+    v.PicMatch(); // the first call touches the vote grid's pages
     for (auto _ : state) benchmark::DoNotOptimize(v.PicMatch());
     state.counters["per_pair"] = benchmark::Counter(
         static_cast<double>(n) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -133,6 +134,7 @@ void BM_FigureMatch(benchmark::State& state) {
     MatchBenchWindow window;
     CBrelmoView& v = window.view();
     setFigureField(v, Selected);
+    (v.*Match)(); // the first call touches the pages of the overlay and the display bitmap
     for (auto _ : state) {
         benchmark::DoNotOptimize((v.*Match)());
         window.host_.clearRecords();
@@ -149,6 +151,7 @@ void BM_MatchTriangle2Six(benchmark::State& state) {
     MatchBenchWindow window;
     CBrelmoView& v = window.view();
     setFigureField(v, 6);
+    triangle6(v); // the first call touches the pages of the overlay and the display bitmap
     for (auto _ : state) {
         benchmark::DoNotOptimize(triangle6(v));
         window.host_.clearRecords();
@@ -177,6 +180,7 @@ void BM_WideSearch(benchmark::State& state) {
         v.m_aSelStarsSaved[k].x = x0 + offsets[k][0];
         v.m_aSelStarsSaved[k].y = y0 + offsets[k][1];
     }
+    v.wideSearch(3, S);
     for (auto _ : state) {
         benchmark::DoNotOptimize(v.wideSearch(3, S));
         window.host_.clearRecords();

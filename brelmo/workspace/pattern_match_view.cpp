@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "brelmo/measure/aperture.h"
 #include "brelmo/measure/star_figures.h"
 #include "brelmo/measure/wide_search.h"
 #include "brelmo/workspace/brelmo_view.h"
@@ -201,13 +202,20 @@ int CBrelmoView::wideSearch(int stars, int searchWidth) {
         const brelmo::SearchSquare square =
             brelmo::wideSearchSquare({sx.data(), sy.data(), n}, searchWidth, m_nU, m_nNaxis1, m_nNaxis2);
         float best = 0;
-        for (const auto& [x, y] : brelmo::widePeaks(PictureRef(), square)) {
-            // The peak's score is the faintest aperture sum of the figure placed there.
+        brelmo::ApertureSettings edges;
+        edges.naxis1 = m_nNaxis1;
+        edges.naxis2 = m_nNaxis2;
+        const brelmo::Picture picture = PictureRef();
+        for (const auto& [x, y] : brelmo::widePeaks(picture, square)) {
+            // The peak's score is the faintest aperture sum of the figure placed there. Once a sum is not above
+            // the best score the peak cannot win: its other stars are only tested for a refused position.
             float score = 0;
             for (int k = 0; k < n; ++k) {
-                if (MeasureStar(x + sx[k] - sx[0], y + sy[k] - sy[0], 0, m_nU, m_anSides[0], m_anSides[1], m_anSides[2],
-                                m_anSides[3]) < 0)
-                    return -2;
+                const int px = x + sx[k] - sx[0], py = y + sy[k] - sy[0];
+                if (k > 0 && score <= best &&
+                    brelmo::apertureEdge(picture, edges, px, py, m_nU) == brelmo::EdgeRefusal::None)
+                    continue;
+                if (MeasureStar(px, py, 0, m_nU, m_anSides[0], m_anSides[1], m_anSides[2], m_anSides[3]) < 0) return -2;
                 score = k == 0 ? m_measure.fSum : std::min(score, m_measure.fSum);
             }
             if (score > best) {
