@@ -203,6 +203,8 @@ int StoreOCEntries(LightCurveModel& m, int first, const std::vector<OCEntry>& en
     return static_cast<int>(entries.size()) - count;
 }
 
+double FullJDEpoch(double epoch) { return epoch > 1000 && epoch < 2400000 ? epoch + 2400000 : epoch; }
+
 void SetOCElementSteps(LightCurveModel& m) {
     if (!(m.m_dPeriod > 0 && std::isfinite(m.m_dPeriod))) return;
     const double span = m.m_dJDmax - m.m_dJDmin;

@@ -84,6 +84,10 @@ std::vector<OCEntry> OwnOCTimings(const LightCurveModel& m);
 // entries found no room.
 int StoreOCEntries(LightCurveModel& m, int first, const std::vector<OCEntry>& entries);
 
+// The epoch of an O-C list after the catalogue look-up: catalogues give epochs as JD - 2400000, the list holds
+// full JDs, so an epoch between 1000 and 2400000 gets 2400000 added; others stay.
+double FullJDEpoch(double epoch);
+
 // The element buttons' steps for the current period: a tenth of the period per list span for the period (kept
 // when the list has no span) and a hundredth of the period for the epoch. Both stay without a usable period.
 void SetOCElementSteps(LightCurveModel& m);

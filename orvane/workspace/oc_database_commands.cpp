@@ -85,6 +85,7 @@ void CPeriodView::OnGeosRead() {
         host().messageBox(platform::format(" Star: %s %s \n\n hint: enter star name in settings (shift s)",
                                            star.constellation.c_str(), ("|" + star.designation + " ").c_str()),
                           "Star not found in GCVS, no period");
+    m_dEpoch = FullJDEpoch(m_dEpoch);
     m_dGcvsPeriod = m_dPeriod;
     SetOCElementSteps(*this);
     m_nOCTimeBase = kOCTimeHeliocentric;
@@ -165,6 +166,7 @@ void CPeriodView::OnLcdbRead() {
 
     if (parse.period && m_dPeriod == 1.0) m_dPeriod = *parse.period;
     if (parse.epoch && m_dEpoch == 0) m_dEpoch = *parse.epoch;
+    m_dEpoch = FullJDEpoch(m_dEpoch);
     const int timesLeft =
         parse.timesLeft + StoreOCEntries(*this, first, Joined(OwnLcdbTimings(*this, first), parse.entries));
     if (m_dEpoch == 0) m_dEpoch = m_dJDmin;

@@ -128,6 +128,7 @@ void CPeriodView::ReadTomFiles(const std::vector<std::string>& paths, bool appen
     timesLeft += StoreOCEntries(*this, first, entries);
     m_dEpoch = m_dJDmin;
     SearchGcvsByName(star.constellation, star.designation);
+    m_dEpoch = FullJDEpoch(m_dEpoch);
     m_dGcvsPeriod = m_dPeriod;
     SetOCElementSteps(*this);
     m_nOCTimeBase = kOCTimeHeliocentric;

@@ -123,7 +123,7 @@ TEST_F(DatabaseCommands, DatabaseByNumberByNameAndByTolerantSearch) {
     EXPECT_STREQ(v.m_szOCType[0], "MIN");
     EXPECT_STREQ(v.m_szOCType[1], "MAX");
     EXPECT_EQ(v.m_dPeriod, 0.8372);
-    EXPECT_EQ(v.m_dEpoch, 42852.9301);
+    EXPECT_DOUBLE_EQ(v.m_dEpoch, 2442852.9301); // the catalogue's reduced epoch as a full JD
     EXPECT_EQ(v.m_strLcdbFile, folder.file("MINIMA_LcDB/100001.txt"));
     EXPECT_EQ(v.m_strOCSource, "Data from BAV-LkDB ");
     EXPECT_EQ(v.m_nOCTimeBase, 1);

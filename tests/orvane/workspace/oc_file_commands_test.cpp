@@ -92,6 +92,7 @@ TEST_F(TomCommands, StandardCollectionReplacesTheListAndLeavesTheLightCurveAlone
     EXPECT_EQ(v.m_dOCJDTo, 2455300.5);
     EXPECT_EQ(v.m_dPeriod, 0.8372); // from the catalogue
     EXPECT_EQ(v.m_dGcvsPeriod, 0.8372);
+    EXPECT_DOUBLE_EQ(v.m_dEpoch, 2442852.9301); // the catalogue's reduced epoch as a full JD
     EXPECT_FLOAT_EQ(v.m_fPeriodDelta, static_cast<float>(0.1 * 0.8372 / 200));
     EXPECT_FLOAT_EQ(v.m_fEpochDelta, static_cast<float>(0.008372));
     EXPECT_EQ(v.m_strOCSource, "Data from BAV-TOM ");
