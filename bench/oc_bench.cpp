@@ -1,6 +1,7 @@
 // The O-C diagram over 50,000 entries with the Blazhko term, the O-C trial measure over 50,000 entries and
 // 4,001 trials, the Blazhko phase scan (1,257 measures) over 2,000 entries, the light-curve Blazhko search over
-// 50,000 points, and a column file of 50,000 times read and sorted.
+// 50,000 points, a column file of 50,000 times read and sorted, and a collection of 50,000 of the star's lines
+// among as many of other stars read into the list.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "orvane/analysis/blazhko_search.h"
 #include "orvane/analysis/oc_diagram.h"
 #include "orvane/files/oc_files.h"
+#include "orvane/files/tom_file.h"
 #include "tests/support/light_curve_model.h"
 
 using namespace orvane;
@@ -96,5 +98,20 @@ void BM_ReadOCColumnFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadOCColumnFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadTomCollection(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) {
+        const std::string designation = i % 2 ? "V0426" : "V0425";
+        text += "  17|Cyg|" + designation + " |min|E|" + std::to_string(2450000.0 + i * 0.4186);
+        for (int field = 6; field < 15; ++field) text += "|x";
+        text += "|Agerer|ccd|\r\n";
+    }
+    const OCStarName star = SplitOCStarName("Cyg V0425");
+    auto m = testing_support::NewLightCurveModel();
+    for (auto _ : state) benchmark::DoNotOptimize(StoreOCEntries(*m, 0, ParseTomFile(text, star, TomLayout{}).entries));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadTomCollection)->Unit(benchmark::kMillisecond);
 
 } // namespace

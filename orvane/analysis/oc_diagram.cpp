@@ -66,6 +66,11 @@ OCTrialPoints PrepareOCTrials(const LightCurveModel& m, double blazhkoPeriod) {
     points.quad = m.m_dQuadTerm;
     points.offset = m.m_fOCOffset;
     const bool blazhko = UsablePeriod(blazhkoPeriod) && std::isfinite(m.m_dBlazhkoAmp);
+    points.t.reserve(EntryCount(m));
+    if (blazhko) {
+        points.sine.reserve(EntryCount(m));
+        points.cosine.reserve(EntryCount(m));
+    }
     for (int i = 0; i < EntryCount(m); ++i) {
         const double t = m.m_dOCJD[i];
         if (!SwitchedOn(t) || !(t >= m.m_dOCJDFrom && t <= m.m_dOCJDTo)) continue;
@@ -89,9 +94,10 @@ void ChunkValues(const OCTrialPoints& p, int start, int length, double epoch, do
     const double* t = p.t.data() + start;
     const double* s = kBlazhko ? p.sine.data() + start : nullptr;
     const double* c = kBlazhko ? p.cosine.data() + start : nullptr;
+    const double rate = 1 / period, quad = p.quad, offset = p.offset;
     for (int i = 0; i < length; ++i) {
         const double term = kBlazhko ? s[i] * cp + c[i] * sp : 0.0;
-        d[i] = OCValue(t[i], epoch, period, p.quad, term, p.offset);
+        d[i] = OCValueAtRate(t[i], epoch, rate, quad, term, offset);
     }
 }
 
@@ -134,13 +140,19 @@ double ComputeOC(LightCurveModel& m, double epoch, double period) {
     const bool spread = span > 0 && std::isfinite(span);
     const float cycles = OCCycles(m);
     const int h = Pixel(600 / cycles);
+    // The plotted entries are the trial points, in the same order: their Blazhko parts serve the plot too.
+    const OCTrialPoints points = usable ? PrepareOCTrials(m) : OCTrialPoints{};
+    const bool blazhko = HasBlazhkoOCTerm(m) && !points.sine.empty();
+    const double cp = blazhko ? std::cos(m.m_dBlazhkoPhase) : 0, sp = blazhko ? std::sin(m.m_dBlazhkoPhase) : 0;
+    const double rate = 1 / period; // as OCValue takes it
     for (int i = 0; i < n; ++i) {
         const double t = m.m_dOCJD[i];
         const bool plotted = usable && SwitchedOn(t) && t >= m.m_dOCJDFrom && t <= m.m_dOCJDTo;
         for (int row = 1; row <= 5; ++row) m.m_nOCPlot[row][i] = -1;
         if (!plotted) continue;
-        const double d = OCValue(t, epoch, period, m.m_dQuadTerm, BlazhkoOCTerm(m, t), m.m_fOCOffset);
-        ++m.m_nOCUsed;
+        const int k = m.m_nOCUsed++;
+        const double term = blazhko ? points.sine[k] * cp + points.cosine[k] * sp : 0.0;
+        const double d = OCValueAtRate(t, epoch, rate, m.m_dQuadTerm, term, m.m_fOCOffset);
         m.m_nOCPlot[0][i] = spread ? Pixel((t - m.m_dJDmin) * 800 / span) + 100 : 500;
         // Heights far outside the box are held there; a value that is not a number is not drawn.
         auto height = [&](double value) {
@@ -161,7 +173,7 @@ double ComputeOC(LightCurveModel& m, double epoch, double period) {
         m.m_dOCScatter = kNaN;
         return kNaN;
     }
-    m.m_dOCScatter = OCTrialMeasure(PrepareOCTrials(m), epoch, period, m.m_dBlazhkoPhase);
+    m.m_dOCScatter = OCTrialMeasure(points, epoch, period, m.m_dBlazhkoPhase);
     m.m_dFourierPeriod = m.m_dPeriodCopy = period;
     return m.m_dOCScatter;
 }

@@ -17,14 +17,29 @@ constexpr double kBlazhkoTwoPi = 6.283185005187988;
 // Entries with a time below this are switched off (negated) and never plotted.
 constexpr double kOCSwitchedOff = 1000;
 
-// The O-C value in cycles of the time t: cycle count from epoch and period, bent by the quadratic term, its
-// fractional part plus the Blazhko term folded once into -0.5 .. 0.5 (0.5 itself stays), minus the offset.
-inline double OCValue(double t, double epoch, double period, double quad, double term, float offset) {
-    double e = (t - epoch) / period;
-    if (quad != 0) e = e + quad * e * e / period;
-    double d = (e - std::floor(e)) + term;
-    if (d > 0.5) d = d - 1;
+// floor(x), exact for every double, in steps the compiler can run on several values at once: below 2^52 the value
+// is rounded to a whole number by adding and removing 2^52 (with its sign) and stepped down when that went up;
+// from 2^52 on (and for infinities and NaN) the value is its own floor.
+inline double FloorExact(double x) {
+    constexpr double kWhole = 4503599627370496.0; // 2^52
+    const double shift = std::copysign(kWhole, x);
+    const double r = (x + shift) - shift;
+    const double f = r - (r > x ? 1.0 : 0.0);
+    return std::fabs(x) < kWhole ? f : x;
+}
+
+// The O-C value in cycles of the time t, with rate = 1 / period: cycle count from epoch and period, bent by the
+// quadratic term, its fractional part plus the Blazhko term folded once into -0.5 .. 0.5 (0.5 itself stays),
+// minus the offset. Without branches, so that a search's trial runs over many entries at once.
+inline double OCValueAtRate(double t, double epoch, double rate, double quad, double term, double offset) {
+    double e = (t - epoch) * rate;
+    e = e + quad * e * e * rate;
+    double d = (e - FloorExact(e)) + term;
+    d = d - (d > 0.5 ? 1.0 : 0.0);
     return d - offset;
+}
+inline double OCValue(double t, double epoch, double period, double quad, double term, float offset) {
+    return OCValueAtRate(t, epoch, 1 / period, quad, term, offset);
 }
 
 // Whether the model carries a Blazhko term: an amplitude and a period that are finite, the period above 0.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "orvane/analysis/time_conversion.h"
@@ -146,6 +147,69 @@ bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse) {
     m.m_dOCJDTo = m.m_dJDmax;
     m.m_nOCTimeBase = kOCTimeHeliocentric;
     return true;
+}
+
+} // namespace orvane
+
+namespace orvane {
+
+OCStarName SplitOCStarName(std::string_view name) {
+    OCStarName star;
+    star.constellation = std::string(name.substr(0, 3));
+    if (name.size() > 4) {
+        std::string_view designation = name.substr(4);
+        while (!designation.empty() && (designation.back() == ' ' || designation.back() == '\t'))
+            designation.remove_suffix(1);
+        star.designation = std::string(designation);
+    }
+    return star;
+}
+
+bool IsTimingAbove(double time, double floor) { return time > floor && std::isfinite(time); }
+
+std::vector<OCEntry> OwnOCTimings(const LightCurveModel& m) {
+    std::vector<OCEntry> own;
+    if (m.m_nExtremaMax > 0 && IsTimingAbove(m.m_dJDMaximumHel, 2100000)) own.push_back({m.m_dJDMaximumHel, "max", ""});
+    if ((m.m_nExtremaMin == 1 || m.m_nExtremaMin == 2) && IsTimingAbove(m.m_dJDMinimumHel, 2100000))
+        own.push_back({m.m_dJDMinimumHel, "min", ""});
+    return own;
+}
+
+int StoreOCEntries(LightCurveModel& m, int first, const std::vector<OCEntry>& entries) {
+    first = std::clamp(first, 0, kMaxOCEntries);
+    const int count = std::min(static_cast<int>(entries.size()), kMaxOCEntries - first);
+    for (int i = 0; i < count; ++i) {
+        const int at = first + i;
+        m.m_dOCJD[at] = entries[i].time;
+        m.m_dOCJDGeo[at] = 0;
+        platform::copyText(m.m_szOCType[at], sizeof m.m_szOCType[at], entries[i].type);
+        platform::copyText(m.m_szOCType2[at], sizeof m.m_szOCType2[at], entries[i].observer);
+    }
+    m.m_nOCCount = first + count;
+
+    // The window spans the whole list again, so entries an earlier window switched off are inside it.
+    double smallest = std::numeric_limits<double>::infinity(), largest = -smallest;
+    for (int i = 0; i < m.m_nOCCount; ++i) {
+        double& t = m.m_dOCJD[i];
+        if (t < 0) t = -t;
+        if (!(t > 1000) || !std::isfinite(t)) continue;
+        smallest = std::min(smallest, t);
+        largest = std::max(largest, t);
+    }
+    if (std::isfinite(smallest)) {
+        m.m_dJDmin = m.m_dOCJDFrom = smallest;
+        m.m_dJDmax = m.m_dOCJDTo = largest;
+    }
+    return static_cast<int>(entries.size()) - count;
+}
+
+double FullJDEpoch(double epoch) { return epoch > 1000 && epoch < 2400000 ? epoch + 2400000 : epoch; }
+
+void SetOCElementSteps(LightCurveModel& m) {
+    if (!(m.m_dPeriod > 0 && std::isfinite(m.m_dPeriod))) return;
+    const double span = m.m_dJDmax - m.m_dJDmin;
+    if (span > 0 && std::isfinite(span)) m.m_fPeriodDelta = static_cast<float>(0.1 * m.m_dPeriod / span);
+    m.m_fEpochDelta = static_cast<float>(0.01 * m.m_dPeriod);
 }
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 // plain function; questions go through a ReaderDialogue; the window's command changes the model only after a
 // list was read.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +43,53 @@ bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse);
 
 // The notice of a read cut at the list's limit.
 ResultNotice OCLimitNotice(int timesLeft);
+
+// ---- what the TOM, GEOS and database readers share ----
+
+// One entry of an O-C list as a reader yields it.
+constexpr std::size_t kOCTypeLength = 4;     // characters of a type label ("max", "MINp")
+constexpr std::size_t kOCObserverLength = 9; // characters of the second label
+struct OCEntry {
+    double time = 0;
+    std::string type;     // at most kOCTypeLength characters
+    std::string observer; // at most kOCObserverLength characters
+    friend bool operator==(const OCEntry&, const OCEntry&) = default;
+};
+
+// The entries a file gave, in file order, and how many more the list had no room for.
+struct OCListParse {
+    std::vector<OCEntry> entries;
+    int timesLeft = 0;
+};
+
+// The star name as the O-C readers take it apart: the constellation is its first three characters, the
+// designation the rest from the fifth on (blanks at its end dropped). Without a designation no line of a
+// collection can be told to belong to the star.
+struct OCStarName {
+    std::string constellation;
+    std::string designation;
+    bool usable() const { return constellation.size() == 3 && !designation.empty(); }
+};
+OCStarName SplitOCStarName(std::string_view name);
+
+// Whether a timing is a finite time above `floor` (timings not made are 0).
+bool IsTimingAbove(double time, double floor);
+
+// The user's current timings that the TOM and GEOS readers offer to show: the maximum ("max") when maxima are
+// timed, the minimum ("min") for the minimum kinds 1 and 2, each only when it is a time above 2100000.
+std::vector<OCEntry> OwnOCTimings(const LightCurveModel& m);
+
+// Writes the entries into the list from index `first` on (as many as the list holds) and makes the list end
+// there; range and window then span the smallest to the largest time of the whole list. Returns how many
+// entries found no room.
+int StoreOCEntries(LightCurveModel& m, int first, const std::vector<OCEntry>& entries);
+
+// The epoch of an O-C list after the catalogue look-up: catalogues give epochs as JD - 2400000, the list holds
+// full JDs, so an epoch between 1000 and 2400000 gets 2400000 added; others stay.
+double FullJDEpoch(double epoch);
+
+// The element buttons' steps for the current period: a tenth of the period per list span for the period (kept
+// when the list has no span) and a hundredth of the period for the epoch. Both stay without a usable period.
+void SetOCElementSteps(LightCurveModel& m);
 
 } // namespace orvane

@@ -334,6 +334,11 @@ void CPeriodView::RegisterCommands() {
     addCommand(kBlazhkoPeriodSearchJD, &CPeriodView::OnBlazhkoSearchJD);
     addCommand(kBlazhkoPeriodSearchMag, &CPeriodView::OnBlazhkoSearchMag);
     addCommand(kOcReadJDFirst, &CPeriodView::OnReadOCData);
+    addCommand(kOcReadColumn, &CPeriodView::OnOcReadFiles);
+    addCommand(kOcReadTom, &CPeriodView::OnTomRead);
+    addCommand(kOcReadGeos, &CPeriodView::OnGeosRead);
+    addCommand(kOcReadLcdb, &CPeriodView::OnLcdbRead);
+    addCommand(kOcSaveLcdb, &CPeriodView::OnLcdbSave);
     addCommand(kAllJDToJDhel, &CPeriodView::OnAllJDToJDhel);
     addCommand(kAllDataJDgeoToJDhel, &CPeriodView::OnAllDataJDgeoToJDhel);
     addCommand(kMagCalculation, &CPeriodView::OnMagCalculation);

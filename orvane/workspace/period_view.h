@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "orvane/model/light_curve_model.h"
 #include "orvane/workspace/drawing_kit.h"
@@ -301,6 +302,15 @@ public:
     void OnBlazhkoSearchMag();
     void OnReadOCData();
     void ShowOCList();
+    void OnOcReadFiles();
+    void OnTomRead();
+    // Reads TOM collections and column files into the O-C list, after its entries with `append`
+    // when the O-C view is shown; the window changes only when some file held the star.
+    void ReadTomFiles(const std::vector<std::string>& paths, bool append);
+    // oc_database_commands.cpp
+    void OnGeosRead();
+    void OnLcdbRead();
+    void OnLcdbSave();
     void OnPeriodDiv2();
     void OnPeriodDiv3();
     void OnToolbarPeriodDiv2();

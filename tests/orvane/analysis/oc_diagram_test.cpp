@@ -86,6 +86,39 @@ TEST(OCDiagram, OracleOfExactQuadraticAndLightTimeMinima) {
     }
 }
 
+TEST(OCDiagram, FloorOfTheTrialLoopIsTheFloorOfEveryDouble) {
+    const double whole = 4503599627370496.0; // 2^52
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  -0.5,
+                                  -1.5,
+                                  -2.5,
+                                  0.49999999,
+                                  -1e-300,
+                                  1e-300,
+                                  12345.999999,
+                                  -12345.000001,
+                                  whole - 0.5,
+                                  whole,
+                                  whole + 2,
+                                  -whole + 0.5,
+                                  -whole,
+                                  1e300,
+                                  -1e300,
+                                  inf,
+                                  -inf,
+                                  std::nextafter(1.0, 0.0),
+                                  -std::nextafter(1.0, 0.0)};
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> spread(-1e7, 1e7);
+    for (int i = 0; i < 1000; ++i) values.push_back(spread(random));
+    for (double x : values) EXPECT_EQ(FloorExact(x), std::floor(x)) << x;
+    EXPECT_TRUE(std::isnan(FloorExact(std::numeric_limits<double>::quiet_NaN())));
+}
+
 TEST(OCDiagram, FoldWindowSwitchedOffEntriesAndFixedEpochs) {
     EXPECT_EQ(OCValue(2450000.5, 0, 1, 0, 0, 0), 0.5);
     EXPECT_NEAR(OCValue(2450000.5000001, 0, 1, 0, 0, 0), -0.4999999, 1e-6);

@@ -1,0 +1,243 @@
+// The GEOS and minima-database commands in their window: reading by GCVS number, by name and by the tolerant
+// search, adding to a list, the user's own timings, saving them to the database, and the refusals.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "orvane/app/command_ids.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tests/support/oc_files.h"
+#include "tests/support/orvane_window.h"
+
+using namespace orvane;
+using platform::IDNO;
+using platform::IDYES;
+
+namespace {
+
+constexpr char kDatabaseFile[] = "2455123.4567\t4\tV\tCCD\tBAVM 212 _min_\tAgt\t\t\r\n"
+                                 "2455124.0001\t4\tV\tCCD\tBAVM 212 _max_\tAgt\t\t\r\n"
+                                 "2455300.2500\t4\tV\tCCD\tBAVM 230 _min_\tAgt\t\t\r\n";
+
+class DatabaseCommands : public testing::Test, protected testing_support::OrvaneWindow {
+protected:
+    DatabaseCommands() : OrvaneWindow("", false) {
+        std::filesystem::create_directories(folder.file("MINIMA_LcDB"));
+        folder.write("GCVS_iii.sdx", testing_support::GcvsCatalogue("V0425", "0.8372"));
+        CPeriodView& v = view();
+        v.m_strStarName = "Cyg V0425";
+        v.m_nExtremaMax = 0;
+        v.m_nExtremaMin = 1;
+        v.m_dCatPeriod = 1.0;
+        platform::copyText(v.m_szObserverName, sizeof v.m_szObserverName, "Agerer");
+    }
+    void EarlierList() {
+        CPeriodView& v = view();
+        v.m_bBRView = 1;
+        v.m_bLightCurveView = 0;
+        v.m_nOCCount = 2;
+        v.m_dOCJD[0] = 2440000.5;
+        v.m_dOCJD[1] = 2440010.5;
+        v.m_dJDmin = v.m_dOCJDFrom = 2440000.5;
+        v.m_dJDmax = v.m_dOCJDTo = 2440010.5;
+        v.m_dPeriod = v.m_dGcvsPeriod = 2.5;
+        v.m_dEpoch = 2440000.5;
+        v.m_strOCSource.clear();
+    }
+    void ExpectEarlierList() {
+        const CPeriodView& v = view();
+        EXPECT_EQ(v.m_nOCCount, 2);
+        EXPECT_EQ(v.m_dJDmax, 2440010.5);
+        EXPECT_EQ(v.m_dPeriod, 2.5);
+        EXPECT_EQ(v.m_dGcvsPeriod, 2.5); // what the look-up changed is put back
+        EXPECT_EQ(v.m_dEpoch, 2440000.5);
+        EXPECT_EQ(v.m_strOCSource, "");
+        EXPECT_EQ(v.m_strLcdbFile, "");
+    }
+    std::vector<double> Times() { return std::vector<double>(view().m_dOCJD, view().m_dOCJD + view().m_nOCCount); }
+};
+
+} // namespace
+
+TEST_F(DatabaseCommands, GeosMaximaStartTheListAnew) {
+    CPeriodView& v = view();
+    EarlierList();
+    v.m_nHJD = 0;
+    v.m_nExtremaMax = 1;
+    v.m_dJDMaximumHel = 2460100.25;
+    const std::string path = folder.write("Result_RRLyr.csv", "\"HJD\";\"n\"\r\n\"2455123.4567\";\"1\"\r\n"
+                                                              "\"2400000\";\"2\"\r\n\"2455200.5\";\"3\"\r\n");
+    host.answerFileDialog({path});
+    host.answerMessage("Soll es angezeigt werden?", "Ein Maximum/Minimum einer Lichtkurve wurde ermittelt", IDYES);
+    ASSERT_TRUE(app.routeCommand(kOcReadGeos));
+    host.verifyDone();
+    EXPECT_EQ(Times(), (std::vector<double>{2460100.25, 2455123.4567, 2455200.5}));
+    EXPECT_STREQ(v.m_szOCType[1], "max");
+    EXPECT_EQ(v.m_dJDmin, 2455123.4567); // not the earlier list's
+    EXPECT_EQ(v.m_dOCJDTo, 2460100.25);
+    EXPECT_EQ(v.m_dPeriod, 0.8372);
+    EXPECT_EQ(v.m_strGeosDir, folder.path());
+    EXPECT_EQ(v.m_strOCSource, "Data from GEOS RR Lyr database (Le Borgne et al. 2007, A&A 476, 307)");
+    EXPECT_EQ(v.m_nHJD, 0);
+    EXPECT_EQ(v.m_bBRView, 1);
+
+    // A star GCVS does not know is said so; the list is read all the same.
+    v.m_strStarName = "Cyg V0426";
+    host.answerFileDialog({path});
+    host.answerMessage("Soll es angezeigt werden?", IDNO);
+    host.answerMessage(" Star: Cyg |V0426  \n\n hint: enter star name in settings (shift s)",
+                       "Star not found in GCVS, no period", 1);
+    ASSERT_TRUE(app.routeCommand(kOcReadGeos));
+    host.verifyDone();
+    EXPECT_EQ(Times(), (std::vector<double>{2455123.4567, 2455200.5}));
+    EXPECT_EQ(v.m_dJDMaximumHel, 2460100.25);
+}
+
+TEST_F(DatabaseCommands, GeosRefusalsChangeNothing) {
+    EarlierList();
+    host.answerFileDialog({}).answerMessage("Kann GEOS-File (*.csv) nicht lesen oder Datei nicht ausgewählt");
+    ASSERT_TRUE(app.routeCommand(kOcReadGeos));
+    host.answerFileDialog({folder.file("gone.csv")}).answerMessage("gone.csv", "File existiert nicht", 1);
+    ASSERT_TRUE(app.routeCommand(kOcReadGeos));
+    const std::string header = folder.write("Result_x.csv", "\"HJD\"\r\n\"2300000.5\"\r\n");
+    host.answerFileDialog({header}).answerMessage("In der Datei wurde keine Zeit gefunden.", header, 1);
+    ASSERT_TRUE(app.routeCommand(kOcReadGeos));
+    host.verifyDone();
+    ExpectEarlierList();
+}
+
+TEST_F(DatabaseCommands, DatabaseByNumberByNameAndByTolerantSearch) {
+    CPeriodView& v = view();
+    folder.write("MINIMA_LcDB/100001.txt", std::string("PER= 0.5 EPO= 2450000\r\n") + kDatabaseFile);
+    folder.write("MINIMA_LcDB/CygV0426.txt", "2455500.5\t_min_\r\n");
+    folder.write("MINIMA_LcDB/LyrV0426.txt", "2455600.5\t_min_\r\n2455601.5\r\n");
+
+    // By the GCVS number: the catalogue's period stays, the file's epoch is not taken over one.
+    ASSERT_TRUE(app.routeCommand(kOcReadLcdb));
+    host.verifyDone();
+    EXPECT_EQ(Times(), (std::vector<double>{2455123.4567, 2455124.0001, 2455300.25}));
+    EXPECT_STREQ(v.m_szOCType[0], "MIN");
+    EXPECT_STREQ(v.m_szOCType[1], "MAX");
+    EXPECT_EQ(v.m_dPeriod, 0.8372);
+    EXPECT_DOUBLE_EQ(v.m_dEpoch, 2442852.9301); // the catalogue's reduced epoch as a full JD
+    EXPECT_EQ(v.m_strLcdbFile, folder.file("MINIMA_LcDB/100001.txt"));
+    EXPECT_EQ(v.m_strOCSource, "Data from BAV-LkDB ");
+    EXPECT_EQ(v.m_nOCTimeBase, 1);
+
+    // By name when GCVS does not know the star; added to the list shown.
+    v.m_strStarName = "Cyg V0426";
+    host.answerMessage("Star not found in GCVS, no period\n'Cyg |V0426 ' is star name in settings",
+                       "Search file directly?", IDYES);
+    host.answerMessage("Sollen die LkDB-Daten zu den \nbereits gelesenen Daten hinzugefügt werden?", "Cyg V0426",
+                       IDYES);
+    ASSERT_TRUE(app.routeCommand(kOcReadLcdb));
+    host.verifyDone();
+    EXPECT_EQ(Times(), (std::vector<double>{2455123.4567, 2455124.0001, 2455300.25, 2455500.5}));
+    EXPECT_EQ(v.m_dJDmin, 2455123.4567);
+    EXPECT_EQ(v.m_dJDmax, 2455500.5);
+
+    // "?" stands for any constellation in the tolerant search; the file chosen names the star. No to adding
+    // starts the list and its range anew.
+    v.m_strStarName = "??? V0426";
+    host.answerMessage("Star not found in GCVS", "Search file directly?", IDYES);
+    host.answerMessage(folder.file("MINIMA_LcDB/???V0426.txt"),
+                       "File is not in DataBase.  Continue with tolerant search?", IDYES);
+    host.answerMessage("CygV0426.txt", "Open this file. OK?", IDNO);
+    host.answerMessage("LyrV0426.txt", "Open this file. OK?", IDYES);
+    host.answerMessage("Sollen die LkDB-Daten", "Lyr V0426", IDNO);
+    ASSERT_TRUE(app.routeCommand(kOcReadLcdb));
+    host.verifyDone();
+    EXPECT_EQ(v.m_strStarName, "Lyr V0426");
+    EXPECT_EQ(Times(), (std::vector<double>{2455600.5, 2455601.5}));
+    EXPECT_EQ(v.m_dJDmin, 2455600.5);
+    EXPECT_EQ(v.m_dJDmax, 2455601.5);
+    EXPECT_EQ(v.m_strLcdbFile, folder.file("MINIMA_LcDB/LyrV0426.txt"));
+}
+
+TEST_F(DatabaseCommands, DatabaseRefusalsChangeNothing) {
+    CPeriodView& v = view();
+    struct Case {
+        const char* name;
+        const char* starName;
+        std::vector<std::pair<std::string, int>> answers; // caption, answer
+        const char* finalCaption;                         // a message that ends the command
+    };
+    const Case cases[] = {
+        {"No to the search by name", "Cyg V0426", {{"Search file directly?", IDNO}}, nullptr},
+        {"No to the tolerant search",
+         "Cyg V0426",
+         {{"Search file directly?", IDYES}, {"Continue with tolerant search?", IDNO}},
+         nullptr},
+        {"nothing accepted",
+         "Cyg V0426",
+         {{"Search file directly?", IDYES}, {"Continue with tolerant search?", IDYES}, {"Open this file. OK?", IDNO}},
+         "NOT FOUND"},
+    };
+    folder.write("MINIMA_LcDB/xCygV0426.txt", "2455500.5\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EarlierList();
+        v.m_strStarName = c.starName;
+        for (const auto& [caption, answer] : c.answers) host.answerMessage("", caption, answer);
+        if (c.finalCaption) host.answerMessage("", c.finalCaption, 1);
+        ASSERT_TRUE(app.routeCommand(kOcReadLcdb));
+        host.verifyDone();
+        ExpectEarlierList();
+        EXPECT_EQ(v.m_strStarName, c.starName);
+    }
+    // A file without times.
+    EarlierList();
+    v.m_strStarName = "Cyg V0425";
+    folder.write("MINIMA_LcDB/100001.txt", "PER= 0.5\r\n");
+    host.answerMessage("In der Datei wurde keine Zeit gefunden.", folder.file("MINIMA_LcDB/100001.txt"), 1);
+    ASSERT_TRUE(app.routeCommand(kOcReadLcdb));
+    host.verifyDone();
+    ExpectEarlierList();
+}
+
+TEST_F(DatabaseCommands, OwnTimingsGoToTheDatabaseOnceAndReadBack) {
+    CPeriodView& v = view();
+    const std::string path = folder.write("MINIMA_LcDB/100001.txt", kDatabaseFile);
+    v.m_dJDMaximumHel = 2460100.25;
+    v.m_dJDMinimumHel = 2460100.6789;
+
+    // Nothing read yet: nothing to save to.
+    ASSERT_TRUE(app.routeCommand(kOcSaveLcdb));
+    host.verifyDone();
+
+    ASSERT_TRUE(app.routeCommand(kOcReadLcdb));
+    EXPECT_EQ(Times(), (std::vector<double>{2460100.25, 2460100.6789, 2455123.4567, 2455124.0001, 2455300.25}));
+    EXPECT_STREQ(v.m_szOCType[0], "MAXp");
+    EXPECT_STREQ(v.m_szOCType[1], "MINp");
+
+    host.answerMessage(path, "Neues MinMax in Datenbak speichern?", IDNO);
+    ASSERT_TRUE(app.routeCommand(kOcSaveLcdb));
+    EXPECT_EQ(platform::readWholeFile(path), kDatabaseFile);
+
+    const std::string saved = std::string(kDatabaseFile) + "2460100.6789\t4\tX\tX\tAgerer private\tMINp\t\t\r\n" +
+                              "2460100.2500\t4\tX\tX\tAgerer private\tMAXp\t\t\r\n";
+    for (int round = 0; round < 2; ++round) {
+        host.answerMessage(path, "Neues MinMax in Datenbak speichern?", IDYES);
+        ASSERT_TRUE(app.routeCommand(kOcSaveLcdb));
+        host.verifyDone();
+        EXPECT_EQ(platform::readWholeFile(path), saved) << round;
+    }
+
+    // Read back without own timings, the saved ones are entries of the file.
+    v.m_dJDMaximumHel = v.m_dJDMinimumHel = 0;
+    v.m_bBRView = 0;
+    ASSERT_TRUE(app.routeCommand(kOcReadLcdb));
+    EXPECT_EQ(Times(), (std::vector<double>{2455123.4567, 2455124.0001, 2455300.25, 2460100.6789, 2460100.25}));
+
+    // A database file that cannot be written is said so.
+    v.m_strLcdbFile = folder.file("gone/100001.txt");
+    v.m_dJDMinimumHel = 2460100.6789;
+    host.answerMessage("gone/100001.txt", "Neues MinMax in Datenbak speichern?", IDYES);
+    host.answerMessage("gone/100001.txt", "Fehler: File konnte nicht geöffnet werden", 1);
+    ASSERT_TRUE(app.routeCommand(kOcSaveLcdb));
+    host.verifyDone();
+}
