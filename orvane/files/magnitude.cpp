@@ -35,8 +35,9 @@ constexpr float kAbsurdFaint = 33.334f;
 float ColourTerm(float colour, float coefficient) { return coefficient == 0.0f ? 0.0f : colour * coefficient; }
 
 // How far the ensemble's catalogue brightness summed from approximate brightnesses may lie from the exact sum,
-// relative: each brightness within kBrightnessUncertainty, and the roundings of up to 200 additions.
-constexpr double kEnsembleUncertainty = 0x1p-42;
+// relative: each brightness within kBrightnessUncertainty, and the roundings of the additions of both sums (at
+// most 2^-53 of the sum each), with a margin.
+double EnsembleUncertainty(int stars) { return 2 * kBrightnessUncertainty + stars * 0x1p-51; }
 
 // The loops over a block, as plain functions of their arrays, built also for AVX2 (chosen when the processor has
 // it). They have no branches: what they work out for a switched-off point is passed over or written back as it
@@ -99,11 +100,12 @@ BLOCK_LOOP void QuotientsAgainstAll(double* quotient, unsigned char* missing, co
 
 // The ensemble's brightness without one star, and its uncertainty relative to it: the sum's, the star's own and
 // the rounding of the difference.
-BLOCK_LOOP void RestOfEnsemble(double* rest, double* uncertainty, const double* sum, const double* own, int n) {
+BLOCK_LOOP void RestOfEnsemble(double* rest, double* uncertainty, const double* sum, const double* own,
+                               double sumUncertainty, int n) {
     for (int i = 0; i < n; ++i) {
         const double r = sum[i] - own[i];
         rest[i] = r;
-        const double u = (kEnsembleUncertainty * sum[i] + kBrightnessUncertainty * own[i]) / r + 0x1p-52;
+        const double u = (sumUncertainty * sum[i] + kBrightnessUncertainty * own[i]) / r + 0x1p-52;
         uncertainty[i] = r > 0 ? u : 1.0;
     }
 }
@@ -298,7 +300,7 @@ private:
     void PrepareEnsembleTerm(int c, int first, int count) {
         float* term = ensembleTermAt_[c];
         const double* sum = ensembleBrightnessAt_[c];
-        std::fill_n(uncertainty_, count, kEnsembleUncertainty);
+        std::fill_n(uncertainty_, count, EnsembleUncertainty(in_.stars));
         if (MagnitudesOf(sum, uncertainty_, term, unsettled_, count) == 0) return;
         for (int i = 0; i < count; ++i)
             if (unsettled_[i] && active_[i]) term[i] = MagnitudeOf(ExactEnsembleBrightness(c, first, i));
@@ -306,7 +308,8 @@ private:
 
     // -2.5 log10 of the ensemble's catalogue brightness without star k at each point of the block.
     void PrepareOthersTerm(int c, int k, int first, int count) {
-        RestOfEnsemble(others_, uncertainty_, ensembleBrightnessAt_[c], &brightness_[c][k * kBlockPoints], count);
+        RestOfEnsemble(others_, uncertainty_, ensembleBrightnessAt_[c], &brightness_[c][k * kBlockPoints],
+                       EnsembleUncertainty(in_.stars), count);
         if (MagnitudesOf(others_, uncertainty_, othersAt_, unsettled_, count) == 0) return;
         for (int i = 0; i < count; ++i)
             if (unsettled_[i] && active_[i])

@@ -68,7 +68,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256d Exp4(__m256d a
     // 1/j! for j = 12 down to 0.
     static constexpr double kInverseFactorial[13] = {
         1.0 / 479001600, 1.0 / 39916800, 1.0 / 3628800, 1.0 / 362880, 1.0 / 40320, 1.0 / 5040, 1.0 / 720,
-        1.0 / 120,       1.0 / 24,       1.0 / 6,       1.0 / 2,      1.0,          1.0};
+        1.0 / 120,       1.0 / 24,       1.0 / 6,       1.0 / 2,      1.0,         1.0};
     __m256d p = _mm256_set1_pd(kInverseFactorial[0]);
     for (int j = 1; j < 13; ++j) p = _mm256_fmadd_pd(p, r, _mm256_set1_pd(kInverseFactorial[j]));
     const __m256d magic = _mm256_set1_pd(6755399441055744.0);
@@ -107,9 +107,8 @@ __attribute__((target("avx2,fma"), always_inline)) inline int Magnitudes4(const 
     const __m256d size = _mm256_andnot_pd(signBit, back);
     // The bound of the difference from the exact calculation: this approximation and the library's logarithm
     // each far within 2^-43 relative, and an uncertain value's logarithm moving by at most 1.01 u.
-    const __m256d bound =
-        _mm256_fmadd_pd(_mm256_andnot_pd(signBit, p), _mm256_set1_pd(0x1p-43),
-                        _mm256_mul_pd(u, _mm256_set1_pd(0.43429448190325182765 * 1.01)));
+    const __m256d bound = _mm256_fmadd_pd(_mm256_andnot_pd(signBit, p), _mm256_set1_pd(0x1p-43),
+                                          _mm256_mul_pd(u, _mm256_set1_pd(0.43429448190325182765 * 1.01)));
     const __m256d distance = _mm256_add_pd(_mm256_andnot_pd(signBit, _mm256_sub_pd(p, back)), bound);
     // Half the spacing of the floats beside `back`: 2^(e-24) for |back| in [2^e, 2^(e+1)), half that below a
     // power of two.
@@ -130,7 +129,7 @@ __attribute__((target("avx2,fma"), always_inline)) inline int Magnitudes4(const 
 }
 
 __attribute__((target("avx2,fma"))) int FastMagnitudes(const double* x, const double* uncertainty, float* out,
-                                                        unsigned char* unsettled, int n) {
+                                                       unsigned char* unsettled, int n) {
     int count = 0;
     // An exact value calculated exactly is settled: only uncertain values can be left open.
     const auto mark = [&](int i, int open, int lanes) {
@@ -143,8 +142,8 @@ __attribute__((target("avx2,fma"))) int FastMagnitudes(const double* x, const do
     };
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        const int open = Magnitudes4(x + i, uncertainty ? _mm256_loadu_pd(uncertainty + i) : _mm256_setzero_pd(),
-                                     out + i);
+        const int open =
+            Magnitudes4(x + i, uncertainty ? _mm256_loadu_pd(uncertainty + i) : _mm256_setzero_pd(), out + i);
         if (open == 0 && unsettled)
             std::fill_n(unsettled + i, 4, 0);
         else
