@@ -48,7 +48,7 @@ testing_support::LightCurveModelPtr GeneratedCurve() {
 
 void WriteText(benchmark::State& state, const std::string& path, const std::string& text) {
     platform::TextFile file;
-    if (!file.open(path, "w+") || file.printf("%s", text.c_str()) < 0 || !file.close())
+    if (!file.open(path, "w+") || !file.write(text) || !file.close())
         state.SkipWithError("the file could not be written");
 }
 

@@ -91,6 +91,20 @@ int TextFile::printf(const char* fmt, ...) {
     return static_cast<int>(text.size());
 }
 
+bool TextFile::write(std::string_view text) {
+    if (file_ == nullptr) return false;
+    // The runs between line ends go out as they are, straight into the stream's buffer.
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::size_t run = end == std::string_view::npos ? text.size() : end;
+        if (std::fwrite(text.data(), 1, run, file_) != run) return false;
+        if (end == std::string_view::npos) break;
+        if (std::fwrite("\r\n", 1, 2, file_) != 2) return false;
+        text.remove_prefix(end + 1);
+    }
+    return true;
+}
+
 bool TextFile::readLine(std::string& line) {
     line.clear();
     if (file_ == nullptr) return false;

@@ -29,6 +29,8 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     // Returns the number of characters formatted (before line-end conversion), or -1 on failure.
     int printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    // Writes a text as it is but for its line ends ("\n" as "\r\n"); false on failure. For long texts.
+    bool write(std::string_view text);
     // The next line without its line end; false at the end of the file or on failure.
     bool readLine(std::string& line);
     // False when buffered output could not be written.

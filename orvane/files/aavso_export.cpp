@@ -79,10 +79,16 @@ std::string Notes(const char* prefix, const LightCurveModel& v) {
     return AavsoTextField(notes);
 }
 
+// The errors of point i's rows (V, B, R): a 4x-binned point's pair scatters, else the curve's errors.
+void PointErrors(const LightCurveModel& v, int i, float e[3]) {
+    for (int ch = 0; ch < 3; ++ch) e[ch] = v.m_b4xBinned == 1 ? v.m_fPairScatter[ch][i] : v.m_fMagError[ch];
+}
+
 void PointRows(AavsoRows& out, const LightCurveModel& v, const RowContext& c, const std::string& notes, int i) {
     const std::string filter = v.m_szFilter;
     const int k = CheckStar(v);
-    const float* e = v.m_fMagError;
+    float e[3];
+    PointErrors(v, i, e);
     const double jd = v.m_dJD[i];
     if (filter == "TG" || filter == "CV") {
         AppendRow(out, c, jd, v.m_fMag[i], e[0], filter.c_str(), "NO", v.m_fStarMag[k][i], notes);
@@ -206,6 +212,15 @@ AavsoRows AavsoLightCurveRows(const LightCurveModel& v, const std::string& name)
     }
     for (int ch = 0; ch < 3; ++ch) out.checkMean[ch] = counts[ch] > 0 ? static_cast<float>(sums[ch] / counts[ch]) : 0;
     return out;
+}
+
+void KeepLastPointErrors(LightCurveModel& v) {
+    if (v.m_b4xBinned != 1 || v.m_bDayAveraged == 1) return;
+    for (int i = ClampedCount(v.m_nPoints, kMaxPoints) - 1; i >= 0; --i)
+        if (IsOn(v.m_dJD[i])) {
+            PointErrors(v, i, v.m_fMagError);
+            return;
+        }
 }
 
 AavsoRows AavsoAverageRows(const LightCurveModel& v, const std::string& name, double date) {

@@ -35,8 +35,12 @@ struct AavsoRows {
 };
 
 // The rows of the light curve; with m_bDayAveraged, one set per night (a run of switched-on points of one whole
-// JD day, dated by its last point).
+// JD day, dated by its last point). The errors of a 4x-binned point are its pair scatters (m_fPairScatter).
 AavsoRows AavsoLightCurveRows(const LightCurveModel& model, const std::string& name);
+
+// After the light curve was written point by point from 4x-binned data: m_fMagError takes the pair scatters of
+// the last switched-on point, whose rows used them last.
+void KeepLastPointErrors(LightCurveModel& model);
 
 // The rows of the averaged report at `date`.
 AavsoRows AavsoAverageRows(const LightCurveModel& model, const std::string& name, double date);

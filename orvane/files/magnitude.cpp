@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "orvane/analysis/time_conversion.h"
+#include "orvane/files/magnitude_math.h"
 
 namespace orvane {
 
@@ -21,7 +22,7 @@ namespace {
 
 // Points measured together. The per-star planes are read star by star over a block of points, so that every
 // read is a contiguous run of a few kilobytes instead of one value per plane row.
-constexpr int kBlockPoints = 512;
+constexpr int kBlockPoints = 128;
 // Below this many star-points times channels one thread measures everything.
 constexpr long long kThreadedStarPoints = 1000000;
 
@@ -29,18 +30,122 @@ constexpr long long kThreadedStarPoints = 1000000;
 constexpr float kAbsurdBright = -10.0f;
 constexpr float kAbsurdFaint = 33.334f;
 
-// ln 10. The decimal power goes through the natural one, which is markedly faster and agrees with it to the
-// last bit or so of a double: far below the single precision of a magnitude.
-constexpr double kLn10 = 2.30258509299404568402;
-
-// 10^(-0.4 m): the brightness of a catalogue magnitude.
-double BrightnessOf(float magnitude) { return std::exp(-0.4 * kLn10 * magnitude); }
-
 // A colour term. A coefficient of 0 leaves the term out, so that a zero flux in one channel cannot spoil a
 // channel that does not depend on it.
 float ColourTerm(float colour, float coefficient) { return coefficient == 0.0f ? 0.0f : colour * coefficient; }
 
-// One run of the ensemble photometry over all points, block by block.
+// How far the ensemble's catalogue brightness summed from approximate brightnesses may lie from the exact sum,
+// relative: each brightness within kBrightnessUncertainty, and the roundings of the additions of both sums (at
+// most 2^-53 of the sum each), with a margin.
+double EnsembleUncertainty(int stars) { return 2 * kBrightnessUncertainty + stars * 0x1p-51; }
+
+// The loops over a block, as plain functions of their arrays, built also for AVX2 (chosen when the processor has
+// it). They have no branches: what they work out for a switched-off point is passed over or written back as it
+// was. AVX2 without FMA rounds every operation as the plain build does, so both give the same bits.
+#if defined(__x86_64__) && !defined(__clang__)
+#define BLOCK_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define BLOCK_LOOP
+#endif
+
+BLOCK_LOOP void TakeWhereOn(float* to, const float* from, const unsigned char* on, int n) {
+    for (int i = 0; i < n; ++i) to[i] = on[i] ? from[i] : to[i];
+}
+
+// The values of the points that are on; when all are, without reading what they replace.
+void Take(float* to, const float* from, const unsigned char* on, bool allOn, int n) {
+    if (allOn)
+        std::copy_n(from, n, to);
+    else
+        TakeWhereOn(to, from, on, n);
+}
+
+// Adding 0 leaves a sum as it was.
+BLOCK_LOOP void AddWhereOn(double* sum, const double* add, const unsigned char* on, int n) {
+    for (int i = 0; i < n; ++i) sum[i] += on[i] ? add[i] : 0.0;
+}
+
+BLOCK_LOOP void MarkNegative(unsigned char* flag, const double* flux, const unsigned char* on, int n) {
+    for (int i = 0; i < n; ++i) flag[i] |= on[i] & (flux[i] < 0);
+}
+
+// catalogue - (a - b) coefficient: a catalogue magnitude corrected by a colour a - b.
+BLOCK_LOOP void CorrectByColour(float* out, float catalogue, float coefficient, const float* a, const float* b, int n) {
+    for (int i = 0; i < n; ++i) out[i] = catalogue - (a[i] - b[i]) * coefficient;
+}
+
+// A star of the ensemble against the others: equal to the ensemble it has nothing to compare with; beyond it,
+// the data are wrong. The quotient in single precision; where nothing is measured a value of no interest.
+BLOCK_LOOP void QuotientsAgainstOthers(double* quotient, unsigned char* missing, unsigned char* dataError,
+                                       const double* flux, const double* ensemble, const unsigned char* on, int n) {
+    for (int i = 0; i < n; ++i) {
+        const float rest = static_cast<float>(ensemble[i] - flux[i]);
+        const bool beyond = rest != 0.0f && flux[i] > ensemble[i];
+        const bool measured = on[i] && rest != 0.0f && !beyond;
+        dataError[i] |= on[i] & beyond;
+        const float q = static_cast<float>(flux[i]) / rest;
+        quotient[i] = measured ? q : 2.0;
+        missing[i] = !measured;
+    }
+}
+
+BLOCK_LOOP void QuotientsAgainstAll(double* quotient, unsigned char* missing, const double* flux,
+                                    const double* ensemble, const unsigned char* on, int n) {
+    for (int i = 0; i < n; ++i) {
+        const double q = static_cast<double>(static_cast<float>(flux[i])) / ensemble[i];
+        quotient[i] = on[i] ? q : 2.0;
+        missing[i] = !on[i];
+    }
+}
+
+// The ensemble's brightness without one star, and its uncertainty relative to it: the sum's, the star's own and
+// the rounding of the difference.
+BLOCK_LOOP void RestOfEnsemble(double* rest, double* uncertainty, const double* sum, const double* own,
+                               double sumUncertainty, int n) {
+    for (int i = 0; i < n; ++i) {
+        const double r = sum[i] - own[i];
+        rest[i] = r;
+        const double u = (sumUncertainty * sum[i] + kBrightnessUncertainty * own[i]) / r + 0x1p-52;
+        uncertainty[i] = r > 0 ? u : 1.0;
+    }
+}
+
+BLOCK_LOOP void AddTerms(float* magnitude, const float* a, const float* b, const unsigned char* missing, int n) {
+    for (int i = 0; i < n; ++i) magnitude[i] = missing[i] ? kNoMagnitude : a[i] + b[i];
+}
+
+// The colour terms: V and B with b - g, R with g - r; a coefficient of 0 adds 0.
+BLOCK_LOOP void AddColourTermsOf(float* v, float* bm, float* rm, const unsigned char* noV, const unsigned char* noB,
+                                 const unsigned char* noR, const float* g, const float* b, const float* r, float tg,
+                                 float tb, float tr, int n) {
+    for (int i = 0; i < n; ++i) {
+        const float bv = b[i] - g[i];
+        const float vr = g[i] - r[i];
+        v[i] = noV[i] ? v[i] : v[i] + (tg == 0.0f ? 0.0f : bv * tg);
+        bm[i] = noB[i] ? bm[i] : bm[i] + (tb == 0.0f ? 0.0f : bv * tb);
+        rm[i] = noR[i] ? rm[i] : rm[i] + (tr == 0.0f ? 0.0f : vr * tr);
+    }
+}
+
+// B and R from V with Tbv, Tvr and the zero points.
+BLOCK_LOOP void ColoursFromV(const float* v, float* bm, float* rm, const unsigned char* noV, const float* g,
+                             const float* b, const float* r, float tbv, float cbvo, float tvr, float cvro, int n) {
+    for (int i = 0; i < n; ++i) {
+        const float bv = b[i] - g[i];
+        const float vr = g[i] - r[i];
+        bm[i] = noV[i] ? kNoMagnitude : v[i] + (tbv == 0.0f ? 0.0f : bv * tbv) + cbvo;
+        rm[i] = noV[i] ? kNoMagnitude : v[i] - (tvr == 0.0f ? 0.0f : vr * tvr) - cvro;
+    }
+}
+
+BLOCK_LOOP void MarkAbsurd(unsigned char* switchOff, const float* v, const unsigned char* missing,
+                           const unsigned char* on, int n) {
+    for (int i = 0; i < n; ++i) switchOff[i] |= on[i] & !missing[i] & ((v[i] < kAbsurdBright) | (v[i] > kAbsurdFaint));
+}
+
+// One run of the ensemble photometry over all points, block by block. The logarithms and powers of a block go
+// through MagnitudesOf and BrightnessesOf many at a time; a magnitude they cannot settle is calculated exactly,
+// from the exact brightnesses of its point.
 class EnsembleMeasurement {
 public:
     EnsembleMeasurement(const PhotometryInput& input, const PhotometryOutput& output, double* jd)
@@ -87,25 +192,34 @@ private:
         if (channel == kChannelR) return g - Plane(out_.instrumental, kChannelR, star, point)[0];
         return Plane(out_.instrumental, kChannelB, star, point)[0] - g;
     }
+    // Star k's catalogue magnitude corrected by its colour at a point.
+    float CorrectedCatalogue(int c, int k, int point) const {
+        return in_.catalogue[c][k] - ColourTerm(Colour(c, k, point), Coefficient(c));
+    }
 
     // Without a colour correction the ensemble's catalogue brightness is the same at every point.
     void PrepareConstantChannel(int c) {
         double sum = 0;
         for (int k = 1; k < in_.stars; ++k)
             if (member_[c][k]) sum += BrightnessOf(in_.catalogue[c][k]);
-        ensembleTerm_[c] = MagnitudeOf(sum);
+        const float term = MagnitudeOf(sum);
+        ensembleTerm_[c].assign(kBlockPoints, term);
         othersTerm_[c].assign(static_cast<std::size_t>(in_.stars), 0.0f);
         for (int k = 1; k < in_.stars; ++k)
             if (member_[c][k]) othersTerm_[c][k] = MagnitudeOf(sum - BrightnessOf(in_.catalogue[c][k]));
     }
 
-    // -2.5 log10 of the ensemble's catalogue brightness at point i of the block, and the same without star k.
-    float EnsembleTerm(int c, int i) const {
-        return varying_[c] ? MagnitudeOf(ensembleBrightnessAt_[c][i]) : ensembleTerm_[c];
-    }
-    float OthersTerm(int c, int k, int i) const {
-        if (!varying_[c]) return othersTerm_[c][k];
-        return MagnitudeOf(ensembleBrightnessAt_[c][i] - brightness_[c][k * kBlockPoints + i]);
+    // The exact catalogue brightness of the ensemble at point i of the block (first at `first`), summed as the
+    // approximate one is; once per point and channel.
+    double ExactEnsembleBrightness(int c, int first, int i) {
+        if (!exactKnown_[c][i]) {
+            double sum = 0;
+            for (int k = 1; k < in_.stars; ++k)
+                if (member_[c][k]) sum += BrightnessOf(CorrectedCatalogue(c, k, first + i));
+            exactEnsemble_[c][i] = sum;
+            exactKnown_[c][i] = 1;
+        }
+        return exactEnsemble_[c][i];
     }
 
     void MeasureBlock(int first, int count) {
@@ -116,10 +230,16 @@ private:
             if (active_[i]) last = i;
         }
         if (last < 0) return;
+        allActive_ = std::count(active_, active_ + count, 1) == count;
 
         for (int c = 0; c < channels_; ++c)
-            for (int i = 0; i < count; ++i) ensembleFlux_[c][i] = ensembleBrightnessAt_[c][i] = 0;
+            for (int i = 0; i < count; ++i) {
+                ensembleFlux_[c][i] = ensembleBrightnessAt_[c][i] = 0;
+                exactKnown_[c][i] = 0;
+            }
         for (int k = 0; k < in_.stars; ++k) PrepareStar(k, first, count, last);
+        for (int c = 0; c < channels_; ++c)
+            if (varying_[c]) PrepareEnsembleTerm(c, first, count);
         for (int k = 0; k < in_.stars; ++k) MeasureStar(k, first, count);
 
         for (int i = 0; i < count; ++i) {
@@ -140,124 +260,135 @@ private:
     void PrepareStar(int k, int first, int count, int last) {
         if (in_.threeColours)
             for (int c = 0; c < kChannelCount; ++c) {
-                const double* flux = Flux(c, k, first);
+                // A switched-off point keeps what it held.
                 float* instrumental = Plane(out_.instrumental, c, k, first);
-                for (int i = 0; i < count; ++i)
-                    if (active_[i]) instrumental[i] = MagnitudeOf(flux[i]);
+                if (allActive_) {
+                    MagnitudesOf(Flux(c, k, first), nullptr, instrumental, nullptr, count);
+                } else {
+                    MagnitudesOf(Flux(c, k, first), nullptr, scratch_, nullptr, count);
+                    TakeWhereOn(instrumental, scratch_, active_, count);
+                }
             }
         for (int c = 0; c < channels_; ++c) {
             if (varying_[c]) CorrectCatalogue(k, c, first, count, last);
             if (!member_[c][k]) continue;
             const double* flux = Flux(c, k, first);
-            for (int i = 0; i < count; ++i) {
-                if (!active_[i]) continue;
-                ensembleFlux_[c][i] += flux[i]; // a negative flux is reported, and summed all the same
-                if (c == kChannelV && flux[i] < 0) negativeFlux_[i] = 1;
-            }
+            // A negative flux is reported, and summed all the same. Adding 0 leaves a sum as it was.
+            AddWhereOn(ensembleFlux_[c], flux, active_, count);
+            if (c == kChannelV) MarkNegative(negativeFlux_, flux, active_, count);
         }
     }
 
     // The catalogue magnitude of star k corrected by its colour at each point; for a star of the ensemble its
     // brightness, added to the ensemble's.
     void CorrectCatalogue(int k, int c, int first, int count, int last) {
-        const float coefficient = Coefficient(c);
-        if (out_.correctedCatalogue[c])
-            out_.correctedCatalogue[c][k] = in_.catalogue[c][k] - ColourTerm(Colour(c, k, first + last), coefficient);
+        if (out_.correctedCatalogue[c]) out_.correctedCatalogue[c][k] = CorrectedCatalogue(c, k, first + last);
         if (!member_[c][k]) return;
+        const float* g = Plane(out_.instrumental, kChannelV, k, first);
+        const float* other = Plane(out_.instrumental, c == kChannelR ? kChannelR : kChannelB, k, first);
+        // The colour as Colour() forms it: b - g, or g - r for R.
+        if (c == kChannelR)
+            CorrectByColour(scratch_, in_.catalogue[c][k], Coefficient(c), g, other, count);
+        else
+            CorrectByColour(scratch_, in_.catalogue[c][k], Coefficient(c), other, g, count);
         double* brightness = &brightness_[c][k * kBlockPoints];
-        for (int i = 0; i < count; ++i) {
-            if (!active_[i]) continue;
-            brightness[i] = BrightnessOf(in_.catalogue[c][k] - ColourTerm(Colour(c, k, first + i), coefficient));
-            ensembleBrightnessAt_[c][i] += brightness[i];
-        }
+        BrightnessesOf(scratch_, brightness, count);
+        AddWhereOn(ensembleBrightnessAt_[c], brightness, active_, count);
+    }
+
+    // -2.5 log10 of the ensemble's catalogue brightness at each point of the block.
+    void PrepareEnsembleTerm(int c, int first, int count) {
+        float* term = ensembleTermAt_[c];
+        const double* sum = ensembleBrightnessAt_[c];
+        std::fill_n(uncertainty_, count, EnsembleUncertainty(in_.stars));
+        if (MagnitudesOf(sum, uncertainty_, term, unsettled_, count) == 0) return;
+        for (int i = 0; i < count; ++i)
+            if (unsettled_[i] && active_[i]) term[i] = MagnitudeOf(ExactEnsembleBrightness(c, first, i));
+    }
+
+    // -2.5 log10 of the ensemble's catalogue brightness without star k at each point of the block.
+    void PrepareOthersTerm(int c, int k, int first, int count) {
+        RestOfEnsemble(others_, uncertainty_, ensembleBrightnessAt_[c], &brightness_[c][k * kBlockPoints],
+                       EnsembleUncertainty(in_.stars), count);
+        if (MagnitudesOf(others_, uncertainty_, othersAt_, unsettled_, count) == 0) return;
+        for (int i = 0; i < count; ++i)
+            if (unsettled_[i] && active_[i])
+                othersAt_[i] = MagnitudeOf(ExactEnsembleBrightness(c, first, i) -
+                                           BrightnessOf(CorrectedCatalogue(c, k, first + i)));
     }
 
     // Star k at every active point of the block: its magnitude in each channel, then the colour terms, and for
     // a comparison star the check of its V.
     void MeasureStar(int k, int first, int count) {
-        for (int c = 0; c < kChannelCount; ++c) {
+        for (int c = channels_; c < kChannelCount; ++c) {
             std::fill_n(magnitude_[c], count, kNoMagnitude);
             std::fill_n(missing_[c], count, 1);
         }
         for (int c = 0; c < channels_; ++c) MeasureChannel(k, c, first, count);
-        for (int i = 0; i < count; ++i) {
-            if (!active_[i]) continue;
-            float magnitude[kChannelCount];
-            bool missing[kChannelCount];
-            for (int c = 0; c < kChannelCount; ++c) {
-                magnitude[c] = magnitude_[c][i];
-                missing[c] = missing_[c][i];
-            }
-            if (in_.threeColours) AddColourTerms(k, first + i, magnitude, missing);
-            if (k > 0 && !missing[kChannelV] &&
-                (magnitude[kChannelV] < kAbsurdBright || magnitude[kChannelV] > kAbsurdFaint))
-                switchOff_[i] = 1;
-            Store(k, first + i, magnitude);
+        if (in_.threeColours) AddColourTerms(k, first, count);
+        if (k > 0) {
+            MarkAbsurd(switchOff_, magnitude_[kChannelV], missing_[kChannelV], active_, count);
         }
+        Store(k, first, count);
     }
 
     // Star k in one channel over the block. A star of the ensemble is measured against the others; the variable
-    // and the comparison stars outside the ensemble against the whole ensemble. The logarithms are taken in a
-    // loop of their own, where they overlap.
+    // and the comparison stars outside the ensemble against the whole ensemble.
     void MeasureChannel(int k, int c, int first, int count) {
         const double* flux = Flux(c, k, first);
         const double* ensemble = ensembleFlux_[c];
         float* magnitude = magnitude_[c];
         unsigned char* missing = missing_[c];
-        if (k > 0 && member_[c][k]) {
-            for (int i = 0; i < count; ++i) {
-                if (!active_[i]) continue;
-                const float rest = static_cast<float>(ensemble[i] - flux[i]);
-                if (rest == 0.0f) continue; // it is the whole ensemble: nothing to compare with
-                if (flux[i] > ensemble[i]) {
-                    dataError_[i] = 1;
-                    continue;
-                }
-                quotient_[i] = static_cast<float>(flux[i]) / rest; // in single precision
-                missing[i] = 0;
-            }
-            for (int i = 0; i < count; ++i)
-                if (!missing[i]) magnitude[i] = MagnitudeOf(quotient_[i]) + OthersTerm(c, k, i);
+        const bool againstOthers = k > 0 && member_[c][k];
+        if (againstOthers)
+            QuotientsAgainstOthers(quotient_, missing, dataError_, flux, ensemble, active_, count);
+        else
+            QuotientsAgainstAll(quotient_, missing, flux, ensemble, active_, count);
+        MagnitudesOf(quotient_, nullptr, scratch_, nullptr, count);
+        const float* term;
+        if (againstOthers && varying_[c]) {
+            PrepareOthersTerm(c, k, first, count);
+            term = othersAt_;
+        } else if (againstOthers) {
+            std::fill_n(othersAt_, count, othersTerm_[c][k]);
+            term = othersAt_;
         } else {
-            for (int i = 0; i < count; ++i) {
-                if (!active_[i]) continue;
-                quotient_[i] = static_cast<double>(static_cast<float>(flux[i])) / ensemble[i];
-                missing[i] = 0;
-            }
-            for (int i = 0; i < count; ++i)
-                if (!missing[i]) magnitude[i] = MagnitudeOf(quotient_[i]) + EnsembleTerm(c, i);
+            term = varying_[c] ? ensembleTermAt_[c] : ensembleTerm_[c].data();
         }
+        AddTerms(magnitude, scratch_, term, missing, count);
     }
 
-    void AddColourTerms(int k, int point, float magnitude[], const bool missing[]) const {
+    // The colour terms of star k over the block.
+    void AddColourTerms(int k, int first, int count) {
         const float* t = in_.coefficients;
-        const float bv = Colour(kChannelV, k, point);
-        const float vr = Colour(kChannelR, k, point);
-        if (!missing[kChannelV]) magnitude[kChannelV] += ColourTerm(bv, t[kTg]);
-        if (!missing[kChannelB]) magnitude[kChannelB] += ColourTerm(bv, t[kTb]);
-        if (!missing[kChannelR]) magnitude[kChannelR] += ColourTerm(vr, t[kTr]);
-        if (in_.useTbvTvr) {
-            if (missing[kChannelV]) {
-                magnitude[kChannelB] = magnitude[kChannelR] = kNoMagnitude;
-            } else {
-                magnitude[kChannelB] = magnitude[kChannelV] + ColourTerm(bv, t[kTbv]) + t[kCbvo];
-                magnitude[kChannelR] = magnitude[kChannelV] - ColourTerm(vr, t[kTvr]) - t[kCvro];
-            }
-        }
+        const float* g = Plane(out_.instrumental, kChannelV, k, first);
+        const float* b = Plane(out_.instrumental, kChannelB, k, first);
+        const float* r = Plane(out_.instrumental, kChannelR, k, first);
+        float(*m)[kBlockPoints] = magnitude_;
+        AddColourTermsOf(m[kChannelV], m[kChannelB], m[kChannelR], missing_[kChannelV], missing_[kChannelB],
+                         missing_[kChannelR], g, b, r, t[kTg], t[kTb], t[kTr], count);
+        if (in_.useTbvTvr)
+            ColoursFromV(m[kChannelV], m[kChannelB], m[kChannelR], missing_[kChannelV], g, b, r, t[kTbv], t[kCbvo],
+                         t[kTvr], t[kCvro], count);
     }
 
-    void Store(int k, int point, const float magnitude[]) {
+    void Store(int k, int first, int count) {
         if (k == 0) {
             // Row 0 of the star magnitudes repeats the variable's curve.
             for (int c = 0; c < kChannelCount; ++c) {
                 if (!out_.variable[c]) continue;
-                if (c < channels_) out_.variable[c][point] = magnitude[c];
-                if (out_.starMagnitude[c]) Plane(out_.starMagnitude, c, 0, point)[0] = out_.variable[c][point];
+                float* variable = out_.variable[c] + first;
+                float* row = out_.starMagnitude[c] ? Plane(out_.starMagnitude, c, 0, first) : nullptr;
+                // Switched-off points keep what they held (written back as it was).
+                if (c < channels_) Take(variable, magnitude_[c], active_, allActive_, count);
+                if (row) Take(row, variable, active_, allActive_, count);
             }
             return;
         }
-        for (int c = 0; c < kChannelCount; ++c)
-            if (out_.starMagnitude[c]) Plane(out_.starMagnitude, c, k, point)[0] = magnitude[c];
+        for (int c = 0; c < kChannelCount; ++c) {
+            if (!out_.starMagnitude[c]) continue;
+            Take(Plane(out_.starMagnitude, c, k, first), magnitude_[c], active_, allActive_, count);
+        }
     }
 
     const PhotometryInput& in_;
@@ -269,9 +400,9 @@ private:
     // Per channel: whether each star belongs to the ensemble, and whether the catalogue changes per point.
     std::vector<unsigned char> member_[kChannelCount];
     bool varying_[kChannelCount] = {};
-    // Channels without colour correction: the magnitude of the ensemble's catalogue brightness, and per star of
-    // the ensemble that of the others.
-    float ensembleTerm_[kChannelCount] = {};
+    // Channels without colour correction: the magnitude of the ensemble's catalogue brightness (the same at
+    // every point of a block), and per star of the ensemble that of the others.
+    std::vector<float> ensembleTerm_[kChannelCount];
     std::vector<float> othersTerm_[kChannelCount];
     // Channels with colour correction: each ensemble star's catalogue brightness per point of the block.
     std::vector<double> brightness_[kChannelCount];
@@ -279,10 +410,19 @@ private:
     // Per point of the block.
     double ensembleFlux_[kChannelCount][kBlockPoints] = {};
     double ensembleBrightnessAt_[kChannelCount][kBlockPoints] = {};
+    float ensembleTermAt_[kChannelCount][kBlockPoints] = {};
+    double exactEnsemble_[kChannelCount][kBlockPoints] = {};
+    unsigned char exactKnown_[kChannelCount][kBlockPoints] = {};
     double quotient_[kBlockPoints] = {};
+    double others_[kBlockPoints] = {};
+    double uncertainty_[kBlockPoints] = {};
+    float othersAt_[kBlockPoints] = {};
+    float scratch_[kBlockPoints] = {};
+    unsigned char unsettled_[kBlockPoints] = {};
     float magnitude_[kChannelCount][kBlockPoints] = {};
     unsigned char missing_[kChannelCount][kBlockPoints] = {};
     unsigned char active_[kBlockPoints] = {};
+    bool allActive_ = false;
     unsigned char negativeFlux_[kBlockPoints] = {};
     unsigned char dataError_[kBlockPoints] = {};
     unsigned char switchOff_[kBlockPoints] = {};

@@ -23,6 +23,13 @@ int DayOfWeek(int year, int month, int day);
 // to the last bit or so of a double: far below the single precision of a magnitude.
 inline float MagnitudeOf(double x) { return -2.5f * static_cast<float>(std::log(x) * 0.43429448190325182765); }
 
+// -0.4 ln 10. The decimal power goes through the natural one, which is markedly faster and agrees with it to the
+// last bit or so of a double: far below the single precision of a magnitude.
+inline constexpr double kBrightnessScale = -0.4 * 2.30258509299404568402;
+
+// 10^(-0.4 m): the brightness of a catalogue magnitude.
+inline double BrightnessOf(float magnitude) { return std::exp(kBrightnessScale * magnitude); }
+
 // Colour channels: V (green), B (blue), R (red).
 enum PhotometryChannel { kChannelV = 0, kChannelB = 1, kChannelR = 2, kChannelCount = 3 };
 

@@ -56,6 +56,7 @@ void CPeriodView::OnBavAavsoLightCurve() {
     const std::string path = h.resolvePath(platform::folderOf(m_strDefaultDir) + AavsoLightCurveFileName(*this, *name));
     if (!WriteReportText(path, "w+", AavsoHeader(*this, false) + rows.text)) return;
     m_strExportFile = path;
+    KeepLastPointErrors(*this);
 
     const int k = m_iStar < 0 || m_iStar >= kMaxStars ? 0 : m_iStar;
     const char* caption = "Check-Star: Mittelwert von Messwert (Katalogwert)";

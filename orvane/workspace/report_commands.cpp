@@ -53,6 +53,8 @@ void CPeriodView::WriteBavReport(int mode, int open) {
 void CPeriodView::OnEtdReport() {
     if (m_nInfoMode == 1)
         host().messageBox("1. Clean Data, als Streuung wird die vom ersten Vergleichsstern genommen", "ETD-Report");
+    // The collection takes only measured points: switched-off ones are removed first.
+    OnDataCleaning();
     const std::string path = host().resolvePath(EtdReportPath(*this, platform::folderOf(m_strDefaultDir)));
     if (!WriteReportText(path, "w+", ComposeEtdReport(*this))) return;
     host().beep(800, 500);

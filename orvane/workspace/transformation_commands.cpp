@@ -23,7 +23,7 @@ bool CPeriodView::WriteReportText(const std::string& path, const char* mode, con
         host().messageBox(path, "Fehler: File konnte nicht geöffnet werden");
         return false;
     }
-    const bool written = file.printf("%s", text.c_str()) >= 0;
+    const bool written = file.write(text);
     if (!file.close() || !written) {
         host().messageBox(path, "File konnte nicht geschlossen werden");
         return false;

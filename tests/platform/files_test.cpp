@@ -136,8 +136,13 @@ TEST_F(FilesTest, TextFileWritesCrLfLikeWindowsTextMode) {
 
     ASSERT_TRUE(file.open(path("out.txt"), "a+"));
     file.printf("more\n");
+    // A whole text written at once converts the same; percent signs are plain characters there.
+    EXPECT_TRUE(file.write("\n100%\n\nx\r\ny"));
+    EXPECT_TRUE(file.write(""));
     file.close();
-    EXPECT_EQ(platform::readWholeFile(path("out.txt")), "7\t2.500\r\nend\r\n\r\nx\r\r\nmore\r\n");
+    EXPECT_EQ(platform::readWholeFile(path("out.txt")),
+              "7\t2.500\r\nend\r\n\r\nx\r\r\nmore\r\n\r\n100%\r\n\r\nx\r\r\ny");
+    EXPECT_FALSE(file.write("closed"));
 
     ASSERT_TRUE(file.open(path("out.txt"), "w+"));
     file.close();

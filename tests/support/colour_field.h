@@ -52,4 +52,39 @@ inline void MakeColourField(orvane::LightCurveModel& v, const ColourTruth& t, in
     }
 }
 
+// Instrumental g, b, r of the variable at point j: it varies in brightness and colour along the locus.
+struct ColourMagnitudes {
+    double g, b, r;
+};
+inline ColourMagnitudes VariableInstrumental(const ColourTruth& t, int j) {
+    const double g = -7.6 + 0.4 * std::sin(0.7 * j);
+    const double gr = 0.55 + 0.2 * std::cos(0.3 * j);
+    return {g, g + t.locusSlope * gr + t.locusOffset, g - gr};
+}
+
+// The variable's standard V, B, R at point j.
+inline ColourMagnitudes VariableTruth(const ColourTruth& t, int j) {
+    const ColourMagnitudes m = VariableInstrumental(t, j);
+    return {m.g + t.zg + t.tg * (m.b - m.g), m.b + t.zb + t.tb * (m.b - m.g), m.r + t.zr + t.tr * (m.g - m.r)};
+}
+
+// The field of MakeColourField (noise free) as the fluxes a result file holds, with the variable in star column
+// 0, for the magnitude calculation to measure; the JDs are final.
+inline void MakeColourFluxField(orvane::LightCurveModel& v, const ColourTruth& t, int stars, int points) {
+    MakeColourField(v, t, stars, points);
+    v.m_nComputeMode = 2;
+    auto flux = [](double magnitude) { return std::pow(10.0, -0.4 * magnitude); };
+    for (int j = 0; j < points; ++j) {
+        const ColourMagnitudes m = VariableInstrumental(t, j);
+        v.m_dStarFlux[0][j] = flux(m.g);
+        v.m_dStarFluxB[0][j] = flux(m.b);
+        v.m_dStarFluxR[0][j] = flux(m.r);
+        for (int i = 1; i < stars; ++i) {
+            v.m_dStarFlux[i][j] = flux(v.m_fInstMeanG[i]);
+            v.m_dStarFluxB[i][j] = flux(v.m_fInstMeanB[i]);
+            v.m_dStarFluxR[i][j] = flux(v.m_fInstMeanR[i]);
+        }
+    }
+}
+
 } // namespace testing_support

@@ -63,6 +63,26 @@ TEST(AavsoExportRows, PointByPoint) {
                             Row("2460100.4000", "10.850", "na", "R", "YES", "9.750", notes.c_str()));
     EXPECT_EQ(rgb.colourRows, 2);
 
+    // 4x-binned points carry their own errors, the pair scatters; the curve's errors end as the last point's.
+    FillAavsoFixture(*v, "TRTGTB");
+    v->m_b4xBinned = 1;
+    v->m_nPoints = 3;
+    for (int i = 0; i < 3; ++i)
+        for (int ch = 0; ch < 3; ++ch) v->m_fPairScatter[ch][i] = 0.001f * static_cast<float>(10 * i + ch + 1);
+    EXPECT_EQ(AavsoLightCurveRows(*v, "AR HER").text,
+              Row("2460100.4000", "11.100", "0.0010", "TG", "NO", "10.000", notes.c_str()) +
+                  Row("2460100.4000", "11.600", "0.0020", "TB", "NO", "10.500", notes.c_str()) +
+                  Row("2460100.4000", "10.850", "0.0030", "TR", "NO", "9.750", notes.c_str()) +
+                  Row("2460100.5000", "11.500", "0.0210", "TG", "NO", "10.020", notes.c_str()) +
+                  Row("2460100.5000", "12.000", "0.0220", "TB", "NO", "10.500", notes.c_str()) +
+                  Row("2460100.5000", "11.250", "0.0230", "TR", "NO", "9.750", notes.c_str()));
+    v->m_dJD[2] = -v->m_dJD[2]; // the last switched-on point is now the first
+    KeepLastPointErrors(*v);
+    EXPECT_EQ(v->m_fMagError[0], v->m_fPairScatter[0][0]);
+    EXPECT_EQ(v->m_fMagError[1], v->m_fPairScatter[1][0]);
+    EXPECT_EQ(v->m_fMagError[2], v->m_fPairScatter[2][0]);
+    v->m_b4xBinned = 0;
+
     // Texts with delimiters or nothing in them.
     FillAavsoFixture(*v, "CV");
     v->m_nPoints = 1;

@@ -578,6 +578,7 @@ TEST(MeasureMagnitudes, SharedOutOverThreadsGivesWhatOneThreadGave) {
         int stars, points;
         bool threeColours, tbvTvr;
         float coefficients[kColourCoefficientCount];
+        bool outshining = false; // star 1 far brighter than the rest of the ensemble together
     };
     const Case cases[] = {
         {"one colour, small", 4, 700, false, false, {}},
@@ -589,6 +590,7 @@ TEST(MeasureMagnitudes, SharedOutOverThreadsGivesWhatOneThreadGave) {
          true,
          true,
          {0.05f, 0, -0.03f, 0.9f, 1.1f, 0.1f, 0.2f}},
+        {"three colours, one star outshining the others", 12, 3000, true, false, {0.05f, 0.08f, -0.03f}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -608,6 +610,7 @@ TEST(MeasureMagnitudes, SharedOutOverThreadsGivesWhatOneThreadGave) {
             for (int k = 0; k < c.stars; ++k)
                 catalogue[ch][static_cast<std::size_t>(k)] =
                     k % 5 == 3 ? 99.0f : static_cast<float>(9 + 4 * unit(random));
+            if (c.outshining) catalogue[ch][1] = -6.0f;
         }
         std::vector<double> times(static_cast<std::size_t>(c.points));
         for (int p = 0; p < c.points; ++p)

@@ -112,8 +112,16 @@ TEST(BavReportCommand, RefusalsWriteNothing) {
 
 TEST(ColumnExportCommands, WriteShowAndAsk) {
     Reports r;
+    // ETD cleans the data first: a switched-off point leaves the curve and the file.
+    r.v.m_nPoints = 3;
+    r.v.m_dJD[2] = r.v.m_dJD[1];
+    r.v.m_fMag[2] = r.v.m_fMag[1];
+    r.v.m_dJD[1] = -2460100.6;
+    r.v.m_fStarSigma[1] = 0.02f;
     ASSERT_TRUE(r.app.routeCommand(kExportJDMag));
-    EXPECT_TRUE(platform::fileExists(r.data("ETD-Report-HER_AR.txt")));
+    EXPECT_EQ(r.v.m_nPoints, 2);
+    EXPECT_EQ(platform::readWholeFile(r.data("ETD-Report-HER_AR.txt")).value_or(""),
+              "2460100.50000   11.0000   0.0200\r\n2460100.70000   11.5000   0.0200\r\n");
 
     // HADS: Yes to the question ends the command; No marks the data heliocentric for good.
     r.host.answerMessage("Es wurde nicht erkannt", "HDAS-Report Warnung", platform::IDYES);
@@ -133,7 +141,8 @@ TEST(ColumnExportCommands, WriteShowAndAsk) {
     r.v.m_nInfoMode = 1;
     r.host.answerMessage("Diese Datei ist für das Programm LiKu2 bestimmt.", "LiKu2-Report", platform::IDOK);
     ASSERT_TRUE(r.app.routeCommand(kLiku2Report));
-    const std::string liku2 = r.folder.path() + "LiKu2-Report-HER_AR_2460100.60_AB_V.txt";
+    // The cleaning of the ETD export has set the JD range to the points kept.
+    const std::string liku2 = r.folder.path() + "LiKu2-Report-HER_AR_2460100.50_AB_V.txt";
     EXPECT_EQ(platform::readWholeFile(liku2).value_or(""),
               "2460100.50000  11.0000  10\r\n2460100.70000  11.5000  10\r\n");
     EXPECT_EQ(r.host.processes().back().arguments.back(), liku2);

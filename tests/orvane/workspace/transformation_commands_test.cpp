@@ -59,6 +59,26 @@ TEST(ColourTransformationCommand, FitsReportsAndAppendsOnASecondRun) {
     EXPECT_EQ(platform::readWholeFile(t.reportPath()).value_or(""), first + first);
 }
 
+TEST(ColourTransformationCommand, TransformedVariableMatchesTheStandardMagnitudes) {
+    const testing_support::ColourTruth truth;
+    for (const int useTbvTvr : {0, 1}) {
+        Transformation t;
+        testing_support::MakeColourFluxField(t.v, truth, 8, 30);
+        t.v.m_bUseTbvTvr = useTbvTvr;
+        ASSERT_TRUE(t.app.routeCommand(kMagCalculation));
+        t.host.answerMessage("Transformationkeffizienten", "Farbkorrektur durchführen?", platform::IDYES);
+        ASSERT_TRUE(t.app.routeCommand(kColourTransformation));
+        ASSERT_EQ(t.v.m_bTransValid, 1);
+        ASSERT_EQ(t.v.m_nPointsRead, 30);
+        for (int j = 0; j < 30; ++j) {
+            const testing_support::ColourMagnitudes m = testing_support::VariableTruth(truth, j);
+            EXPECT_NEAR(t.v.m_fMag[j], m.g, 1e-3) << "V " << j << " " << useTbvTvr;
+            EXPECT_NEAR(t.v.m_fMagB[j], m.b, 1e-3) << "B " << j << " " << useTbvTvr;
+            EXPECT_NEAR(t.v.m_fMagR[j], m.r, 1e-3) << "R " << j << " " << useTbvTvr;
+        }
+    }
+}
+
 TEST(ColourTransformationCommand, RefusalsChangeNothing) {
     struct Case {
         const char* what;
