@@ -120,6 +120,11 @@ struct LightCurveModel {
     double m_dUnfoldJDmax;
     double m_dOCJDFrom;
     double m_dOCJDTo;
+    // The clicks' own states: the second click of a search range on the O-C panel awaited (1; 0 and -1 idle)
+    // and its first value, and the x of the first click of an error range.
+    int m_nOCRangeState;
+    double m_dOCRangeFrom;
+    int m_nErrorRangeX;
 
     // View modes and flags.
     int m_bLightCurveView;
@@ -161,6 +166,13 @@ struct LightCurveModel {
     int m_b4xBinned;
     int m_bDayAveraged;
     int m_nSelCamera; // SuperWASP camera whose points were switched off last
+
+    // Interaction states that a key arms and the next mouse clicks complete; all 0 when the window opens.
+    int m_nMeasureState;     // Shift+D: 1 the next left click starts a time-distance measurement
+    int m_nErrorRangeState;  // S: 1 the next two left clicks set the error of the extremum time
+    int m_nSearchRangeState; // A with the search panel shown: 1 the next two releases on it choose a range
+    int m_nOCClickState;     // A in the O-C view: 1 the next two left clicks choose the O-C time window
+    int m_bSwaspKillMode;    // D: 1 the next right click on a SuperWASP point offers to switch off its camera
 
     // Data-source flags of the survey readers.
     int m_nAsasCurves;
