@@ -25,13 +25,16 @@ std::int64_t mulDiv(std::int64_t value, std::int64_t numerator, std::int64_t den
 int clampToInt(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
 // One axis of the mapping: from the `from` space (origin, extent) into the `to` space.
+// Equal extents (the text mode) need no division: the paints of large views map every point this way.
 int mapAxis(int value, int fromOrg, int fromExt, int toOrg, int toExt) {
     const std::int64_t offset = static_cast<std::int64_t>(value) - fromOrg;
+    if (fromExt == toExt) return clampToInt(offset + toOrg);
     return clampToInt(mulDiv(offset, toExt, fromExt) + toOrg);
 }
 
 int mapLength(int length, int fromExt, int toExt) {
     const std::int64_t magnitude = length < 0 ? -static_cast<std::int64_t>(length) : length;
+    if (fromExt == toExt || fromExt == -toExt) return clampToInt(magnitude);
     return clampToInt(mulDiv(magnitude, toExt < 0 ? -toExt : toExt, fromExt < 0 ? -fromExt : fromExt));
 }
 
@@ -49,6 +52,44 @@ void Canvas::beginCall(Point first, Point second) {
 }
 
 void Canvas::endCall() { callPoints_ = {}; }
+
+void Canvas::setRepaintArea(std::vector<Rect> device) {
+    repaintArea_.clear();
+    for (const Rect& rect : device) {
+        const Rect part = rect.normalized();
+        if (part.width() > 0 && part.height() > 0) repaintArea_.push_back(part);
+    }
+    // Rectangles that were all empty repaint nothing: one rectangle no call can meet stands for them.
+    if (repaintArea_.empty() && !device.empty()) repaintArea_.push_back({INT_MIN, INT_MIN, INT_MIN + 1, INT_MIN + 1});
+    repaintAreaChanged();
+}
+
+bool Canvas::missesRepaint(Rect box, bool outlined) const {
+    if (repaintArea_.empty()) return false;
+    // Wide pens and the ends of lines reach beyond the points they join.
+    const std::int64_t reach =
+        (outlined && pen_.style != Pen::Style::Null ? toDeviceSize({pen_.width, 0}).cx : 0) + std::int64_t{1};
+    const std::int64_t left = box.left - reach, top = box.top - reach;
+    const std::int64_t right = box.right + reach, bottom = box.bottom + reach;
+    for (const Rect& part : repaintArea_)
+        if (left < part.right && part.left < right && top < part.bottom && part.top < bottom) return false;
+    return true;
+}
+
+// A text cell is taken generously: no character is wider than the cell is high, and a turned text may reach
+// its length in every direction.
+bool Canvas::missesText(Point device, const std::string& text) const {
+    if (repaintArea_.empty()) return false;
+    const int height = toDeviceSize({0, font_.height == 0 ? 16 : font_.height}).cy;
+    const int cell = height + height / 2 + 2;
+    const long long length = static_cast<long long>(cell) * static_cast<long long>(text.size() + 1);
+    const int reach = static_cast<int>(std::min<long long>(length, INT_MAX / 4));
+    const auto at = [](int base, long long offset) { return clampToInt(static_cast<std::int64_t>(base) + offset); };
+    if (font_.escapement != 0)
+        return missesRepaint({at(device.x, -reach), at(device.y, -reach), at(device.x, reach), at(device.y, reach)},
+                             false);
+    return missesRepaint({device.x, device.y, at(device.x, reach), at(device.y, cell)}, false);
+}
 
 void Canvas::setMapMode(MapMode mode) { mapMode_ = mode; }
 
@@ -115,21 +156,28 @@ BackgroundMode Canvas::setBkMode(BackgroundMode mode) { return std::exchange(bkM
 Point Canvas::moveTo(int x, int y) { return std::exchange(position_, Point{x, y}); }
 
 void Canvas::lineTo(int x, int y) {
-    beginCall(position_, {x, y});
-    deviceLine(toDevice(position_), toDevice(Point{x, y}));
-    endCall();
+    const Point from = toDevice(position_), to = toDevice(Point{x, y});
+    if (!missesRepaint(Rect{from.x, from.y, to.x, to.y}.normalized(), true)) {
+        beginCall(position_, {x, y});
+        deviceLine(from, to);
+        endCall();
+    }
     position_ = {x, y};
 }
 
 void Canvas::rectangle(int left, int top, int right, int bottom) {
+    const Rect device = toDevice(Rect{left, top, right, bottom}).normalized();
+    if (missesRepaint(device, true)) return;
     beginCall({left, top}, {right, bottom});
-    deviceRectangle(toDevice(Rect{left, top, right, bottom}).normalized());
+    deviceRectangle(device);
     endCall();
 }
 
 void Canvas::ellipse(int left, int top, int right, int bottom) {
+    const Rect device = toDevice(Rect{left, top, right, bottom}).normalized();
+    if (missesRepaint(device, true)) return;
     beginCall({left, top}, {right, bottom});
-    deviceEllipse(toDevice(Rect{left, top, right, bottom}).normalized());
+    deviceEllipse(device);
     endCall();
 }
 
@@ -137,15 +185,23 @@ void Canvas::polyline(const std::vector<Point>& points) {
     if (points.size() < 2) return; // nothing to join, as GDI draws nothing
     std::vector<Point> device;
     device.reserve(points.size());
-    for (const Point& p : points) device.push_back(toDevice(p));
+    Rect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (const Point& p : points) {
+        device.push_back(toDevice(p));
+        box = {std::min(box.left, device.back().x), std::min(box.top, device.back().y),
+               std::max(box.right, device.back().x), std::max(box.bottom, device.back().y)};
+    }
+    if (missesRepaint(box, true)) return;
     callPoints_ = points; // the caller's points outlive the call
     devicePolyline(device);
     endCall();
 }
 
 Color Canvas::setPixel(int x, int y, Color color) {
+    const Point device = toDevice(Point{x, y});
+    if (missesRepaint({device.x, device.y, device.x + 1, device.y + 1}, false)) return color;
     beginCall({x, y});
-    deviceSetPixel(toDevice(Point{x, y}), color);
+    deviceSetPixel(device, color);
     endCall();
     return color;
 }
@@ -153,22 +209,28 @@ Color Canvas::setPixel(int x, int y, Color color) {
 Color Canvas::getPixel(int x, int y) const { return deviceGetPixel(toDevice(Point{x, y})); }
 
 void Canvas::textOut(int x, int y, const std::string& text) {
+    const Point device = toDevice(Point{x, y});
+    if (missesText(device, text)) return;
     beginCall({x, y});
-    deviceText(toDevice(Point{x, y}), text);
+    deviceText(device, text);
     endCall();
 }
 
 Size Canvas::textExtent(const std::string& text) const { return toLogicalSize(deviceTextExtent(text)); }
 
 void Canvas::stretchImage(const Rect& destination, const PixelView& pixels) {
+    const Rect device = toDevice(destination);
+    if (missesRepaint(device.normalized(), false)) return;
     beginCall({destination.left, destination.top}, {destination.right, destination.bottom});
-    deviceImage(toDevice(destination), pixels);
+    deviceImage(device, pixels);
     endCall();
 }
 
 void Canvas::fillRect(const Rect& rect, Color color) {
+    const Rect device = toDevice(rect).normalized();
+    if (missesRepaint(device, false)) return;
     beginCall({rect.left, rect.top}, {rect.right, rect.bottom});
-    deviceFill(toDevice(rect).normalized(), color);
+    deviceFill(device, color);
     endCall();
 }
 

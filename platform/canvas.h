@@ -120,7 +120,16 @@ public:
     void stretchImage(const Rect& destination, const PixelView& pixels);
     void fillRect(const Rect& rect, Color color);
 
+    // The part of the device being repainted, as rectangles of device pixels (right and bottom excluded).
+    // Drawing calls that lie wholly outside every one of them are dropped before they reach the backend; an
+    // empty list (the default) lets every call through.
+    void setRepaintArea(std::vector<Rect> device);
+    const std::vector<Rect>& repaintArea() const { return repaintArea_; }
+
 protected:
+    // Told when the repaint area changed, so that a backend can clip the calls that reach partly outside it.
+    virtual void repaintAreaChanged() {}
+
     // Backend: device coordinates, state as selected (pen width and font sizes are in logical units: convert
     // them with toDeviceSize).
     // deviceLine draws from `from` up to but not including `to`, so that joined lines set each pixel once.
@@ -153,7 +162,12 @@ private:
     void beginCall(Point only);
     void beginCall(Point first, Point second);
     void endCall();
+    // Whether a call covering this device box (normalised, right and bottom excluded) misses the repaint area;
+    // the outline adds the selected pen's width on every side.
+    bool missesRepaint(Rect box, bool outlined) const;
+    bool missesText(Point device, const std::string& text) const;
 
+    std::vector<Rect> repaintArea_;
     MapMode mapMode_ = MapMode::Text;
     Point windowOrg_;
     Point viewportOrg_;

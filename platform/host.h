@@ -158,6 +158,8 @@ public:
 
     // Window bookkeeping, told by the framework.
     virtual void invalidate(View& view) = 0;
+    // A repaint of a part of the view only, in the view's logical units.
+    virtual void invalidate(View& view, const Rect& logical) = 0;
     virtual void frameCreated(ChildFrame& frame) = 0;
     virtual void frameDestroyed(ChildFrame& frame) = 0;
     virtual void frameTitleChanged(ChildFrame& frame) = 0;

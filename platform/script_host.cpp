@@ -103,6 +103,7 @@ void ScriptHost::clearRecords() {
     mainTitles_.clear();
     statusTexts_.clear();
     cursors_.clear();
+    partRepaints_.clear();
 }
 
 void ScriptHost::verifyDone() {
@@ -283,6 +284,8 @@ void ScriptHost::invalidate(View& view) {
     ++repaints_;
     ++viewRepaints_[&view];
 }
+
+void ScriptHost::invalidate(View& view, const Rect& logical) { partRepaints_.push_back({&view, logical}); }
 
 void ScriptHost::frameCreated(ChildFrame& frame) {
     framesCreated_.push_back(&frame);

@@ -95,15 +95,21 @@ public:
     const std::vector<std::string>& mainTitles() const { return mainTitles_; }
     const std::vector<std::string>& statusTexts() const { return statusTexts_; }
     const std::vector<CursorShape>& cursors() const { return cursors_; }
+    // Requests to repaint a whole view; the parts asked for, in logical units, are kept apart.
     int repaintCount(const View& view) const;
     int repaintCount() const { return repaints_; }
+    struct PartRepaint {
+        const View* view = nullptr;
+        Rect logical;
+    };
+    const std::vector<PartRepaint>& partRepaints() const { return partRepaints_; }
     int pumpCount() const { return pumps_; }
     const std::vector<const ChildFrame*>& framesCreated() const { return framesCreated_; }
     int framesOpen() const { return framesOpen_; }
     bool timerRunning(const TimerTarget& target, int id) const;
     bool quitRequested() const { return quit_; }
-    // Forgets the messages, beeps, processes, dialogs, titles, status texts and cursors recorded so far, so that
-    // a long run of commands keeps its memory flat.
+    // Forgets the messages, beeps, processes, dialogs, titles, status texts, cursors and repainted parts recorded
+    // so far (not the counts of whole repaints), so that a long run of commands keeps its memory flat.
     void clearRecords();
 
     // ---- checking ----
@@ -130,6 +136,7 @@ public:
     void stopTimer(TimerTarget& target, int id) override;
     void stopAllTimers(TimerTarget& target) override;
     void invalidate(View& view) override;
+    void invalidate(View& view, const Rect& logical) override;
     void frameCreated(ChildFrame& frame) override;
     void frameDestroyed(ChildFrame& frame) override;
     void frameTitleChanged(ChildFrame&) override {}
@@ -180,6 +187,7 @@ private:
     std::vector<std::string> statusTexts_;
     std::vector<CursorShape> cursors_;
     std::map<const View*, int> viewRepaints_;
+    std::vector<PartRepaint> partRepaints_;
     int repaints_ = 0;
     int pumps_ = 0;
     std::vector<const ChildFrame*> framesCreated_;

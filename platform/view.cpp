@@ -25,19 +25,39 @@ void View::onMouseMove(unsigned, Point) {}
 void View::onTimer(int) {}
 
 void View::invalidate() {
-    if (repaintsHeld_) {
+    if (repaintHolds_ > 0) {
         repaintNoted_ = true;
+        partsNoted_.clear();
         return;
     }
     if (host_) host_->invalidate(*this);
 }
 
+void View::invalidate(const Rect& logical) {
+    const Rect part = logical.normalized();
+    if (part.width() <= 0 || part.height() <= 0) return;
+    if (repaintHolds_ > 0) {
+        if (!repaintNoted_ && std::find(partsNoted_.begin(), partsNoted_.end(), part) == partsNoted_.end())
+            partsNoted_.push_back(part);
+        return;
+    }
+    if (host_) host_->invalidate(*this, part);
+}
+
 void View::holdRepaints(bool hold) {
-    repaintsHeld_ = hold;
-    if (!hold && repaintNoted_) {
+    if (hold) {
+        ++repaintHolds_;
+        return;
+    }
+    if (repaintHolds_ == 0 || --repaintHolds_ > 0) return;
+    if (repaintNoted_) {
         repaintNoted_ = false;
         invalidate();
+        return;
     }
+    const std::vector<Rect> parts = std::move(partsNoted_);
+    partsNoted_.clear();
+    for (const Rect& part : parts) invalidate(part);
 }
 
 Host& View::host() const { return host_ ? *host_ : app().host(); }
@@ -87,6 +107,12 @@ Point View::toLogical(Point client) const {
     MappingOnly canvas;
     prepareCanvas(canvas);
     return canvas.toLogical(client);
+}
+
+Rect View::toDevice(const Rect& logical) const {
+    MappingOnly canvas;
+    prepareCanvas(canvas);
+    return canvas.toDevice(logical).normalized();
 }
 
 } // namespace platform

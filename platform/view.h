@@ -3,6 +3,8 @@
 // The scroll view: the window that shows one document. A program's view class derives from it, paints in
 // onDraw and receives the keyboard and the mouse. Points given to the mouse handlers are client pixels.
 
+#include <vector>
+
 #include "platform/canvas.h"
 #include "platform/commands.h"
 #include "platform/geometry.h"
@@ -45,10 +47,14 @@ public:
     virtual bool takesStopInput() const { return false; }
     virtual void onCloseRefused() {}
 
-    // Asks for a repaint.
+    // Asks for a repaint of the whole view.
     void invalidate();
-    // While repaints are held, invalidate only notes the request; letting go asks for a noted one. A long
-    // command holds them so that it repaints a few times a second instead of after every step.
+    // Asks for a repaint of a part of the view, in logical units; an empty part asks for nothing.
+    void invalidate(const Rect& logical);
+    // While repaints are held, invalidate only notes the request; letting go of the last hold asks once for
+    // the whole view when any request was for it, else once for each part noted. Holds nest. A long command
+    // holds them so that it repaints a few times a second instead of after every step, and a handler so that
+    // its steps ask for one repaint.
     void holdRepaints(bool hold);
     Host& host() const;
     Application& app() const;
@@ -67,8 +73,9 @@ public:
     void scrollTo(Point devicePosition);
     // Sets mapping mode and origins of a canvas for the current scroll position, as before every paint.
     void prepareCanvas(Canvas& canvas) const;
-    // A client pixel as a logical point of the view's mapping.
+    // A client pixel as a logical point of the view's mapping, and a logical rectangle in client pixels.
     Point toLogical(Point client) const;
+    Rect toDevice(const Rect& logical) const;
     // The cursor over the view, applied by the host whenever the mouse moves over it.
     void setCursor(CursorShape shape) { cursor_ = shape; }
     CursorShape cursor() const { return cursor_; }
@@ -86,8 +93,9 @@ private:
     Point scroll_;
     Size client_{800, 600};
     CursorShape cursor_ = CursorShape::Arrow;
-    bool repaintsHeld_ = false;
+    int repaintHolds_ = 0;
     bool repaintNoted_ = false;
+    std::vector<Rect> partsNoted_;
 };
 
 } // namespace platform

@@ -130,14 +130,28 @@ double OCTrialMeasure(const OCTrialPoints& p, double epoch, double period, doubl
     return ((sum0 + sum1) + (sum2 + sum3)) / n;
 }
 
+namespace {
+bool HasSpan(const LightCurveModel& m) {
+    const double span = m.m_dJDmax - m.m_dJDmin;
+    return span > 0 && std::isfinite(span);
+}
+} // namespace
+
+int OCTimeToX(const LightCurveModel& m, double t) {
+    return HasSpan(m) ? Pixel((t - m.m_dJDmin) * 800 / (m.m_dJDmax - m.m_dJDmin)) + 100 : 500;
+}
+
+std::optional<double> OCXToTime(const LightCurveModel& m, int x) {
+    if (!HasSpan(m)) return std::nullopt;
+    return m.m_dJDmin + (x - 100) * (m.m_dJDmax - m.m_dJDmin) / 800;
+}
+
 double ComputeOC(LightCurveModel& m, double epoch, double period) {
     m.m_dOCScatter = 0;
     m.m_nOCUsed = 0;
     if (m.m_bOCFixLeft == 1 || m.m_bOCFixRight == 1) epoch = m.m_dEpoch = EffectiveOCEpoch(m, epoch);
     const int n = EntryCount(m);
     const bool usable = UsablePeriod(period);
-    const double span = m.m_dJDmax - m.m_dJDmin;
-    const bool spread = span > 0 && std::isfinite(span);
     const float cycles = OCCycles(m);
     const int h = Pixel(600 / cycles);
     // The plotted entries are the trial points, in the same order: their Blazhko parts serve the plot too.
@@ -153,7 +167,7 @@ double ComputeOC(LightCurveModel& m, double epoch, double period) {
         const int k = m.m_nOCUsed++;
         const double term = blazhko ? points.sine[k] * cp + points.cosine[k] * sp : 0.0;
         const double d = OCValueAtRate(t, epoch, rate, m.m_dQuadTerm, term, m.m_fOCOffset);
-        m.m_nOCPlot[0][i] = spread ? Pixel((t - m.m_dJDmin) * 800 / span) + 100 : 500;
+        m.m_nOCPlot[0][i] = OCTimeToX(m, t);
         // Heights far outside the box are held there; a value that is not a number is not drawn.
         auto height = [&](double value) {
             const std::optional<int> offset = PlotPixel(h * value);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "orvane/model/light_curve_model.h"
@@ -72,6 +73,11 @@ OCTrialPoints PrepareOCTrials(const LightCurveModel& m, double blazhkoPeriod);
 // The measure: the mean jump of the O-C value from one entry to the next, the first from 0. No entry: NaN.
 // A period that is not positive and finite: NaN.
 double OCTrialMeasure(const OCTrialPoints& points, double epoch, double period, double blazhkoPhase);
+
+// The x of a time in the O-C box, 100 to 900 over m_dJDmin to m_dJDmax (500 for every time without a span),
+// and its inverse for the mouse (none without a span).
+int OCTimeToX(const LightCurveModel& m, double t);
+std::optional<double> OCXToTime(const LightCurveModel& m, int x);
 
 // Fills m_nOCPlot for the entries and returns the measure (also in m_dOCScatter); applies fix left/right to
 // m_dEpoch. Entries not plotted get rows 1 to 5 = -1. A period that is not positive and finite plots nothing.

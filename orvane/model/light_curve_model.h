@@ -120,6 +120,11 @@ struct LightCurveModel {
     double m_dUnfoldJDmax;
     double m_dOCJDFrom;
     double m_dOCJDTo;
+    // The clicks' own states: the second click of a search range on the O-C panel awaited (1; 0 and -1 idle)
+    // and its first value, and the x of the first click of an error range.
+    int m_nOCRangeState;
+    double m_dOCRangeFrom;
+    int m_nErrorRangeX;
 
     // View modes and flags.
     int m_bLightCurveView;

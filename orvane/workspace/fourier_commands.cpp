@@ -372,9 +372,4 @@ void CPeriodView::OnFourierPeriodSpan() {
     invalidate();
 }
 
-// Until the mouse commands come, the right button only stops a running fit.
-void CPeriodView::onRButtonDown(unsigned, platform::Point) {
-    if (m_bFitRunning == 1) m_bFitRunning = 0;
-}
-
 } // namespace orvane

@@ -236,6 +236,19 @@ std::optional<int> CPeriodView::MagToY(double mag) const {
     return m_nPlotTop + kPlotHeight - *offset;
 }
 
+// The inverses, for the mouse: the time under a plot x and the magnitude under a plot y.
+
+std::optional<double> CPeriodView::XToTime(int x) const {
+    if (!(m_dPeriod > 0) || !std::isfinite(m_dPeriod)) return std::nullopt;
+    return m_dEpoch + static_cast<double>(x - m_nPlotLeft) * m_dPeriod / kPlotWidth;
+}
+
+std::optional<double> CPeriodView::YToMag(int y) const {
+    const double range = static_cast<double>(m_fPlotMagBottom) - m_fPlotMagTop;
+    if (!(range > 0) || !std::isfinite(range)) return std::nullopt;
+    return m_fPlotMagBottom - static_cast<double>(m_nPlotTop + kPlotHeight - y) * range / kPlotHeight;
+}
+
 // ---- time texts ----
 
 float CPeriodView::JDToYear(double jd) {

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "orvane/workspace/period_view.h"
 #include "orvane/workspace/plot_clip.h"
@@ -23,6 +26,22 @@ std::string leadingCharacters(const std::string& text, std::size_t count) {
     std::size_t end = count;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     return text.substr(0, end);
+}
+
+// The columns (logical x, right excluded) of the part of the window being repainted; none for the whole.
+std::vector<std::pair<int, int>> RepaintColumns(const platform::Canvas& dc) {
+    std::vector<std::pair<int, int>> columns;
+    for (const platform::Rect& part : dc.repaintArea()) {
+        const platform::Rect logical = dc.toLogical(part).normalized();
+        columns.emplace_back(logical.left, logical.right);
+    }
+    return columns;
+}
+
+bool MeetsColumns(const std::vector<std::pair<int, int>>& columns, int left, int right) {
+    for (const auto& [from, to] : columns)
+        if (left < to && from < right) return true;
+    return false;
 }
 
 } // namespace
@@ -105,6 +124,62 @@ void CPeriodView::DrawMeanColourIndices(platform::Canvas& dc, const DrawingKit&)
     }
 }
 
+// A mean is hidden when the lines to the means before and after it cannot show in the columns repainted. Its
+// time lies between the times of the h-th valid points before and after its point (when the valid times are
+// sorted), and a line between two means lies within the columns of their ends; a run of hidden means is then
+// replaced by one line that cannot show either.
+std::vector<char> CPeriodView::HiddenMeans(const std::vector<std::pair<int, int>>& columns) const {
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
+    const int h = m_nSmoothHalf;
+    std::vector<char> hidden(n, 0);
+    if (columns.empty() || h <= 0) return hidden;
+    std::vector<int> validX; // x of the valid points in their order
+    double last = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i < n; ++i) {
+        if (!(m_dJD[i] > 0)) continue;
+        const std::optional<int> x = TimeToX(m_dJD[i]);
+        if (m_dJD[i] < last || !x) return hidden;
+        last = m_dJD[i];
+        validX.push_back(*x);
+    }
+    const int count = static_cast<int>(validX.size());
+    constexpr int kMargin = 3; // the curve's pen and the rounding of its ends
+    struct Span {
+        int point = -1, left = 0, right = 0;
+    } before, current;
+    auto lineHidden = [&](const Span& a, const Span& b) {
+        return !MeetsColumns(columns, std::min(a.left, b.left) - kMargin, std::max(a.right, b.right) + kMargin + 1);
+    };
+    int rank = 0; // valid points before i
+    for (int i = 0; i < n; ++i) {
+        const bool valid = m_dJD[i] > 0;
+        if (i >= h && i < n - h && m_dJD[i] >= m_dJDmin && m_dJD[i] <= m_dJDmax) {
+            if (!valid) return std::vector<char>(n, 0); // a switched-off point shown: no bounds
+            const Span next{i, validX[std::max(0, rank - h)], validX[std::min(count - 1, rank + h)]};
+            if (current.point >= 0)
+                hidden[current.point] = (before.point < 0 || lineHidden(before, current)) && lineHidden(current, next);
+            before = current;
+            current = next;
+        }
+        if (valid) ++rank;
+    }
+    if (current.point >= 0) hidden[current.point] = before.point < 0 || lineHidden(before, current);
+    return hidden;
+}
+
+bool CPeriodView::LightCurveMarkDrawn(int i, int channel) const {
+    if (i < 0 || i >= ClampedCount(m_nPoints, kMaxPoints)) return false;
+    const double t = m_dJD[i];
+    if (!(t >= m_dJDmin && t <= m_dJDmax)) return false;
+    if (m_bThreeColours == 0) return channel == 0;
+    switch (channel) {
+        case 0: return m_bChannelV && IsUsableMagnitude(m_fMag[i]);
+        case 1: return m_bChannelB && IsUsableMagnitude(m_fMagB[i]);
+        case 2: return m_bChannelR && IsUsableMagnitude(m_fMagR[i]);
+        default: return false;
+    }
+}
+
 void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& kit) {
     const int n = ClampedCount(m_nPoints, kMaxPoints);
     const int y0 = m_nPlotTop;
@@ -131,6 +206,15 @@ void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& k
         dc.selectPen(pen);
         dc.rectangle(x - s, *y - halfHeight, x + s, *y + halfHeight);
     };
+    // When only a part of the window is repainted, a point whose marks cannot show there is only followed by the
+    // running mean, whose lines may cross it, and keeps the brush it selects for the points after it. The last
+    // point is drawn in full, as the layers after it draw with the pen it leaves.
+    const int reach = std::abs(s) + 4; // the widest mark with the widest pen
+    int lastShown = -1;
+    for (int i = n - 1; i >= 0 && lastShown < 0; --i)
+        if (m_dJD[i] >= m_dJDmin && m_dJD[i] <= m_dJDmax) lastShown = i;
+    const std::vector<std::pair<int, int>> columns = RepaintColumns(dc);
+    const std::vector<char> meanHidden = smoothing ? HiddenMeans(columns) : std::vector<char>();
 
     std::bitset<kMaxDataFiles> legendWritten;
     ClippedPolyline meanCurve(dc, {m_nPlotLeft, y0, m_nPlotLeft + 800, y0 + 500});
@@ -159,20 +243,26 @@ void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& k
             dc.selectFont(font);
         }
 
+        const std::optional<int> xOf = TimeToX(t);
+        if (!xOf) continue;
+        const int x = *xOf;
+        const bool near = i == lastShown || columns.empty() || MeetsColumns(columns, x - reach, x + reach + 1);
+
         const float v = m_fMag[i], b = m_fMagB[i], red = m_fMagR[i];
         double c = star >= 0 ? m_fStarMag[star][i] - m_fStarAvg[star] : 0.0;
 
         // Running mean over h valid points on each side, the point itself twice; it stops where both
-        // directions run out of points.
+        // directions run out of points. The comparison star's mean only for a point drawn.
         bool mean = false;
         double meanTime = 0, meanV = 0;
-        if (smoothing && i >= h && i < n - h) {
+        if (smoothing && i >= h && i < n - h && (near || !meanHidden[i])) {
             int upper = i, lower = i, k = 0;
             double sumT = 0, sumV = 0, sumC = 0;
+            const bool withC = near && star >= 0;
             auto add = [&](int j) {
                 sumT += m_dJD[j];
                 sumV += m_fMag[j];
-                sumC += star >= 0 ? m_fStarMag[star][j] - m_fStarAvg[star] : 0.0;
+                if (withC) sumC += m_fStarMag[star][j] - m_fStarAvg[star];
                 ++k;
             };
             while (k < h && (upper < n || lower > 0)) {
@@ -193,18 +283,29 @@ void CPeriodView::DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& k
             }
         }
 
-        const std::optional<int> xOf = TimeToX(t);
-        if (!xOf) continue;
-        const int x = *xOf;
+        if (!near) {
+            if (m_bSrcSwasp == 1 && m_nCamera[i] == 148) dc.selectBrush(kit.blueBrush);
+            if (m_bSrcSwasp == 1 && m_nCamera[i] == 144) dc.selectBrush(kit.redBrush);
+            if (mean) {
+                const std::optional<int> xm = TimeToX(meanTime), ym = MagToY(meanV);
+                if (xm && ym) {
+                    dc.selectPen(kit.greenMedium);
+                    meanCurve.add({*xm, *ym});
+                }
+            }
+            continue;
+        }
+
         const std::optional<int> yV = MagToY(v);
 
+        // The marks the mouse finds again (LightCurveMarkDrawn).
         if (m_bThreeColours == 0) {
             square(kit.darkGreenThick, x, yV, s);
             if (twoFiles) square(i < n / 2 ? kit.lightBlueThick : kit.lightRedThick, x, yV, s);
         } else {
-            if (m_bChannelV && IsUsableMagnitude(v)) square(kit.darkGreenThick, x, yV, s);
-            if (m_bChannelB && IsUsableMagnitude(b)) square(kit.lightBlueThick, x, MagToY(b), s);
-            if (m_bChannelR && IsUsableMagnitude(red)) square(kit.lightRedThick, x, MagToY(red), s);
+            if (LightCurveMarkDrawn(i, 0)) square(kit.darkGreenThick, x, yV, s);
+            if (LightCurveMarkDrawn(i, 1)) square(kit.lightBlueThick, x, MagToY(b), s);
+            if (LightCurveMarkDrawn(i, 2)) square(kit.lightRedThick, x, MagToY(red), s);
             if (m_bShowBV) square(kit.lightBlueThick, x, scaled(y0 + 500, 0.6666 * r - (b - v - m_fMeanBV)), 1);
             if (m_bShowVR) square(kit.lightRedThick, x, scaled(y0 + 500, 0.3333 * r - (v - red - m_fMeanVR)), 1);
         }

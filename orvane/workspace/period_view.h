@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvane/model/light_curve_model.h"
@@ -209,6 +210,13 @@ public:
     // and y of a magnitude (m_fPlotMagTop at the top edge); none when the scale or the value is unusable.
     std::optional<int> TimeToX(double t) const;
     std::optional<int> MagToY(double mag) const;
+    // Their inverses: the time under a plot x and the magnitude under a plot y (the phase layer places
+    // magnitudes the same way); none when the scale is unusable.
+    std::optional<double> XToTime(int x) const;
+    std::optional<double> YToMag(int y) const;
+    // Whether the light-curve layer draws a mark of point i in the channel (0 V, 1 B, 2 R): the point inside the
+    // shown interval and the channel shown with a usable magnitude (one-colour data: V only, always).
+    bool LightCurveMarkDrawn(int i, int channel) const;
     // The plotted magnitude range of the light-curve layer into m_fPlotMagTop and m_fPlotMagBottom.
     void ComputeLightCurveMagRange();
 
@@ -225,14 +233,50 @@ public:
     void DrawTimeAxisCaption(platform::Canvas& dc, const DrawingKit& kit);
     void DrawMeanColourIndices(platform::Canvas& dc, const DrawingKit& kit);
     void DrawLightCurvePoints(platform::Canvas& dc, const DrawingKit& kit);
+    // Per point: whether its running mean can be left out of a paint of these columns (logical x, right
+    // excluded) of the window.
+    std::vector<char> HiddenMeans(const std::vector<std::pair<int, int>>& columns) const;
     void DrawFourierCurve(platform::Canvas& dc, const DrawingKit& kit);
     void DrawPhaseLayer(platform::Canvas& dc, const DrawingKit& kit);
     void DrawBlazhkoMagnitudePanel(platform::Canvas& dc, const DrawingKit& kit);
     // The points of the phase layer, with the phase axis stretched by cycles (1 or 2).
     void DrawPhasePoints(platform::Canvas& dc, int cycles);
+    // The stretch of the phase axis shown: 1 or 2 cycles.
+    int PhaseCyclesShown() const { return m_nPhaseCycles == 2 ? 2 : 1; }
+    // Where the phase layer draws point i of n: its phase (0 to 1) and the y of its marks; none when it draws
+    // none. The plot origin and magnitude range are those of the last paint.
+    struct PhasePlace {
+        double phase;
+        int y;
+        float mag; // of the channel drawn
+    };
+    std::optional<PhasePlace> PhasePlaceOf(int i, int n) const;
+    // The x of the marks of a phase, as far as they are drawn: main mark, repetition, and with the mirror the two
+    // mirror images (small marks).
+    struct PhaseMarks {
+        int count = 0;
+        int x[4] = {};
+        bool small[4] = {};
+    };
+    PhaseMarks PhaseMarksOf(double phase, int cycles) const;
+    // The phase under a plot x for the stretch shown, not reduced to 0 .. 1: the inverse of the main marks'
+    // mapping, which the repetition continues. Phase 1 lies at the plot's left edge + 500 in both stretches.
+    double XToPhase(int x) const;
+    // The number of the middle cycle of the observed interval; none without a usable period.
+    std::optional<double> MiddleCycle() const;
     // The family of search-result panels beside the plot.
     enum class SearchPanel { PhasePeriod, BlazhkoMagnitude, BRBlazhko, BRPeriod };
     void DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, SearchPanel panel);
+    // The range a panel's axis shows; none for a panel without an axis. While a new search range is being chosen
+    // on the phase view's panel, its axis keeps the range its curve was searched over.
+    std::optional<std::pair<double, double>> SearchPanelAxis(SearchPanel panel) const;
+    // The panel drawn under a point of the view (the one drawn last where panels lie on each other), and the
+    // value of its axis under the point; none outside the frames of the panels drawn, no value without an axis.
+    struct PanelPick {
+        SearchPanel panel;
+        std::optional<double> value;
+    };
+    std::optional<PanelPick> SearchPanelAt(platform::Point p) const;
     void DrawBRLayer(platform::Canvas& dc, const DrawingKit& kit);
 
     // ---- view modes and small view commands ----
@@ -345,7 +389,12 @@ public:
     void OnFourierPeriodTwiceSpan();
     void OnFourierPeriodSpan();
 
+    // ---- the mouse (points are client pixels) ----
+    void onLButtonDown(unsigned flags, platform::Point point) override;
+    void onLButtonUp(unsigned flags, platform::Point point) override;
+    void onLButtonDblClk(unsigned flags, platform::Point point) override;
     void onRButtonDown(unsigned flags, platform::Point point) override;
+    void onMouseMove(unsigned flags, platform::Point point) override;
 
     // The window of the main frame; its title shows the file read.
     platform::MainFrame* m_pMainWnd;
@@ -363,6 +412,31 @@ private:
     bool BeginFourierFit(int n);
     void EndFourierFit();
     void ComputeDerivativeMaxima();
+
+    // The parts of the mouse handlers, in logical units.
+    void PressOCWindow(platform::Point p);
+    void PressOCSearchRange(platform::Point p);
+    void PressLightCurve(platform::Point p);
+    void PressPhase(platform::Point p);
+    void PressTimeDistance(platform::Point p);
+    void ReleaseCutOut(platform::Point p);
+    void ReleaseSearchRange(platform::Point p);
+    // The time under x and the magnitude under y into the maximum or minimum, its heliocentric time after it.
+    void TimeExtremumAt(platform::Point p, bool maximum);
+    // The magnitude under y into the extremum magnitudes of the shown channels.
+    void ExtremumMagsAt(int y, bool maximum);
+    void RightClickOC(platform::Point p);
+    void ShowPeriodUnderCursor(platform::Point p);
+    void RightClickPhase(platform::Point p);
+    void RightClickLightCurve(platform::Point p);
+    void ProbeAt(platform::Point p);
+    // Calls hit(i, place) for every point of the phase layer with a mark drawn within reach of p: nearer than
+    // `phaseReach` in phase along x and than a hundredth of the magnitude range along y.
+    template <class Hit>
+    void ForEachPhaseHit(platform::Point p, double phaseReach, Hit hit) const;
+
+    // Set by a left press that timed (or could time) a maximum, so that its release times the minimum.
+    bool m_bPressTimes = false;
 
     // Set while SaveScreenPng runs, so that the MiniMax report it starts takes no picture of its own.
     bool m_bTakingScreenPng = false;

@@ -213,9 +213,74 @@ void CPeriodView::DrawPhaseLayer(platform::Canvas& dc, const DrawingKit& kit) {
     if (m_bSearchPanel == 1 && m_bColouredFold == 0) DrawSearchPanel(dc, kit, SearchPanel::PhasePeriod);
 }
 
-void CPeriodView::DrawPhasePoints(platform::Canvas& dc, int cycles) {
-    const int x0 = m_nPlotLeft, y0 = m_nPlotTop;
+std::optional<CPeriodView::PhasePlace> CPeriodView::PhasePlaceOf(int i, int n) const {
+    if (!(m_dJD[i] > 0)) return std::nullopt;
+    // Smoothing over five neighbours takes their times as they were measured, switched off or not.
+    double t = m_dJD[i];
+    if (m_nSmoothHalf == 5 && i >= 2 && i < n - 2) {
+        t = 0;
+        for (int j = i - 2; j <= i + 2; ++j) t += std::fabs(m_dJD[j]);
+        t /= 5;
+    }
+    const double cyclesSinceEpoch = (t - m_dEpoch) / m_dPeriod;
+    const double f = cyclesSinceEpoch - std::floor(cyclesSinceEpoch);
+    if (!std::isfinite(f)) return std::nullopt;
+
+    // The last shown channel in the order R, V, B with a usable magnitude.
+    float mag = 0;
+    bool found = false;
+    const struct {
+        int shown;
+        float value;
+    } channels[] = {{m_bChannelR, m_fMagR[i]}, {m_bChannelV, m_fMag[i]}, {m_bChannelB, m_fMagB[i]}};
+    for (const auto& channel : channels)
+        if (channel.shown && IsUsableMagnitude(channel.value)) {
+            mag = channel.value;
+            found = true;
+        }
+    if (!found) return std::nullopt;
     const double bottom = m_fPlotMagBottom, top = m_fPlotMagTop;
+    const auto offset = PlotPixel((bottom - mag) * kBoxHeight / (bottom - top));
+    if (!offset) return std::nullopt;
+    return PhasePlace{f, m_nPlotTop + kBoxHeight - *offset, mag};
+}
+
+CPeriodView::PhaseMarks CPeriodView::PhaseMarksOf(double f, int cycles) const {
+    const int x0 = m_nPlotLeft;
+    PhaseMarks marks;
+    auto add = [&](int x, bool small) {
+        marks.x[marks.count] = x;
+        marks.small[marks.count] = small;
+        ++marks.count;
+    };
+    const int phaseX = static_cast<int>(cycles * f * 500);
+    const int x = x0 + phaseX - 500 * cycles + 500;
+    if (x > x0) add(x, false);
+    const int repeated = x0 + phaseX + 500;
+    if (repeated > x0 + 500 && repeated < x0 + kBoxWidth) add(repeated, false);
+    if (m_bMirror == 1) {
+        const int mirrored = x0 - phaseX + 500;
+        if (mirrored > x0 + 200 && mirrored < x0 + 500) add(mirrored, true);
+        const int beyond = x0 + static_cast<int>(cycles * (1 - f) * 500) + 500;
+        if (beyond > x0 + 500 && beyond < x0 + kBoxWidth) add(beyond, true);
+    }
+    return marks;
+}
+
+// The main marks lie at x0 + 500 k f - 500 k + 500 for the stretch k.
+double CPeriodView::XToPhase(int x) const {
+    const int k = PhaseCyclesShown();
+    return static_cast<double>(x - m_nPlotLeft - 500 + 500 * k) / (500.0 * k);
+}
+
+std::optional<double> CPeriodView::MiddleCycle() const {
+    if (!(m_dPeriod > 0) || !std::isfinite(m_dPeriod)) return std::nullopt;
+    const double cycles = std::floor((m_dJDmax - m_dJDmin) / m_dPeriod);
+    if (!std::isfinite(cycles)) return std::nullopt;
+    return std::floor(cycles / 2);
+}
+
+void CPeriodView::DrawPhasePoints(platform::Canvas& dc, int cycles) {
     const int n = std::clamp(m_nPoints, 0, kMaxPoints);
     const IndexRange range = ActiveRange();
     if (range.empty()) return;
@@ -240,45 +305,13 @@ void CPeriodView::DrawPhasePoints(platform::Canvas& dc, int cycles) {
                                        ColourPart((1.0 - static_cast<double>(i) / n) * 255));
             }
         }
-        // Smoothing over five neighbours takes their times as they were measured, switched off or not.
-        double t = m_dJD[i];
-        if (m_nSmoothHalf == 5 && i >= 2 && i < n - 2) {
-            t = 0;
-            for (int j = i - 2; j <= i + 2; ++j) t += std::fabs(m_dJD[j]);
-            t /= 5;
-        }
-        const double cyclesSinceEpoch = (t - m_dEpoch) / m_dPeriod;
-        const double f = cyclesSinceEpoch - std::floor(cyclesSinceEpoch);
-        if (!std::isfinite(f)) continue;
-
-        float mag = 0;
-        bool found = false;
-        const struct {
-            int shown;
-            float value;
-        } channels[] = {{m_bChannelR, m_fMagR[i]}, {m_bChannelV, m_fMag[i]}, {m_bChannelB, m_fMagB[i]}};
-        for (const auto& channel : channels)
-            if (channel.shown && IsUsableMagnitude(channel.value)) {
-                mag = channel.value;
-                found = true;
-            }
-        if (!found) continue;
-        const auto offset = PlotPixel((bottom - mag) * kBoxHeight / (bottom - top));
-        if (!offset) continue;
-        const int y = y0 + kBoxHeight - *offset;
-
-        const int phaseX = static_cast<int>(cycles * f * 500);
-        const int x = x0 + phaseX - 500 * cycles + 500;
-        if (x > x0) Mark(dc, x, y, colour, large);
-        const int repeated = x0 + phaseX + 500;
-        if (repeated > x0 + 500 && repeated < x0 + kBoxWidth) Mark(dc, repeated, y, colour, large);
-        if (m_bMirror == 1) {
-            const int mirrored = x0 - phaseX + 500;
-            if (mirrored > x0 + 200 && mirrored < x0 + 500) Mark(dc, mirrored, y, colour, false);
-            const int beyond = x0 + static_cast<int>(cycles * (1 - f) * 500) + 500;
-            if (beyond > x0 + 500 && beyond < x0 + kBoxWidth) Mark(dc, beyond, y, colour, false);
-        }
+        // The marks the mouse finds again (PhasePlaceOf, PhaseMarksOf).
+        const std::optional<PhasePlace> place = PhasePlaceOf(i, n);
+        if (!place) continue;
+        const PhaseMarks marks = PhaseMarksOf(place->phase, cycles);
+        for (int m = 0; m < marks.count; ++m) Mark(dc, marks.x[m], place->y, colour, large && !marks.small[m]);
     }
+    const int x0 = m_nPlotLeft;
     // Every file read on a line of its own (the small font fits the line step), in its points' colour when
     // the fold is coloured by file; the name without its folders, which would leave no room for it.
     const platform::Font font = dc.selectFont(LightCurveKit().small);

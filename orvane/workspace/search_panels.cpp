@@ -66,9 +66,8 @@ void CPeriodView::DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, S
         dc.textOut(labels, 400, format("%5.4f", scale / 2));
         dc.textOut(labels + 20, 685, "0");
     }
-    if (member.axis != AxisRange::None) {
-        const double from = member.axis == AxisRange::Period ? m_dPeriodFrom : m_dBlazhkoFrom;
-        const double to = member.axis == AxisRange::Period ? m_dPeriodTo : m_dBlazhkoTo;
+    if (const auto axis = SearchPanelAxis(panel)) {
+        const auto [from, to] = *axis;
         dc.selectPen(kit.greyThin);
         for (int j = 0; j <= 4; ++j) {
             dc.moveTo(left + 100 * j, kBottom);
@@ -105,6 +104,41 @@ void CPeriodView::DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, S
             dc.textOut(1000, 850, format("beste Epoche  =  %5.9f", m_dBestEpoch));
             break;
     }
+}
+
+std::optional<std::pair<double, double>> CPeriodView::SearchPanelAxis(SearchPanel panel) const {
+    switch (MemberOf(panel).axis) {
+        case AxisRange::None: return std::nullopt;
+        case AxisRange::Blazhko: return std::pair{m_dBlazhkoFrom, m_dBlazhkoTo};
+        case AxisRange::Period:
+            if (panel == SearchPanel::PhasePeriod && m_nSearchRangeState == 2)
+                return std::pair{m_dPeriodFromSaved, m_dPeriodTo};
+            return std::pair{m_dPeriodFrom, m_dPeriodTo};
+    }
+    return std::nullopt;
+}
+
+std::optional<CPeriodView::PanelPick> CPeriodView::SearchPanelAt(platform::Point p) const {
+    // The panels in the order the layers draw them; each covers those before it.
+    SearchPanel drawn[3];
+    int count = 0;
+    if (m_bPhaseView == 1 && m_bSearchPanel == 1 && m_bColouredFold == 0) drawn[count++] = SearchPanel::PhasePeriod;
+    if (m_nBlazhkoMode == 10) drawn[count++] = SearchPanel::BlazhkoMagnitude;
+    if (m_bBRView == 1 && m_nBlazhkoMode == 1)
+        drawn[count++] = SearchPanel::BRBlazhko;
+    else if (m_bBRView == 1 && m_bSearchPanel == 1)
+        drawn[count++] = SearchPanel::BRPeriod;
+    for (int k = count - 1; k >= 0; --k) {
+        const int left = MemberOf(drawn[k]).left;
+        if (p.x < left || p.x > left + kWidth || p.y < kTop || p.y > kBottom) continue;
+        PanelPick pick{drawn[k], std::nullopt};
+        if (const auto axis = SearchPanelAxis(drawn[k])) {
+            const double value = axis->first + (p.x - left) * (axis->second - axis->first) / kWidth;
+            if (std::isfinite(value)) pick.value = value;
+        }
+        return pick;
+    }
+    return std::nullopt;
 }
 
 void CPeriodView::DrawBlazhkoMagnitudePanel(platform::Canvas& dc, const DrawingKit& kit) {

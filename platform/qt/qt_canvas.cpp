@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintDevice>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +14,7 @@ namespace platform {
 namespace {
 
 QColor qtColor(Color color) { return QColor(redOf(color), greenOf(color), blueOf(color)); }
+QRgb qtRgb(Color color) { return qRgb(redOf(color), greenOf(color), blueOf(color)); }
 
 QRect qtRect(const Rect& rect) { return QRect(rect.left, rect.top, rect.width(), rect.height()); }
 
@@ -37,25 +39,51 @@ QtCanvas::QtCanvas(QPainter& painter) : painter_(painter), originalPen_(painter.
         auto* target = static_cast<QImage*>(device);
         const QImage::Format format = target->format();
         if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-            format == QImage::Format_ARGB32_Premultiplied)
+            format == QImage::Format_ARGB32_Premultiplied) {
             directImage_ = target;
+            directBits_ = target->bits();
+            directStride_ = target->bytesPerLine();
+            directWidth_ = target->width();
+            directHeight_ = target->height();
+        }
     }
 }
 
-void QtCanvas::fill(const QRect& rect, const QColor& color) {
+void QtCanvas::fill(const QRect& rect, QRgb color) {
     if (!directImage_) {
-        painter_.fillRect(rect, color);
+        painter_.fillRect(rect, QColor::fromRgb(color));
         return;
     }
-    const QRect inside = rect & directImage_->rect();
-    if (inside.isEmpty()) return;
-    const QRgb value = color.rgb(); // opaque: the same in all three formats
-    const qsizetype stride = directImage_->bytesPerLine();
-    uchar* bits = directImage_->bits();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        std::fill(row + inside.left(), row + inside.right() + 1, value);
+    // Whole-pixel clamps, without Qt's rectangle arithmetic: the paints of large views fill this way per mark.
+    auto write = [&](int left, int top, int right, int bottom) { // right and bottom excluded
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, directWidth_);
+        bottom = std::min(bottom, directHeight_);
+        if (left >= right) return;
+        for (int y = top; y < bottom; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(directBits_ + y * directStride_);
+            std::fill(row + left, row + right, color); // opaque: the same in all three formats
+        }
+    };
+    const int left = rect.left(), top = rect.top(), right = left + rect.width(), bottom = top + rect.height();
+    if (directClip_.empty()) {
+        write(left, top, right, bottom);
+        return;
     }
+    for (const Rect& clip : directClip_)
+        write(std::max(left, clip.left), std::max(top, clip.top), std::min(right, clip.right),
+              std::min(bottom, clip.bottom));
+}
+
+void QtCanvas::repaintAreaChanged() {
+    directClip_ = repaintArea();
+    QRegion region;
+    for (const Rect& part : repaintArea()) region += qtRect(part);
+    if (repaintArea().empty())
+        painter_.setClipping(false);
+    else
+        painter_.setClipRegion(region);
 }
 
 QtCanvas::~QtCanvas() {
@@ -144,10 +172,10 @@ void QtCanvas::deviceRectangle(const Rect& rect) {
     if (rect.width() <= 0 || rect.height() <= 0) return;
     const bool filled = brush().style != Brush::Style::Null;
     if (pen().style == Pen::Style::Null) {
-        if (filled) fill(qtRect(rect), qtColor(brush().color));
+        if (filled) fill(qtRect(rect), qtRgb(brush().color));
         return;
     }
-    const QColor penColor = qtColor(pen().color);
+    const QRgb penColor = qtRgb(pen().color);
     if (rect.width() == 1 || rect.height() == 1) {
         fill(qtRect(rect), penColor);
         return;
@@ -164,14 +192,14 @@ void QtCanvas::deviceRectangle(const Rect& rect) {
             fill(QRect(left - below, top - below, across, down), penColor);
             return;
         }
-        if (filled) fill(inside, qtColor(brush().color));
+        if (filled) fill(inside, qtRgb(brush().color));
         fill(QRect(left - below, top - below, across, width), penColor);
         fill(QRect(left - below, bottom - below, across, width), penColor);
         fill(QRect(left - below, top - below, width, down), penColor);
         fill(QRect(right - below, top - below, width, down), penColor);
         return;
     }
-    if (filled) fill(qtRect(rect), qtColor(brush().color));
+    if (filled) fill(qtRect(rect), qtRgb(brush().color));
     painter_.save();
     painter_.setPen(qtPen());
     painter_.setBrush(Qt::NoBrush);
@@ -201,8 +229,8 @@ void QtCanvas::deviceEllipse(const Rect& rect) {
     const bool outlined = pen().style != Pen::Style::Null;
     const bool filled = brush().style != Brush::Style::Null;
     const int penWidth = outlined ? std::max(1, toDeviceSize({pen().width, 0}).cx) : 0;
-    const QColor penColor = qtColor(pen().color), brushColor = qtColor(brush().color);
-    auto fill = [&](int from, int to, int y, const QColor& color) {
+    const QRgb penColor = qtRgb(pen().color), brushColor = qtRgb(brush().color);
+    auto fill = [&](int from, int to, int y, QRgb color) {
         if (from <= to) this->fill(QRect(from, y, to - from + 1, 1), color);
     };
     for (int y = rect.top; y < rect.bottom; ++y) {
@@ -228,7 +256,7 @@ void QtCanvas::deviceEllipse(const Rect& rect) {
     }
 }
 
-void QtCanvas::deviceSetPixel(Point p, Color color) { fill(QRect(p.x, p.y, 1, 1), qtColor(color)); }
+void QtCanvas::deviceSetPixel(Point p, Color color) { fill(QRect(p.x, p.y, 1, 1), qtRgb(color)); }
 
 Color QtCanvas::deviceGetPixel(Point p) const {
     const QImage* target = image();
@@ -276,6 +304,6 @@ void QtCanvas::deviceImage(const Rect& rect, const PixelView& pixels) {
     painter_.restore();
 }
 
-void QtCanvas::deviceFill(const Rect& rect, Color color) { fill(qtRect(rect), qtColor(color)); }
+void QtCanvas::deviceFill(const Rect& rect, Color color) { fill(qtRect(rect), qtRgb(color)); }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <vector>
 
 #include "platform/canvas.h"
 
@@ -37,6 +38,8 @@ protected:
     Size deviceTextExtent(const std::string& text) const override;
     void deviceImage(const Rect& rect, const PixelView& pixels) override;
     void deviceFill(const Rect& rect, Color color) override;
+    // The painter is clipped to the repaint area, and so are the pixels written straight into the image.
+    void repaintAreaChanged() override;
 
 private:
     QPen qtPen() const;
@@ -47,9 +50,14 @@ private:
     const QFont& qtFont() const;
     const QImage* image() const;
     // A rectangle of one opaque colour, straight into the image where that is possible.
-    void fill(const QRect& rect, const QColor& color);
+    void fill(const QRect& rect, QRgb color);
 
     QImage* directImage_ = nullptr;
+    uchar* directBits_ = nullptr;
+    qsizetype directStride_ = 0;
+    int directWidth_ = 0;
+    int directHeight_ = 0;
+    std::vector<Rect> directClip_; // empty: the whole image
     QPainter& painter_;
     QPen originalPen_;
     bool penApplied_ = false;

@@ -335,6 +335,10 @@ void QtHost::invalidate(View& view) {
     if (mainWindow_) mainWindow_->invalidate(view);
 }
 
+void QtHost::invalidate(View& view, const Rect& logical) {
+    if (mainWindow_) mainWindow_->invalidate(view, view.toDevice(logical));
+}
+
 void QtHost::frameCreated(ChildFrame& frame) {
     if (mainWindow_) mainWindow_->addFrame(frame);
 }

@@ -61,6 +61,7 @@ public:
     void stopTimer(TimerTarget& target, int id) override;
     void stopAllTimers(TimerTarget& target) override;
     void invalidate(View& view) override;
+    void invalidate(View& view, const Rect& logical) override;
     void frameCreated(ChildFrame& frame) override;
     void frameDestroyed(ChildFrame& frame) override;
     void frameTitleChanged(ChildFrame& frame) override;

@@ -321,6 +321,10 @@ void QtMainWindow::invalidate(View& view) {
     if (QtViewWidget* widget = viewWidget(view)) widget->refresh();
 }
 
+void QtMainWindow::invalidate(View& view, const Rect& client) {
+    if (QtViewWidget* widget = viewWidget(view)) widget->refreshPart(client);
+}
+
 // The user closes a child window: the application closes the frame once this event is over, and the frame's
 // going removes the window.
 bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry.h"
+
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -44,6 +46,8 @@ public:
     void arrange(int command);
     void setMessage(const std::string& text);
     void invalidate(View& view);
+    // A part of the view, in client pixels.
+    void invalidate(View& view, const Rect& client);
 
     QMdiArea* mdiArea() const { return mdi_; }
     QMdiSubWindow* subWindow(const ChildFrame& frame) const;

@@ -2,11 +2,13 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/keys.h"
@@ -80,6 +82,11 @@ void QtViewWidget::refresh() {
     viewport()->update();
 }
 
+void QtViewWidget::refreshPart(const Rect& client) {
+    const Rect part = client.normalized();
+    viewport()->update(QRect(part.left, part.top, part.width(), part.height()));
+}
+
 void QtViewWidget::syncScrollBars() {
     if (!view_) return;
     const ScrollState state = currentState();
@@ -110,10 +117,11 @@ void QtViewWidget::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-void QtViewWidget::paintEvent(QPaintEvent*) {
+void QtViewWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     if (!view_) {
         painter.fillRect(viewport()->rect(), Qt::white);
+        bufferWhole_ = false;
         return;
     }
     // The view may have set new scroll sizes without asking for a repaint; the bars follow after the paint.
@@ -125,14 +133,26 @@ void QtViewWidget::paintEvent(QPaintEvent*) {
     if (buffer_.size() != size) {
         buffer_ = QImage(size, QImage::Format_RGB32);
         buffer_.setDevicePixelRatio(ratio);
+        bufferWhole_ = false;
     }
-    buffer_.fill(Qt::white);
+    // Only the parts asked for are painted anew when the rest of the picture is still the last paint's.
+    std::vector<Rect> parts;
+    const QRegion region = event->region();
+    if (bufferWhole_ && !QRegion(viewport()->rect()).subtracted(region).isEmpty())
+        for (const QRect& r : region) parts.push_back({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
     {
         QPainter picture(&buffer_);
+        if (parts.empty())
+            buffer_.fill(Qt::white);
+        else
+            for (const Rect& part : parts)
+                picture.fillRect(QRect(part.left, part.top, part.width(), part.height()), Qt::white);
         QtCanvas canvas(picture);
+        if (!parts.empty()) canvas.setRepaintArea(parts);
         view_->prepareCanvas(canvas);
         view_->onDraw(canvas);
     }
+    bufferWhole_ = true;
     painter.drawImage(0, 0, buffer_);
 }
 

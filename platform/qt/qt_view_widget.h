@@ -24,6 +24,8 @@ public:
     void detach() { view_ = nullptr; }
     // Scroll bars anew from the view, then a repaint.
     void refresh();
+    // A repaint of a part of the client area only.
+    void refreshPart(const Rect& client);
     // Sets range, steps and position of the scroll bars from the view when they changed there.
     void syncScrollBars();
 
@@ -52,6 +54,8 @@ private:
     View* view_;
     // The view paints into this picture of the client area, which then goes to the screen in one piece.
     QImage buffer_;
+    // The picture holds the whole client area as last painted, so that a part can be painted alone.
+    bool bufferWhole_ = false;
     ScrollState applied_;
     bool hasApplied_ = false;
     bool syncing_ = false;

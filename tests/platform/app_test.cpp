@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -211,6 +213,43 @@ TEST(Application, AViewThatStopsOnInputTakesKeysAndTheLeftButtonWhileItsCommandP
     host.pump(20);
     EXPECT_EQ(during, (std::vector<std::string>{"down 70", "char f", "left", "close refused"}));
     EXPECT_EQ(app.frames().size(), 1u);
+}
+
+TEST(Application, PartRepaintsAreRecordedAndHeldPartsGiveWayToAWholeRepaint) {
+    TestHost host;
+    TraceApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    View& view = *app.activeView();
+    auto parts = [&] {
+        std::vector<Rect> rects;
+        for (const auto& part : host.partRepaints()) rects.push_back(part.logical);
+        host.clearRecords();
+        return rects;
+    };
+    const int before = host.repaintCount(view);
+    view.invalidate(Rect{30, 40, 10, 20}); // corners in either order
+    view.invalidate(Rect{5, 5, 5, 50});    // empty: nothing
+    EXPECT_EQ(parts(), (std::vector<Rect>{{10, 20, 30, 40}}));
+
+    // Held parts come once each when let go, nested holds at the last let-go.
+    view.holdRepaints(true);
+    view.holdRepaints(true);
+    view.invalidate(Rect{0, 0, 10, 10});
+    view.invalidate(Rect{0, 0, 10, 10});
+    view.invalidate(Rect{50, 0, 60, 10});
+    view.holdRepaints(false);
+    EXPECT_TRUE(parts().empty());
+    view.holdRepaints(false);
+    EXPECT_EQ(parts(), (std::vector<Rect>{{0, 0, 10, 10}, {50, 0, 60, 10}}));
+
+    // A whole repaint asked for while held covers the parts, before and after it.
+    view.holdRepaints(true);
+    view.invalidate(Rect{0, 0, 10, 10});
+    view.invalidate();
+    view.invalidate(Rect{50, 0, 60, 10});
+    view.holdRepaints(false);
+    EXPECT_TRUE(parts().empty());
+    EXPECT_EQ(host.repaintCount(view), before + 1);
 }
 
 TEST(Application, HeldRepaintsBecomeOneRequestWhenLetGo) {

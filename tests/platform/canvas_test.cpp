@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "platform/recording_canvas.h"
@@ -328,6 +329,80 @@ TEST(CanvasDrawing, ImagesKeepTheMappedCornersAndFillsAreNormalised) {
     EXPECT_EQ(records[2].kind, Kind::Fill);
     EXPECT_EQ(records[2].deviceRect, (Rect{0, 0, 96, 96}));
     EXPECT_EQ(records[2].color, kGreen);
+}
+
+} // namespace
+} // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(CanvasRepaintArea, CallsWhollyOutsideNeverReachTheBackend) {
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&)> draw;
+        bool reaches;
+    };
+    // The area: device 100..199 x 100..199; the view scrolled by 50 in x.
+    const Case cases[] = {
+        {"line inside",
+         [](Canvas& c) {
+             c.moveTo(200, 150);
+             c.lineTo(220, 150);
+         },
+         true},
+        {"line crossing",
+         [](Canvas& c) {
+             c.moveTo(0, 150);
+             c.lineTo(400, 150);
+         },
+         true},
+        {"line left of it",
+         [](Canvas& c) {
+             c.moveTo(0, 150);
+             c.lineTo(140, 150);
+         },
+         false},
+        {"wide pen reaching in",
+         [](Canvas& c) {
+             c.selectPen({Pen::Style::Solid, 5, 0});
+             c.moveTo(146, 120);
+             c.lineTo(146, 130);
+         },
+         true},
+        {"rectangle below", [](Canvas& c) { c.rectangle(150, 210, 200, 260); }, false},
+        {"pixel at the right edge", [](Canvas& c) { c.setPixel(249, 199, 0); }, true},
+        {"pixel beyond it", [](Canvas& c) { c.setPixel(252, 150, 0); }, false},
+        {"text starting left of it", [](Canvas& c) { c.textOut(100, 150, "a text long enough"); }, true},
+        {"text above it", [](Canvas& c) { c.textOut(150, 10, "x"); }, false},
+        {"turned text",
+         [](Canvas& c) {
+             c.selectFont({"Arial", 18, 0, 450, 450, 300});
+             c.textOut(120, 230, "turned upward");
+         },
+         true},
+        {"fill far away",
+         [](Canvas& c) {
+             c.fillRect({1000, 1000, 1100, 1100}, 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingCanvas canvas;
+        canvas.setViewportOrg({-50, 0});
+        canvas.setRepaintArea({{100, 100, 200, 200}});
+        c.draw(canvas);
+        EXPECT_EQ(canvas.records().size(), c.reaches ? 1u : 0u);
+    }
+    // No area: everything; an area of empty rectangles: nothing.
+    RecordingCanvas canvas;
+    canvas.setRepaintArea({{10, 10, 20, 20}});
+    canvas.setRepaintArea({});
+    canvas.setPixel(500, 500, 0);
+    canvas.setRepaintArea({{10, 10, 10, 20}});
+    canvas.setPixel(10, 15, 0);
+    EXPECT_EQ(canvas.records().size(), 1u);
 }
 
 } // namespace

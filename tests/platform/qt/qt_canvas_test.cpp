@@ -329,3 +329,39 @@ TEST(QtCanvas, DashedPenLeavesGaps) {
 }
 
 } // namespace
+
+// A part painted alone is the same as that part of the whole paint, and nothing outside it changes.
+TEST(QtCanvas, RepaintAreaPaintsOnlyItsPartAsTheWholePaintDoes) {
+    auto scene = [](platform::Canvas& c) {
+        c.selectPen({platform::Pen::Style::Solid, 3, rgb(0, 80, 0)});
+        for (int i = 0; i < 40; ++i) c.rectangle(4 * i, 2 * i, 4 * i + 3, 2 * i + 3);
+        c.selectPen({platform::Pen::Style::Solid, 1, kBlack});
+        c.moveTo(0, 60);
+        c.lineTo(160, 20);
+        c.polyline({{0, 0}, {80, 70}, {160, 0}});
+        for (int x = 0; x < 160; x += 3) c.setPixel(x, 50, rgb(150, 0, 0));
+        c.textOut(30, 30, "text over the part");
+        c.fillRect({60, 5, 70, 75}, rgb(0, 0, 200));
+    };
+    const QImage whole = paint(scene, 160, 80);
+    const platform::Rect parts[] = {{50, 10, 90, 60}, {120, 0, 130, 80}};
+    QImage part(160, 80, QImage::Format_RGB32);
+    part.fill(QColor(1, 2, 3));
+    for (const platform::Rect& r : parts)
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) part.setPixelColor(x, y, Qt::white);
+    {
+        QPainter painter(&part);
+        platform::QtCanvas canvas(painter);
+        canvas.setRepaintArea({parts[0], parts[1]});
+        scene(canvas);
+    }
+    int inside = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const bool in = parts[0].contains({x, y}) || parts[1].contains({x, y});
+            if (in) ++inside;
+            ASSERT_EQ(pixel(part, x, y), in ? pixel(whole, x, y) : rgb(1, 2, 3)) << x << "," << y;
+        }
+    EXPECT_EQ(inside, 40 * 50 + 10 * 80);
+}

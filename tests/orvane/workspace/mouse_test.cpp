@@ -1,0 +1,738 @@
+// The mouse in the light-curve window, with the drawing as the oracle: a click at the device centre of a mark
+// that a recording canvas kept hits that mark's point, at any scroll position and in every view.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "orvane/analysis/oc_diagram.h"
+#include "platform/keys.h"
+#include "platform/recording_canvas.h"
+#include "platform/text.h"
+#include "tests/support/curve_in_window.h"
+#include "tests/support/orvane_window.h"
+
+using namespace orvane;
+
+using platform::MouseInput;
+using platform::Point;
+using platform::RecordingCanvas;
+using Kind = RecordingCanvas::Kind;
+using Beep = platform::ScriptHost::Beep;
+
+namespace {
+
+constexpr double kStart = 2460000.5;
+constexpr double kOCEpoch = 2450000.3, kOCPeriod = 0.8372;
+constexpr int kCount = 12;
+
+Point Centre(const platform::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// A mark of the drawing: where the device shows it and the point (or entry) it stands for.
+struct Mark {
+    Point device;
+    int point;
+};
+
+Point MarkOf(const std::vector<Mark>& marks, int point) {
+    for (const Mark& m : marks)
+        if (m.point == point) return m.device;
+    ADD_FAILURE() << "point " << point << " not drawn";
+    return {};
+}
+
+class Window : public testing_support::OrvaneWindow {
+public:
+    Window() : OrvaneWindow(std::string(), true) { view().setClientSize({1280, 800}); }
+
+    RecordingCanvas Paint() {
+        RecordingCanvas canvas;
+        view().prepareCanvas(canvas);
+        view().OnDraw(canvas);
+        return canvas;
+    }
+    void Input(MouseInput input, Point client) {
+        const unsigned flags = input == MouseInput::RButtonDown ? platform::MK_RBUTTON : platform::MK_LBUTTON;
+        app.mouseInput(view(), input, flags, client);
+    }
+    void Press(Point c) { Input(MouseInput::LButtonDown, c); }
+    void Release(Point c) { Input(MouseInput::LButtonUp, c); }
+    void Click(Point c) {
+        Press(c);
+        Release(c);
+    }
+    void Right(Point c) { Input(MouseInput::RButtonDown, c); }
+    void Move(Point c) { Input(MouseInput::Move, c); }
+    // A logical point as the client sees it at the current scroll position.
+    Point Client(Point logical) const {
+        const Point scroll = const_cast<Window*>(this)->view().scrollPosition();
+        return {logical.x - scroll.x, logical.y - scroll.y};
+    }
+
+    // Twelve points 0.1 day apart whose magnitudes the calculation makes from fluxes (so that the way back
+    // through the zoom history finds them again), one colour, no comparison strip drawn over the plot.
+    void LoadLightCurve() {
+        CPeriodView& v = view();
+        v.m_nComputeMode = 2;
+        v.m_nStars = 2;
+        v.m_fCompMagV[1] = 12.0f;
+        for (int i = 0; i < kCount; ++i) {
+            v.m_dJD[i] = kStart + 0.1 * i;
+            v.m_dStarFlux[0][i] = 1000.0 * (1 + 0.15 * ((i * 5) % kCount));
+            v.m_dStarFlux[1][i] = 2000.0;
+        }
+        v.m_nPoints = v.m_nRowsRead = kCount;
+        v.OnMagCalculation();
+        v.OnViewLightCurve();
+        v.m_bNoCompStrip = 1;
+    }
+    // The points' marks of channel V in the plot box (not those of the comparison strip, which may reach above
+    // it), in the order of the points drawn.
+    std::vector<Mark> LightCurveMarks(const RecordingCanvas& canvas) {
+        std::vector<int> drawn;
+        for (int i = 0; i < kCount; ++i)
+            if (view().m_dJD[i] >= view().m_dJDmin && view().m_dJD[i] <= view().m_dJDmax) drawn.push_back(i);
+        std::vector<Mark> marks;
+        for (const auto* r : canvas.ofKind(Kind::Rectangle))
+            if (r->pen == LightCurveKit().darkGreenThick && r->logical[0].y > 0 && r->logical[0].y < 520)
+                marks.push_back({Centre(r->deviceRect), drawn.at(marks.size())});
+        return marks;
+    }
+
+    // Twelve points of phases 0.05, 0.12, ... (period 1) at magnitudes 12.00, 12.08, ...: plotted 12.0 to 12.9.
+    void LoadPhases() {
+        std::vector<double> jd;
+        std::vector<float> mags;
+        for (int i = 0; i < kCount; ++i) {
+            jd.push_back(kStart + 3 * i + 0.05 + 0.07 * i);
+            mags.push_back(12.0f + 0.08f * i);
+        }
+        testing_support::LoadCurve(view(), jd, mags);
+        CPeriodView& v = view();
+        v.m_dEpoch = kStart;
+        v.m_dPeriod = 1.0;
+        v.m_bPhaseView = 1;
+        v.m_bLightCurveView = 0;
+    }
+    // Phase marks are 3 x 3 pixels; the point is the one whose magnitude belongs on the mark's row.
+    static std::vector<Mark> PhaseMarks(const RecordingCanvas& canvas) {
+        const auto pixels = canvas.ofKind(Kind::Pixel);
+        std::vector<Mark> marks;
+        for (std::size_t m = 4; m < pixels.size(); m += 9) {
+            const int y = pixels[m]->logical[0].y;
+            for (int i = 0; i < kCount; ++i)
+                if (std::abs(y - (600 - static_cast<int>((12.9 - (12.0f + 0.08f * i)) * 500 / 0.9))) <= 1)
+                    marks.push_back({pixels[m]->device[0], i});
+        }
+        return marks;
+    }
+
+    // Twelve minima, one every 40 cycles, their O-C growing by 0.03 cycles each.
+    void LoadOC() {
+        CPeriodView& v = view();
+        v.m_nOCCount = kCount;
+        for (int i = 0; i < kCount; ++i) {
+            v.m_dOCJD[i] = kOCEpoch + (40 * i + 0.03 * i) * kOCPeriod;
+            platform::copyText(v.m_szOCType[i], sizeof v.m_szOCType[i], "min");
+            platform::copyText(v.m_szOCType2[i], sizeof v.m_szOCType2[i], "Obs");
+        }
+        v.m_dJDmin = v.m_dOCJDFrom = v.m_dOCJD[0];
+        v.m_dJDmax = v.m_dOCJDTo = v.m_dOCJD[kCount - 1];
+        v.m_dEpoch = kOCEpoch;
+        v.m_dPeriod = kOCPeriod;
+        v.m_fOCCycles = 1;
+        v.m_bBRView = 1;
+        v.m_bLightCurveView = 0;
+        ComputeOC(v, kOCEpoch, kOCPeriod);
+    }
+    // The entries' main marks (5 x 5), in the order of their times.
+    static std::vector<Mark> OCMarks(const RecordingCanvas& canvas) {
+        std::vector<Mark> marks;
+        for (const auto* r : canvas.ofKind(Kind::Rectangle))
+            if (r->logical[1].x - r->logical[0].x == 4 && r->logical[1].y - r->logical[0].y == 4 &&
+                r->logical[0].y < 700)
+                marks.push_back({Centre(r->deviceRect), static_cast<int>(marks.size())});
+        return marks;
+    }
+
+    std::set<int> SwitchedOff() {
+        std::set<int> off;
+        for (int i = 0; i < kCount; ++i)
+            if (view().m_dJD[i] < 0) off.insert(i);
+        return off;
+    }
+    std::set<int> EntriesOff() {
+        std::set<int> off;
+        for (int i = 0; i < kCount; ++i)
+            if (view().m_dOCJD[i] < 0) off.insert(i);
+        return off;
+    }
+};
+
+// The mark inside the client area nearest its middle, left of x = 1000 (where the phase view's right button and
+// probe end).
+Mark Target(const std::vector<Mark>& marks, Point scroll) {
+    const Mark* best = nullptr;
+    long long bestDistance = 0;
+    for (const Mark& m : marks) {
+        if (m.device.x < 0 || m.device.y < 0 || m.device.x >= 1280 || m.device.y >= 800) continue;
+        if (m.device.x + scroll.x >= 1000) continue;
+        const long long dx = m.device.x - 640, dy = m.device.y - 400, distance = dx * dx + dy * dy;
+        if (!best || distance < bestDistance) {
+            best = &m;
+            bestDistance = distance;
+        }
+    }
+    EXPECT_TRUE(best);
+    return best ? *best : Mark{};
+}
+
+std::string Trace(const char* layer, Point scroll) {
+    return platform::format("%s at scroll %i,%i", layer, scroll.x, scroll.y);
+}
+
+} // namespace
+
+TEST(Mouse, RightClickOnADrawnMarkSwitchesOffExactlyItsPoint) {
+    enum class Layer { LightCurve, CutOut, CutOutAndBack, OneCycle, TwoCycles, OC };
+    const struct {
+        const char* name;
+        Layer layer;
+    } layers[] = {{"light curve", Layer::LightCurve},         {"cut-out", Layer::CutOut},
+                  {"cut-out and back", Layer::CutOutAndBack}, {"phase, 1 cycle", Layer::OneCycle},
+                  {"phase, 2 cycles", Layer::TwoCycles},      {"O-C", Layer::OC}};
+    for (const auto& layer : layers)
+        for (Point scroll : {Point{0, 0}, Point{310, 50}, Point{620, 100}}) {
+            SCOPED_TRACE(Trace(layer.name, scroll));
+            Window w;
+            CPeriodView& v = w.view();
+            std::function<std::vector<Mark>(const RecordingCanvas&)> marksOf;
+            switch (layer.layer) {
+                case Layer::LightCurve:
+                case Layer::CutOut:
+                case Layer::CutOutAndBack:
+                    w.LoadLightCurve();
+                    if (layer.layer != Layer::LightCurve) {
+                        v.OnImageCutOut();
+                        v.m_dSelJDFrom = kStart + 0.25;
+                        v.m_dSelJDTo = kStart + 0.85;
+                        v.ZoomToSelection();
+                    }
+                    if (layer.layer == Layer::CutOutAndBack) v.ZoomBack();
+                    marksOf = [&](const RecordingCanvas& c) { return w.LightCurveMarks(c); };
+                    break;
+                case Layer::OneCycle:
+                case Layer::TwoCycles:
+                    w.LoadPhases();
+                    v.m_nPhaseCycles = layer.layer == Layer::TwoCycles ? 2 : 1;
+                    marksOf = Window::PhaseMarks;
+                    break;
+                case Layer::OC:
+                    w.LoadOC();
+                    marksOf = Window::OCMarks;
+                    break;
+            }
+            v.scrollTo(scroll);
+            const std::vector<Mark> marks = marksOf(w.Paint());
+            ASSERT_GE(marks.size(), 4u);
+            const Mark target = Target(marks, scroll);
+            if (layer.layer == Layer::OC) {
+                w.host.answerMessage(platform::format("Index=%i ", target.point), "Klick-Datum Punkt", platform::IDYES);
+                w.Right(target.device);
+                EXPECT_EQ(w.EntriesOff(), std::set<int>{target.point});
+                continue;
+            }
+            if (layer.layer == Layer::OneCycle || layer.layer == Layer::TwoCycles) {
+                // The probe shows the same point first.
+                v.m_nProbeState = 1;
+                w.Move(target.device);
+                EXPECT_EQ(v.m_nProbeState, 2);
+                EXPECT_EQ(v.m_nProbeIndex, target.point);
+                EXPECT_EQ(v.m_dProbeJD, v.m_dJD[target.point]);
+            }
+            w.Right(target.device);
+            EXPECT_EQ(w.SwitchedOff(), std::set<int>{target.point});
+        }
+}
+
+namespace {
+
+// A plotted range that holds both channels whichever is shown.
+void FixRange(CPeriodView& v) {
+    v.m_bFixedMagRange = 1;
+    v.m_fPlotMagTop = v.m_fMagMin - 0.1f;
+    v.m_fPlotMagBottom = v.m_fMagMax + 0.4f;
+}
+
+} // namespace
+
+TEST(Mouse, WhatIsNotDrawnIsNeverHit) {
+    struct Case {
+        const char* name;
+        std::function<void(Window&)> load;   // the mark is drawn
+        std::function<void(Window&)> hide;   // now it is not
+        std::function<Point(Window&)> where; // device centre of the mark while it was drawn
+    };
+    // The first mark of channel B (light-blue squares) while it is shown.
+    const auto firstBlue = [](Window& w) {
+        const RecordingCanvas canvas = w.Paint();
+        for (const auto* r : canvas.ofKind(Kind::Rectangle))
+            if (r->pen == LightCurveKit().lightBlueThick) return Centre(r->deviceRect);
+        ADD_FAILURE() << "no mark of channel B";
+        return Point{};
+    };
+    const Case cases[] = {
+        {"hidden channel B of three-colour data",
+         [](Window& w) {
+             w.LoadLightCurve();
+             CPeriodView& v = w.view();
+             v.m_bThreeColours = 1;
+             v.m_bChannelB = 1;
+             for (int i = 0; i < kCount; ++i) v.m_fMagB[i] = v.m_fMag[i] + 0.3f;
+             FixRange(v);
+         },
+         [](Window& w) { w.view().m_bChannelB = 0; }, firstBlue},
+        {"comparison star in channel B of one-colour data",
+         [](Window& w) {
+             w.LoadLightCurve();
+             CPeriodView& v = w.view();
+             v.m_bThreeColours = 1;
+             v.m_bChannelB = 1;
+             for (int i = 0; i < kCount; ++i) v.m_fMagB[i] = v.m_fMag[i] + 0.3f;
+             FixRange(v);
+         },
+         [](Window& w) { w.view().m_bThreeColours = 0; }, firstBlue},
+        {"phase point outside the active range", [](Window& w) { w.LoadPhases(); },
+         [](Window& w) { w.view().m_iJDmax = 5; },
+         [](Window& w) {
+             for (const Mark& m : Window::PhaseMarks(w.Paint()))
+                 if (m.point > 6) return m.device;
+             return Point{};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        c.load(w);
+        const Point at = c.where(w);
+        w.Paint();
+        c.hide(w);
+        w.Paint();
+        w.Right(at);
+        EXPECT_TRUE(w.SwitchedOff().empty());
+    }
+
+    // An O-C entry off the plot: no question.
+    Window oc;
+    oc.LoadOC();
+    const Mark mark = Window::OCMarks(oc.Paint()).at(3);
+    oc.view().m_dOCJDTo = oc.view().m_dOCJD[2]; // the window ends before it: not plotted
+    ComputeOC(oc.view(), kOCEpoch, kOCPeriod);
+    oc.Right(mark.device);
+    EXPECT_TRUE(oc.host.messages().empty());
+}
+
+TEST(Mouse, CutOutWithTwoReleasesAndBack) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    w.Paint();
+    v.scrollTo({100, 0});
+    const double jdMin = v.m_dJDmin, jdMax = v.m_dJDmax, span = jdMax - jdMin;
+    const double maximum = v.m_dJDMaximum, minimum = v.m_dJDMinimum;
+    v.OnImageCutOut(); // key A
+    w.Click(w.Client({330, 300}));
+    EXPECT_EQ(v.m_bCursorLine, 1);
+    EXPECT_EQ(v.m_nCursorX, 330);
+    w.Click(w.Client({890, 300}));
+    EXPECT_NEAR(v.m_dJDmin, jdMin + 80 * span / 800, 1e-9);
+    EXPECT_NEAR(v.m_dJDmax, jdMin + 640 * span / 800, 1e-9);
+    EXPECT_EQ(v.m_nZoomLevel, 1);
+    EXPECT_EQ(v.m_bCursorLine, 0);
+    EXPECT_EQ(w.host.beeps(), (std::vector<Beep>{{350, 100}, {400, 100}, {500, 100}}));
+    // The clicks of a cut-out time nothing.
+    EXPECT_EQ(v.m_dJDMaximum, maximum);
+    EXPECT_EQ(v.m_dJDMinimum, minimum);
+    v.ZoomBack(); // Esc
+    EXPECT_EQ(v.m_dJDmin, jdMin);
+    EXPECT_EQ(v.m_dJDmax, jdMax);
+}
+
+TEST(Mouse, MinimumTimedWithItsErrorByClicks) {
+    for (int hjd : {0, -1}) {
+        SCOPED_TRACE(hjd);
+        Window w;
+        w.LoadLightCurve();
+        CPeriodView& v = w.view();
+        v.m_nHJD = hjd;
+        v.m_bNoCompStrip = 0; // own photometry: the heliocentric time follows
+        v.m_nRAh = 20;
+        v.m_fRAmin = 30;
+        v.m_fDEdeg = 40;
+        v.m_nExtremaMin = 1;
+        v.m_nExtremaMax = 0;
+        v.scrollTo({200, 0});
+        const std::vector<Mark> marks = w.LightCurveMarks(w.Paint());
+        const double span = v.m_dJDmax - v.m_dJDmin;
+
+        // Key S, then the error range clicked right to left: a positive half width; no time changes.
+        v.m_nErrorRangeState = 1;
+        w.Click(w.Client({700, 200}));
+        w.Click(w.Client({600, 200}));
+        EXPECT_NEAR(v.m_fErrMin, 100 * span / 800 / 2, 1e-6);
+        EXPECT_EQ(v.m_nErrorRangeState, 0);
+        EXPECT_EQ(v.m_dJDMinimum, 0);
+        EXPECT_EQ(v.m_dJDMinimumHel, 0);
+
+        // Press and release on the faintest point: the minimum at its time and magnitude.
+        int faintest = 0;
+        for (int i = 1; i < kCount; ++i)
+            if (v.m_fMag[i] > v.m_fMag[faintest]) faintest = i;
+        Mark at{};
+        for (const Mark& m : marks)
+            if (m.point == faintest) at = m;
+        w.Click(at.device);
+        EXPECT_NEAR(v.m_dJDMinimum, v.m_dJD[faintest], span / 800);
+        EXPECT_NEAR(v.m_fMinMag[0], v.m_fMag[faintest], (v.m_fPlotMagBottom - v.m_fPlotMagTop) / 500);
+        if (hjd == 0) {
+            EXPECT_NEAR(v.m_dJDMinimumHel, v.HeliocentricJD(v.m_dJDMinimum), 1e-9);
+        } else {
+            EXPECT_EQ(v.m_dJDMinimumHel, 0);
+        }
+        EXPECT_NEAR(v.m_fErrMin, 100 * span / 800 / 2, 1e-6); // untouched by the timing
+
+        // The drawn marker stands within a pixel of the click.
+        bool marker = false;
+        const RecordingCanvas canvas = w.Paint();
+        for (const auto* r : canvas.ofKind(Kind::Line))
+            if (r->logical[0].x == r->logical[1].x && r->logical[0].y == v.m_nPlotTop + 10 &&
+                std::abs(r->device[0].x - at.device.x) <= 1)
+                marker = true;
+        EXPECT_TRUE(marker);
+    }
+}
+
+TEST(Mouse, RightButtonSwitchesPointsOff) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    // Two points on one place go together.
+    v.m_dJD[4] = v.m_dJD[3] + 0.001;
+    v.m_fMag[4] = v.m_fMag[3];
+    w.Right(MarkOf(w.LightCurveMarks(w.Paint()), 3));
+    EXPECT_EQ(w.SwitchedOff(), (std::set<int>{3, 4}));
+    EXPECT_EQ(w.host.beeps(), (std::vector<Beep>{{800, 20}, {800, 20}}));
+    EXPECT_EQ(v.m_nPointsRead, kCount - 2);
+
+    // The last point switched on: the magnitude range stays.
+    for (int i = 0; i < kCount; ++i)
+        if (i != 7 && v.m_dJD[i] > 0) v.m_dJD[i] = -v.m_dJD[i];
+    const float low = v.m_fMagMin, high = v.m_fMagMax;
+    w.Right(MarkOf(w.LightCurveMarks(w.Paint()), 7));
+    EXPECT_EQ(v.m_dJD[7] < 0, true);
+    EXPECT_EQ(v.m_fMagMin, low);
+    EXPECT_EQ(v.m_fMagMax, high);
+}
+
+TEST(Mouse, SuperWaspKillModeAsksOnceForTheCamera) {
+    struct Case {
+        const char* name;
+        int swasp;
+        int answer;        // 0: no question
+        std::set<int> off; // points switched off
+        int killModeAfter;
+    };
+    // Points 3 and 4 lie on one place; points 3, 5 and 9 are of camera 144.
+    const Case cases[] = {
+        {"Yes: the camera's points", 1, platform::IDYES, {3, 5, 9}, 0},
+        {"No: nothing, the mode ends", 1, platform::IDNO, {}, 0},
+        {"not SuperWASP: nothing, the mode stays", 0, 0, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.LoadLightCurve();
+        CPeriodView& v = w.view();
+        v.m_bSrcSwasp = c.swasp;
+        v.m_dJD[4] = v.m_dJD[3] + 0.001;
+        v.m_fMag[4] = v.m_fMag[3];
+        for (int i = 0; i < kCount; ++i) v.m_nCamera[i] = (i == 3 || i == 5 || i == 9) ? 144 : 141;
+        v.m_bSwaspKillMode = 1; // key D
+        const std::vector<Mark> marks = w.LightCurveMarks(w.Paint());
+        if (c.answer) w.host.answerMessage("cam=144", "SWASP Alle Werte dieser Kamera", c.answer);
+        w.Right(MarkOf(marks, 3));
+        EXPECT_EQ(w.SwitchedOff(), c.off);
+        EXPECT_EQ(v.m_bSwaspKillMode, c.killModeAfter);
+        EXPECT_EQ(static_cast<int>(w.host.messages().size()), c.answer ? 1 : 0);
+        if (c.answer == platform::IDYES) {
+            EXPECT_EQ(v.m_nSelCamera, 144);
+        }
+    }
+}
+
+TEST(Mouse, TimeDistanceByTwoPressesTimesNothing) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    v.m_nExtremaMax = 1;
+    w.Paint();
+    const double span = v.m_dJDmax - v.m_dJDmin;
+    v.m_nMeasureState = 1; // Shift+D
+    w.Click({300, 100});
+    EXPECT_EQ(v.m_nMeasureState, 2);
+    w.host.answerMessage(platform::format("JD -Differenz=   %.3f", 500 * span / 800), "JD Differenz", platform::IDOK);
+    w.Click({800, 150});
+    EXPECT_EQ(v.m_nMeasureState, 0);
+    EXPECT_NEAR(v.m_dPeriodCopy, 500 * span / 800, 1e-9);
+    EXPECT_EQ(v.m_dFourierPeriod, static_cast<float>(v.m_dPeriodCopy));
+    EXPECT_EQ(v.m_dJDMaximum, 0);
+    EXPECT_EQ(v.m_dJDMinimum, 0);
+    EXPECT_EQ(w.host.beeps(), (std::vector<Beep>{{600, 300}, {900, 300}}));
+}
+
+TEST(Mouse, OCWindowByDragAndByTwoClicks) {
+    struct Case {
+        const char* name;
+        bool clicks;  // key A first
+        int from, to; // logical x
+        double windowFrom, windowTo;
+    };
+    const double first = kOCEpoch + 0.0, last = kOCEpoch + (440 + 0.33) * kOCPeriod, span = last - first;
+    const auto at = [&](int x) { return first + (x - 100) * span / 800; };
+    const Case cases[] = {
+        {"drag left to right", false, 300, 700, at(300), at(700)},
+        {"drag right to left: the whole range", false, 700, 300, first, last},
+        {"drag released beside the box", false, 300, 960, at(300), last},
+        {"two clicks", true, 300, 700, at(300), at(700)},
+        {"two clicks right to left", true, 700, 300, at(300), at(700)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.LoadOC();
+        CPeriodView& v = w.view();
+        w.Paint();
+        if (c.clicks) {
+            v.m_nOCClickState = 1; // key A
+            w.Click({c.from, 300});
+            w.Click({c.to, 300});
+            EXPECT_EQ(v.m_nOCClickState, -1);
+            EXPECT_NEAR(v.m_dOCJDFrom, c.windowFrom, 1e-6);
+            EXPECT_NEAR(v.m_dOCJDTo, c.windowTo, 1e-6);
+            EXPECT_EQ(w.host.beeps(), (std::vector<Beep>{{350, 100}, {550, 100}}));
+            continue;
+        }
+        w.Press({c.from, 300});
+        EXPECT_EQ(v.m_nOCClickState, 5);
+        w.Release({c.to, 300});
+        EXPECT_EQ(v.m_nOCClickState, 0);
+        EXPECT_NEAR(v.m_dOCJDFrom, c.windowFrom, 1e-6);
+        EXPECT_NEAR(v.m_dOCJDTo, c.windowTo, 1e-6);
+        int inside = 0;
+        for (int i = 0; i < kCount; ++i)
+            if (v.m_dOCJD[i] > v.m_dOCJDFrom && v.m_dOCJD[i] < v.m_dOCJDTo) ++inside;
+        EXPECT_EQ(v.m_nOCUsed, inside);
+    }
+}
+
+// The period panel of the phase view (1100 to 1500, axis 0.5 to 2.5 days) and the B-R panels.
+TEST(Mouse, PanelsAnswerOnlyInsideTheirFrame) {
+    Window w;
+    w.LoadPhases();
+    CPeriodView& v = w.view();
+    v.m_bSearchPanel = 1;
+    v.m_dPeriodFrom = 0.5;
+    v.m_dPeriodTo = 2.5;
+    // The axis labels of the drawing, at their grid lines.
+    std::vector<std::pair<int, double>> labels;
+    const RecordingCanvas canvas = w.Paint();
+    for (const auto* r : canvas.texts())
+        if (r->logical[0].y == 705 && r->logical[0].x >= 1100) labels.emplace_back(r->logical[0].x, std::stod(r->text));
+    ASSERT_EQ(labels.size(), 5u);
+    const double period = v.m_dPeriod;
+    for (const auto& [x, value] : labels) {
+        SCOPED_TRACE(x);
+        w.Press({x, 400});
+        EXPECT_NEAR(v.m_dPeriod, value, 1e-4);
+        EXPECT_EQ(v.m_dFourierPeriod, v.m_dPeriod);
+    }
+    v.m_dPeriod = period;
+    for (Point beside : {Point{1095, 400}, Point{1300, 720}, Point{1510, 400}}) {
+        w.Press(beside);
+        EXPECT_EQ(v.m_dPeriod, period);
+    }
+
+    // A new search range picked right to left comes out in order; the axis keeps the range searched over until
+    // the second release.
+    v.m_nSearchRangeState = 1; // key A
+    w.Click({labels[3].first, 400});
+    EXPECT_EQ(v.m_nSearchRangeState, 2);
+    w.Click({labels[1].first, 400});
+    EXPECT_EQ(v.m_nSearchRangeState, 0);
+    EXPECT_NEAR(v.m_dPeriodFrom, labels[1].second, 1e-4);
+    EXPECT_NEAR(v.m_dPeriodTo, labels[3].second, 1e-4);
+    EXPECT_EQ(v.m_dPeriodFromSaved, 0.5);
+    EXPECT_EQ(v.m_dPeriodToSaved, 2.5);
+
+    // The period box names what lies under the cursor; beside a panel there is none.
+    struct Case {
+        const char* name;
+        std::function<void(CPeriodView&)> set;
+        Point at;
+        const char* text; // nullptr: no box
+    };
+    const Case cases[] = {
+        {"phase panel", [](CPeriodView&) {}, {1200, 400}, "Periode =  1.0000 d\nFrequenz =  1.0000 1/d"},
+        {"period 0: no frequency",
+         [](CPeriodView& m) {
+             m.m_dPeriodFrom = 0;
+             m.m_dPeriodTo = 4;
+         },
+         {1100, 400},
+         "Periode =  0.0000 d"},
+        {"beside the panel", [](CPeriodView&) {}, {1050, 400}, nullptr},
+        {"B-R Blazhko panel",
+         [](CPeriodView& m) {
+             m.m_bPhaseView = 0;
+             m.m_bBRView = 1;
+             m.m_nBlazhkoMode = 1;
+             m.m_dBlazhkoFrom = 10;
+             m.m_dBlazhkoTo = 50;
+         },
+         {1200, 400},
+         "Blazhko-Periode = 20.0000 d\nFrequenz =  0.0500 1/d"},
+        {"B-R period panel at 1000",
+         [](CPeriodView& m) {
+             m.m_bPhaseView = 0;
+             m.m_bBRView = 1;
+             m.m_nBlazhkoMode = 0;
+             m.m_dPeriodFrom = 1;
+             m.m_dPeriodTo = 5;
+         },
+         {1000, 400},
+         "Periode =  1.0000 d\nFrequenz =  1.0000 1/d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window p;
+        p.LoadPhases();
+        p.view().m_bSearchPanel = 1;
+        p.view().m_dPeriodFrom = 0.5;
+        p.view().m_dPeriodTo = 2.5;
+        c.set(p.view());
+        p.Right(c.at);
+        if (!c.text) {
+            EXPECT_TRUE(p.host.messages().empty());
+            continue;
+        }
+        ASSERT_EQ(p.host.messages().size(), 1u);
+        EXPECT_EQ(p.host.messages()[0].text, c.text);
+        EXPECT_EQ(p.host.messages()[0].caption, "Klick-Periode:");
+        EXPECT_TRUE(p.SwitchedOff().empty());
+    }
+}
+
+TEST(Mouse, PhaseClicksShiftTheEpochAndNeedAPeriod) {
+    for (int cycles : {1, 2}) {
+        SCOPED_TRACE(cycles);
+        Window w;
+        w.LoadPhases();
+        CPeriodView& v = w.view();
+        v.m_nPhaseCycles = cycles;
+        v.m_nExtremaMax = 0;
+        v.m_nExtremaMin = 1;
+        v.m_nHJD = 1;
+        const std::vector<Mark> marks = Window::PhaseMarks(w.Paint());
+        const Mark target = marks.at(2);
+        w.Click(target.device);
+        // The clicked point moves to phase 1 (the line at the plot's left edge + 500).
+        const double f = (v.m_dJD[target.point] - v.m_dEpoch) / v.m_dPeriod;
+        const double offset = f - std::round(f);
+        EXPECT_NEAR(offset, 0, 1.0 / (500 * cycles) + 1e-9); // within a pixel
+        const double middle = std::floor(std::floor((v.m_dJDmax - v.m_dJDmin) / v.m_dPeriod) / 2);
+        EXPECT_NEAR(v.m_dJDMinimumHel, v.m_dEpoch + middle * v.m_dPeriod, 1e-9);
+        EXPECT_EQ(w.host.beeps().back(), (Beep{400, 200}));
+    }
+    // Error range in the phase view: the half width in days for the stretch shown.
+    for (int cycles : {1, 2}) {
+        Window w;
+        w.LoadPhases();
+        CPeriodView& v = w.view();
+        v.m_nPhaseCycles = cycles;
+        w.Paint();
+        v.m_nErrorRangeState = 1;
+        w.Click({600, 300});
+        w.Click({500, 300});
+        EXPECT_NEAR(v.m_fErrMin, 100.0 / (500 * cycles) / 2, 1e-6);
+    }
+    // A curve without a usable period: nothing changes.
+    Window w;
+    w.LoadPhases();
+    CPeriodView& v = w.view();
+    v.m_dPeriod = 0;
+    w.Paint();
+    const double epoch = v.m_dEpoch;
+    w.Click({500, 300});
+    EXPECT_EQ(v.m_dEpoch, epoch);
+    EXPECT_EQ(v.m_dJDMinimum, 0);
+    EXPECT_TRUE(w.host.beeps().empty());
+}
+
+TEST(Mouse, RightClickAtAPumpOfTheFitStopsItAndSwitchesNothingOff) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    const std::vector<Mark> marks = w.LightCurveMarks(w.Paint());
+    v.m_dFourierPeriod = 0.4;
+    w.host.atPump(1, [&] {
+        w.Move(marks[5].device);
+        EXPECT_EQ(v.cursor(), platform::CursorShape::Wait);
+        w.Right(marks[5].device);
+    });
+    EXPECT_EQ(v.FitFourierSearch(2), -1);
+    EXPECT_EQ(v.m_bFitRunning, 0);
+    EXPECT_TRUE(w.SwitchedOff().empty());
+}
+
+TEST(Mouse, MovementAsksOnlyForTheBandsOfTheLineAndTheProbe) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    w.Paint();
+    const int full = w.host.repaintCount(v);
+    using Rect = platform::Rect;
+    auto parts = [&] {
+        std::vector<Rect> rects;
+        for (const auto& part : w.host.partRepaints()) rects.push_back(part.logical);
+        w.host.clearRecords();
+        return rects;
+    };
+    w.Move({400, 100}); // nothing on
+    EXPECT_TRUE(parts().empty());
+    v.m_bCursorLine = 1; // key I
+    v.m_nCursorX = 400;
+    w.Move({700, 100});
+    EXPECT_EQ(parts(), (std::vector<Rect>{{320, 0, 480, 1000}, {620, 0, 780, 1000}}));
+    w.Move({710, 100});
+    EXPECT_EQ(parts(), (std::vector<Rect>{{620, 0, 790, 1000}}));
+    v.scrollTo({100, 0});
+    w.Move({710, 100}); // logical 810
+    EXPECT_EQ(parts(), (std::vector<Rect>{{630, 0, 890, 1000}}));
+    EXPECT_EQ(w.host.repaintCount(v), full);
+
+    // A press or release asks for one whole repaint, even when its steps ask several times.
+    v.m_bCursorLine = 0;
+    v.OnImageCutOut();
+    w.Click({300, 100});
+    EXPECT_EQ(w.host.repaintCount(v), full + 2);
+    w.Press({700, 100});
+    EXPECT_EQ(w.host.repaintCount(v), full + 3);
+    w.Release({700, 100}); // the second release of the cut-out zooms and repaints
+    EXPECT_EQ(v.m_nZoomLevel, 1);
+    EXPECT_EQ(w.host.repaintCount(v), full + 4);
+}
