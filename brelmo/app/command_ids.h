@@ -74,6 +74,8 @@ enum CommandId : int {
     kProfile = 32841,
     kDistanceMeasurement = 32822,
     kImageStatistics = 32788,
+    kStatisticDialog = 32789,
+    kListStars = 32791,
     kInvertGrey = 32801,
     kSmooth = 32802,
     kGreyImage = 32833,
