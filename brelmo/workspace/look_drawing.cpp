@@ -115,7 +115,8 @@ void DrawProfilGraph(Canvas& canvas, const ProfilGraph& g) {
         for (int i = 0; i < count && (i - 1.0) * g.m_fXScale < 500; ++i) {
             if (!pointDrawn(g, i)) continue;
             const Point p = pointOf(g, i);
-            if (g.m_bConnect == 1 && i > 0 && g.m_afValues[i] != 0 && g.m_afValues[i - 1] != 0 && pointDrawn(g, i - 1)) {
+            if (g.m_bConnect == 1 && i > 0 && g.m_afValues[i] != 0 && g.m_afValues[i - 1] != 0 &&
+                pointDrawn(g, i - 1)) {
                 const Point from = pointOf(g, i - 1);
                 line(canvas, from.x, from.y, p.x, p.y);
             }
@@ -149,8 +150,8 @@ void Statistic::onPaint(int id, Canvas& canvas) {
     // An empty histogram has no fullest bin to measure the bars by: none are drawn.
     if (m_nMaxCount > 0) {
         for (int bin = 0; bin < 512; ++bin) {
-            const int length =
-                level(static_cast<double>(m_fZoom) * 300.0 * m_anHistogram[bin] / static_cast<double>(m_nMaxCount), 300);
+            const int length = level(
+                static_cast<double>(m_fZoom) * 300.0 * m_anHistogram[bin] / static_cast<double>(m_nMaxCount), 300);
             if (length > 0) line(canvas, bin, 310, bin, 310 - length);
         }
     }
@@ -184,7 +185,8 @@ void Stern::onPaint(int id, Canvas& canvas) {
         if (m_nRadius >= 0 && m_nRadius != 21) {
             for (int r = 0; r < 41; ++r)
                 for (int c = 0; c < 41; ++c) {
-                    const int ring = static_cast<int>(std::sqrt(static_cast<float>((r - 20) * (r - 20) + (c - 20) * (c - 20))));
+                    const int ring =
+                        static_cast<int>(std::sqrt(static_cast<float>((r - 20) * (r - 20) + (c - 20) * (c - 20))));
                     if (ring >= m_nRadius && ring < m_nRadius + 3) cell(r, c, rgb(255, 0, 0));
                 }
         }

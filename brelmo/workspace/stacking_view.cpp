@@ -60,6 +60,7 @@ int CBrelmoView::AddPicture() {
     dialog.m_picture = {&m_anPix[0][0], m_nWidth, m_nHeight};
     PlaceAlignWindow(m_ptAlign.x, m_ptAlign.y, m_nWidth, m_nHeight, dialog.m_nOriginX, dialog.m_nOriginY);
     dialog.m_nMode = m_nShiftMode;
+    dialog.m_nDivisor = m_nBitsPerPixel == 8 ? 1 : m_nBitsPerPixel == 24 ? 3 : 16;
     host().runModal(dialog);
     if (dialog.m_bSkip) return 1;
     if (dialog.m_bStopSeries) return 2;

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "brelmo/measure/plane.h"
+#include "brelmo/picture/shift_display.h"
 #include "brelmo/picture/stacking.h"
 
 using namespace brelmo;
@@ -117,4 +120,39 @@ TEST(Stacking, ExactSumGivesTheMeanOfNoisyCopies) {
     EXPECT_EQ(pix[50 * kPlaneStride + 50], 600);
     EXPECT_EQ(pix[50 * kPlaneStride + 5], 300);                                // left of the shifted picture
     EXPECT_EQ(pix[static_cast<std::size_t>(kH - 2) * kPlaneStride + 50], 300); // below it
+}
+
+TEST(ShiftDisplay, AtTheRightShiftBothPicturesLookAlikeAndTheWindowDiffersByTheSkyOnly) {
+    const std::vector<std::int32_t> master = field(0, 0), moved = field(7, -5, 1160);
+    const StackPlane m{master.data(), kW, kH}, n{moved.data(), kW, kH};
+    ShiftDisplay d;
+    ComputeShiftDisplay(m, n, 60, 50, 7, -5, 16, d);
+    // Window origin (60, 50): the surroundings start at (20, 10) and end at (179, 169); the master is read
+    // 7 to the left and 5 further down. Where both lie in their pictures they show the same stars.
+    const auto at = [](const std::uint8_t* panel, int x, int y) {
+        return panel[(y - 50 - kShiftSurroundStart) * kShiftSurround + (x - 60 - kShiftSurroundStart)];
+    };
+    const auto shown = [](std::int32_t value) { return std::min(value / 16, 255); };
+    for (const auto& [x, y] : {std::pair{107, 85}, std::pair{111, 87}, std::pair{40, 30}}) {
+        EXPECT_EQ(at(d.master, x, y), shown(master[(y + 5) * kPlaneStride + x - 7])) << x << " " << y;
+        EXPECT_NEAR(at(d.picture, x, y), std::min(at(d.master, x, y) + 10, 255), 1) << x << " " << y;
+    }
+    EXPECT_EQ(at(d.picture, 107, 85), 255) << "a star core, held at white";
+    // The sky differs by 160 and the fixed pattern of the field by up to 10.
+    EXPECT_NEAR(d.maxDifference, 165, 5);
+    EXPECT_NEAR(static_cast<double>(d.differenceSum) / (kAlignWindow * kAlignWindow), 160, 10);
+    EXPECT_NEAR(d.difference[0], 20, 2) << "about 160 / 16, doubled";
+    EXPECT_EQ(d.sums[0], master[50 * kPlaneStride + 60] / 16 + moved[45 * kPlaneStride + 67] / 16);
+
+    // A wrong shift differs by stars; a window half outside the picture shows black there and counts only the
+    // rest.
+    ComputeShiftDisplay(m, n, 60, 50, 0, 0, 16, d);
+    EXPECT_GT(d.maxDifference, 5000);
+    ComputeShiftDisplay(m, n, 0, 0, 150, 0, 16, d);
+    EXPECT_EQ(d.master[0], 0);
+    EXPECT_EQ(d.picture[0], 0);
+    EXPECT_EQ(d.picture[40 * kShiftSurround + 40], moved[0] / 16);
+    EXPECT_EQ(d.difference[kAlignWindow - 1], 0);
+    EXPECT_EQ(d.sums[kAlignWindow - 1], 0);
+    EXPECT_GT(d.differenceSum, 0);
 }

@@ -190,17 +190,19 @@ TEST(ProfilDialog, AClickNearAPointAsksAndHandsTheStarBack) {
         int result;
         ProfilChoice::Kind kind;
     };
-    for (const Case& k : {Case{"Yes: the star", platform::IDYES, 3, ProfilChoice::Kind::ShowStar},
-                          Case{"Cancel: its light curve", platform::IDCANCEL, -3, ProfilChoice::Kind::ShowLightCurve}}) {
+    for (const Case& k :
+         {Case{"Yes: the star", platform::IDYES, 3, ProfilChoice::Kind::ShowStar},
+          Case{"Cancel: its light curve", platform::IDCANCEL, -3, ProfilChoice::Kind::ShowLightCurve}}) {
         SCOPED_TRACE(k.name);
         Profil profil;
         fillFive(profil);
         host.answerMessage("Stern-Nr: 3\n\nNein = weiter\nCancel=LightCurve anzeigen", "Stern in Master-Bild anzeigen?",
                            k.answer);
         // 6 pixels beside the point and far out nothing happens; 5 pixels off in x and y the point counts.
-        host.answerDialog(149, {DialogStep::clickAt(kProfilArea, {316, 20}), DialogStep::clickAt(kProfilArea, {310, 27}),
-                                DialogStep::clickAt(kProfilArea, {3000, -40}), DialogStep::clickAt(kProfilArea, {-500, 0}),
-                                DialogStep::clickAt(kProfilArea, {305, 25})});
+        host.answerDialog(149,
+                          {DialogStep::clickAt(kProfilArea, {316, 20}), DialogStep::clickAt(kProfilArea, {310, 27}),
+                           DialogStep::clickAt(kProfilArea, {3000, -40}), DialogStep::clickAt(kProfilArea, {-500, 0}),
+                           DialogStep::clickAt(kProfilArea, {305, 25})});
         EXPECT_EQ(host.runModal(profil), platform::IDOK);
         EXPECT_EQ(profil.m_nResult, k.result);
         EXPECT_EQ(profil.choice().kind, k.kind);
@@ -213,8 +215,9 @@ TEST(ProfilDialog, AClickNearAPointAsksAndHandsTheStarBack) {
     fillFive(profil);
     host.answerMessage("Stern-Nr: 0", "", platform::IDNO);
     host.answerMessage("Stern-Nr: 0", "", platform::IDCANCEL);
-    host.answerDialog(149, {DialogStep::clickAt(kProfilArea, {10, 245}),
-                            DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(static_cast<Profil&>(d).m_nResult, 9999); }),
+    host.answerDialog(149, {DialogStep::clickAt(kProfilArea, {10, 245}), DialogStep::run([](platform::Dialog& d) {
+                                EXPECT_EQ(static_cast<Profil&>(d).m_nResult, 9999);
+                            }),
                             DialogStep::clickAt(kProfilArea, {11, 244})});
     host.runModal(profil);
     EXPECT_NE(host.areaPaints()[1].canvas->findText("SternNr=0"), nullptr);

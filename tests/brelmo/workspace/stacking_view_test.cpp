@@ -9,6 +9,7 @@
 
 #include "brelmo/app/command_ids.h"
 #include "platform/files.h"
+#include "platform/recording_canvas.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/fits_writer.h"
 
@@ -126,4 +127,36 @@ TEST_F(StackingWindow, OneFileCancelAndTooSmallPictures) {
     saveSum("small_SUM.fit");
     run();
     host.verifyDone();
+}
+
+TEST_F(StackingWindow, TheShiftDialogShowsBothPicturesAndTheWindowAtTheCurrentShift) {
+    const std::vector<std::string> files = {picture("a.fit", 0, 0, 0), picture("b.fit", 7, -5, 320)};
+    begin(files);
+    const auto images = [](const platform::RecordingCanvas& c) {
+        std::vector<platform::Rect> rects;
+        for (const auto* r : c.ofKind(platform::RecordingCanvas::Kind::Image)) rects.push_back(r->deviceRect);
+        return rects;
+    };
+    host.answerDialog(kShiftDialog, {DialogStep::run([&](platform::Dialog& d) {
+                                         const platform::RecordingCanvas* shown =
+                                             host.lastAreaPaint(kShiftDialog, 1040);
+                                         ASSERT_NE(shown, nullptr);
+                                         EXPECT_EQ(images(*shown), (std::vector<platform::Rect>{{1, 85, 161, 245},
+                                                                                                {341, 85, 501, 245},
+                                                                                                {170, 0, 332, 162},
+                                                                                                {170, 162, 332, 324}}));
+                                         EXPECT_GT(std::stoll(d.itemText(1048)), 0);
+                                     }),
+                                     DialogStep::click(1047), DialogStep::run([&](platform::Dialog& d) {
+                                         EXPECT_EQ(d.itemText(1044), "7");
+                                         EXPECT_EQ(d.itemText(1045), "-5");
+                                         EXPECT_EQ(d.itemText(1041), "320") << "only the sky differs";
+                                         EXPECT_EQ(d.itemText(1048), std::to_string(320 * 81 * 81));
+                                     }),
+                                     DialogStep::click(1038), DialogStep::ok()});
+    saveSum("b_SUM.fit");
+    run();
+    host.verifyDone();
+    EXPECT_EQ(host.areaPaints().size(), 3u) << "on opening, after the search and after the arrow";
+    EXPECT_EQ(view().m_ptShift.x, -8);
 }
