@@ -39,7 +39,8 @@ void Lupe::onPaint(int id, Canvas& canvas) {
     const int shown = channel();
     const Font before = canvas.selectFont(kSmallFont);
     canvas.setTextColor(kBlack);
-    canvas.setBkColor(rgb(255, 255, 255));
+    // Numbers of found stars stand on yellow, as their dots in the preview.
+    canvas.setBkColor(rgb(255, 255, 0));
     for (int r = 0; r < 20; ++r) {
         for (int c = 0; c < 20; ++c) {
             const bool marked = m_acMarks[r][c] == '*';
