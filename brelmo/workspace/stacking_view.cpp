@@ -27,7 +27,7 @@ void CBrelmoView::OnSetStackMaster() {
     std::memcpy(m_anStackMaster, m_anPix, rows * sizeof m_anPix[0]);
     // The sum starts as the master, clamped to the 16 bits every added picture is taken as.
     for (std::size_t y = 0; y < rows; ++y)
-        for (int x = 0; x < kPlaneColumns; ++x) m_anWork[y][x] = std::clamp<std::int32_t>(m_anPix[y][x], 0, 65535);
+        for (int x = 0; x < kPlaneColumns; ++x) m_anStackSum[y][x] = std::clamp<std::int32_t>(m_anPix[y][x], 0, 65535);
     m_nStackAdded = 1;
     m_nStackWidth = m_nWidth;
     m_nStackHeight = m_nHeight;
@@ -68,11 +68,11 @@ int CBrelmoView::AddPicture() {
     m_ptShift = {-dialog.m_nDx, -dialog.m_nDy};
     if (m_bInfoMode) host().messageBox("FIT-Addition");
     host().setCursor(platform::CursorShape::Wait);
-    AddShifted(&m_anWork[0][0], StackPlane{&m_anPix[0][0], m_nWidth, m_nHeight}, m_ptShift.x, m_ptShift.y,
+    AddShifted(&m_anStackSum[0][0], StackPlane{&m_anPix[0][0], m_nWidth, m_nHeight}, m_ptShift.x, m_ptShift.y,
                m_nStackAdded);
     ++m_nStackAdded;
     m_szAddList += std::string("\n\r") + m_szFileName;
-    MeanIntoPlanes(&m_anWork[0][0], m_nWidth, m_nHeight, m_nStackAdded, &m_anPix[0][0], &m_anPixR[0][0],
+    MeanIntoPlanes(&m_anStackSum[0][0], m_nWidth, m_nHeight, m_nStackAdded, &m_anPix[0][0], &m_anPixR[0][0],
                    &m_anPixG[0][0]);
     host().setCursor(platform::CursorShape::PictureNormal);
     RenderColourBitmap();
@@ -125,7 +125,7 @@ void CBrelmoView::OnStackSeries() {
     }
     // Whatever the last step left in the planes, they end with the mean of what was added.
     m_bStackClick = 0;
-    MeanIntoPlanes(&m_anWork[0][0], m_nStackWidth, m_nStackHeight, m_nStackAdded, &m_anPix[0][0], &m_anPixR[0][0],
+    MeanIntoPlanes(&m_anStackSum[0][0], m_nStackWidth, m_nStackHeight, m_nStackAdded, &m_anPix[0][0], &m_anPixR[0][0],
                    &m_anPixG[0][0]);
     m_nWidth = m_nStackWidth;
     m_nHeight = m_nStackHeight;

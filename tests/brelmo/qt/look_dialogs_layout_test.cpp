@@ -62,7 +62,8 @@ void checkDialog(platform::Dialog& dialog, int area, const char* name) {
                                                                  : QString();
         // A caption fits with a few pixels of margin (Qt's buttons ask for 80 pixels whatever they hold).
         if (!text.isEmpty()) {
-            EXPECT_LE(w->fontMetrics().horizontalAdvance(text) + 8, w->width()) << w->objectName().toStdString() << " " << text.toStdString();
+            EXPECT_LE(w->fontMetrics().horizontalAdvance(text) + 8, w->width())
+                << w->objectName().toStdString() << " " << text.toStdString();
         }
     }
     for (std::size_t i = 0; i < parts.size(); ++i)
@@ -96,8 +97,7 @@ TEST(LookDialogsLayout, EveryDrawingFitsItsAreaAndNoControlCoversAnother) {
     profil.m_nValues = 120;
     profil.m_fXScale = 500.0f / 120;
     profil.m_bConnect = 1;
-    for (int i = 0; i < 120; ++i)
-        profil.m_afValues[i] = 1000 + 20000 * std::exp(-(i - 60) * (i - 60) / 20.0f);
+    for (int i = 0; i < 120; ++i) profil.m_afValues[i] = 1000 + 20000 * std::exp(-(i - 60) * (i - 60) / 20.0f);
     checkDialog(profil, kProfilArea, "Profil");
 
     Statistic statistic;
@@ -112,7 +112,8 @@ TEST(LookDialogsLayout, EveryDrawingFitsItsAreaAndNoControlCoversAnother) {
         stern.m_fScale = 2;
         for (int r = 0; r < 41; ++r)
             for (int c = 0; c < 41; ++c)
-                stern.m_anPatch[r][c] = 20 + static_cast<int>(200 * std::exp(-((r - 20) * (r - 20) + (c - 20) * (c - 20)) / 18.0));
+                stern.m_anPatch[r][c] =
+                    20 + static_cast<int>(200 * std::exp(-((r - 20) * (r - 20) + (c - 20) * (c - 20)) / 18.0));
         stern.m_anExtent[0] = stern.m_anExtent[1] = stern.m_anExtent[2] = stern.m_anExtent[3] = 6;
         stern.m_nRadius = 7;
         stern.m_nRingSum = 20;

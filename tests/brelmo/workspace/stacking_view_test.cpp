@@ -160,3 +160,19 @@ TEST_F(StackingWindow, TheShiftDialogShowsBothPicturesAndTheWindowAtTheCurrentSh
     EXPECT_EQ(host.areaPaints().size(), 3u) << "on opening, after the search and after the arrow";
     EXPECT_EQ(view().m_ptShift.x, -8);
 }
+
+TEST_F(StackingWindow, SmoothingEachPictureAsItIsReadLeavesTheSumAlone) {
+    // The standard processing smooths every picture read; the smoothing's own work must not reach the sum.
+    view().m_nSmoothings = 1;
+    const std::vector<std::string> files = {picture("a.fit", 0, 0, 300), picture("b.fit", 0, 0, 600),
+                                            picture("c.fit", 0, 0, 900)};
+    begin(files);
+    host.answerDialog(kShiftDialog, {DialogStep::ok()});
+    host.answerDialog(kShiftDialog, {DialogStep::ok()});
+    saveSum("c_SUM.fit");
+    run();
+    host.verifyDone();
+    EXPECT_EQ(view().m_nStackAdded, 3);
+    EXPECT_NEAR(pix(20, 20), fieldValue(20, 20, 0, 0, 600), 2) << "the flat sky of the three pictures' mean";
+    EXPECT_NEAR(pix(140, 100), fieldValue(140, 100, 0, 0, 600), 2);
+}
