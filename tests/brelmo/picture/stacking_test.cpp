@@ -156,3 +156,90 @@ TEST(ShiftDisplay, AtTheRightShiftBothPicturesLookAlikeAndTheWindowDiffersByTheS
     EXPECT_EQ(d.sums[kAlignWindow - 1], 0);
     EXPECT_GT(d.differenceSum, 0);
 }
+
+namespace {
+
+// The search as the dialog describes it, candidate by candidate and value by value.
+ShiftResult referenceSearch(const StackPlane& m, const StackPlane& n, int ox, int oy, int dx, int dy,
+                            ShiftSearch kind) {
+    ShiftResult best;
+    const auto value = [](const StackPlane& p, int x, int y) { return std::clamp<std::int64_t>(p.at(x, y), 0, 65535); };
+    for (int cx = dx - 30; cx < dx + 30; ++cx)
+        for (int cy = dy - 30; cy < dy + 30; ++cy) {
+            if (ox + cx < 0 || oy + cy < 0 || ox + cx + 81 > n.width || oy + cy + 81 > n.height) continue;
+            std::int64_t pair = 0, difference = 0;
+            for (int k = 0; k < 81; ++k)
+                for (int l = 0; l < 81; ++l) {
+                    const std::int64_t a = value(m, ox + l, oy + k), b = value(n, ox + l + cx, oy + k + cy);
+                    pair = std::max(pair, a + b);
+                    difference += std::abs(a - b);
+                }
+            const bool better =
+                !best.found || (kind == ShiftSearch::Brightest ? pair > best.pairSum : difference < best.differenceSum);
+            if (better) best = {cx, cy, pair, difference, true};
+        }
+    return best;
+}
+
+} // namespace
+
+TEST(Stacking, SearchAddAndMeanAgreeWithTheirPlainDefinitions) {
+    // Noise over the whole 16-bit range and beyond it, so that ties, clamping and the window's edges all count.
+    std::vector<std::int32_t> master(static_cast<std::size_t>(kH) * kPlaneStride), picture(master.size());
+    unsigned seed = 7;
+    const auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::int32_t>(seed >> 8) % 90000 - 10000;
+    };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            master[static_cast<std::size_t>(y) * kPlaneStride + x] = next();
+            picture[static_cast<std::size_t>(y) * kPlaneStride + x] = y % 7 == 0 ? 70000 : next() / 8;
+        }
+    const StackPlane m{master.data(), kW, kH}, n{picture.data(), kW, kH};
+    struct Case {
+        int ox, oy, dx, dy;
+    };
+    for (const Case& c :
+         {Case{60, 50, 0, 0}, Case{0, 0, 0, 0}, Case{kW - 81, kH - 81, -10, 25}, Case{100, 40, 35, -20}})
+        for (ShiftSearch kind : {ShiftSearch::Brightest, ShiftSearch::SmallestDifference}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.ox << " " << c.oy << " " << c.dx << " " << c.dy << " " << static_cast<int>(kind));
+            const ShiftResult got = SearchShift(m, n, c.ox, c.oy, c.dx, c.dy, kind);
+            const ShiftResult want = referenceSearch(m, n, c.ox, c.oy, c.dx, c.dy, kind);
+            ASSERT_EQ(got.found, want.found);
+            EXPECT_EQ(got.dx, want.dx);
+            EXPECT_EQ(got.dy, want.dy);
+            EXPECT_EQ(got.pairSum, want.pairSum);
+            EXPECT_EQ(got.differenceSum, want.differenceSum);
+        }
+
+    // Adding with shifts inside, at and beyond the picture's edges, and the rounded means of extreme sums.
+    for (const auto& [sx, sy] : {std::pair{3, -2}, std::pair{-kW + 1, 0}, std::pair{kW, 5}, std::pair{0, kH}}) {
+        std::vector<std::int32_t> sum(master.size(), 0), want(master.size(), 0);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                sum[y * kPlaneStride + x] = want[y * kPlaneStride + x] = (x * 31 + y) % 5000 * 3;
+        AddShifted(sum.data(), n, sx, sy, 3);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                std::int32_t& w = want[y * kPlaneStride + x];
+                const bool in = x - sx >= 0 && x - sx < kW && y - sy >= 0 && y - sy < kH;
+                w += in ? std::clamp(n.at(x - sx, y - sy), 0, 65535) : (w + 1) / 3;
+            }
+        EXPECT_EQ(sum, want) << sx << " " << sy;
+    }
+    std::vector<std::int32_t> sums(kPlaneStride, 0), pix(kPlaneStride), red(kPlaneStride), green(kPlaneStride);
+    for (const int count : {1, 2, 3, 7, 1000, kMaxStackedPictures}) {
+        const std::int32_t top = 65535 * count;
+        for (int x = 0; x < kW; ++x)
+            sums[x] = x < 3 ? top - x : static_cast<std::int32_t>((x * 2654435761u) % (top + 1u));
+        MeanIntoPlanes(sums.data(), kW, 1, count, pix.data(), red.data(), green.data());
+        for (int x = 0; x < kW; ++x) {
+            const std::int32_t mean =
+                static_cast<std::int32_t>((static_cast<std::int64_t>(sums[x]) + count / 2) / count);
+            ASSERT_EQ(pix[x], mean) << count << " " << sums[x];
+            ASSERT_EQ(red[x], mean / 3);
+        }
+    }
+}

@@ -176,3 +176,33 @@ TEST_F(StackingWindow, SmoothingEachPictureAsItIsReadLeavesTheSumAlone) {
     EXPECT_NEAR(pix(20, 20), fieldValue(20, 20, 0, 0, 600), 2) << "the flat sky of the three pictures' mean";
     EXPECT_NEAR(pix(140, 100), fieldValue(140, 100, 0, 0, 600), 2);
 }
+
+TEST_F(StackingWindow, HotPixelsAreRemovedFromEveryPictureWhenAskedFor) {
+    // A hot pixel of +5000 on the sky of each picture: with Yes it is gone from the sum, with No it stays.
+    const auto hot = [&](const std::string& name, int offset) {
+        testing_support::FitsPicture p;
+        p.width = kW;
+        p.height = kH;
+        for (int row = 1; row <= kH; ++row)
+            for (int x = 0; x < kW; ++x)
+                p.pixels.push_back(fieldValue(x, kH + 1 - row, 0, 0, offset) +
+                                   (x == 30 && kH + 1 - row == 30 ? 5000 : 0));
+        p.cards = {testing_support::fitsCard("DATE-OBS= '2024-03-01T21:05:13'")};
+        return folder.write(name, testing_support::fitsBytes(p));
+    };
+    const std::vector<std::string> files = {hot("a.fit", 0), hot("b.fit", 300)};
+    for (const int answer : {platform::IDNO, platform::IDYES}) {
+        view().m_nStackCount = 0; // the question comes while at most one picture of a run was read
+        host.answerMessage("HotPixel entfernen?", "Hinweis:", answer);
+        host.answerFileDialog(files);
+        host.answerDialog(kShiftDialog, {DialogStep::ok()});
+        saveSum("b_SUM.fit");
+        run();
+        host.verifyDone();
+        const double sky = fieldValue(30, 30, 0, 0, 150);
+        if (answer == platform::IDYES)
+            EXPECT_NEAR(pix(30, 30), sky, 3);
+        else
+            EXPECT_NEAR(pix(30, 30), sky + 5000, 3);
+    }
+}
