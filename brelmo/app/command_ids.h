@@ -74,8 +74,6 @@ enum CommandId : int {
     kProfile = 32841,
     kDistanceMeasurement = 32822,
     kImageStatistics = 32788,
-    kStatisticDialog = 32789,
-    kListStars = 32791,
     kInvertGrey = 32801,
     kSmooth = 32802,
     kGreyImage = 32833,
@@ -90,6 +88,26 @@ enum CommandId : int {
     kStandardProcessing = 32813,
     kCreateNewImage = 32843,
     kDefineActiveArea = 32798,
+    // Master picture, picture shift and pattern matching.
+    kSetMasterPicture = 32881,
+    kSaveStarlist = 32882,
+    kMatchTriangle = 32886,
+    kMatchQuad = 32887,
+    kPicMatch = 32892,
+    kPeerFlip = 32906,
+    kPeerFlipAll = 32907,
+    // Inspection and star lists of the picture.
+    kStatisticDialog = 32789,
+    kListStars = 32791,
+    kFileOpenIni = 32793, // in the menu, served by nothing
+    // Measuring and evaluating all stars of a series.
+    kMeasureAllPictures = 32894,
+    kEvaluateSeries = 32896,
+    kWriteAllStarsAllPic = 32893,
+    kShowScatterSA = 32903,
+    kShowScatterDSA = 32904,
+    kShowLightCurves = 32897,
+    kPrintMatrix = 32888,
 };
 
 } // namespace brelmo

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "brelmo/app/command_ids.h"
+#include "brelmo/app/command_rules.h"
 #include "platform/keys.h"
 #include "platform/large_block.h"
 #include "platform/text.h"
@@ -77,6 +78,41 @@ void CBrelmoView::RegisterCommands() {
     addCommand(kCaptureLightCurve, &CBrelmoView::OnCaptureLightCurve);
     addCommand(kCaptureLightCurveContinue, &CBrelmoView::OnCaptureLightCurveContinue);
     addCommand(kResetSelectedStars, &CBrelmoView::ResetSelectedStars);
+    addCommand(kSetMasterPicture, [this] { SetMasterPicture(); });
+    addCommand(kMakeMasterPicture, [this] { SetMasterPicture(); });
+    addCommand(kPicMatch, [this] { PicMatch(); });
+    addCommand(kPeerFlip, &CBrelmoView::OnPeerFlip);
+    addCommand(kPeerFlipAll, &CBrelmoView::OnPeerFlip);
+    addCommand(kSaveStarlist, &CBrelmoView::OnSaveStarlist);
+    addCommand(kMatchTriangle, [this] {
+        TakeClickedStars();
+        MATCH_selTriangle();
+    });
+    addCommand(kMatchQuad, [this] {
+        TakeClickedStars();
+        MATCH_selQuad();
+    });
+    RegisterAllStarsCommands();
+    RegisterCommandRules();
+}
+
+void CBrelmoView::RegisterCommandRules() {
+    for (const CommandRuleEntry& entry : PictureCommandRules()) {
+        const int id = entry.id;
+        addUpdate(id, [this, id](platform::CommandState& state) { UpdatePictureCommand(id, state); });
+    }
+}
+
+void CBrelmoView::UpdatePictureCommand(int id, platform::CommandState& state) const {
+    const auto rule = RuleOfCommand(id);
+    if (!rule) return;
+    // The state comes in enabled exactly when this window handles the command.
+    switch (*rule) {
+        case CommandRule::PictureLoaded: state.enabled = state.enabled && m_bPictureLoaded == 1; break;
+        case CommandRule::Searched: state.enabled = state.enabled && m_nSearchState != 0; break;
+        case CommandRule::Never: state.enabled = false; break;
+        case CommandRule::Always: break;
+    }
 }
 
 void CBrelmoView::onInitialUpdate() {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "brelmo/measure/series_scatter.h"
 #include "brelmo/measure/sky_position.h"
 #include "brelmo/model/picture_model.h"
 #include "brelmo/model/series_settings.h"
@@ -93,8 +94,6 @@ public:
     void OnMouseMove();
     // The picture pixel under a client point.
     platform::Point ClickToPicture(platform::Point client) const;
-    // Placeholder of later work.
-    void ShowScatter(int type);
 
     // ---- stacking ----
     void OnSetStackMaster();
@@ -182,8 +181,43 @@ public:
     void FindComponents(int k);
     void MatchMasterStars();
     void AssignRefStars(int mode);
-    // Placeholder until the picture matching arrives: no star found.
-    int FindStarAt(int x, int y, int box);
+
+    // ---- master picture and picture shift (master_picture.cpp) ----
+    // Makes the current picture the master picture of the series: 0 done, -1 refused (nothing changed).
+    int SetMasterPicture(); // kSetMasterPicture, kMakeMasterPicture
+    // Shift of the current picture against the master picture by a vote over all star pairs; the master
+    // stars are then matched. ShiftPeak, or -1 when refused.
+    float PicMatch(); // kPicMatch
+    // Turns the master list by 180 degrees about the picture centre (after a meridian flip).
+    void MirrorMasterList();
+    void OnPeerFlip();     // kPeerFlip, kPeerFlipAll: message, then MirrorMasterList
+    void OnSaveStarlist(); // kSaveStarlist: the analysis file "_starlist.txt"
+    // Nearest found star (or master star) strictly inside the box of half-width box around (x, y);
+    // kNoFoundStar / kNoMasterStar when none.
+    static constexpr int kNoFoundStar = 9999;
+    static constexpr int kNoMasterStar = 11111;
+    int FindStarAt(int x, int y, int box) const;
+    int FindMasterStarAt(int x, int y, int box) const;
+    float StarDistance(int i, int j) const;
+    float MasterDistance(int i, int j) const;
+    float SelStarDistance(int i, int j) const;
+    // Clears what the series evaluation computed (a new master picture makes it stale).
+    void ClearSeriesEvaluation();
+    // Vote grid of PicMatch: one cell per 2 x 2 pixels of shift.
+    static constexpr int kVoteGrid = 800;
+    std::int32_t m_anVoteGrid[kVoteGrid][kVoteGrid];
+    std::vector<int> m_vVoteCells; // the cells that got votes, cleared again after the vote
+    char m_szMasterFileName[650];  // path of the master picture
+
+    // ---- finding the selected stars again by their pattern (pattern_match_view.cpp) ----
+    int MATCH_selTriangle();       // kMatchTriangle: 1 done, -1 wrong number of selected stars
+    int MATCH_selQuad();           // kMatchQuad: 1 done, -1 wrong number, -2 not all stars found
+    int MATCH_selTriangle2(int n); // 0 done, -1 wrong number or no triangle
+    // From the capture: makes a master picture when there is none and runs MATCH_selTriangle2; always 0.
+    int Triangulation();
+    // Moves the selected stars to the brightest fitting place within +-searchWidth: 0 moved, -1 no maximum,
+    // -2 a measurement position was refused.
+    int wideSearch(int stars, int searchWidth);
 
     // ---- marks and star lists ----
     void KennungSterne(int clear, int gap, int length, int last);
@@ -301,6 +335,31 @@ public:
     platform::Point m_ptDistanceA;
     platform::Point m_ptDistanceB;
 
+    // ---- all stars of a series: measured in every picture, evaluated, shown (all_stars_view.cpp) ----
+    static constexpr int kEvaluationStars = 1000;
+    void MeasureAllPictures();  // kMeasureAllPictures; evaluates without file at the end
+    void EvaluateSeries(int a); // a = 1: "AllStars_MW_SA.txt" written and shown
+    void WriteAllStarsAllPic(); // kWriteAllStarsAllPic
+    void ShowScatter(int type); // 1 SA, 2 SA / dSA; also the S key
+    int ShowLightCurve(int k);  // -1 when the dialog was ended, else 0
+    void OnShowLightCurves();   // kShowLightCurves: stars 0 to 19 until one is ended
+    // Relative flux [master star][picture], valid flag, SA and dSA of the last evaluation.
+    float m_afRelFlux[kEvaluationStars][kMaxPictures];
+    std::int32_t m_anStarValid[kEvaluationStars];
+    float m_afStarSA[kEvaluationStars];
+    float m_afStarDSA[kEvaluationStars];
+    // The last picture the measurement of all stars filled (the capture keeps m_nSeriesPicture for itself);
+    // the stars and last picture the evaluation covered (0 stars: nothing evaluated).
+    std::int32_t m_nAllStarsPicture;
+    std::int32_t m_nEvaluatedStars;
+    std::int32_t m_nEvaluatedPicture;
+    // The column the measurement of all stars filled last and the picture it filled it from.
+    std::int32_t m_nLastFilledColumn;
+    std::string m_strLastFilledPicture;
+    // The measurement of all stars runs; a refused close asks it to stop after its picture.
+    std::int32_t m_bAllStarsRunning;
+    std::int32_t m_bStopAllStars;
+
     // ---- picture series (brelmo/picture/series_settings.cpp, series_capture.cpp) ----
     int ReadSeriesSettings();
     int BuildListFile(const std::string& path, const std::string& search, int sortMode);
@@ -310,9 +369,6 @@ public:
     void ResetSelectedStars(); // kResetSelectedStars
     int CountPoorMeasurements(int n);
     void WriteStarListFile(int mode);
-    // Later work, doing the least until its issue: the positions stay, the result is 0.
-    int wideSearch(int stars, int searchWidth);
-    int Triangulation();
     // Hot-pixel removal of the image processing (menu kProcessHotPix500); does nothing until that work arrives.
     void OnProcessHotPix500();
     // Distances of the found stars to the first four selected stars, for the master star list.
@@ -360,10 +416,24 @@ private:
     int RunSettingsRequest(int request);
     void BuildSeriesList(const Bildserie& dialog);
 
+    // The stars clicked since the last reset become the selected stars at their clicked positions.
+    void TakeClickedStars();
+    // The sides of the figure of the first n selected stars: from the master stars at the clicked positions when
+    // stars were clicked in the master picture and each has one (quad: the positions clicked in the master
+    // picture), else from the selected-star positions.
+    void FigureSides(int n, bool clickedInMaster, int (&sides)[6][6]);
+
     void RegisterCommands();
     void RegisterStarCommands();
     void RegisterProcessingCommands();
-    void UpdatePictureCommand(platform::CommandState& state) const;
+    void RegisterAllStarsCommands();
+    // Shows a graph in the profile dialog; the star number it hands back.
+    int RunProfil(const brelmo::ProfilePlot& plot);
+    // Loads the master picture again, searches its stars and marks master star k.
+    void ShowStarInMaster(int k);
+    // Enables the commands of the rule table by the picture's state; registered for each of them.
+    void UpdatePictureCommand(int id, platform::CommandState& state) const;
+    void RegisterCommandRules();
     // The file a stored name stands for: bare names lie in the current folder.
     std::string ResolvedFileName() const;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "brelmo/measure/aperture.h"
+#include "brelmo/measure/picture_match.h"
 #include "brelmo/measure/ring_profile.h"
 #include "brelmo/measure/star_region.h"
 #include "brelmo/workspace/brelmo_view.h"
@@ -13,10 +14,6 @@
 namespace brelmo {
 
 using platform::format;
-
-namespace {
-constexpr int kNoStar = 9999;
-}
 
 int CBrelmoView::MeasureStar(int x, int y, int kind, int box, int s1, int s2, int s3, int s4) {
     m_measure.x = x;
@@ -166,8 +163,6 @@ int CBrelmoView::HellBerechnenLochblende(int mark, int maxStars) {
     while (m_nStars > 1 && m_abStarFlags[m_nStars - 1] == brelmo::kFlagRemoved) --m_nStars;
     if (maxStars >= 0 && maxStars < m_nStars) m_nStars = maxStars;
     if (mark == 1) KennungSterne(1, R, 20, m_nStars);
-    if (m_nPicture >= 0 && m_nPicture < kMaxPictures)
-        for (int i = 0; i < std::min(m_nStars, kStars); ++i) m_anFluxMatrix[i][m_nPicture] = m_anStarFlux[i];
     return 0;
 }
 
@@ -247,17 +242,19 @@ void CBrelmoView::FindComponents(int k) {
     }
 }
 
-int CBrelmoView::FindStarAt(int, int, int) { return kNoStar; }
-
 void CBrelmoView::MatchMasterStars() {
     const int pic = m_nPicture;
     if (pic < 0 || pic >= kMaxPictures) return;
     for (int i = 0; i < std::min(m_nStars, kStars); ++i) m_anFluxMatrix[i][pic] = -1;
     int found = 0;
+    // FindStarAt for every master star, through one index of the found stars.
+    const brelmo::NearStarIndex stars({m_anStarX, m_anStarY, std::clamp(m_nStars, 0, kStars)});
     for (int k = 0; k < std::min(m_nMasterStars, kStars); ++k) {
-        const int index = FindStarAt(m_anMasterX[k] + m_ptShift.x, m_anMasterY[k] + m_ptShift.y, 2 * m_nApertureRadius);
+        const int near =
+            stars.nearest(m_anMasterX[k] + m_ptShift.x, m_anMasterY[k] + m_ptShift.y, 2 * m_nApertureRadius);
+        const int index = near < 0 ? kNoFoundStar : near;
         m_anIndexMatrix[k][pic] = index;
-        const bool hit = index >= 0 && index < kStars && index != kNoStar;
+        const bool hit = index >= 0 && index < kStars && index != kNoFoundStar;
         m_anFluxMatrix[k][pic] = hit ? m_anStarFlux[index] : 0;
         found += hit ? 1 : 0;
     }

@@ -24,9 +24,6 @@ void CBrelmoView::onMouseMove(unsigned, Point) { OnMouseMove(); }
 
 Point CBrelmoView::ClickToPicture(Point client) const { return LogicalToPicture(toLogical(client)); }
 
-// The scatter graph arrives with its own work.
-void CBrelmoView::ShowScatter(int) {}
-
 void CBrelmoView::OnKeyDown(unsigned key) {
     if (key == platform::VK_F1) {
         ToggleHelpMode();

@@ -83,8 +83,20 @@ void CBrelmoView::OnFileOpenFit() {
         copyText(m_szFileTitle, sizeof m_szFileTitle, previousTitle);
         return;
     }
-    // The star search and the match against the master picture arrive with the series work.
-    if (m_nPicture >= 0) ++m_nPicture;
+    // With a master picture, every further picture is searched and matched against it.
+    if (m_nPicture >= 0) {
+        ++m_nPicture;
+        if (m_nPicture > 0) {
+            SterneSuchen2();
+            if (PicMatch() < 2.0f && m_nPicture < kMaxPictures) {
+                invalidate();
+                if (host().messageBox("no MATCH", "PeerFlip?", platform::Buttons::YesNo) == platform::IDYES) {
+                    MirrorMasterList();
+                    PicMatch();
+                }
+            }
+        }
+    }
     m_bPictureLoaded = 1;
     invalidate();
 }

@@ -49,6 +49,7 @@ void CBrelmoView::ComputeStarDistances() {
 // Closing the window while the capture runs stops the series; the window stays until it is closed again.
 void CBrelmoView::onCloseRefused() {
     if (m_bCaptureRunning) m_bStopOnInput = 0;
+    if (m_bAllStarsRunning) m_bStopAllStars = 1;
 }
 
 void CBrelmoView::OnCaptureLightCurve() { CaptureLightCurve(); }

@@ -61,9 +61,6 @@ void CBrelmoView::ResetSelectedStars() {
     invalidate();
 }
 
-int CBrelmoView::wideSearch(int, int) { return 0; }
-int CBrelmoView::Triangulation() { return 0; }
-
 int CBrelmoView::BuildListFile(const std::string& path, const std::string& search, int sortMode) {
     const std::string folder = platform::folderOf(path);
     if (m_bInfoMode) host().messageBox(folder + "*.*", "Suche in:");

@@ -146,8 +146,6 @@ void CBrelmoView::SterneSuchen2() {
     std::copy(out.flags.begin(), out.flags.end(), m_abStarFlags);
     // The measured stars are the found ones up to the wanted count: exactly the stars that stay.
     for (int i = 0; i < out.count; ++i) m_anSelId[i] = -200;
-    if (m_nPicture >= 0 && m_nPicture < kMaxPictures)
-        for (int i = 0; i < out.count; ++i) m_anFluxMatrix[i][m_nPicture] = m_anStarFlux[i];
     m_fMinStarDistance = out.minStarDistance;
     m_nDeltaHell = out.deltaHell;
     m_nStars = out.count;
@@ -191,8 +189,6 @@ void CBrelmoView::MeasureStars(int count) {
     if (2.0f * m_nApertureRadius > m_fMinStarDistance) m_fMinStarDistance = 2.0f * m_nApertureRadius;
     for (int i = 0; i < count; ++i) m_anSelId[i] = -200;
     MoveStars(brelmo::orderByKeyDescending(m_anStarFlux, count));
-    if (m_nPicture >= 0 && m_nPicture < kMaxPictures)
-        for (int i = 0; i < count; ++i) m_anFluxMatrix[i][m_nPicture] = m_anStarFlux[i];
 }
 
 // ---- refinements ----

@@ -37,11 +37,11 @@ TEST_F(StartedBrelmo, OpensOnePictureWindowWithMenusToolbarAndNoPicture) {
     EXPECT_STREQ(v.m_szTimeZone, "_");
     EXPECT_EQ(v.m_strDefaultPath, folder.path());
 
-    // Picture commands are there; the ones of later work are not, and the frame's master button does nothing.
-    for (int id :
-         std::initializer_list<int>{kFileOpenFit, kFileOpenDarkFlat, kFileOpenFitList, kFileOpenBmp, kFileOpenJpg,
-                                    kCloseFile, platform::ID_FILE_SAVE, platform::ID_FILE_SAVE_AS, kFileSaveAsFit,
-                                    kTestPattern, kZoomIn, kToggleSelLabels, kFewerStarsButton, kMoreStarsButton})
+    // Picture commands are there (those that need a picture wait for one); the frame's master button does
+    // nothing.
+    for (int id : std::initializer_list<int>{kFileOpenFit, kFileOpenDarkFlat, kFileOpenFitList, kFileOpenBmp,
+                                             kFileOpenJpg, kFileSaveAsFit, kTestPattern, kToggleSelLabels,
+                                             kFewerStarsButton, kMoreStarsButton})
         EXPECT_TRUE(app.commandState(id).enabled) << id;
     for (int id : {platform::ID_EDIT_CUT, platform::ID_EDIT_COPY, platform::ID_EDIT_PASTE})
         EXPECT_FALSE(app.commandState(id).enabled) << id;

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "brelmo/app/command_ids.h"
+#include "platform/files.h"
+#include "platform/script_host.h"
+#include "platform/text.h"
+#include "tests/support/brelmo_window.h"
+#include "tests/support/fits_writer.h"
+
+using namespace brelmo;
+using platform::DialogStep;
+
+namespace {
+
+constexpr int kAllStarsDialog = 164;
+constexpr int kSearchField = 1087;
+constexpr int kWidth = 800, kHeight = 600, kFieldStars = 150;
+
+struct NightStar {
+    double x, y, flux;
+};
+
+// 150 stars kept 25 pixels apart (none in another's background ring), 20,000 to 200,000 counts, sparse enough that a
+// turned copy of the field matches nowhere.
+std::vector<NightStar> NightField() {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> x(40, kWidth - 40), y(30, kHeight - 30),
+        logFlux(std::log(2e4), std::log(2e5));
+    std::vector<NightStar> stars;
+    while (static_cast<int>(stars.size()) < kFieldStars) {
+        const NightStar s{x(random), y(random), std::exp(logFlux(random))};
+        bool apart = true;
+        for (const NightStar& o : stars) apart = apart && std::hypot(s.x - o.x, s.y - o.y) > 25;
+        if (apart) stars.push_back(s);
+    }
+    return stars;
+}
+
+// Star i in picture k: shifted 2 pixels right and 1 up a picture, its flux wavering by up to 8 %; a turned
+// picture (after the pier flip) shows the field through 180 degrees.
+NightStar StarIn(const NightStar& s, int i, int k, bool turned) {
+    NightStar out{s.x + 2 * k, s.y - k, s.flux * (1 + 0.08 * std::sin(0.7 * k + i))};
+    if (turned) out = {kWidth - out.x, kHeight - out.y, out.flux};
+    return out;
+}
+
+// A 16-bit FITS picture: Gaussian stars (sigma 1.6) on a sky of 1000 with noise 8; y counts from the top row,
+// which is the file's last.
+std::string NightPicture(int k, bool turned) {
+    static const std::vector<NightStar> field = NightField();
+    testing_support::FitsPicture fits;
+    fits.width = kWidth;
+    fits.height = kHeight;
+    std::vector<double> value(static_cast<std::size_t>(kWidth) * kHeight);
+    std::mt19937 random(100 + k);
+    std::normal_distribution<double> noise(0, 8);
+    for (double& v : value) v = 1000 + noise(random);
+    const double sigma = 1.6;
+    for (int i = 0; i < kFieldStars; ++i) {
+        const NightStar s = StarIn(field[i], i, k, turned);
+        for (int y = static_cast<int>(s.y) - 8; y <= static_cast<int>(s.y) + 8; ++y)
+            for (int x = static_cast<int>(s.x) - 8; x <= static_cast<int>(s.x) + 8; ++x) {
+                if (x < 0 || x >= kWidth || y < 1 || y > kHeight) continue;
+                const double d2 = (x - s.x) * (x - s.x) + (y - s.y) * (y - s.y);
+                value[static_cast<std::size_t>(kHeight - y) * kWidth + x] +=
+                    s.flux / (2 * M_PI * sigma * sigma) * std::exp(-d2 / (2 * sigma * sigma));
+            }
+    }
+    fits.pixels.resize(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) fits.pixels[i] = std::min(std::round(value[i]), 65000.0);
+    fits.cards = {testing_support::fitsValueCard(
+        "DATE-OBS", testing_support::fitsString(platform::format("2024-03-05T21:%02d:10", k)))};
+    return testing_support::fitsBytes(fits);
+}
+
+class MeasureAllStars : public testing_support::StartedBrelmo {
+protected:
+    void SetUp() override {
+        StartedBrelmo::SetUp();
+        view().m_nWantedStars = kFieldStars;
+        view().m_nApertureRadius = 5;
+        view().m_nEnvironmentRadius = 10;
+    }
+    // Pictures 0 .. count-1 of the night in `folderName`, a minute apart; from `turnedFrom` on turned.
+    std::vector<std::string> WriteNight(const std::string& folderName, int count, int turnedFrom = 1000) {
+        const std::string night = folder.path() + folderName + "/";
+        std::filesystem::create_directories(night);
+        const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::hours(3);
+        std::vector<std::string> paths;
+        for (int k = 0; k < count; ++k) {
+            paths.push_back(night + platform::format("n_%03d.fit", k));
+            platform::writeWholeFile(paths.back(), NightPicture(k, k >= turnedFrom));
+            std::filesystem::last_write_time(paths.back(), start + std::chrono::minutes(k));
+        }
+        return paths;
+    }
+    void Open(const std::string& path) {
+        host.answerFileDialog({path});
+        ASSERT_TRUE(app.routeCommand(kFileOpenFit));
+    }
+    // Runs the measurement: the answer to "Start Serie?", the search string "n_", then the messages given.
+    void Measure(int startAnswer, const std::vector<std::pair<std::string, std::string>>& later = {}) {
+        host.answerMessage("aktuelles Bild ist nicht Masterbild", "Start Serie?", startAnswer);
+        host.answerDialog(kAllStarsDialog, {DialogStep::setText(kSearchField, "n_"), DialogStep::ok()});
+        for (const auto& [text, caption] : later) host.answerMessage(text, caption, platform::IDOK);
+        ASSERT_TRUE(app.routeCommand(kMeasureAllPictures));
+    }
+    // Column `column` holds the fluxes of picture k: each master star's entry is the flux of the field star
+    // at its place (after a Peer Flip the master list is turned); nearly all of them are found.
+    void ExpectColumn(int column, int k, bool masterTurned = false) {
+        static const std::vector<NightStar> field = NightField();
+        const CBrelmoView& v = view();
+        int checked = 0;
+        for (int r = 0; r < v.m_nMasterStars; ++r) {
+            const double mx = masterTurned ? kWidth - v.m_anMasterX[r] : v.m_anMasterX[r];
+            const double my = masterTurned ? kHeight - v.m_anMasterY[r] : v.m_anMasterY[r];
+            int nearest = 0;
+            double best = 1e9;
+            for (int i = 0; i < kFieldStars; ++i) {
+                const double d = std::hypot(mx - field[i].x, my - field[i].y);
+                if (d < best) best = d, nearest = i;
+            }
+            // A noise peak the search took in place of a faint star, or a faint star it missed here: no row to
+            // compare. Every star that is compared must show the flux of its own row.
+            if (best >= 3 || v.m_anFluxMatrix[r][column] == 0) continue;
+            // A grey FITS picture gives planes 1 and 2 a third of plane 0 each, and the search measures plane 2.
+            // The master's own measurement of a star is near its flux; each further column holds the same star's
+            // flux relative to it.
+            const double master = v.m_anFluxMatrix[r][0];
+            const double flux = StarIn(field[nearest], nearest, k, false).flux;
+            const double masterFlux = StarIn(field[nearest], nearest, 0, false).flux;
+            EXPECT_NEAR(master, masterFlux / 3, 0.15 * masterFlux / 3) << "master star " << r;
+            EXPECT_NEAR(v.m_anFluxMatrix[r][column] / master, flux / masterFlux, 0.03)
+                << "master star " << r << ", column " << column;
+            ++checked;
+        }
+        EXPECT_GE(checked, kFieldStars - 25);
+    }
+};
+
+} // namespace
+
+TEST_F(MeasureAllStars, ATurnedPictureStopsTheRunAndAfterPeerFlipItGoesOnFromThere) {
+    const std::vector<std::string> night = WriteNight("night", 8, 4);
+    Open(night[0]);
+    Measure(platform::IDYES, {{"Wahrscheinlich Peer Flip", "Abbruch der Serie"}});
+    host.verifyDone();
+    CBrelmoView& v = view();
+    ASSERT_EQ(v.m_nPicture, 3);
+    EXPECT_EQ(std::string(v.m_szFileName), night[4]);
+    EXPECT_EQ(std::string(v.m_szMasterFileName), night[0]);
+    EXPECT_EQ(v.m_nEvaluatedPicture, 3);
+    EXPECT_EQ(v.m_nEvaluatedStars, v.m_nMasterStars);
+    for (int k = 0; k <= 3; ++k) ExpectColumn(k, k);
+    EXPECT_EQ(v.m_aPictures[2].ShiftX, 4);
+    EXPECT_EQ(v.m_aPictures[2].ShiftY, -2);
+
+    host.answerMessage("180 Grd", "Peer Flip", platform::IDOK);
+    app.routeCommand(kPeerFlipAll);
+    Measure(platform::IDNO);
+    host.verifyDone();
+    ASSERT_EQ(v.m_nPicture, 7);
+    for (int k = 0; k <= 7; ++k) ExpectColumn(k, k, true);
+    EXPECT_EQ(v.m_nEvaluatedPicture, 7);
+    EXPECT_EQ(std::string(v.m_szFileName), night[7]);
+
+    // A new master picture: nothing is evaluated any more, the scatter shows nothing.
+    app.routeCommand(kSetMasterPicture);
+    EXPECT_EQ(v.m_nPicture, 0);
+    EXPECT_EQ(v.m_nEvaluatedStars, 0);
+    EXPECT_EQ(v.m_nAllStarsPicture, 0);
+    app.routeCommand(kShowScatterSA);
+    host.verifyDone();
+}
+
+TEST_F(MeasureAllStars, AWeekendFolderRunsAndCancelChangesNothing) {
+    const std::vector<std::string> night = WriteNight("weekend", 3);
+    Open(night[0]);
+    CBrelmoView& v = view();
+    const int stars = v.m_nStars;
+
+    // Cancel in the question, then in the list dialog: nothing changed, no list written.
+    host.answerMessage("aktuelles Bild ist nicht Masterbild", "Start Serie?", platform::IDCANCEL);
+    app.routeCommand(kMeasureAllPictures);
+    host.answerMessage("aktuelles Bild ist nicht Masterbild", "Start Serie?", platform::IDYES);
+    host.answerDialog(kAllStarsDialog, {DialogStep::cancel()});
+    app.routeCommand(kMeasureAllPictures);
+    host.verifyDone();
+    EXPECT_EQ(v.m_nPicture, -1);
+    EXPECT_EQ(v.m_nMasterStars, 0);
+    EXPECT_EQ(v.m_bListMode, 0);
+    EXPECT_EQ(v.m_nStars, stars);
+    EXPECT_FALSE(platform::fileExists(platform::folderOf(night[0]) + "ListFile.txt"));
+    EXPECT_TRUE(host.beeps().empty());
+
+    Measure(platform::IDYES);
+    host.verifyDone();
+    EXPECT_EQ(v.m_nPicture, 2);
+    EXPECT_EQ(v.m_bListMode, 1);
+    for (int k = 0; k <= 2; ++k) ExpectColumn(k, k);
+
+    // A picture whose own name begins with "ende" is refused.
+    const std::string ende = platform::folderOf(night[0]) + "ende_001.fit";
+    std::filesystem::copy_file(night[0], ende);
+    Open(ende);
+    host.answerMessage("aktuelles Bild ist nicht Masterbild", "Start Serie?", platform::IDNO);
+    host.answerMessage(ende, "Vorher: erste Datei der neuen Serie öffnen", platform::IDOK);
+    app.routeCommand(kMeasureAllPictures);
+    host.verifyDone();
+}
+
+TEST_F(MeasureAllStars, ARunFromPicture998StopsAfter999) {
+    const std::vector<std::string> night = WriteNight("night", 4);
+    Open(night[0]);
+    ASSERT_EQ(view().SetMasterPicture(), 0);
+    view().m_nPicture = 998;
+    Measure(
+        platform::IDNO,
+        {{"Anzahl Bilder > 999", "Abbruch der Serie"}, {"Anzahl Bilder > 199", "Warnung"}, {"AnzComp==0", "Warnung"}});
+    host.verifyDone();
+    EXPECT_EQ(view().m_nPicture, 999);
+    EXPECT_EQ(std::string(view().m_szFileName), night[1]);
+    ExpectColumn(999, 1);
+}
+
+TEST_F(MeasureAllStars, AClosedWindowStopsTheRunAfterItsPicture) {
+    const std::vector<std::string> night = WriteNight("night", 6);
+    Open(night[0]);
+    host.atPump(2, [this] { app.closeFrame(*app.activeFrame()); });
+    Measure(platform::IDYES);
+    host.verifyDone();
+    EXPECT_EQ(view().m_nPicture, 2);
+    EXPECT_EQ(view().m_nEvaluatedPicture, 2);
+    EXPECT_EQ(app.frames().size(), 1u);
+}
