@@ -234,6 +234,8 @@ void Application::keyPress(unsigned key, unsigned modifiers, unsigned character)
         if (commandState(*command).enabled) routeCommand(*command);
         return;
     }
+    // Keys with Alt belong to the menus and accelerators (system keys), never to the view.
+    if (modifiers & ModAlt) return;
     View* view = activeView();
     if (!view) return;
     view->onKeyDown(key, 1, 0);

@@ -90,8 +90,9 @@ public:
     bool routeCommand(int id);
     CommandState commandState(int id);
 
-    // A key pressed in the active view: the accelerators first, else key-down and then the character. While
-    // a command pumps only Space reaches the view, or every key a view that takes stop input.
+    // A key pressed in the active view: the accelerators first, else key-down and then the character; a key
+    // with Alt that is no accelerator reaches no view. While a command pumps only Space reaches the view, or
+    // every key a view that takes stop input.
     void keyPress(unsigned key, unsigned modifiers, unsigned character);
     // A mouse event of a view. While a command pumps only movement and the right button reach it, and the
     // left button's press a view that takes stop input.

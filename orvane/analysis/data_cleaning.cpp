@@ -89,4 +89,15 @@ void SwitchByError(LightCurveModel& v, float limit) {
     }
 }
 
+int SwitchOnCamera(LightCurveModel& v, int camera) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    int switchedOn = 0;
+    for (int i = 0; i < n; ++i) {
+        if (v.m_nCamera[i] != camera || !(v.m_dJD[i] < 0)) continue;
+        v.m_dJD[i] = -v.m_dJD[i];
+        ++switchedOn;
+    }
+    return switchedOn;
+}
+
 } // namespace orvane

@@ -31,4 +31,7 @@ void SwitchOffFainterThanMean(LightCurveModel& v);
 // Switches off every point whose magnitude error is above the limit and switches every other point on.
 void SwitchByError(LightCurveModel& v, float limit);
 
+// Switches on again every switched-off point of the SuperWASP camera `camera`; returns how many.
+int SwitchOnCamera(LightCurveModel& v, int camera);
+
 } // namespace orvane

@@ -162,6 +162,13 @@ struct LightCurveModel {
     int m_bDayAveraged;
     int m_nSelCamera; // SuperWASP camera whose points were switched off last
 
+    // Interaction states that a key arms and the next mouse clicks complete; all 0 when the window opens.
+    int m_nMeasureState;     // Shift+D: 1 the next left click starts a time-distance measurement
+    int m_nErrorRangeState;  // S: 1 the next two left clicks set the error of the extremum time
+    int m_nSearchRangeState; // A with the search panel shown: 1 the next two releases on it choose a range
+    int m_nOCClickState;     // A in the O-C view: 1 the next two left clicks choose the O-C time window
+    int m_bSwaspKillMode;    // D: 1 the next right click on a SuperWASP point offers to switch off its camera
+
     // Data-source flags of the survey readers.
     int m_nAsasCurves;
     int m_bSrcCss;

@@ -5,7 +5,6 @@
 
 #include "orvane/app/command_ids.h"
 #include "platform/app.h"
-#include "platform/keys.h"
 #include "platform/large_block.h"
 #include "platform/text.h"
 
@@ -168,6 +167,11 @@ void CPeriodView::SetWindowDefaults() {
     m_b4xBinned = 0;
     m_bDayAveraged = 0;
     m_nSelCamera = 0;
+    m_nMeasureState = 0;
+    m_nErrorRangeState = 0;
+    m_nSearchRangeState = 0;
+    m_nOCClickState = 0;
+    m_bSwaspKillMode = 0;
     m_nAsasCurves = 0;
     m_bSrcCss = 0;
     m_bSrcSwasp = 0;
@@ -295,13 +299,12 @@ void CPeriodView::SetWindowDefaults() {
 
 void CPeriodView::onInitialUpdate() { setScrollSizes(platform::MapMode::Text, {1900, 900}, {1900, 900}, {19, 9}); }
 
-void CPeriodView::onKeyDown(unsigned key, unsigned, unsigned) {
-    if (key == platform::VK_F1) ToggleHelpMode();
-    if (key == platform::VK_SPACE) m_bStopSearch = 1; // ends a running O-C search
-}
-
 void CPeriodView::RegisterCommands() {
     addCommand(kStartSnapvoy, &CPeriodView::OnStartSnapvoy);
+    addCommand(platform::ID_FILE_SAVE, &CPeriodView::OnFileSave);
+    addCommand(platform::ID_FILE_PRINT, &CPeriodView::OnFilePrint);
+    addCommand(platform::ID_FILE_PRINT_PREVIEW, &CPeriodView::OnFilePrintPreview);
+    addCommand(kCopyFileName, &CPeriodView::OnFileNameToClipboard);
 
     // The O-C view.
     addCommand(kViewOcDiagram, &CPeriodView::OnViewBRDiagram);

@@ -56,6 +56,13 @@ public:
     int CopyToClipboard(const std::string& text);
     void ToggleHelpMode();
 
+    // ---- File menu ----
+    void OnFileSave();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    // The picture file name of the MiniMax report (or of the MACHO star) to the clipboard.
+    void OnFileNameToClipboard();
+
     // ---- time conversions of the loaded curve ----
     void ComputeJDmaximumhel();
     void ComputeJDminimumhel();

@@ -17,6 +17,7 @@
 
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "platform/qt/alsa_beeper.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_file_dialog.h"
@@ -191,8 +192,11 @@ void QtHost::closeEndedDialogs() {
     for (QtDialog* dialog : runningDialogs_) dialog->closeIfEnded();
 }
 
-// Qt offers only the desktop's own beep: frequency and length cannot be honoured.
-void QtHost::beep(int, int) { QApplication::beep(); }
+// Played through the sound card without waiting; the first beep starts the player.
+void QtHost::beep(int frequency, int milliseconds) {
+    if (!beeper_) beeper_ = std::make_unique<AlsaBeeper>();
+    beeper_->play(frequency, milliseconds);
+}
 
 // Shapes other than the arrow stay until the arrow is asked for again, as an application cursor.
 void QtHost::setCursor(CursorShape shape) {
@@ -282,8 +286,10 @@ Size QtHost::screenSize() const {
     return {geometry.width(), geometry.height()};
 }
 
+// The state as of the input being handled, not of the keyboard now: a Shift released before the program came to
+// a key pressed with it still counts for that key.
 bool QtHost::isKeyDown(unsigned virtualKey) const {
-    const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
     switch (virtualKey) {
         case VK_SHIFT: return modifiers & Qt::ShiftModifier;
         case VK_CONTROL: return modifiers & Qt::ControlModifier;

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace platform {
 
+class AlsaBeeper;
 class QtDialog;
 class QtMainWindow;
 
@@ -83,6 +84,7 @@ private:
     QtMainWindow* mainWindow_ = nullptr;
     QWidget* dialogOwner_ = nullptr;
     std::unique_ptr<Timers> timers_;
+    std::unique_ptr<AlsaBeeper> beeper_;
     std::vector<QtDialog*> runningDialogs_;
     std::string mainTitle_;
     bool overrideCursor_ = false;

@@ -83,7 +83,7 @@ TEST(Application, CommandsWithoutHandlerAreDisabledAndUpdateHandlersDecide) {
     EXPECT_TRUE(app.commandState(100).enabled); // the frame still handles 100
 }
 
-TEST(Application, AcceleratorsRunBeforeTheViewSeesTheKey) {
+TEST(Application, AcceleratorsRunBeforeTheViewSeesTheKeyAndAltKeysAreTheMenusOnly) {
     TestHost host;
     TraceApp app(host);
     ASSERT_TRUE(app.initInstance());
@@ -91,6 +91,8 @@ TEST(Application, AcceleratorsRunBeforeTheViewSeesTheKey) {
     app.keyPress('F', ModNone, 'f');
     app.keyPress('F', ModShift, 'F');
     app.keyPress('G', ModNone, 'g');
+    app.keyPress('L', ModAlt, 0); // a menu's mnemonic that the menu bar did not take
+    app.keyPress('G', ModAlt | ModShift, 0);
     EXPECT_EQ(trace, (std::vector<std::string>{"app 102", "down 70", "char F", "down 71", "char g"}));
 }
 

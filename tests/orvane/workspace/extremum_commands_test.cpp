@@ -9,6 +9,7 @@
 
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/app/command_ids.h"
+#include "platform/keys.h"
 #include "platform/text.h"
 #include "tests/support/curve_in_window.h"
 #include "tests/support/eclipsing_curve.h"
@@ -367,6 +368,17 @@ TEST(ExtremumFinders, TheWalkRefusesClosingAndOtherCommandsAtItsPumps) {
     EXPECT_TRUE(commandRefused);
     EXPECT_EQ(w.host.framesOpen(), 1);
     EXPECT_EQ(w.v.m_nMinFound, static_cast<int>(curve.minima.size()));
+}
+
+TEST(ExtremumFinders, SpaceAtAPumpEndsTheWalkWithTheExtremaFoundSoFar) {
+    testing_support::EclipsingCurve curve = testing_support::MakeEclipsingCurve(400, 3.0);
+    LongCurve w(curve);
+    w.host.atPump(3, [&] { w.app.keyPress(platform::VK_SPACE, 0, ' '); });
+    w.answerFinder("12.3 13.0 1 3.0 10");
+    w.run(kFindMinima);
+    EXPECT_EQ(w.v.m_bStopSearch, 1);
+    EXPECT_GE(w.v.m_nMinFound, 1);
+    EXPECT_LT(w.v.m_nMinFound, static_cast<int>(curve.minima.size()));
 }
 
 TEST(ExtremumCommands, HelpModeOpensTheHelpOfTheErrorEstimateInstead) {

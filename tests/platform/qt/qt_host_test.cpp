@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/qt/alsa_beeper.h"
 #include "platform/view.h"
 #include "tests/support/scratch_folder.h"
 
@@ -170,6 +171,25 @@ public:
 };
 
 } // namespace
+
+TEST(QtHost, BeepsNeitherWaitNorFailWithoutASoundDevice) {
+    {
+        QtHost host;
+        for (int i = 0; i < 50; ++i) host.beep(800, 20); // a run of switched-off points
+        host.beep(1200, 200);
+    } // the host goes at once, with beeps still queued
+    AlsaBeeper beeper;
+    beeper.play(440, 30);
+    beeper.play(10, 30);     // no pitch a speaker plays
+    beeper.play(600, 10000); // more than is ever queued
+    beeper.waitIdle();
+    // Without a sound card the first beep finds that out, and later ones are dropped at once.
+    if (!std::filesystem::exists("/dev/snd")) {
+        EXPECT_TRUE(beeper.unavailable());
+    }
+    beeper.play(440, 30);
+    beeper.waitIdle();
+}
 
 TEST(QtHost, PaintsAViewOffTheScreenOverWhite) {
     QtHost host;
