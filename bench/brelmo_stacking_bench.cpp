@@ -1,6 +1,7 @@
-// The stacking core over a 5000 x 3500 picture: the alignment search (81 x 81 window, 60 x 60 candidates) and
-// the adding of the shifted picture into the sum, each per picture and per pixel of the picture. And the
-// catalogue identification: 20,000 export lines parsed and matched against 9,999 positioned stars.
+// The stacking core over a 5000 x 3500 picture: the alignment search (81 x 81 window, 60 x 60 candidates), the
+// adding of the shifted picture into the sum and the mean into the planes, each per picture and per pixel of the
+// picture. And the catalogue identification: 20,000 export lines parsed and matched against 9,999 positioned
+// stars.
 
 #include <benchmark/benchmark.h>
 
@@ -30,20 +31,22 @@ std::vector<std::int32_t>& plane(int seed) {
     return p;
 }
 
+// Argument: the search kind (1 brightest, 2 smallest difference).
 void BM_StackSearch(benchmark::State& state) {
     const auto& master = plane(0);
     const auto& picture = plane(1);
     int ox = 0, oy = 0;
     brelmo::PlaceAlignWindow(kW / 2, kH / 2, kW, kH, ox, oy);
+    const auto kind = static_cast<brelmo::ShiftSearch>(state.range(0));
     for (auto _ : state) {
-        const brelmo::ShiftResult r = brelmo::SearchShift({master.data(), kW, kH}, {picture.data(), kW, kH}, ox, oy, 0,
-                                                          0, brelmo::ShiftSearch::SmallestDifference);
+        const brelmo::ShiftResult r =
+            brelmo::SearchShift({master.data(), kW, kH}, {picture.data(), kW, kH}, ox, oy, 0, 0, kind);
         benchmark::DoNotOptimize(r);
     }
     state.counters["ns_per_picture_pixel"] = benchmark::Counter(
         static_cast<double>(kW) * kH, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_StackSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StackSearch)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_StackAdd(benchmark::State& state) {
     const auto& picture = plane(1);
@@ -58,6 +61,21 @@ void BM_StackAdd(benchmark::State& state) {
         static_cast<double>(kW) * kH, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StackAdd)->Unit(benchmark::kMillisecond);
+
+// After every added picture the planes show the mean so far.
+void BM_StackMean(benchmark::State& state) {
+    const auto& sum = plane(0);
+    std::vector<std::int32_t> pix(sum.size()), red(sum.size()), green(sum.size());
+    int count = 1;
+    for (auto _ : state) {
+        brelmo::MeanIntoPlanes(sum.data(), kW, kH, count, pix.data(), red.data(), green.data());
+        if (++count > 1000) count = 1;
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_pixel"] = benchmark::Counter(
+        static_cast<double>(kW) * kH, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StackMean)->Unit(benchmark::kMillisecond);
 
 void BM_CatalogueIdentification(benchmark::State& state) {
     constexpr int kStars = 9999, kLines = 20000;

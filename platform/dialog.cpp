@@ -66,6 +66,14 @@ void Dialog::onOk() {
 
 void Dialog::onCancel() { endDialog(IDCANCEL); }
 
+void Dialog::onPaint(int, Canvas&) {}
+
+void Dialog::onAreaClick(int, Point) {}
+
+void Dialog::invalidateItem(int id) {
+    if (find(id)) changed(id);
+}
+
 bool Dialog::updateData(bool saveAndValidate) {
     DataExchange dx(*this, saveAndValidate);
     exchange(dx);
@@ -230,6 +238,12 @@ void Dialog::userSelect(int id, int index) {
     c->selection = index;
     c->text = c->items[static_cast<std::size_t>(index)];
     onCommand(id, ControlEvent::SelectionChanged);
+}
+
+void Dialog::userClickAt(int id, Point point) {
+    const ControlState* c = find(id);
+    if (!c || c->def.kind != ControlKind::DrawingArea || !c->enabled || !c->visible) return;
+    onAreaClick(id, point);
 }
 
 // ---- data exchange ----

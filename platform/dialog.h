@@ -13,7 +13,22 @@
 
 namespace platform {
 
-enum class ControlKind { Static, Edit, MultiLineEdit, CheckBox, RadioButton, PushButton, ComboBox, ListBox, GroupBox };
+class Canvas;
+
+// A drawing area is a static control that the dialog paints itself (onPaint) and that reports left clicks
+// (onAreaClick), both in pixels from the area's upper left corner.
+enum class ControlKind {
+    Static,
+    Edit,
+    MultiLineEdit,
+    CheckBox,
+    RadioButton,
+    PushButton,
+    ComboBox,
+    ListBox,
+    GroupBox,
+    DrawingArea
+};
 
 enum ControlStyle : unsigned {
     StyleNone = 0,
@@ -78,6 +93,10 @@ public:
     void onTimer(int id) override;
     virtual void onOk();     // base: take the values over; close with IDOK when every check passed
     virtual void onCancel(); // base: close with IDCANCEL
+    // Drawing areas: paint the area `id` on a canvas in pixels (the host has filled it with the dialog's
+    // background), and take a left click at `point` inside it.
+    virtual void onPaint(int id, Canvas& canvas);
+    virtual void onAreaClick(int id, Point point);
 
     // Services for the dialog classes.
     bool updateData(bool saveAndValidate = true);
@@ -95,6 +114,8 @@ public:
     void setItems(int id, const std::vector<std::string>& items);
     int selection(int id) const;
     void setSelection(int id, int index);
+    // Asks the host to paint the drawing area `id` again.
+    void invalidateItem(int id);
     void setTimer(int id, int milliseconds);
     void killTimer(int id);
     Host& host() const;
@@ -107,6 +128,7 @@ public:
     void userClick(int id);                            // check boxes toggle, radio buttons select, OK and Cancel run
     void userLeave(int id);                            // focus lost
     void userSelect(int id, int index);                // combo or list selection
+    void userClickAt(int id, Point point);             // left click in a drawing area, in its pixels
     const std::vector<ControlState>& controls() const { return controls_; }
     const ControlState* control(int id) const;
     // Called whenever code changes a control or the caption, so that a shown dialog can refresh (0 = caption).

@@ -100,6 +100,7 @@ void ScriptHost::clearRecords() {
     screenGrabs_.clear();
     fileDialogs_.clear();
     dialogsRun_.clear();
+    areaPaints_.clear();
     mainTitles_.clear();
     statusTexts_.clear();
     cursors_.clear();
@@ -161,6 +162,16 @@ int ScriptHost::showModal(Dialog& dialog) {
     }
     std::vector<DialogStep> steps = std::move(dialogAnswers_.front().steps);
     dialogAnswers_.pop_front();
+    // The dialog shows itself: every drawing area is painted, and again whenever a step asks for it.
+    std::vector<int> areas, dirty;
+    for (const ControlState& c : dialog.controls())
+        if (c.def.kind == ControlKind::DrawingArea) areas.push_back(c.def.id);
+    for (int id : areas) paintArea(dialog, id);
+    dialog.setObserver([&](int id) {
+        if (std::find(areas.begin(), areas.end(), id) != areas.end() &&
+            std::find(dirty.begin(), dirty.end(), id) == dirty.end())
+            dirty.push_back(id);
+    });
     for (const DialogStep& step : steps) {
         if (dialog.ended()) {
             fail("dialog " + std::to_string(dialog.id()) + " closed before all its scripted steps ran");
@@ -185,13 +196,34 @@ int ScriptHost::showModal(Dialog& dialog) {
             case DialogStep::Kind::Select: dialog.userSelect(step.id, step.index); break;
             case DialogStep::Kind::Timer: dialog.onTimer(step.id); break;
             case DialogStep::Kind::Run: step.action(dialog); break;
+            case DialogStep::Kind::ClickAt:
+                if (!dialog.control(step.id)) fail("dialog has no control " + std::to_string(step.id));
+                dialog.userClickAt(step.id, step.point);
+                break;
         }
+        if (!dialog.ended())
+            for (int id : dirty) paintArea(dialog, id);
+        dirty.clear();
     }
+    dialog.setObserver({});
     if (!dialog.ended()) {
         fail("dialog " + std::to_string(dialog.id()) + " still open after its scripted steps");
         dialog.endDialog(IDCANCEL);
     }
     return dialog.result();
+}
+
+void ScriptHost::paintArea(Dialog& dialog, int id) {
+    if (!dialog.isVisible(id)) return;
+    auto canvas = std::make_unique<RecordingCanvas>();
+    dialog.onPaint(id, *canvas);
+    areaPaints_.push_back({dialog.id(), id, std::move(canvas)});
+}
+
+const RecordingCanvas* ScriptHost::lastAreaPaint(int dialogId, int controlId) const {
+    for (auto it = areaPaints_.rbegin(); it != areaPaints_.rend(); ++it)
+        if (it->dialogId == dialogId && it->controlId == controlId) return it->canvas.get();
+    return nullptr;
 }
 
 ScriptHost& ScriptHost::offscreenPicture(RgbPicture picture) {

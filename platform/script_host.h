@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,26 +16,29 @@
 
 #include "platform/dialog.h"
 #include "platform/host.h"
+#include "platform/recording_canvas.h"
 
 namespace platform {
 
 // One step of the user inside a scripted dialog.
 struct DialogStep {
-    enum class Kind { SetText, Click, Leave, Select, Timer, Run };
+    enum class Kind { SetText, Click, Leave, Select, Timer, Run, ClickAt };
     Kind kind = Kind::Click;
     int id = 0;
     std::string text;
     int index = 0;
     std::function<void(Dialog&)> action;
+    Point point; // ClickAt: in the drawing area's pixels
 
-    static DialogStep setText(int id, std::string text) { return {Kind::SetText, id, std::move(text), 0, {}}; }
-    static DialogStep click(int id) { return {Kind::Click, id, {}, 0, {}}; }
+    static DialogStep setText(int id, std::string text) { return {Kind::SetText, id, std::move(text), 0, {}, {}}; }
+    static DialogStep click(int id) { return {Kind::Click, id, {}, 0, {}, {}}; }
     static DialogStep ok() { return click(IDOK); }
     static DialogStep cancel() { return click(IDCANCEL); }
-    static DialogStep leave(int id) { return {Kind::Leave, id, {}, 0, {}}; }
-    static DialogStep select(int id, int index) { return {Kind::Select, id, {}, index, {}}; }
-    static DialogStep timer(int id) { return {Kind::Timer, id, {}, 0, {}}; }
-    static DialogStep run(std::function<void(Dialog&)> action) { return {Kind::Run, 0, {}, 0, std::move(action)}; }
+    static DialogStep leave(int id) { return {Kind::Leave, id, {}, 0, {}, {}}; }
+    static DialogStep select(int id, int index) { return {Kind::Select, id, {}, index, {}, {}}; }
+    static DialogStep timer(int id) { return {Kind::Timer, id, {}, 0, {}, {}}; }
+    static DialogStep run(std::function<void(Dialog&)> action) { return {Kind::Run, 0, {}, 0, std::move(action), {}}; }
+    static DialogStep clickAt(int id, Point point) { return {Kind::ClickAt, id, {}, 0, {}, point}; }
 };
 
 class ScriptHost : public Host {
@@ -95,6 +99,16 @@ public:
     const std::vector<std::string>& mainTitles() const { return mainTitles_; }
     const std::vector<std::string>& statusTexts() const { return statusTexts_; }
     const std::vector<CursorShape>& cursors() const { return cursors_; }
+    // Every paint of a drawing area of a scripted dialog: each area once when the dialog opens, and again after
+    // each step that asked for it while the dialog stays open.
+    struct AreaPaint {
+        int dialogId = 0;
+        int controlId = 0;
+        std::unique_ptr<RecordingCanvas> canvas;
+    };
+    const std::vector<AreaPaint>& areaPaints() const { return areaPaints_; }
+    // The last paint of that area, or nullptr.
+    const RecordingCanvas* lastAreaPaint(int dialogId, int controlId) const;
     // Requests to repaint a whole view; the parts asked for, in logical units, are kept apart.
     int repaintCount(const View& view) const;
     int repaintCount() const { return repaints_; }
@@ -108,8 +122,8 @@ public:
     int framesOpen() const { return framesOpen_; }
     bool timerRunning(const TimerTarget& target, int id) const;
     bool quitRequested() const { return quit_; }
-    // Forgets the messages, beeps, processes, dialogs, titles, status texts, cursors and repainted parts recorded
-    // so far (not the counts of whole repaints), so that a long run of commands keeps its memory flat.
+    // Forgets the messages, beeps, processes, dialogs, area paints, titles, status texts, cursors and repainted
+    // parts recorded so far (not the counts of whole repaints), so that a long run of commands keeps its memory flat.
     void clearRecords();
 
     // ---- checking ----
@@ -165,6 +179,7 @@ private:
         std::vector<DialogStep> steps;
     };
     void fail(const std::string& message);
+    void paintArea(Dialog& dialog, int id);
 
     std::deque<MessageAnswer> messageAnswers_;
     std::deque<std::vector<std::string>> fileAnswers_;
@@ -183,6 +198,7 @@ private:
     std::vector<GrabRecord> screenGrabs_;
     std::vector<FileDialogRequest> fileDialogs_;
     std::vector<int> dialogsRun_;
+    std::vector<AreaPaint> areaPaints_;
     std::vector<std::string> mainTitles_;
     std::vector<std::string> statusTexts_;
     std::vector<CursorShape> cursors_;

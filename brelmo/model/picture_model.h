@@ -37,6 +37,8 @@ struct PictureModel {
     char m_acStarMap[kPlaneRows][kPlaneColumns];
     Plane m_anWork;
     Plane m_anStackMaster;
+    // The exact sum of a stacking run, apart from the work plane that every picture's processing uses.
+    Plane m_anStackSum;
     Plane m_anDark;
     Plane m_anFlat;
     std::int32_t m_nDarkMin;

@@ -1,5 +1,6 @@
 #include "brelmo/picture/picture_data_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "brelmo/measure/star_search.h"
@@ -96,6 +97,20 @@ PictureDataResult ParsePictureData(std::string_view text, int planeColumns, int 
     }
     result.ok = true;
     return result;
+}
+
+std::string StarListText(const std::int32_t* x, const std::int32_t* y, const std::int32_t* level,
+                         const std::int32_t* flux, const std::uint8_t* flags, int stars) {
+    if (stars <= 0) return "Keine Sterne gefunden";
+    std::string text = platform::format("Stern Liste %i Sterne\n\r", stars);
+    text += " n\t X\t Y\tHellMax\t\tILoch\t mag inst \tArt";
+    // The brightest 51 stars; a flux of 0 or below has no magnitude and shows 100.
+    for (int p = 0; p < std::min(stars, 51); ++p) {
+        const double magnitude = flux[p] > 0 ? -2.5 * std::log10(flux[p] / 5000000.0) : 100.0;
+        text += platform::format("\n%3i\t%3i\t%3i\t%9i\t%9i\t %5.3f%2X", p, x[p], y[p], level[p], flux[p], magnitude,
+                                 static_cast<unsigned>(flags[p]));
+    }
+    return text;
 }
 
 } // namespace brelmo

@@ -51,4 +51,9 @@ struct PictureDataResult {
 // numbered 1 to the count: those are taken too).
 PictureDataResult ParsePictureData(std::string_view text, int planeColumns, int planeRows);
 
+// The list of the picture's found stars as the star list dialog shows and exports it: position, detection
+// level, flux, instrumental magnitude and flags of the first (brightest) 51 of `stars`.
+std::string StarListText(const std::int32_t* x, const std::int32_t* y, const std::int32_t* level,
+                         const std::int32_t* flux, const std::uint8_t* flags, int stars);
+
 } // namespace brelmo

@@ -117,6 +117,7 @@ public:
     // ---- picture data file ----
     void OnSavePictureData();
     void OnOpenPictureData();
+    void OnListStars();
 
     // ---- angles ----
     static constexpr double m_dPi = 3.141592653;
@@ -159,6 +160,7 @@ public:
     // False when there is no picture of at least 8 x 8 pixels (after its message).
     bool ComputeImageStatistics();
     void OnImageStatistics();
+    void OnStatisticDialog();
     void OnBackgroundView();
     void OnPsfFind();
     void OnProfile();

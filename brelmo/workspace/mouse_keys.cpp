@@ -196,9 +196,10 @@ void CBrelmoView::OnLButtonDown(Point client) {
         const int dx = m_ptProfileB.x - m_ptProfileA.x, dy = m_ptProfileB.y - m_ptProfileA.y;
         const int n = std::max(std::abs(dx), std::abs(dy));
         Profil profil;
-        profil.m_nDisplayMode = 1;
         profil.m_strTitle = "Helligkeit Profil";
         profil.m_nValues = std::min(n, 2000);
+        profil.m_fXScale = n > 0 ? 500.0f / static_cast<float>(n) : 1.0f;
+        profil.m_bConnect = 1;
         for (int k = 0; k < profil.m_nValues; ++k) {
             const int px = m_ptProfileA.x + static_cast<int>(static_cast<long long>(k) * dx / n);
             const int py = m_ptProfileA.y + static_cast<int>(static_cast<long long>(k) * dy / n);
@@ -207,7 +208,8 @@ void CBrelmoView::OnLButtonDown(Point client) {
             MarkDisplayPixel(px, py + 1);
         }
         ShowDisplayBuffer();
-        host().runModal(profil);
+        // Two clicks on one pixel give no profile.
+        if (n > 0) host().runModal(profil);
         m_nProfileMode = 0;
     } else if (m_nProfileMode == 1) {
         m_ptProfileA = inside({x, y});
@@ -268,17 +270,10 @@ void CBrelmoView::OnRButtonDown(Point client) {
         stern.m_bP2 = wasPosition && m_nP2Star == i ? 1 : 0;
         stern.m_fCatalogMag = m_afStarCatMag[i];
         for (int m = 0; m < 5; ++m) stern.m_afPresetMag[m] = m_afCalibMag[m];
-        const auto preset = [&](int star, double* out) {
-            if (star <= 0 || star >= kStars) return;
-            out[0] = m_aarcStarRa2[star].GetHours();
-            out[1] = m_aarcStarRa2[star].GetTimeMinutes();
-            out[2] = m_aarcStarRa2[star].GetTimeSeconds();
-            out[3] = m_aarcStarDec2[star].GetDegrees();
-            out[4] = m_aarcStarDec2[star].GetArcMinutes();
-            out[5] = m_aarcStarDec2[star].GetArcSeconds();
-        };
-        preset(m_nP1Star, stern.m_adPresetP1);
-        preset(m_nP2Star, stern.m_adPresetP2);
+        if (m_nP1Star > 0 && m_nP1Star < kStars)
+            stern.m_aPresetP1 = SternPositionOf(m_aarcStarRa2[m_nP1Star], m_aarcStarDec2[m_nP1Star]);
+        if (m_nP2Star > 0 && m_nP2Star < kStars)
+            stern.m_aPresetP2 = SternPositionOf(m_aarcStarRa2[m_nP2Star], m_aarcStarDec2[m_nP2Star]);
         stern.m_anExtent[0] = m_anStarExtent[1][i];
         stern.m_anExtent[1] = m_anStarExtent[0][i];
         stern.m_anExtent[2] = m_anStarExtent[3][i];

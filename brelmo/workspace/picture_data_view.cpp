@@ -1,5 +1,5 @@
 // The picture data file of the window's picture: saving the search settings with the found stars' data, and
-// restoring them by searching again with the saved settings.
+// restoring them by searching again with the saved settings; the list of the brightest found stars.
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/picture/picture_data_file.h"
 #include "brelmo/workspace/brelmo_view.h"
+#include "brelmo/workspace/processing_dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -124,6 +125,18 @@ void CBrelmoView::OnOpenPictureData() {
             m_nP2Star = p;
     }
     KennzeichnungSterne(1, m_nStars);
+}
+
+void CBrelmoView::OnListStars() {
+    SListeMin list;
+    list.m_strList = brelmo::StarListText(m_anStarX, m_anStarY, m_anStarLevel, m_anStarFlux, m_abStarFlags,
+                                          std::clamp(m_nStars, 0, kStars));
+    list.m_bExport = 1;
+    // Only OK with the box ticked writes the list: the file would replace the summary of the star lists.
+    if (host().runModal(list) != platform::IDOK || !list.m_bExport) return;
+    const std::string name = brelmo::exportFileName(m_szFileName, ".lst");
+    host().messageBox(name, "Export in:");
+    if (!replaceFile(host().resolvePath(name), platform::toCrLf(list.m_strList))) host().messageBox(kCannotOpen);
 }
 
 } // namespace brelmo

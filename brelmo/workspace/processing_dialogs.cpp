@@ -26,13 +26,15 @@ DialogTemplate divisionTemplate() {
 DialogTemplate starListTemplate() {
     return {137,
             "Starlist of the current picture",
-            {340, 240},
+            {414, 240},
             "MS Shell Dlg",
             8,
-            {{kList, ControlKind::MultiLineEdit, dialogRect(7, 7, 326, 204), "", StyleReadOnly | StyleBorder},
+            // Wide enough for the star list's eight tab-separated columns; longer lines scroll.
+            {{kList, ControlKind::MultiLineEdit, dialogRect(7, 7, 400, 204), "",
+              StyleReadOnly | StyleBorder | StyleAutoHScroll},
              {kExport, ControlKind::CheckBox, dialogRect(7, 220, 120, 10), "Export in Datei", StyleNone},
-             {IDOK, ControlKind::PushButton, dialogRect(222, 218, 50, 14), "OK", StyleDefaultButton},
-             {IDCANCEL, ControlKind::PushButton, dialogRect(283, 218, 50, 14), "Abbrechen", StyleNone}}};
+             {IDOK, ControlKind::PushButton, dialogRect(296, 218, 50, 14), "OK", StyleDefaultButton},
+             {IDCANCEL, ControlKind::PushButton, dialogRect(357, 218, 50, 14), "Abbrechen", StyleNone}}};
 }
 
 } // namespace

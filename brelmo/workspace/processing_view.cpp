@@ -8,6 +8,7 @@
 #include "brelmo/picture/processing.h"
 #include "brelmo/picture/statistics.h"
 #include "brelmo/workspace/brelmo_view.h"
+#include "brelmo/workspace/look_dialogs.h"
 #include "brelmo/workspace/processing_dialogs.h"
 #include "platform/text.h"
 
@@ -131,6 +132,18 @@ void CBrelmoView::OnImageStatistics() {
     host().messageBox(text);
 }
 
+void CBrelmoView::OnStatisticDialog() {
+    if (m_nWidth < 8 || m_nHeight < 8) {
+        host().messageBox("kein oder zu kleines Bild geladen");
+        return;
+    }
+    if (!ComputeImageStatistics()) return;
+    Statistic dialog;
+    std::copy(m_anHistogram, m_anHistogram + 999, dialog.m_anHistogram);
+    dialog.m_nMaxCount = m_nHistMaxCount;
+    host().runModal(dialog);
+}
+
 void CBrelmoView::OnBackgroundView() {
     if (host().messageBox("Anzeige Hintergrund\nBildinhalt wird zerstört\nAbbrechen?",
                           "Warnung:", platform::Buttons::YesNo) == platform::IDYES)
@@ -204,6 +217,8 @@ void CBrelmoView::RegisterProcessingCommands() {
     addCommand(kProfile, &CBrelmoView::OnProfile);
     addCommand(kDistanceMeasurement, &CBrelmoView::OnDistanceMeasurement);
     addCommand(kImageStatistics, &CBrelmoView::OnImageStatistics);
+    addCommand(kStatisticDialog, &CBrelmoView::OnStatisticDialog);
+    addCommand(kListStars, &CBrelmoView::OnListStars);
     addCommand(kInvertGrey, &CBrelmoView::OnInvertGrey);
     addCommand(kSmooth, &CBrelmoView::OnSmooth);
     addCommand(kGreyImage, &CBrelmoView::OnGreyImage);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/canvas.h"
 #include "platform/host.h"
 #include "platform/text.h"
 
@@ -33,35 +34,35 @@ constexpr Arrow kArrows[] = {{1036, "^", 0, -1},  {1037, "v", 0, 1},  {1038, ">"
                              {1050, "^^", 0, -5}, {1053, "vv", 0, 5}, {1054, ">>", 5, 0}, {1055, "<<", -5, 0}};
 
 DialogTemplate shiftTemplate() {
-    DialogTemplate t{142, "Stacking of images", {520, 330}, "MS Shell Dlg", 8, {}};
+    DialogTemplate t{142, "Stacking of images", {520, 300}, "MS Shell Dlg", 8, {}};
     auto& c = t.controls;
-    c.push_back({kDisplay, ControlKind::Static, dialogRect(7, 7, 506, 200), "", StyleBorder});
+    c.push_back({kDisplay, ControlKind::DrawingArea, dialogRect(7, 7, 506, 206), "", StyleBorder});
     int x = 7;
     for (const Arrow& a : kArrows) {
-        c.push_back({a.id, ControlKind::PushButton, dialogRect(x, 212, 24, 14), a.caption, StyleNone});
+        c.push_back({a.id, ControlKind::PushButton, dialogRect(x, 218, 24, 14), a.caption, StyleNone});
         x += 28;
     }
-    c.push_back({kSearchBrightest, ControlKind::PushButton, dialogRect(7, 232, 120, 14),
+    c.push_back({kSearchBrightest, ControlKind::PushButton, dialogRect(7, 238, 120, 14),
                  "automatisch -> max Helligkeit", StyleNone});
-    c.push_back({kSearchDifference, ControlKind::PushButton, dialogRect(7, 250, 120, 14),
+    c.push_back({kSearchDifference, ControlKind::PushButton, dialogRect(7, 256, 120, 14),
                  "automatisch -> min Differenz ", StyleNone});
-    c.push_back({kRepeatBrightest, ControlKind::PushButton, dialogRect(132, 232, 120, 14),
+    c.push_back({kRepeatBrightest, ControlKind::PushButton, dialogRect(132, 238, 120, 14),
                  "autorepeat -> min Differenz", StyleNone});
-    c.push_back({kRepeatDifference, ControlKind::PushButton, dialogRect(132, 250, 120, 14),
+    c.push_back({kRepeatDifference, ControlKind::PushButton, dialogRect(132, 256, 120, 14),
                  "autorepeat  -> max Helligkeit", StyleNone});
     const char* const labels[] = {"Maximum der Differnz", "Maximum der Summe", "X Shift", "Y Shift",
                                   "Summe der Differenzen"};
     const int fields[] = {kMaxDifference, kMaxSum, kShiftX, kShiftY, kDifferenceSum};
     for (int i = 0; i < 5; ++i) {
-        c.push_back({2000 + i, ControlKind::Static, dialogRect(260, 212 + 16 * i, 90, 10), labels[i], StyleNone});
+        c.push_back({2000 + i, ControlKind::Static, dialogRect(260, 218 + 16 * i, 90, 10), labels[i], StyleNone});
         c.push_back(
-            {fields[i], ControlKind::Edit, dialogRect(352, 210 + 16 * i, 60, 13), "", StyleReadOnly | StyleBorder});
+            {fields[i], ControlKind::Edit, dialogRect(352, 216 + 16 * i, 60, 13), "", StyleReadOnly | StyleBorder});
     }
-    c.push_back({2010, ControlKind::Static, dialogRect(7, 270, 250, 10),
+    c.push_back({2010, ControlKind::Static, dialogRect(7, 276, 250, 10),
                  "links Masterbild, rechts neues Bild,  Differenz oben, Summe untern", StyleNone});
-    c.push_back({IDOK, ControlKind::PushButton, dialogRect(440, 212, 70, 14), "OK", StyleDefaultButton});
-    c.push_back({IDCANCEL, ControlKind::PushButton, dialogRect(440, 230, 70, 14), "Abbrechen", StyleNone});
-    c.push_back({kStopSeries, ControlKind::PushButton, dialogRect(440, 248, 70, 14), "Serie abbrechen", StyleNone});
+    c.push_back({IDOK, ControlKind::PushButton, dialogRect(440, 218, 70, 14), "OK", StyleDefaultButton});
+    c.push_back({IDCANCEL, ControlKind::PushButton, dialogRect(440, 236, 70, 14), "Abbrechen", StyleNone});
+    c.push_back({kStopSeries, ControlKind::PushButton, dialogRect(440, 254, 70, 14), "Serie abbrechen", StyleNone});
     return t;
 }
 
@@ -91,7 +92,6 @@ void ShiftDialog::search(ShiftSearch kind) {
         m_nDx = r.dx;
         m_nDy = r.dy;
         m_nPairSum = r.pairSum;
-        m_nDifferenceSum = kind == ShiftSearch::SmallestDifference ? r.differenceSum : 1000000;
     }
     showValues();
 }
@@ -104,10 +104,32 @@ void ShiftDialog::move(int x, int y) {
 }
 
 void ShiftDialog::showValues() {
+    ComputeShiftDisplay(m_master, m_picture, m_nOriginX, m_nOriginY, m_nDx, m_nDy, m_nDivisor, m_display);
     setItemText(kShiftX, format("%i", m_nDx));
     setItemText(kShiftY, format("%i", m_nDy));
     setItemText(kMaxSum, format("%lli", static_cast<long long>(m_nPairSum)));
-    setItemText(kDifferenceSum, format("%lli", static_cast<long long>(m_nDifferenceSum)));
+    setItemText(kMaxDifference, format("%i", m_display.maxDifference));
+    setItemText(kDifferenceSum, format("%lli", static_cast<long long>(m_display.differenceSum)));
+    invalidateItem(kDisplay);
+}
+
+// Left the master, right the new picture, each with the window's surroundings; in the middle the window's
+// differences, doubled, over its pair sums, two pixels a value.
+void ShiftDialog::onPaint(int id, Canvas& canvas) {
+    if (id != kDisplay) return;
+    const auto grey = [](const std::uint8_t* data, int side) {
+        return PixelView{PixelView::Format::Grey8, side, side, side, false, data};
+    };
+    const int top = 125 + kShiftSurroundStart;
+    canvas.stretchImage(
+        {41 + kShiftSurroundStart, top, 41 + kShiftSurroundStart + kShiftSurround, top + kShiftSurround},
+        grey(m_display.master, kShiftSurround));
+    canvas.stretchImage(
+        {381 + kShiftSurroundStart, top, 381 + kShiftSurroundStart + kShiftSurround, top + kShiftSurround},
+        grey(m_display.picture, kShiftSurround));
+    canvas.stretchImage({170, 0, 170 + 2 * kAlignWindow, 2 * kAlignWindow}, grey(m_display.difference, kAlignWindow));
+    canvas.stretchImage({170, 2 * kAlignWindow, 170 + 2 * kAlignWindow, 4 * kAlignWindow},
+                        grey(m_display.sums, kAlignWindow));
 }
 
 void ShiftDialog::onCommand(int id, ControlEvent event) {

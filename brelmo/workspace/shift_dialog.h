@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "brelmo/picture/shift_display.h"
 #include "brelmo/picture/stacking.h"
 #include "platform/dialog.h"
 
@@ -18,13 +19,15 @@ public:
     void onCommand(int id, platform::ControlEvent event) override;
     void onTimer(int id) override;
     void onCancel() override;
+    void onPaint(int id, platform::Canvas& canvas) override;
 
     // Filled by the caller.
     StackPlane m_master{};
     StackPlane m_picture{};
     int m_nOriginX = 0;
     int m_nOriginY = 0;
-    int m_nMode = 0; // 0 by hand, 1 brightest, 2 smallest difference
+    int m_nMode = 0;     // 0 by hand, 1 brightest, 2 smallest difference
+    int m_nDivisor = 16; // from values to grey steps: 16 for 16-bit pictures, 3 for 24-bit sums, 1 for bytes
     // The outcome.
     int m_nDx = 0;
     int m_nDy = 0;
@@ -35,9 +38,10 @@ private:
     void search(ShiftSearch kind);
     // Moves the shift by (x, y) while the window stays in the picture.
     void move(int x, int y);
+    // The numbers and the display for the current shift.
     void showValues();
     std::int64_t m_nPairSum = 0;
-    std::int64_t m_nDifferenceSum = 1000000;
+    ShiftDisplay m_display;
 };
 
 } // namespace brelmo

@@ -27,7 +27,7 @@ void CBrelmoView::OnSetStackMaster() {
     std::memcpy(m_anStackMaster, m_anPix, rows * sizeof m_anPix[0]);
     // The sum starts as the master, clamped to the 16 bits every added picture is taken as.
     for (std::size_t y = 0; y < rows; ++y)
-        for (int x = 0; x < kPlaneColumns; ++x) m_anWork[y][x] = std::clamp<std::int32_t>(m_anPix[y][x], 0, 65535);
+        for (int x = 0; x < kPlaneColumns; ++x) m_anStackSum[y][x] = std::clamp<std::int32_t>(m_anPix[y][x], 0, 65535);
     m_nStackAdded = 1;
     m_nStackWidth = m_nWidth;
     m_nStackHeight = m_nHeight;
@@ -60,6 +60,7 @@ int CBrelmoView::AddPicture() {
     dialog.m_picture = {&m_anPix[0][0], m_nWidth, m_nHeight};
     PlaceAlignWindow(m_ptAlign.x, m_ptAlign.y, m_nWidth, m_nHeight, dialog.m_nOriginX, dialog.m_nOriginY);
     dialog.m_nMode = m_nShiftMode;
+    dialog.m_nDivisor = m_nBitsPerPixel == 8 ? 1 : m_nBitsPerPixel == 24 ? 3 : 16;
     host().runModal(dialog);
     if (dialog.m_bSkip) return 1;
     if (dialog.m_bStopSeries) return 2;
@@ -67,11 +68,11 @@ int CBrelmoView::AddPicture() {
     m_ptShift = {-dialog.m_nDx, -dialog.m_nDy};
     if (m_bInfoMode) host().messageBox("FIT-Addition");
     host().setCursor(platform::CursorShape::Wait);
-    AddShifted(&m_anWork[0][0], StackPlane{&m_anPix[0][0], m_nWidth, m_nHeight}, m_ptShift.x, m_ptShift.y,
+    AddShifted(&m_anStackSum[0][0], StackPlane{&m_anPix[0][0], m_nWidth, m_nHeight}, m_ptShift.x, m_ptShift.y,
                m_nStackAdded);
     ++m_nStackAdded;
     m_szAddList += std::string("\n\r") + m_szFileName;
-    MeanIntoPlanes(&m_anWork[0][0], m_nWidth, m_nHeight, m_nStackAdded, &m_anPix[0][0], &m_anPixR[0][0],
+    MeanIntoPlanes(&m_anStackSum[0][0], m_nWidth, m_nHeight, m_nStackAdded, &m_anPix[0][0], &m_anPixR[0][0],
                    &m_anPixG[0][0]);
     host().setCursor(platform::CursorShape::PictureNormal);
     RenderColourBitmap();
@@ -124,7 +125,7 @@ void CBrelmoView::OnStackSeries() {
     }
     // Whatever the last step left in the planes, they end with the mean of what was added.
     m_bStackClick = 0;
-    MeanIntoPlanes(&m_anWork[0][0], m_nStackWidth, m_nStackHeight, m_nStackAdded, &m_anPix[0][0], &m_anPixR[0][0],
+    MeanIntoPlanes(&m_anStackSum[0][0], m_nStackWidth, m_nStackHeight, m_nStackAdded, &m_anPix[0][0], &m_anPixR[0][0],
                    &m_anPixG[0][0]);
     m_nWidth = m_nStackWidth;
     m_nHeight = m_nStackHeight;

@@ -5,17 +5,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
 #include "platform/dialog.h"
+#include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_command_labels.h"
 #include "platform/text.h"
 
@@ -47,6 +51,39 @@ void useDialogBackground(QWidget& widget) {
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     widget.setPalette(palette);
 }
+
+// A drawing area: the dialog paints it on a canvas whose pixels start at the area's upper left corner inside
+// its frame, and hears its left clicks in the same pixels.
+class DrawingArea : public QFrame {
+public:
+    DrawingArea(Dialog& dialog, int id, bool border, QtDialog& window)
+        : QFrame(&window), dialog_(dialog), id_(id), window_(window) {
+        if (border) setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        const QRect inside = contentsRect();
+        painter.setClipRect(inside);
+        painter.fillRect(inside, palette().color(QPalette::Window));
+        QtCanvas canvas(painter);
+        canvas.setViewportOrg({inside.left(), inside.top()});
+        dialog_.onPaint(id_, canvas);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        const QPoint at = event->position().toPoint() - contentsRect().topLeft();
+        dialog_.userClickAt(id_, {at.x(), at.y()});
+        window_.closeIfEnded();
+    }
+
+private:
+    Dialog& dialog_;
+    int id_;
+    QtDialog& window_;
+};
 
 } // namespace
 
@@ -178,6 +215,7 @@ QWidget* QtDialog::createWidget(const ControlState& control) {
             return list;
         }
         case ControlKind::GroupBox: return new QGroupBox(this);
+        case ControlKind::DrawingArea: return new DrawingArea(dialog_, id, (style & StyleBorder) != 0, *this);
     }
     return new QWidget(this);
 }
@@ -248,6 +286,7 @@ void QtDialog::refreshControl(std::size_t index) {
             break;
         }
         case ControlKind::GroupBox: static_cast<QGroupBox&>(widget).setTitle(text); break;
+        case ControlKind::DrawingArea: widget.update(); break;
     }
 }
 

@@ -89,3 +89,60 @@ TEST(ScriptHost, PumpDeliversScriptedInputAtItsTurn) {
     host.verifyDone();
     EXPECT_TRUE(host.collected.empty());
 }
+
+namespace {
+
+// A dialog with a drawing area that draws a dot where it was last clicked and a button that hides the area.
+class Dotted : public Dialog {
+public:
+    Dotted()
+        : Dialog({301,
+                  "Dotted",
+                  {100, 80},
+                  "MS Shell Dlg",
+                  8,
+                  {{10, ControlKind::DrawingArea, dialogRect(5, 5, 90, 50), "", StyleBorder},
+                   {11, ControlKind::PushButton, dialogRect(5, 60, 40, 14), "weg", StyleNone},
+                   {IDOK, ControlKind::PushButton, dialogRect(50, 60, 40, 14), "OK", StyleDefaultButton}}}) {}
+    void onPaint(int id, Canvas& canvas) override {
+        if (id == 10) canvas.textOut(dot.x, dot.y, "*");
+    }
+    void onAreaClick(int id, Point point) override {
+        clicks.push_back({id, point});
+        dot = point;
+        invalidateItem(id);
+    }
+    void onCommand(int id, ControlEvent) override {
+        if (id == 11) showItem(10, false);
+    }
+    Point dot{1, 2};
+    std::vector<std::pair<int, Point>> clicks;
+};
+
+} // namespace
+
+TEST(ScriptHost, DrawingAreasArePaintedWhenShownAndWhenAskedAndHearClicks) {
+    CollectingHost host;
+    Dotted dialog;
+    host.answerDialog(301, {DialogStep::clickAt(10, {30, 40}), DialogStep::click(11), DialogStep::clickAt(10, {7, 8}),
+                            DialogStep::clickAt(11, {3, 3}), DialogStep::clickAt(10, {50, 60})});
+    host.runModal(dialog); // the area is hidden after two steps, and the dialog stays open
+    ASSERT_EQ(dialog.clicks.size(), 1u) << "a hidden area and a button hear no click";
+    EXPECT_EQ(dialog.clicks[0].second, (Point{30, 40}));
+    ASSERT_EQ(host.areaPaints().size(), 2u) << "when opened and after the click; the hidden area is not painted";
+    const RecordingCanvas* first = host.areaPaints()[0].canvas.get();
+    ASSERT_NE(first->findText("*"), nullptr);
+    EXPECT_EQ(first->findText("*")->logical[0], (Point{1, 2}));
+    EXPECT_EQ(host.lastAreaPaint(301, 10)->findText("*")->logical[0], (Point{30, 40}));
+    EXPECT_EQ(host.lastAreaPaint(301, 11), nullptr);
+    EXPECT_EQ(host.collected.size(), 1u) << "the dialog left open";
+
+    // The second run opens a fresh dialog: painted when shown, after the click, but not after OK closed it.
+    Dotted second;
+    host.answerDialog(301, {DialogStep::clickAt(10, {20, 25}), DialogStep::ok()});
+    host.runModal(second);
+    EXPECT_EQ(host.areaPaints().size(), 4u);
+    EXPECT_EQ(host.lastAreaPaint(301, 10)->findText("*")->logical[0], (Point{20, 25}));
+    host.clearRecords();
+    EXPECT_TRUE(host.areaPaints().empty());
+}

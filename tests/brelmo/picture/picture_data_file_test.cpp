@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 
@@ -79,4 +80,33 @@ TEST(PictureDataFile, DamagedLinesAreNamed) {
     }
     // Older files numbered the stars 1 to the count.
     EXPECT_TRUE(ParsePictureData(head + settings + "2 Sterne\n1 1 1 9 0 0 1\n2 0 0 0 0 0 0\n", 5000, 3501).ok);
+}
+
+TEST(StarListText, TheBrightestFiftyOneFoundStarsOrNone) {
+    std::int32_t x[60], y[60], level[60], flux[60];
+    std::uint8_t flags[60];
+    for (int p = 0; p < 60; ++p) x[p] = 10 + p, y[p] = 20 + p, level[p] = 900 - p, flux[p] = 50000, flags[p] = 0;
+    flags[1] = 0x03;
+    flux[2] = 0; // no magnitude for a flux of 0 or below
+    struct Case {
+        int stars;
+        int lineFeeds; // the title's and one a star
+        const char* last;
+    };
+    for (const Case& k : {Case{60, 52, "\n 50\t 60\t 70\t      850\t    50000\t 5.000 0"},
+                          Case{3, 4, "\n  2\t 12\t 22\t      898\t        0\t 100.000 0"}}) {
+        SCOPED_TRACE(k.stars);
+        const std::string text = StarListText(x, y, level, flux, flags, k.stars);
+        EXPECT_EQ(
+            text.rfind(platform::format("Stern Liste %i Sterne\n\r n\t X\t Y\tHellMax\t\tILoch\t mag inst \tArt\n  "
+                                        "0\t 10\t 20\t      900\t    50000\t 5.000 0\n  1\t 11\t 21\t      899\t  "
+                                        "  50000\t 5.000 3",
+                                        k.stars),
+                       0),
+            0u)
+            << text;
+        EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')), k.lineFeeds);
+        EXPECT_TRUE(text.ends_with(k.last)) << text.substr(text.size() - 60);
+    }
+    EXPECT_EQ(StarListText(x, y, level, flux, flags, 0), "Keine Sterne gefunden");
 }

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "brelmo/measure/plane.h"
+#include "brelmo/picture/shift_display.h"
 #include "brelmo/picture/stacking.h"
 
 using namespace brelmo;
@@ -117,4 +120,126 @@ TEST(Stacking, ExactSumGivesTheMeanOfNoisyCopies) {
     EXPECT_EQ(pix[50 * kPlaneStride + 50], 600);
     EXPECT_EQ(pix[50 * kPlaneStride + 5], 300);                                // left of the shifted picture
     EXPECT_EQ(pix[static_cast<std::size_t>(kH - 2) * kPlaneStride + 50], 300); // below it
+}
+
+TEST(ShiftDisplay, AtTheRightShiftBothPicturesLookAlikeAndTheWindowDiffersByTheSkyOnly) {
+    const std::vector<std::int32_t> master = field(0, 0), moved = field(7, -5, 1160);
+    const StackPlane m{master.data(), kW, kH}, n{moved.data(), kW, kH};
+    ShiftDisplay d;
+    ComputeShiftDisplay(m, n, 60, 50, 7, -5, 16, d);
+    // Window origin (60, 50): the surroundings start at (20, 10) and end at (179, 169); the master is read
+    // 7 to the left and 5 further down. Where both lie in their pictures they show the same stars.
+    const auto at = [](const std::uint8_t* panel, int x, int y) {
+        return panel[(y - 50 - kShiftSurroundStart) * kShiftSurround + (x - 60 - kShiftSurroundStart)];
+    };
+    const auto shown = [](std::int32_t value) { return std::min(value / 16, 255); };
+    for (const auto& [x, y] : {std::pair{107, 85}, std::pair{111, 87}, std::pair{40, 30}}) {
+        EXPECT_EQ(at(d.master, x, y), shown(master[(y + 5) * kPlaneStride + x - 7])) << x << " " << y;
+        EXPECT_NEAR(at(d.picture, x, y), std::min(at(d.master, x, y) + 10, 255), 1) << x << " " << y;
+    }
+    EXPECT_EQ(at(d.picture, 107, 85), 255) << "a star core, held at white";
+    // The sky differs by 160 and the fixed pattern of the field by up to 10.
+    EXPECT_NEAR(d.maxDifference, 165, 5);
+    EXPECT_NEAR(static_cast<double>(d.differenceSum) / (kAlignWindow * kAlignWindow), 160, 10);
+    EXPECT_NEAR(d.difference[0], 20, 2) << "about 160 / 16, doubled";
+    EXPECT_EQ(d.sums[0], master[50 * kPlaneStride + 60] / 16 + moved[45 * kPlaneStride + 67] / 16);
+
+    // A wrong shift differs by stars; a window half outside the picture shows black there and counts only the
+    // rest.
+    ComputeShiftDisplay(m, n, 60, 50, 0, 0, 16, d);
+    EXPECT_GT(d.maxDifference, 5000);
+    ComputeShiftDisplay(m, n, 0, 0, 150, 0, 16, d);
+    EXPECT_EQ(d.master[0], 0);
+    EXPECT_EQ(d.picture[0], 0);
+    EXPECT_EQ(d.picture[40 * kShiftSurround + 40], moved[0] / 16);
+    EXPECT_EQ(d.difference[kAlignWindow - 1], 0);
+    EXPECT_EQ(d.sums[kAlignWindow - 1], 0);
+    EXPECT_GT(d.differenceSum, 0);
+}
+
+namespace {
+
+// The search as the dialog describes it, candidate by candidate and value by value.
+ShiftResult referenceSearch(const StackPlane& m, const StackPlane& n, int ox, int oy, int dx, int dy,
+                            ShiftSearch kind) {
+    ShiftResult best;
+    const auto value = [](const StackPlane& p, int x, int y) { return std::clamp<std::int64_t>(p.at(x, y), 0, 65535); };
+    for (int cx = dx - 30; cx < dx + 30; ++cx)
+        for (int cy = dy - 30; cy < dy + 30; ++cy) {
+            if (ox + cx < 0 || oy + cy < 0 || ox + cx + 81 > n.width || oy + cy + 81 > n.height) continue;
+            std::int64_t pair = 0, difference = 0;
+            for (int k = 0; k < 81; ++k)
+                for (int l = 0; l < 81; ++l) {
+                    const std::int64_t a = value(m, ox + l, oy + k), b = value(n, ox + l + cx, oy + k + cy);
+                    pair = std::max(pair, a + b);
+                    difference += std::abs(a - b);
+                }
+            const bool better =
+                !best.found || (kind == ShiftSearch::Brightest ? pair > best.pairSum : difference < best.differenceSum);
+            if (better) best = {cx, cy, pair, difference, true};
+        }
+    return best;
+}
+
+} // namespace
+
+TEST(Stacking, SearchAddAndMeanAgreeWithTheirPlainDefinitions) {
+    // Noise over the whole 16-bit range and beyond it, so that ties, clamping and the window's edges all count.
+    std::vector<std::int32_t> master(static_cast<std::size_t>(kH) * kPlaneStride), picture(master.size());
+    unsigned seed = 7;
+    const auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::int32_t>(seed >> 8) % 90000 - 10000;
+    };
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            master[static_cast<std::size_t>(y) * kPlaneStride + x] = next();
+            picture[static_cast<std::size_t>(y) * kPlaneStride + x] = y % 7 == 0 ? 70000 : next() / 8;
+        }
+    const StackPlane m{master.data(), kW, kH}, n{picture.data(), kW, kH};
+    struct Case {
+        int ox, oy, dx, dy;
+    };
+    for (const Case& c :
+         {Case{60, 50, 0, 0}, Case{0, 0, 0, 0}, Case{kW - 81, kH - 81, -10, 25}, Case{100, 40, 35, -20}})
+        for (ShiftSearch kind : {ShiftSearch::Brightest, ShiftSearch::SmallestDifference}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.ox << " " << c.oy << " " << c.dx << " " << c.dy << " " << static_cast<int>(kind));
+            const ShiftResult got = SearchShift(m, n, c.ox, c.oy, c.dx, c.dy, kind);
+            const ShiftResult want = referenceSearch(m, n, c.ox, c.oy, c.dx, c.dy, kind);
+            ASSERT_EQ(got.found, want.found);
+            EXPECT_EQ(got.dx, want.dx);
+            EXPECT_EQ(got.dy, want.dy);
+            EXPECT_EQ(got.pairSum, want.pairSum);
+            EXPECT_EQ(got.differenceSum, want.differenceSum);
+        }
+
+    // Adding with shifts inside, at and beyond the picture's edges, and the rounded means of extreme sums.
+    for (const auto& [sx, sy] : {std::pair{3, -2}, std::pair{-kW + 1, 0}, std::pair{kW, 5}, std::pair{0, kH}}) {
+        std::vector<std::int32_t> sum(master.size(), 0), want(master.size(), 0);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                sum[y * kPlaneStride + x] = want[y * kPlaneStride + x] = (x * 31 + y) % 5000 * 3;
+        AddShifted(sum.data(), n, sx, sy, 3);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                std::int32_t& w = want[y * kPlaneStride + x];
+                const bool in = x - sx >= 0 && x - sx < kW && y - sy >= 0 && y - sy < kH;
+                w += in ? std::clamp(n.at(x - sx, y - sy), 0, 65535) : (w + 1) / 3;
+            }
+        EXPECT_EQ(sum, want) << sx << " " << sy;
+    }
+    std::vector<std::int32_t> sums(kPlaneStride, 0), pix(kPlaneStride), red(kPlaneStride), green(kPlaneStride);
+    for (const int count : {1, 2, 3, 7, 1000, kMaxStackedPictures}) {
+        const std::int32_t top = 65535 * count;
+        for (int x = 0; x < kW; ++x)
+            sums[x] = x < 3 ? top - x : static_cast<std::int32_t>((x * 2654435761u) % (top + 1u));
+        MeanIntoPlanes(sums.data(), kW, 1, count, pix.data(), red.data(), green.data());
+        for (int x = 0; x < kW; ++x) {
+            const std::int32_t mean =
+                static_cast<std::int32_t>((static_cast<std::int64_t>(sums[x]) + count / 2) / count);
+            ASSERT_EQ(pix[x], mean) << count << " " << sums[x];
+            ASSERT_EQ(red[x], mean / 3);
+        }
+    }
 }

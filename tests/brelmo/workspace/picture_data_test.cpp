@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "tests/support/star_picture.h"
 
 using namespace brelmo;
+using platform::DialogStep;
 using testing_support::StarPicture;
 
 namespace {
@@ -121,4 +123,26 @@ TEST_F(DataWindow, MissingDamagedOrOtherCountChangesNoStars) {
     host.answerMessage("alt in Datei: 11  neu: 10");
     command(kOpenPictureData);
     host.verifyDone();
+}
+
+TEST_F(DataWindow, TheStarListIsExportedOnlyAfterOkWithItsBoxTicked) {
+    searched();
+    const std::string listFile = folder.path() + "m13.lst";
+    host.answerDialog(137, {DialogStep::run([](platform::Dialog& d) {
+                                EXPECT_EQ(d.itemText(1024).rfind("Stern Liste 10 Sterne\n\r", 0), 0u);
+                                EXPECT_EQ(d.isChecked(1063), 1);
+                            }),
+                            DialogStep::cancel()});
+    command(kListStars);
+    host.answerDialog(137, {DialogStep::click(1063), DialogStep::ok()});
+    command(kListStars);
+    EXPECT_FALSE(platform::fileExists(listFile)) << "neither after Abbrechen nor with the box cleared";
+
+    host.answerDialog(137, {DialogStep::ok()});
+    host.answerMessage(listFile, "Export in:", platform::IDOK);
+    command(kListStars);
+    host.verifyDone();
+    const std::string written = platform::readWholeFile(listFile).value_or("");
+    EXPECT_EQ(written.rfind("Stern Liste 10 Sterne\r\n\r n\t X\t Y", 0), 0u) << written.substr(0, 80);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 11);
 }

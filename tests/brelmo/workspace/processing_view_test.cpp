@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "brelmo/app/command_ids.h"
+#include "platform/recording_canvas.h"
 #include "tests/support/brelmo_window.h"
 
 using namespace brelmo;
@@ -110,4 +113,24 @@ TEST_F(ProcessingCommands, CommandsThatStartOtherWork) {
     EXPECT_EQ(view().m_nAreaMode, 1);
     EXPECT_EQ(view().m_bCursorCorner1, 1);
     host.verifyDone();
+}
+
+TEST_F(ProcessingCommands, TheHistogramDialogShowsTheStatisticsOfThePicture) {
+    host.answerMessage("kein oder zu kleines Bild geladen");
+    app.routeCommand(kStatisticDialog); // nothing to count: no dialog
+    picture(8, 150, 120, 0, 0, 100);
+    for (int x = 20; x < 80; ++x) view().m_anPix[50][x] = 40;
+    host.answerDialog(136, {DialogStep::ok()});
+    app.routeCommand(kStatisticDialog);
+    host.verifyDone();
+    const platform::RecordingCanvas* drawn = host.lastAreaPaint(136, 1022);
+    ASSERT_NE(drawn, nullptr);
+    std::vector<std::pair<int, int>> bars; // bin and height
+    for (const auto* r : drawn->ofKind(platform::RecordingCanvas::Kind::Line))
+        if (r->logical[0].y == 310) bars.emplace_back(r->logical[0].x, 310 - r->logical[1].y);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].first, 40);
+    EXPECT_EQ(bars[1], (std::pair<int, int>{100, 300}));
+    EXPECT_GT(bars[0].second, 0);
+    EXPECT_LT(bars[0].second, 5);
 }

@@ -9,6 +9,7 @@
 
 #include "brelmo/app/command_ids.h"
 #include "platform/files.h"
+#include "platform/recording_canvas.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/fits_writer.h"
 
@@ -126,4 +127,82 @@ TEST_F(StackingWindow, OneFileCancelAndTooSmallPictures) {
     saveSum("small_SUM.fit");
     run();
     host.verifyDone();
+}
+
+TEST_F(StackingWindow, TheShiftDialogShowsBothPicturesAndTheWindowAtTheCurrentShift) {
+    const std::vector<std::string> files = {picture("a.fit", 0, 0, 0), picture("b.fit", 7, -5, 320)};
+    begin(files);
+    const auto images = [](const platform::RecordingCanvas& c) {
+        std::vector<platform::Rect> rects;
+        for (const auto* r : c.ofKind(platform::RecordingCanvas::Kind::Image)) rects.push_back(r->deviceRect);
+        return rects;
+    };
+    host.answerDialog(kShiftDialog, {DialogStep::run([&](platform::Dialog& d) {
+                                         const platform::RecordingCanvas* shown =
+                                             host.lastAreaPaint(kShiftDialog, 1040);
+                                         ASSERT_NE(shown, nullptr);
+                                         EXPECT_EQ(images(*shown), (std::vector<platform::Rect>{{1, 85, 161, 245},
+                                                                                                {341, 85, 501, 245},
+                                                                                                {170, 0, 332, 162},
+                                                                                                {170, 162, 332, 324}}));
+                                         EXPECT_GT(std::stoll(d.itemText(1048)), 0);
+                                     }),
+                                     DialogStep::click(1047), DialogStep::run([&](platform::Dialog& d) {
+                                         EXPECT_EQ(d.itemText(1044), "7");
+                                         EXPECT_EQ(d.itemText(1045), "-5");
+                                         EXPECT_EQ(d.itemText(1041), "320") << "only the sky differs";
+                                         EXPECT_EQ(d.itemText(1048), std::to_string(320 * 81 * 81));
+                                     }),
+                                     DialogStep::click(1038), DialogStep::ok()});
+    saveSum("b_SUM.fit");
+    run();
+    host.verifyDone();
+    EXPECT_EQ(host.areaPaints().size(), 3u) << "on opening, after the search and after the arrow";
+    EXPECT_EQ(view().m_ptShift.x, -8);
+}
+
+TEST_F(StackingWindow, SmoothingEachPictureAsItIsReadLeavesTheSumAlone) {
+    // The standard processing smooths every picture read; the smoothing's own work must not reach the sum.
+    view().m_nSmoothings = 1;
+    const std::vector<std::string> files = {picture("a.fit", 0, 0, 300), picture("b.fit", 0, 0, 600),
+                                            picture("c.fit", 0, 0, 900)};
+    begin(files);
+    host.answerDialog(kShiftDialog, {DialogStep::ok()});
+    host.answerDialog(kShiftDialog, {DialogStep::ok()});
+    saveSum("c_SUM.fit");
+    run();
+    host.verifyDone();
+    EXPECT_EQ(view().m_nStackAdded, 3);
+    EXPECT_NEAR(pix(20, 20), fieldValue(20, 20, 0, 0, 600), 2) << "the flat sky of the three pictures' mean";
+    EXPECT_NEAR(pix(140, 100), fieldValue(140, 100, 0, 0, 600), 2);
+}
+
+TEST_F(StackingWindow, HotPixelsAreRemovedFromEveryPictureWhenAskedFor) {
+    // A hot pixel of +5000 on the sky of each picture: with Yes it is gone from the sum, with No it stays.
+    const auto hot = [&](const std::string& name, int offset) {
+        testing_support::FitsPicture p;
+        p.width = kW;
+        p.height = kH;
+        for (int row = 1; row <= kH; ++row)
+            for (int x = 0; x < kW; ++x)
+                p.pixels.push_back(fieldValue(x, kH + 1 - row, 0, 0, offset) +
+                                   (x == 30 && kH + 1 - row == 30 ? 5000 : 0));
+        p.cards = {testing_support::fitsCard("DATE-OBS= '2024-03-01T21:05:13'")};
+        return folder.write(name, testing_support::fitsBytes(p));
+    };
+    const std::vector<std::string> files = {hot("a.fit", 0), hot("b.fit", 300)};
+    for (const int answer : {platform::IDNO, platform::IDYES}) {
+        view().m_nStackCount = 0; // the question comes while at most one picture of a run was read
+        host.answerMessage("HotPixel entfernen?", "Hinweis:", answer);
+        host.answerFileDialog(files);
+        host.answerDialog(kShiftDialog, {DialogStep::ok()});
+        saveSum("b_SUM.fit");
+        run();
+        host.verifyDone();
+        const double sky = fieldValue(30, 30, 0, 0, 150);
+        if (answer == platform::IDYES)
+            EXPECT_NEAR(pix(30, 30), sky, 3);
+        else
+            EXPECT_NEAR(pix(30, 30), sky + 5000, 3);
+    }
 }

@@ -289,10 +289,18 @@ TEST_F(StarWindow, ProfileAndDistance) {
                                 const Profil& p = static_cast<Profil&>(d);
                                 EXPECT_EQ(p.m_nValues, 100);
                                 EXPECT_EQ(p.m_afValues[0], 100.0f);
+                                EXPECT_EQ(p.m_fXScale, 5.0f) << "500 pixels for the values";
+                                EXPECT_EQ(p.m_bConnect, 1);
                             }),
                             DialogStep::ok()});
     click(0, 150);
     EXPECT_EQ(v.m_nProfileMode, 0);
+    // Both points on one pixel: no values, no dialog.
+    v.onKeyDown('P', 1, 0);
+    click(70, 70);
+    click(70, 70);
+    EXPECT_EQ(v.m_nProfileMode, 0);
+    EXPECT_EQ(host.dialogsRun().size(), 1u);
 
     v.m_nDistanceMode = 1;
     v.m_dPixelScale = 3.141592653 / 648000; // one arc second per pixel

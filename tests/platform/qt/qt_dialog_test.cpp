@@ -6,9 +6,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFrame>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/dialog.h"
 #include "platform/qt/qt_host.h"
 
@@ -244,3 +248,54 @@ TEST(QtDialogRun, ADialogTimerCanEndTheDialog) {
 }
 
 } // namespace
+
+TEST(QtDialogDrawingArea, PaintsInItsOwnPixelsAndReportsLeftClicksThere) {
+    // A red cell at the area's pixel (3, 4); a left click moves it and asks for a repaint; OK by a click at
+    // the lower right.
+    class Painted : public Dialog {
+    public:
+        Painted()
+            : Dialog({302,
+                      "Zeichnung",
+                      {120, 90},
+                      "MS Shell Dlg",
+                      8,
+                      {{20, ControlKind::DrawingArea, dialogRect(10, 10, 100, 60), "", StyleBorder},
+                       {IDOK, ControlKind::PushButton, dialogRect(60, 72, 50, 14), "OK", StyleDefaultButton}}}) {}
+        void onPaint(int, Canvas& canvas) override { canvas.fillRect({cell.x, cell.y, cell.x + 2, cell.y + 2}, red); }
+        void onAreaClick(int, Point point) override {
+            clicks.push_back(point);
+            if (point.x > 100) endDialog(IDOK);
+            cell = point;
+            invalidateItem(20);
+        }
+        const Color red = rgb(255, 0, 0);
+        Point cell{3, 4};
+        std::vector<Point> clicks;
+    };
+    QtHost host;
+    Painted dialog;
+    dialog.begin(host);
+    QtDialog window(dialog, nullptr);
+    auto* area = qobject_cast<QFrame*>(window.controlWidget(20));
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->geometry(), window.toPixels(dialogRect(10, 10, 100, 60)));
+    const QPoint inside = area->contentsRect().topLeft();
+    const auto redAt = [&](QPoint p) { return area->grab().toImage().pixelColor(inside + p) == QColor(255, 0, 0); };
+    EXPECT_TRUE(redAt({3, 4}));
+    EXPECT_TRUE(redAt({4, 5}));
+    EXPECT_FALSE(redAt({5, 4}));
+
+    const auto press = [&](QPoint p, Qt::MouseButton button) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(inside + p), area->mapToGlobal(QPointF(inside + p)), button,
+                          button, Qt::NoModifier);
+        QCoreApplication::sendEvent(area, &event);
+    };
+    press({30, 12}, Qt::RightButton);
+    press({30, 12}, Qt::LeftButton);
+    EXPECT_EQ(dialog.clicks, (std::vector<Point>{{30, 12}})) << "left clicks only, in the area's pixels";
+    EXPECT_TRUE(redAt({30, 12}));
+    EXPECT_FALSE(redAt({3, 4}));
+    press({area->contentsRect().width() - 2, 5}, Qt::LeftButton);
+    EXPECT_TRUE(dialog.ended());
+}
