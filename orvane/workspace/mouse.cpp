@@ -143,12 +143,20 @@ void CPeriodView::PressLightCurve(Point p) {
         m_bPressTimes = true;
         if (m_nExtremaMax == 1) TimeExtremumAt(p, true);
     }
+    StepErrorRange(p, [this](int from, int to) -> std::optional<float> {
+        const std::optional<double> a = XToTime(from), b = XToTime(to);
+        if (!a || !b) return std::nullopt;
+        return static_cast<float>(std::fabs(*b - *a) / 2);
+    });
+}
+
+// The first click of an error range keeps its x, the second sets the error of the armed extrema to half the
+// distance between them (in days, as halfWidth gives it; none leaves the errors).
+void CPeriodView::StepErrorRange(Point p, const std::function<std::optional<float>(int from, int to)>& halfWidth) {
     if (m_nErrorRangeState == 2) {
-        const std::optional<double> from = XToTime(m_nErrorRangeX), to = XToTime(p.x);
-        if (from && to) {
-            const float half = static_cast<float>(std::fabs(*to - *from) / 2);
-            if (m_nExtremaMin > 0) m_fErrMin = half;
-            if (m_nExtremaMax == 1) m_fErrMax = half;
+        if (const std::optional<float> half = halfWidth(m_nErrorRangeX, p.x)) {
+            if (m_nExtremaMin > 0) m_fErrMin = *half;
+            if (m_nExtremaMax == 1) m_fErrMax = *half;
         }
         m_nErrorRangeState = 0;
         host().beep(1300, 500);
@@ -200,17 +208,9 @@ void CPeriodView::PressPhase(Point p) {
     if (p.x < 905 && m_nErrorRangeState == 0 && m_nExtremaMax == 1) {
         if (const std::optional<double> mag = YToMag(p.y)) m_fMaxMag[0] = static_cast<float>(*mag);
     }
-    if (m_nErrorRangeState == 2) {
-        const float half = static_cast<float>(std::fabs(XToPhase(p.x) - XToPhase(m_nErrorRangeX)) * m_dPeriod / 2);
-        if (m_nExtremaMin > 0) m_fErrMin = half;
-        if (m_nExtremaMax == 1) m_fErrMax = half;
-        m_nErrorRangeState = 0;
-        host().beep(1300, 500);
-    } else if (m_nErrorRangeState == 1) {
-        m_nErrorRangeX = p.x;
-        m_nErrorRangeState = 2;
-        host().beep(900, 500);
-    }
+    StepErrorRange(p, [this](int from, int to) -> std::optional<float> {
+        return static_cast<float>(std::fabs(XToPhase(to) - XToPhase(from)) * m_dPeriod / 2);
+    });
 }
 
 void CPeriodView::PressTimeDistance(Point p) {

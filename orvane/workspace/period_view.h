@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -418,6 +419,7 @@ private:
     void PressOCSearchRange(platform::Point p);
     void PressLightCurve(platform::Point p);
     void PressPhase(platform::Point p);
+    void StepErrorRange(platform::Point p, const std::function<std::optional<float>(int from, int to)>& halfWidth);
     void PressTimeDistance(platform::Point p);
     void ReleaseCutOut(platform::Point p);
     void ReleaseSearchRange(platform::Point p);
