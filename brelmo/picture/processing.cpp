@@ -188,10 +188,9 @@ namespace brelmo {
 
 namespace {
 
-// The high pass works on plane-0 values cut at 30000 (the largest minimum it keeps), which fit 16 bits, so
-// that the running minima take twice as many pixels per vector step.
+// The high pass works on plane-0 values cut at kHighPassValueCap (the largest minimum it keeps), which fit 16
+// bits, so that the running minima take twice as many pixels per vector step.
 using Value = std::int16_t;
-constexpr std::uint32_t kValueCap = 30000;
 
 // out[i] = min(a[i], b[i]).
 void minInto(Value* __restrict out, const Value* __restrict a, const Value* __restrict b, int n) {
@@ -219,7 +218,8 @@ public:
         : plane0_(plane0), x0_(x0), y_(y0), row_(static_cast<std::size_t>(n)) {}
     const Value* next() override {
         const std::int32_t* in = plane0_ + rowStart(y_++) + x0_;
-        for (std::size_t i = 0; i < row_.size(); ++i) row_[i] = static_cast<Value>(std::min(u(in[i]), kValueCap));
+        for (std::size_t i = 0; i < row_.size(); ++i)
+            row_[i] = static_cast<Value>(std::min(u(in[i]), kHighPassValueCap));
         return row_.data();
     }
 
@@ -375,7 +375,7 @@ void HighPassPlanes(const PixelPlanes& planes, std::int32_t* work, int D, bool e
         // Small windows directly.
         for (int y = D; y <= planes.height - D - 1; ++y)
             for (int x = first; x <= last; ++x) {
-                std::uint32_t least = 30000;
+                std::uint32_t least = kHighPassValueCap;
                 for (int dy = -D; dy < D; ++dy)
                     for (int dx = -D; dx < D; ++dx)
                         if (std::abs(dx) + std::abs(dy) < reach)

@@ -56,8 +56,11 @@ PsfOutcome AveragePsf(const Picture& picture, const std::int32_t* xs, const std:
 
 namespace brelmo {
 
+// The largest window minimum the high pass keeps.
+constexpr std::uint32_t kHighPassValueCap = 30000;
+
 // High pass: for columns D .. width - D - 1 and rows D .. height - D - 1 the work plane gets the smallest
-// plane-0 value (at most 30000) of the window dx, dy in [-D, D) with |dx| + |dy| < int(1.5 D); then every
+// plane-0 value (at most kHighPassValueCap) of the window dx, dy in [-D, D) with |dx| + |dy| < int(1.5 D); then every
 // colour of those pixels loses a third of it (8 bits: plane 0 loses three thirds), not below 0. D = 0 changes
 // nothing.
 void HighPassPlanes(const PixelPlanes& planes, std::int32_t* work, int D, bool eightBits);

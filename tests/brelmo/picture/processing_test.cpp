@@ -149,7 +149,7 @@ TEST(HighPass, EqualsTheWindowMinimumOfItsDefinition) {
             const int reach = static_cast<int>(D * 1.5);
             for (int y = D; y < H - D && D > 0; ++y)
                 for (int x = D; x < W - D; ++x) {
-                    std::uint32_t least = 30000;
+                    std::uint32_t least = kHighPassValueCap;
                     for (int dy = -D; dy < D; ++dy)
                         for (int dx = -D; dx < D; ++dx)
                             if (std::abs(dx) + std::abs(dy) < reach)
@@ -201,9 +201,10 @@ TEST(HighPass, WorkPlaneHoldsTheWindowMinimumOfAnyValues) {
                 for (int x = 0; x < shape.w; ++x) {
                     seed = seed * 1664525u + 1013904223u;
                     const std::uint32_t kind = seed >> 30;
+                    // Any 32-bit value, values around the cap, and values mostly below it.
                     const std::uint32_t v = kind == 0   ? seed
-                                            : kind == 1 ? 25000 + (seed >> 8) % 10000
-                                                        : (seed >> 10) % 32000;
+                                            : kind == 1 ? kHighPassValueCap - 5000 + (seed >> 8) % 10000
+                                                        : (seed >> 10) % (kHighPassValueCap + 2000);
                     t.at(t.p0, x, y) = static_cast<std::int32_t>(v);
                 }
             std::fill(t.work.begin(), t.work.end(), -1);
@@ -215,7 +216,7 @@ TEST(HighPass, WorkPlaneHoldsTheWindowMinimumOfAnyValues) {
                 for (int x = 0; x < shape.w; ++x) {
                     std::int64_t want = -1;
                     if (y >= D && y < shape.h - D && x >= D && x < shape.w - D) {
-                        std::uint32_t least = 30000;
+                        std::uint32_t least = kHighPassValueCap;
                         for (int dy = -D; dy < D; ++dy)
                             for (int dx = -D; dx < D; ++dx)
                                 if (std::abs(dx) + std::abs(dy) < reach)
