@@ -163,33 +163,173 @@ __attribute__((target("avx2,fma"))) int FastMagnitudes(const double* x, const do
     return count;
 }
 
-bool HasAvx2AndFma() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+// The same with AVX-512 on eight values at once. The logarithm needs no division: the mantissa, in [0.75, 1.5),
+// is divided by the nearest of 16 centres c (a product with 1/c from a table held in two registers), leaving
+// r = m/c - 1 with |r| <= 1/16, whose ln(1 + r) a series to r^10 gives within 2^-43 of it.
+#define AVX512 target("avx512f,avx512dq,avx512vl,avx512bw")
+
+// 1/c per table index: the mantissa's top four bits, which select [1 + j/16, 1 + (j+1)/16) for j < 8 and half of
+// that for the others. The intervals touching 1 keep c = 1, so that a value near 1 loses nothing to cancellation.
+alignas(64) constexpr double kInverseCentre[16] = {
+    0x1.0000000000000p+0, 0x1.d41d41d41d41dp-1, 0x1.bacf914c1bad0p-1, 0x1.a41a41a41a41ap-1,
+    0x1.8f9c18f9c18fap-1, 0x1.7d05f417d05f4p-1, 0x1.6c16c16c16c17p-1, 0x1.5c9882b931057p-1,
+    0x1.4e5e0a72f0539p+0, 0x1.4141414141414p+0, 0x1.3521cfb2b78c1p+0, 0x1.29e4129e4129ep+0,
+    0x1.1f7047dc11f70p+0, 0x1.15b1e5f75270dp+0, 0x1.0c9714fbcda3bp+0, 0x1.0000000000000p+0};
+// -ln of each entry above, rounded to double.
+alignas(64) constexpr double kLogCentre[16] = {0x0.0p+0,
+                                               0x1.6f0d28ae56b4ep-4,
+                                               0x1.29552f81ff521p-3,
+                                               0x1.9525a9cf456b6p-3,
+                                               0x1.fb9186d5e3e29p-3,
+                                               0x1.2e8e2bae11d31p-2,
+                                               0x1.5d1bdbf5809cap-2,
+                                               0x1.89a3386c1425bp-2,
+                                               -0x1.1178e8227e47ap-2,
+                                               -0x1.d1037f2655e7bp-3,
+                                               -0x1.823c16551a3c0p-3,
+                                               -0x1.365fcb0159014p-3,
+                                               -0x1.da7276384469ep-4,
+                                               -0x1.4d3115d207eacp-4,
+                                               -0x1.894aa149fb34bp-5,
+                                               0x0.0p+0};
+
+// Natural logarithm of eight positive normal doubles, within 2^-43 of it relative.
+__attribute__((AVX512, always_inline)) inline __m512d Log8(__m512d x) {
+    const __m512d one = _mm512_set1_pd(1.0);
+    const __m512d m = _mm512_maskz_getmant_pd(0xff, x, _MM_MANT_NORM_p75_1p5, _MM_MANT_SIGN_src);
+    __m512d e = _mm512_maskz_getexp_pd(0xff, x);
+    e = _mm512_mask_add_pd(e, _mm512_cmp_pd_mask(m, one, _CMP_LT_OQ), e, one);
+    // The table index sits in bits 48 .. 51; the permutation reads only the four lowest bits of each lane.
+    const __m512i j = _mm512_maskz_srli_epi64(0xff, _mm512_castpd_si512(m), 48);
+    const __m512d inverse =
+        _mm512_permutex2var_pd(_mm512_load_pd(kInverseCentre), j, _mm512_load_pd(kInverseCentre + 8));
+    const __m512d logC = _mm512_permutex2var_pd(_mm512_load_pd(kLogCentre), j, _mm512_load_pd(kLogCentre + 8));
+    const __m512d r = _mm512_fmsub_pd(m, inverse, one);
+    // ln(1 + r) = r (1 - r/2 + r^2/3 - ... - r^9/10).
+    __m512d p = _mm512_set1_pd(-1.0 / 10);
+    static constexpr double kSeries[9] = {1.0 / 9, -1.0 / 8, 1.0 / 7, -1.0 / 6, 1.0 / 5, -1.0 / 4, 1.0 / 3, -0.5, 1.0};
+    for (double c : kSeries) p = _mm512_fmadd_pd(p, r, _mm512_set1_pd(c));
+    const __m512d base = _mm512_fmadd_pd(e, _mm512_set1_pd(0.69314718055994530942), logC);
+    return _mm512_fmadd_pd(p, r, base);
 }
 
-const bool kFast = HasAvx2AndFma();
+// Eight magnitudes of the lanes in `lanes`: those whose float is settled are stored, the others are calculated
+// exactly and returned as a mask.
+__attribute__((AVX512, always_inline)) inline __mmask8 Magnitudes8(const double* x, __m512d v, __m512d u, float* out,
+                                                                   __mmask8 lanes) {
+    const __m512d p = _mm512_mul_pd(Log8(v), _mm512_set1_pd(0.43429448190325182765));
+    const __m256 f = _mm512_maskz_cvtpd_ps(0xff, p);
+    const __m512d back = _mm512_maskz_cvtps_pd(0xff, f);
+    // The bound of the difference from the exact calculation: this approximation and the library's logarithm
+    // together within 2^-40 relative, and an uncertain value's logarithm moving by at most 1.01 u.
+    const __m512d bound = _mm512_fmadd_pd(_mm512_abs_pd(p), _mm512_set1_pd(0x1p-40),
+                                          _mm512_mul_pd(u, _mm512_set1_pd(0.43429448190325182765 * 1.01)));
+    const __m512d distance = _mm512_add_pd(_mm512_abs_pd(_mm512_sub_pd(p, back)), bound);
+    // Half the spacing of the floats beside `back`: 2^(e-24) for |back| in [2^e, 2^(e+1)), half that at 2^e.
+    const __m512d size = _mm512_abs_pd(back);
+    const __m512d power = _mm512_and_pd(size, _mm512_castsi512_pd(_mm512_set1_epi64(0x7ff0000000000000LL)));
+    __m512d half = _mm512_mul_pd(power, _mm512_set1_pd(0x1p-24));
+    half = _mm512_mask_mul_pd(half, _mm512_cmp_pd_mask(size, power, _CMP_EQ_OQ), half, _mm512_set1_pd(0.5));
+    __mmask8 settled = _mm512_cmp_pd_mask(distance, half, _CMP_LT_OQ);
+    settled &= _mm512_cmp_pd_mask(u, _mm512_set1_pd(0x1p-20), _CMP_LT_OQ);
+    // Only positive normal values, and floats neither zero, subnormal, infinite nor NaN.
+    settled &= static_cast<__mmask8>(~_mm512_fpclass_pd_mask(v, 0xff));
+    settled &= static_cast<__mmask8>(~_mm256_fpclass_ps_mask(f, 0xbf));
+    _mm256_mask_storeu_ps(out, lanes, _mm256_mul_ps(f, _mm256_set1_ps(-2.5f)));
+    const __mmask8 open = lanes & static_cast<__mmask8>(~settled);
+    if (open)
+        for (int j = 0; j < 8; ++j)
+            if (open & (1 << j)) out[j] = MagnitudeOf(x[j]);
+    return open;
+}
+
+__attribute__((AVX512)) int Avx512Magnitudes(const double* x, const double* uncertainty, float* out,
+                                             unsigned char* unsettled, int n) {
+    int count = 0;
+    for (int i = 0; i < n; i += 8) {
+        const __mmask8 lanes = n - i >= 8 ? 0xff : static_cast<__mmask8>((1u << (n - i)) - 1);
+        // Lanes past the end hold a value of no interest.
+        const __m512d v = _mm512_mask_loadu_pd(_mm512_set1_pd(2.0), lanes, x + i);
+        const __m512d u = uncertainty ? _mm512_maskz_loadu_pd(lanes, uncertainty + i) : _mm512_setzero_pd();
+        const __mmask8 open = Magnitudes8(x + i, v, u, out + i, lanes);
+        if (!unsettled) continue;
+        // An exact value calculated exactly is settled: only uncertain values can be left open.
+        const __mmask8 left = uncertainty ? open & _mm512_cmp_pd_mask(u, _mm512_setzero_pd(), _CMP_NEQ_OQ) : 0;
+        _mm_mask_storeu_epi8(unsettled + i, lanes, _mm_maskz_set1_epi8(left, 1));
+        count += __builtin_popcount(left);
+    }
+    return count;
+}
+
+// e^a of eight doubles with |a| < 700, as Exp4 forms it; the power of two applied by scaling.
+__attribute__((AVX512, always_inline)) inline __m512d Exp8(__m512d a) {
+    const __m512d k = _mm512_maskz_roundscale_pd(0xff, _mm512_mul_pd(a, _mm512_set1_pd(1.44269504088896340736)),
+                                                 _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    __m512d r = _mm512_fnmadd_pd(k, _mm512_set1_pd(6.93147180369123816490e-01), a);
+    r = _mm512_fnmadd_pd(k, _mm512_set1_pd(1.90821492927058770002e-10), r);
+    static constexpr double kInverseFactorial[13] = {
+        1.0 / 479001600, 1.0 / 39916800, 1.0 / 3628800, 1.0 / 362880, 1.0 / 40320, 1.0 / 5040, 1.0 / 720,
+        1.0 / 120,       1.0 / 24,       1.0 / 6,       1.0 / 2,      1.0,         1.0};
+    __m512d p = _mm512_set1_pd(kInverseFactorial[0]);
+    for (int j = 1; j < 13; ++j) p = _mm512_fmadd_pd(p, r, _mm512_set1_pd(kInverseFactorial[j]));
+    return _mm512_maskz_scalef_pd(0xff, p, k);
+}
+
+__attribute__((AVX512)) void Avx512Brightnesses(const float* m, double* out, int n) {
+    for (int i = 0; i < n; i += 8) {
+        const __mmask8 lanes = n - i >= 8 ? 0xff : static_cast<__mmask8>((1u << (n - i)) - 1);
+        const __m512d a = _mm512_mul_pd(_mm512_set1_pd(kBrightnessScale),
+                                        _mm512_maskz_cvtps_pd(0xff, _mm256_maskz_loadu_ps(lanes, m + i)));
+        _mm512_mask_storeu_pd(out + i, lanes, Exp8(a));
+        const __mmask8 outside = lanes & _mm512_cmp_pd_mask(_mm512_abs_pd(a), _mm512_set1_pd(700.0), _CMP_NLT_UQ);
+        if (outside)
+            for (int j = 0; j < 8; ++j)
+                if (outside & (1 << j)) out[i + j] = BrightnessOf(m[i + j]);
+    }
+}
+
+#undef AVX512
+
+MathPath BestPath() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl") &&
+        __builtin_cpu_supports("avx512bw"))
+        return MathPath::kAvx512;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return MathPath::kAvx2;
+    return MathPath::kExact;
+}
 
 #else
 
-constexpr bool kFast = false;
+MathPath BestPath() { return MathPath::kExact; }
 
 #endif
+
+const MathPath kBestPath = BestPath();
+MathPath path = kBestPath;
 
 } // namespace
 
 void BrightnessesOf(const float* m, double* out, int n) {
 #if defined(__x86_64__)
-    if (kFast) return FastBrightnesses(m, out, n);
+    if (path == MathPath::kAvx512) return Avx512Brightnesses(m, out, n);
+    if (path == MathPath::kAvx2) return FastBrightnesses(m, out, n);
 #endif
     ExactBrightnesses(m, out, n);
 }
 
 int MagnitudesOf(const double* x, const double* uncertainty, float* out, unsigned char* unsettled, int n) {
 #if defined(__x86_64__)
-    if (kFast) return FastMagnitudes(x, uncertainty, out, unsettled, n);
+    if (path == MathPath::kAvx512) return Avx512Magnitudes(x, uncertainty, out, unsettled, n);
+    if (path == MathPath::kAvx2) return FastMagnitudes(x, uncertainty, out, unsettled, n);
 #endif
     return ExactMagnitudes(x, uncertainty, out, unsettled, n);
+}
+
+bool UseMathPath(MathPath wanted) {
+    if (static_cast<int>(wanted) > static_cast<int>(kBestPath)) return false;
+    path = wanted;
+    return true;
 }
 
 } // namespace orvane

@@ -29,14 +29,36 @@ std::vector<double> NearMidpoints(std::mt19937& random, int count) {
     return x;
 }
 
+// Each way of calculating this processor offers, taken in turn; the best one again at the end.
+class EveryPath : public testing::TestWithParam<MathPath> {
+protected:
+    void SetUp() override {
+        if (!UseMathPath(GetParam())) GTEST_SKIP() << "not on this processor";
+    }
+    void TearDown() override {
+        for (MathPath best : {MathPath::kAvx512, MathPath::kAvx2, MathPath::kExact})
+            if (UseMathPath(best)) break;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(MagnitudeMath, EveryPath,
+                         testing::Values(MathPath::kExact, MathPath::kAvx2, MathPath::kAvx512));
+
 } // namespace
 
-TEST(MagnitudeMath, MagnitudesEqualTheExactOnesBitForBit) {
+TEST_P(EveryPath, MagnitudesEqualTheExactOnesBitForBit) {
     std::mt19937 random(5);
     std::uniform_real_distribution<double> exponent(-300, 300);
     std::vector<double> x = NearMidpoints(random, 3000);
     for (int i = 0; i < 20000; ++i) x.push_back(std::pow(10.0, exponent(random) / 10));
     for (int k = -20; k <= 20; ++k) x.push_back(std::pow(10.0, k)), x.push_back(std::ldexp(1.0, k));
+    // Next to 1, where the logarithm is small, and on both sides of every sixteenth of an octave.
+    for (int k = 1; k <= 52; ++k) x.push_back(1 + std::ldexp(1.0, -k)), x.push_back(1 - std::ldexp(1.0, -k - 1));
+    for (int e : {-40, -1, 0, 1, 7, 33})
+        for (int j = 0; j <= 16; ++j) {
+            const double edge = std::ldexp(1 + j / 16.0, e);
+            x.insert(x.end(), {std::nextafter(edge, 0.0), edge, std::nextafter(edge, 1e300)});
+        }
     const double edges[] = {0.0,
                             -0.0,
                             -3.5,
@@ -51,7 +73,7 @@ TEST(MagnitudeMath, MagnitudesEqualTheExactOnesBitForBit) {
                             std::numeric_limits<double>::quiet_NaN()};
     x.insert(x.end(), std::begin(edges), std::end(edges));
     // Every length, so that each tail of lanes is taken.
-    for (int n : {static_cast<int>(x.size()), 1, 2, 3, 5}) {
+    for (int n : {static_cast<int>(x.size()), 1, 2, 3, 5, 7, 9, 15}) {
         std::vector<float> out(static_cast<std::size_t>(n));
         std::vector<unsigned char> unsettled(static_cast<std::size_t>(n), 7);
         EXPECT_EQ(MagnitudesOf(x.data() + x.size() - n, nullptr, out.data(), unsettled.data(), n), 0);
@@ -63,7 +85,9 @@ TEST(MagnitudeMath, MagnitudesEqualTheExactOnesBitForBit) {
     }
 }
 
-TEST(MagnitudeMath, UncertainValuesAreSettledOnlyWhenTheirWholeRangeAgrees) {
+TEST_P(EveryPath, UncertainValuesAreSettledOnlyWhenTheirWholeRangeAgrees) {
+    // The exact way has exact brightnesses, so its sums carry no uncertainty.
+    if (GetParam() == MathPath::kExact) GTEST_SKIP();
     std::mt19937 random(9);
     std::vector<double> exact = NearMidpoints(random, 2000);
     std::uniform_real_distribution<double> spread(-1, 1), exponent(-30, 10);
@@ -88,7 +112,7 @@ TEST(MagnitudeMath, UncertainValuesAreSettledOnlyWhenTheirWholeRangeAgrees) {
     EXPECT_LT(open, n / 2); // the wide uncertainties and the midpoints, not the rest
 }
 
-TEST(MagnitudeMath, BrightnessesWithinTheirBound) {
+TEST_P(EveryPath, BrightnessesWithinTheirBound) {
     std::vector<float> m;
     for (float v = -60; v < 800; v += 0.0137f) m.push_back(v);
     m.push_back(std::numeric_limits<float>::infinity());
