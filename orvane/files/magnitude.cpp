@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/files/magnitude_math.h"
 
@@ -78,14 +80,17 @@ BLOCK_LOOP void CorrectByColour(float* out, float catalogue, float coefficient, 
 // the data are wrong. The quotient in single precision; where nothing is measured a value of no interest.
 BLOCK_LOOP void QuotientsAgainstOthers(double* quotient, unsigned char* missing, unsigned char* dataError,
                                        const double* flux, const double* ensemble, const unsigned char* on, int n) {
+    // Bitwise logic throughout, so that the loop has no branch and runs on several points at once.
     for (int i = 0; i < n; ++i) {
-        const float rest = static_cast<float>(ensemble[i] - flux[i]);
-        const bool beyond = rest != 0.0f && flux[i] > ensemble[i];
-        const bool measured = on[i] && rest != 0.0f && !beyond;
+        const double f = flux[i], e = ensemble[i];
+        const float rest = static_cast<float>(e - f);
+        const unsigned char some = rest != 0.0f;
+        const unsigned char beyond = some & (f > e);
+        const unsigned char measured = on[i] & some & (beyond ^ 1);
         dataError[i] |= on[i] & beyond;
-        const float q = static_cast<float>(flux[i]) / rest;
+        const float q = static_cast<float>(f) / rest;
         quotient[i] = measured ? q : 2.0;
-        missing[i] = !measured;
+        missing[i] = measured ^ 1;
     }
 }
 
@@ -114,27 +119,29 @@ BLOCK_LOOP void AddTerms(float* magnitude, const float* a, const float* b, const
     for (int i = 0; i < n; ++i) magnitude[i] = missing[i] ? kNoMagnitude : a[i] + b[i];
 }
 
-// The colour terms: V and B with b - g, R with g - r; a coefficient of 0 adds 0.
-BLOCK_LOOP void AddColourTermsOf(float* v, float* bm, float* rm, const unsigned char* noV, const unsigned char* noB,
-                                 const unsigned char* noR, const float* g, const float* b, const float* r, float tg,
-                                 float tb, float tr, int n) {
+// A colour term a - b times a coefficient added to the magnitudes that are not missing; a coefficient of 0
+// adds 0.
+BLOCK_LOOP void AddColourTerm(float* __restrict magnitude, const unsigned char* __restrict missing,
+                              const float* __restrict a, const float* __restrict b, float coefficient, int n) {
+    if (coefficient == 0.0f) {
+        for (int i = 0; i < n; ++i) magnitude[i] = missing[i] ? magnitude[i] : magnitude[i] + 0.0f;
+        return;
+    }
     for (int i = 0; i < n; ++i) {
-        const float bv = b[i] - g[i];
-        const float vr = g[i] - r[i];
-        v[i] = noV[i] ? v[i] : v[i] + (tg == 0.0f ? 0.0f : bv * tg);
-        bm[i] = noB[i] ? bm[i] : bm[i] + (tb == 0.0f ? 0.0f : bv * tb);
-        rm[i] = noR[i] ? rm[i] : rm[i] + (tr == 0.0f ? 0.0f : vr * tr);
+        const float term = (a[i] - b[i]) * coefficient;
+        magnitude[i] = missing[i] ? magnitude[i] : magnitude[i] + term;
     }
 }
 
-// B and R from V with Tbv, Tvr and the zero points.
-BLOCK_LOOP void ColoursFromV(const float* v, float* bm, float* rm, const unsigned char* noV, const float* g,
-                             const float* b, const float* r, float tbv, float cbvo, float tvr, float cvro, int n) {
+// B or R from V with a colour a - b times a coefficient (0: none) and a zero point: v + term + zero, or with
+// `subtract` v - term - zero.
+BLOCK_LOOP void ColourFromV(float* __restrict out, const float* __restrict v, const unsigned char* __restrict noV,
+                            const float* __restrict a, const float* __restrict b, float coefficient, float zero,
+                            bool subtract, int n) {
     for (int i = 0; i < n; ++i) {
-        const float bv = b[i] - g[i];
-        const float vr = g[i] - r[i];
-        bm[i] = noV[i] ? kNoMagnitude : v[i] + (tbv == 0.0f ? 0.0f : bv * tbv) + cbvo;
-        rm[i] = noV[i] ? kNoMagnitude : v[i] - (tvr == 0.0f ? 0.0f : vr * tvr) - cvro;
+        const float term = coefficient == 0.0f ? 0.0f : (a[i] - b[i]) * coefficient;
+        const float m = subtract ? v[i] - term - zero : v[i] + term + zero;
+        out[i] = noV[i] ? kNoMagnitude : m;
     }
 }
 
@@ -365,11 +372,14 @@ private:
         const float* b = Plane(out_.instrumental, kChannelB, k, first);
         const float* r = Plane(out_.instrumental, kChannelR, k, first);
         float(*m)[kBlockPoints] = magnitude_;
-        AddColourTermsOf(m[kChannelV], m[kChannelB], m[kChannelR], missing_[kChannelV], missing_[kChannelB],
-                         missing_[kChannelR], g, b, r, t[kTg], t[kTb], t[kTr], count);
-        if (in_.useTbvTvr)
-            ColoursFromV(m[kChannelV], m[kChannelB], m[kChannelR], missing_[kChannelV], g, b, r, t[kTbv], t[kCbvo],
-                         t[kTvr], t[kCvro], count);
+        // V and B with b - g, R with g - r.
+        AddColourTerm(m[kChannelV], missing_[kChannelV], b, g, t[kTg], count);
+        AddColourTerm(m[kChannelB], missing_[kChannelB], b, g, t[kTb], count);
+        AddColourTerm(m[kChannelR], missing_[kChannelR], g, r, t[kTr], count);
+        if (in_.useTbvTvr) {
+            ColourFromV(m[kChannelB], m[kChannelV], missing_[kChannelV], b, g, t[kTbv], t[kCbvo], false, count);
+            ColourFromV(m[kChannelR], m[kChannelV], missing_[kChannelV], g, r, t[kTvr], t[kCvro], true, count);
+        }
     }
 
     void Store(int k, int first, int count) {
@@ -428,6 +438,14 @@ private:
     unsigned char switchOff_[kBlockPoints] = {};
 };
 
+// The processors this program may run on: fewer than the machine has when it is bound to some (taskset, a
+// container's share), where more threads would only take turns.
+int UsableProcessors() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 } // namespace
 
 bool IsSummerTime(int year, int month, int day) {
@@ -459,8 +477,7 @@ PhotometryRun MeasureMagnitudes(const PhotometryInput& input, const PhotometryOu
     // leaves, is kept per run and taken from the last run that measured a point.
     const long long work = static_cast<long long>(input.points) * input.stars * channels;
     const int blocks = (input.points + kBlockPoints - 1) / kBlockPoints;
-    const int runs =
-        work < kThreadedStarPoints ? 1 : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, blocks);
+    const int runs = work < kThreadedStarPoints ? 1 : std::clamp(UsableProcessors(), 1, blocks);
     std::vector<std::vector<float>> corrected(static_cast<std::size_t>(runs) * kChannelCount);
     std::vector<std::unique_ptr<EnsembleMeasurement>> measurements;
     for (int run = 0; run < runs; ++run) {
