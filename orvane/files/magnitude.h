@@ -90,4 +90,8 @@ struct MagnitudeStatistics {
 // magnitudes that are not finite or stand for none. Without any such value the mean is 0.
 MagnitudeStatistics MagnitudeStatisticsOf(const float* magnitudes, const double* jd, int points);
 
+// The same of rows 0 .. rows-1 of a plane (row k at first + k * stride), several rows at once.
+void MagnitudeStatisticsOfRows(const float* first, std::ptrdiff_t stride, int rows, const double* jd, int points,
+                               MagnitudeStatistics* out);
+
 } // namespace orvane

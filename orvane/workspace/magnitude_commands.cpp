@@ -102,16 +102,18 @@ void TakeRanges(LightCurveModel& v, int points, int stars) {
 }
 
 void StoreStatistics(LightCurveModel& v, int stars, int points) {
-    for (int k = 0; k < stars; ++k) {
-        const MagnitudeStatistics statsV = MagnitudeStatisticsOf(v.m_fStarMag[k], v.m_dJD, points);
-        const MagnitudeStatistics statsB = MagnitudeStatisticsOf(v.m_fStarMagB[k], v.m_dJD, points);
-        const MagnitudeStatistics statsR = MagnitudeStatisticsOf(v.m_fStarMagR[k], v.m_dJD, points);
-        v.m_fStarAvg[k] = statsV.mean;
-        v.m_fStarAvgB[k] = statsB.mean;
-        v.m_fStarAvgR[k] = statsR.mean;
-        v.m_fStarSigma[k] = statsV.sigma;
-        v.m_fStarSigmaB[k] = statsB.sigma;
-        v.m_fStarSigmaR[k] = statsR.sigma;
+    std::vector<MagnitudeStatistics> statsV(static_cast<std::size_t>(stars)), statsB(statsV.size()),
+        statsR(statsV.size());
+    MagnitudeStatisticsOfRows(v.m_fStarMag[0], kMaxPoints, stars, v.m_dJD, points, statsV.data());
+    MagnitudeStatisticsOfRows(v.m_fStarMagB[0], kMaxPoints, stars, v.m_dJD, points, statsB.data());
+    MagnitudeStatisticsOfRows(v.m_fStarMagR[0], kMaxPoints, stars, v.m_dJD, points, statsR.data());
+    for (std::size_t k = 0; k < statsV.size(); ++k) {
+        v.m_fStarAvg[k] = statsV[k].mean;
+        v.m_fStarAvgB[k] = statsB[k].mean;
+        v.m_fStarAvgR[k] = statsR[k].mean;
+        v.m_fStarSigma[k] = statsV[k].sigma;
+        v.m_fStarSigmaB[k] = statsB[k].sigma;
+        v.m_fStarSigmaR[k] = statsR[k].sigma;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -547,6 +548,43 @@ TEST(MeasureMagnitudes, OneColourRunOnPlainArrays) {
     const MagnitudeStatistics stats = MagnitudeStatisticsOf(variable.data(), jd.data(), points);
     EXPECT_NEAR(stats.mean, 12.5f, 1e-4f);
     EXPECT_NEAR(stats.sigma, 0.5f, 1e-4f);
+}
+
+TEST(MagnitudeStatistics, RowsAtOnceGiveWhatEachRowAloneGives) {
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> unit(0, 1);
+    const float odd[] = {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         kNoMagnitude,
+                         33.29f,
+                         -0.0f};
+    for (int rows : {1, 7, 8, 9, 17})
+        for (int points : {1, 3, 4, 5, 1001}) {
+            SCOPED_TRACE(std::to_string(rows) + " rows, " + std::to_string(points) + " points");
+            const int stride = points + 3;
+            std::vector<float> plane(static_cast<std::size_t>(rows) * stride, -5.0f);
+            std::vector<double> jd(static_cast<std::size_t>(points));
+            for (int p = 0; p < points; ++p) jd[p] = unit(random) < 0.1f ? -2460000.5 : 2460000.5 + p;
+            for (int k = 0; k < rows; ++k)
+                for (int p = 0; p < points; ++p) {
+                    const float u = unit(random);
+                    float& m = plane[static_cast<std::size_t>(k) * stride + p];
+                    // Row 2 has nothing usable, row 3 a single usable value; the others mostly ordinary values.
+                    if (k == 2 || (k == 3 && p > 0))
+                        m = kNoMagnitude;
+                    else
+                        m = u < 0.05f ? odd[static_cast<int>(u * 120) % 6] : 8 + 6 * unit(random);
+                }
+            std::vector<MagnitudeStatistics> stats(static_cast<std::size_t>(rows));
+            MagnitudeStatisticsOfRows(plane.data(), stride, rows, jd.data(), points, stats.data());
+            for (int k = 0; k < rows; ++k) {
+                const MagnitudeStatistics alone =
+                    MagnitudeStatisticsOf(plane.data() + static_cast<std::size_t>(k) * stride, jd.data(), points);
+                EXPECT_EQ(std::memcmp(&stats[k].mean, &alone.mean, sizeof(float)), 0) << k;
+                EXPECT_EQ(std::memcmp(&stats[k].sigma, &alone.sigma, sizeof(float)), 0) << k;
+            }
+        }
 }
 
 // Every output of a run, byte for byte (NaN and infinite magnitudes included).
