@@ -83,9 +83,8 @@ BLOCK_LOOP void CorrectByColour(float* out, float catalogue, float coefficient, 
 
 // A star of the ensemble against the others: equal to the ensemble it has nothing to compare with; beyond it,
 // the data are wrong. The quotient in single precision; where nothing is measured a value of no interest.
-BLOCK_LOOP void QuotientsAgainstOthers(double* quotient, unsigned char* missing, unsigned char* dataError,
-                                       const double* flux, const double* ensemble, const unsigned char* on, int n) {
-    // Bitwise logic throughout, so that the loop has no branch and runs on several points at once.
+void QuotientsAgainstOthersPlain(double* quotient, unsigned char* missing, unsigned char* dataError, const double* flux,
+                                 const double* ensemble, const unsigned char* on, int n) {
     for (int i = 0; i < n; ++i) {
         const double f = flux[i], e = ensemble[i];
         const float rest = static_cast<float>(e - f);
@@ -97,6 +96,68 @@ BLOCK_LOOP void QuotientsAgainstOthers(double* quotient, unsigned char* missing,
         quotient[i] = measured ? q : 2.0;
         missing[i] = measured ^ 1;
     }
+}
+
+#if defined(__x86_64__)
+
+// Four 0/-1 lanes of 32 bits as four bytes of 0/1.
+__attribute__((target("avx2"), always_inline)) inline void StoreFlags(unsigned char* to, __m128i lanes) {
+    const __m128i low = _mm_shuffle_epi8(_mm_and_si128(lanes, _mm_set1_epi32(1)),
+                                         _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
+    const int bytes = _mm_cvtsi128_si32(low);
+    std::memcpy(to, &bytes, 4);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m128i LoadFlags(const unsigned char* from) {
+    int bytes;
+    std::memcpy(&bytes, from, 4);
+    return _mm_cmpgt_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)), _mm_setzero_si128());
+}
+
+// The same four points at a time; the compiler does not run the plain loop on several points.
+__attribute__((target("avx2"))) void QuotientsAgainstOthersAvx2(double* quotient, unsigned char* missing,
+                                                                unsigned char* dataError, const double* flux,
+                                                                const double* ensemble, const unsigned char* on,
+                                                                int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d f = _mm256_loadu_pd(flux + i), e = _mm256_loadu_pd(ensemble + i);
+        const __m128 rest = _mm256_cvtpd_ps(_mm256_sub_pd(e, f));
+        const __m128i some = _mm_castps_si128(_mm_cmp_ps(rest, _mm_setzero_ps(), _CMP_NEQ_UQ));
+        // The comparison's 64-bit lanes narrowed to 32 bits.
+        const __m128i greater = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+            _mm256_castpd_si256(_mm256_cmp_pd(f, e, _CMP_GT_OQ)), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7)));
+        const __m128i active = LoadFlags(on + i);
+        const __m128i beyond = _mm_and_si128(some, greater);
+        const __m128i measured = _mm_andnot_si128(beyond, _mm_and_si128(active, some));
+        StoreFlags(dataError + i, _mm_or_si128(LoadFlags(dataError + i), _mm_and_si128(active, beyond)));
+        const __m128 q = _mm_div_ps(_mm256_cvtpd_ps(f), rest);
+        _mm256_storeu_pd(quotient + i, _mm256_blendv_pd(_mm256_set1_pd(2.0), _mm256_cvtps_pd(q),
+                                                        _mm256_castsi256_pd(_mm256_cvtepi32_epi64(measured))));
+        StoreFlags(missing + i, _mm_xor_si128(measured, _mm_set1_epi32(-1)));
+    }
+    QuotientsAgainstOthersPlain(quotient + i, missing + i, dataError + i, flux + i, ensemble + i, on + i, n - i);
+}
+
+bool HasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool kAvx2 = HasAvx2();
+
+#else
+
+constexpr bool kAvx2 = false;
+
+#endif
+
+void QuotientsAgainstOthers(double* quotient, unsigned char* missing, unsigned char* dataError, const double* flux,
+                            const double* ensemble, const unsigned char* on, int n) {
+#if defined(__x86_64__)
+    if (kAvx2) return QuotientsAgainstOthersAvx2(quotient, missing, dataError, flux, ensemble, on, n);
+#endif
+    QuotientsAgainstOthersPlain(quotient, missing, dataError, flux, ensemble, on, n);
 }
 
 BLOCK_LOOP void QuotientsAgainstAll(double* quotient, unsigned char* missing, const double* flux,
@@ -593,17 +654,6 @@ __attribute__((target("avx2"))) void SumRows8(const float* const row[8], const d
     }
 }
 
-bool HasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
-const bool kRowsAtOnce = HasAvx2();
-
-#else
-
-constexpr bool kRowsAtOnce = false;
-
 #endif
 
 } // namespace
@@ -612,7 +662,7 @@ void MagnitudeStatisticsOfRows(const float* first, std::ptrdiff_t stride, int ro
                                MagnitudeStatistics* out) {
     int k = 0;
 #if defined(__x86_64__)
-    for (; kRowsAtOnce && k < rows; k += 8) {
+    for (; kAvx2 && k < rows; k += 8) {
         // A group short of eight rows repeats its last one.
         const float* row[8];
         for (int j = 0; j < 8; ++j) row[j] = first + std::min(k + j, rows - 1) * stride;
