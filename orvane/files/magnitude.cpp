@@ -689,6 +689,19 @@ void MagnitudeStatisticsOfRows(const float* first, std::ptrdiff_t stride, int ro
     for (; k < rows; ++k) out[k] = MagnitudeStatisticsOf(first + k * stride, jd, points);
 }
 
+void MeanMagnitudesOfRows(const double* first, std::ptrdiff_t stride, int rows, int points, float* out) {
+    // Eight rows side by side: eight sums that do not wait for each other, each in the order of its points.
+    constexpr int kRows = 8;
+    for (int k = 0; k < rows; k += kRows) {
+        const double* row[kRows];
+        for (int j = 0; j < kRows; ++j) row[j] = first + std::min(k + j, rows - 1) * stride;
+        double sum[kRows] = {};
+        for (int p = 0; p < points; ++p)
+            for (int j = 0; j < kRows; ++j) sum[j] += row[j][p];
+        for (int j = 0; j < kRows && k + j < rows; ++j) out[k + j] = MagnitudeOf(sum[j] / points);
+    }
+}
+
 PhotometryInput PhotometryOf(LightCurveModel& v, int stars, int points) {
     PhotometryInput in;
     in.stars = stars;

@@ -94,4 +94,8 @@ MagnitudeStatistics MagnitudeStatisticsOf(const float* magnitudes, const double*
 void MagnitudeStatisticsOfRows(const float* first, std::ptrdiff_t stride, int rows, const double* jd, int points,
                                MagnitudeStatistics* out);
 
+// The magnitude of the mean of each row's values over all points 0 .. points-1 (row k at first + k * stride),
+// each summed in the order of its points.
+void MeanMagnitudesOfRows(const double* first, std::ptrdiff_t stride, int rows, int points, float* out);
+
 } // namespace orvane

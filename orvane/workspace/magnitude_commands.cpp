@@ -137,16 +137,10 @@ void EliminateLowFluxPoints(LightCurveModel& v, int stars, int points) {
 // Instrumental magnitude of each comparison star's mean flux over all points: the input of the colour
 // transformation from the comparison stars.
 void StoreInstrumentalMeans(LightCurveModel& v, int stars, int points) {
-    auto meanMagnitude = [points](const double* flux) {
-        double sum = 0;
-        for (int p = 0; p < points; ++p) sum += flux[p];
-        return MagnitudeOf(sum / points);
-    };
-    for (int j = 1; j < stars; ++j) {
-        v.m_fInstMeanG[j] = meanMagnitude(v.m_dStarFlux[j]);
-        v.m_fInstMeanB[j] = meanMagnitude(v.m_dStarFluxB[j]);
-        v.m_fInstMeanR[j] = meanMagnitude(v.m_dStarFluxR[j]);
-    }
+    if (stars < 2) return;
+    MeanMagnitudesOfRows(v.m_dStarFlux[1], kMaxPoints, stars - 1, points, v.m_fInstMeanG + 1);
+    MeanMagnitudesOfRows(v.m_dStarFluxB[1], kMaxPoints, stars - 1, points, v.m_fInstMeanB + 1);
+    MeanMagnitudesOfRows(v.m_dStarFluxR[1], kMaxPoints, stars - 1, points, v.m_fInstMeanR + 1);
 }
 
 } // namespace

@@ -587,6 +587,30 @@ TEST(MagnitudeStatistics, RowsAtOnceGiveWhatEachRowAloneGives) {
         }
 }
 
+TEST(MagnitudeStatistics, MeanMagnitudesOfRowsSumEachRowInTheOrderOfItsPoints) {
+    std::mt19937 random(29);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int rows : {1, 8, 13})
+        for (int points : {1, 7, 1000}) {
+            SCOPED_TRACE(std::to_string(rows) + " rows, " + std::to_string(points) + " points");
+            const int stride = points + 1;
+            std::vector<double> plane(static_cast<std::size_t>(rows) * stride);
+            // Values of very different sizes, so that another order of the additions rounds otherwise; row 1
+            // sums to 0 and row 2 below it.
+            for (std::size_t i = 0; i < plane.size(); ++i) plane[i] = std::pow(10.0, 12 * unit(random)) * unit(random);
+            if (rows > 2)
+                for (int p = 0; p < points; ++p) plane[stride + p] = 0, plane[2 * stride + p] = -1.5;
+            std::vector<float> out(static_cast<std::size_t>(rows));
+            MeanMagnitudesOfRows(plane.data(), stride, rows, points, out.data());
+            for (int k = 0; k < rows; ++k) {
+                double sum = 0;
+                for (int p = 0; p < points; ++p) sum += plane[static_cast<std::size_t>(k) * stride + p];
+                const float expected = MagnitudeOf(sum / points);
+                EXPECT_EQ(std::memcmp(&out[k], &expected, sizeof(float)), 0) << k;
+            }
+        }
+}
+
 // Every output of a run, byte for byte (NaN and infinite magnitudes included).
 struct RunOutputs {
     std::vector<float> planes[3][4]; // per channel: variable, star magnitudes, instrumental, corrected catalogue
