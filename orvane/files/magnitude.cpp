@@ -170,14 +170,24 @@ BLOCK_LOOP void QuotientsAgainstAll(double* quotient, unsigned char* missing, co
 }
 
 // The ensemble's brightness without one star, and its uncertainty relative to it: the sum's, the star's own and
-// the rounding of the difference.
+// the rounding of the difference. Where the star holds at most half the sum, the rest is at least the other
+// half, which bounds the uncertainty by a constant; only a star brighter than that needs the quotient.
 BLOCK_LOOP void RestOfEnsemble(double* rest, double* uncertainty, const double* sum, const double* own,
                                double sumUncertainty, int n) {
+    const double bounded = (2 * sumUncertainty + kBrightnessUncertainty) * (1 + 0x1p-40) + 0x1p-52;
+    unsigned char brighter = 0;
     for (int i = 0; i < n; ++i) {
         const double r = sum[i] - own[i];
         rest[i] = r;
-        const double u = (sumUncertainty * sum[i] + kBrightnessUncertainty * own[i]) / r + 0x1p-52;
-        uncertainty[i] = r > 0 ? u : 1.0;
+        const bool half = own[i] <= 0.5 * sum[i];
+        uncertainty[i] = r > 0 && half ? bounded : 1.0;
+        brighter |= (r > 0) & !half;
+    }
+    if (!brighter) return;
+    for (int i = 0; i < n; ++i) {
+        const double r = rest[i];
+        if (r > 0 && !(own[i] <= 0.5 * sum[i]))
+            uncertainty[i] = (sumUncertainty * sum[i] + kBrightnessUncertainty * own[i]) / r + 0x1p-52;
     }
 }
 
