@@ -1,4 +1,5 @@
 #include "orvane/files/magnitude.h"
+#include "orvane/files/magnitude_math.h"
 
 #include <gtest/gtest.h>
 
@@ -653,6 +654,10 @@ TEST(MeasureMagnitudes, SharedOutOverThreadsGivesWhatOneThreadGave) {
          true,
          {0.05f, 0, -0.03f, 0.9f, 1.1f, 0.1f, 0.2f}},
         {"three colours, one star outshining the others", 12, 3000, true, false, {0.05f, 0.08f, -0.03f}, true},
+        {"three colours without colour terms", 9, 1001, true, false, {}},
+        {"a single comparison star: the whole ensemble", 2, 777, true, false, {0.05f, 0.08f, -0.03f}},
+        {"one point", 6, 1, true, false, {0.05f, 0.08f, -0.03f}},
+        {"one colour, a few points", 3, 9, false, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -688,18 +693,28 @@ TEST(MeasureMagnitudes, SharedOutOverThreadsGivesWhatOneThreadGave) {
             in.flux[ch] = flux[ch].data();
             in.catalogue[ch] = catalogue[ch].data();
         }
-        RunOutputs threaded(c.stars, c.points, times), single(c.stars, c.points, times);
-        const PhotometryRun run = MeasureMagnitudes(in, threaded.output, threaded.jd.data());
+        RunOutputs single(c.stars, c.points, times);
         const PhotometryRun expected = reference::MeasureMagnitudesReference(in, single.output, single.jd.data());
-        EXPECT_EQ(run.measured, expected.measured);
-        EXPECT_EQ(run.negativeFluxPoints, expected.negativeFluxPoints);
-        EXPECT_EQ(run.dataErrorPoints, expected.dataErrorPoints);
-        EXPECT_EQ(run.switchedOffPoints, expected.switchedOffPoints);
-        EXPECT_GT(run.switchedOffPoints + run.dataErrorPoints, 0);
-        EXPECT_EQ(threaded.jd, single.jd);
-        for (int ch = 0; ch < kChannelCount; ++ch)
-            for (int plane = 0; plane < 4; ++plane)
-                EXPECT_TRUE(SameBytes(threaded.planes[ch][plane], single.planes[ch][plane])) << ch << " " << plane;
+        if (c.stars > 2 && c.points >= 700) {
+            EXPECT_GT(expected.switchedOffPoints + expected.dataErrorPoints, 0);
+        }
+        // Every way of calculating the processor offers gives the same.
+        for (MathPath path : {MathPath::kExact, MathPath::kAvx2, MathPath::kAvx512}) {
+            if (!UseMathPath(path)) continue;
+            SCOPED_TRACE(static_cast<int>(path));
+            RunOutputs threaded(c.stars, c.points, times);
+            const PhotometryRun run = MeasureMagnitudes(in, threaded.output, threaded.jd.data());
+            EXPECT_EQ(run.measured, expected.measured);
+            EXPECT_EQ(run.negativeFluxPoints, expected.negativeFluxPoints);
+            EXPECT_EQ(run.dataErrorPoints, expected.dataErrorPoints);
+            EXPECT_EQ(run.switchedOffPoints, expected.switchedOffPoints);
+            EXPECT_EQ(threaded.jd, single.jd);
+            for (int ch = 0; ch < kChannelCount; ++ch)
+                for (int plane = 0; plane < 4; ++plane)
+                    EXPECT_TRUE(SameBytes(threaded.planes[ch][plane], single.planes[ch][plane])) << ch << " " << plane;
+        }
+        for (MathPath best : {MathPath::kAvx512, MathPath::kAvx2, MathPath::kExact})
+            if (UseMathPath(best)) break;
     }
 }
 
