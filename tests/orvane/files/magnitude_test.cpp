@@ -641,7 +641,8 @@ TEST(MeasureMagnitudes, SharedOutOverThreadsGivesWhatOneThreadGave) {
         int stars, points;
         bool threeColours, tbvTvr;
         float coefficients[kColourCoefficientCount];
-        bool outshining = false; // star 1 far brighter than the rest of the ensemble together
+        bool outshining = false;   // star 1 far brighter than the rest of the ensemble together
+        bool deepNegative = false; // negative fluxes that leave the rest of the ensemble below nothing
     };
     const Case cases[] = {
         {"one colour, small", 4, 700, false, false, {}},
@@ -658,6 +659,8 @@ TEST(MeasureMagnitudes, SharedOutOverThreadsGivesWhatOneThreadGave) {
         {"a single comparison star: the whole ensemble", 2, 777, true, false, {0.05f, 0.08f, -0.03f}},
         {"one point", 6, 1, true, false, {0.05f, 0.08f, -0.03f}},
         {"one colour, a few points", 3, 9, false, false, {}},
+        {"one colour, fluxes beyond the ensemble", 5, 3001, false, false, {}, false, true},
+        {"three colours, fluxes beyond the ensemble", 5, 3001, true, false, {0.05f, 0.08f, -0.03f}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -671,7 +674,10 @@ TEST(MeasureMagnitudes, SharedOutOverThreadsGivesWhatOneThreadGave) {
             for (std::size_t i = 0; i < cells; ++i) {
                 const double u = unit(random);
                 // Mostly ordinary fluxes, now and then none, a negative one or one beyond the ensemble.
-                flux[ch][i] = u < 0.002 ? 0.0 : u < 0.004 ? -50.0 : u < 0.005 ? 1e12 : 1e4 * (1 + 10 * unit(random));
+                flux[ch][i] = u < 0.002   ? 0.0
+                              : u < 0.004 ? (c.deepNegative ? -5e5 : -50.0)
+                              : u < 0.005 ? 1e12
+                                          : 1e4 * (1 + 10 * unit(random));
             }
             catalogue[ch].resize(static_cast<std::size_t>(c.stars));
             for (int k = 0; k < c.stars; ++k)
@@ -696,7 +702,10 @@ TEST(MeasureMagnitudes, SharedOutOverThreadsGivesWhatOneThreadGave) {
         RunOutputs single(c.stars, c.points, times);
         const PhotometryRun expected = reference::MeasureMagnitudesReference(in, single.output, single.jd.data());
         if (c.stars > 2 && c.points >= 700) {
-            EXPECT_GT(expected.switchedOffPoints + expected.dataErrorPoints, 0);
+            EXPECT_GT(expected.switchedOffPoints, 0);
+        }
+        if (c.deepNegative) {
+            EXPECT_GT(expected.dataErrorPoints, 0);
         }
         // Every way of calculating the processor offers gives the same.
         for (MathPath path : {MathPath::kExact, MathPath::kAvx2, MathPath::kAvx512}) {
