@@ -213,28 +213,47 @@ __attribute__((AVX512, always_inline)) inline __m512d Log8(__m512d x) {
     return _mm512_fmadd_pd(p, r, base);
 }
 
-// Eight magnitudes of the lanes in `lanes`: those whose float is settled are stored, the others are calculated
-// exactly and returned as a mask.
-__attribute__((AVX512, always_inline)) inline __mmask8 Magnitudes8(const double* x, __m512d v, __m512d u, float* out,
-                                                                   __mmask8 lanes) {
-    const __m512d p = _mm512_mul_pd(Log8(v), _mm512_set1_pd(0.43429448190325182765));
-    const __m256 f = _mm512_maskz_cvtpd_ps(0xff, p);
+// Whether the floats of eight exact values, known within `bound` of them, are settled: the bound and the distance
+// to the float rounding's nearest midpoint (half the spacing of the floats beside `back`: 2^(e-24) for |back|
+// in [2^e, 2^(e+1)), half that at 2^e).
+__attribute__((AVX512, always_inline)) inline __mmask8 SettledWithin(__m512d p, __m512d bound, __m256 f) {
     const __m512d back = _mm512_maskz_cvtps_pd(0xff, f);
-    // The bound of the difference from the exact calculation: this approximation and the library's logarithm
-    // together within 2^-40 relative, and an uncertain value's logarithm moving by at most 1.01 u.
-    const __m512d bound = _mm512_fmadd_pd(_mm512_abs_pd(p), _mm512_set1_pd(0x1p-40),
-                                          _mm512_mul_pd(u, _mm512_set1_pd(0.43429448190325182765 * 1.01)));
     const __m512d distance = _mm512_add_pd(_mm512_abs_pd(_mm512_sub_pd(p, back)), bound);
-    // Half the spacing of the floats beside `back`: 2^(e-24) for |back| in [2^e, 2^(e+1)), half that at 2^e.
     const __m512d size = _mm512_abs_pd(back);
     const __m512d power = _mm512_and_pd(size, _mm512_castsi512_pd(_mm512_set1_epi64(0x7ff0000000000000LL)));
     __m512d half = _mm512_mul_pd(power, _mm512_set1_pd(0x1p-24));
     half = _mm512_mask_mul_pd(half, _mm512_cmp_pd_mask(size, power, _CMP_EQ_OQ), half, _mm512_set1_pd(0.5));
-    __mmask8 settled = _mm512_cmp_pd_mask(distance, half, _CMP_LT_OQ);
-    settled &= _mm512_cmp_pd_mask(u, _mm512_set1_pd(0x1p-20), _CMP_LT_OQ);
-    // Only positive normal values, and floats neither zero, subnormal, infinite nor NaN.
+    // Floats neither zero, subnormal, infinite nor NaN.
+    return _mm512_cmp_pd_mask(distance, half, _CMP_LT_OQ) & static_cast<__mmask8>(~_mm256_fpclass_ps_mask(f, 0xbf));
+}
+
+// Eight magnitudes of the lanes in `lanes`: those whose float is settled are stored, the others are calculated
+// exactly and returned as a mask. With `kUncertain` the values stand for exact ones within u relative.
+template <bool kUncertain>
+__attribute__((AVX512, always_inline)) inline __mmask8 Magnitudes8(const double* x, __m512d v, __m512d u, float* out,
+                                                                   __mmask8 lanes) {
+    const __m512d p = _mm512_mul_pd(Log8(v), _mm512_set1_pd(0.43429448190325182765));
+    const __m256 f = _mm512_maskz_cvtpd_ps(0xff, p);
+    __mmask8 settled;
+    if (kUncertain) {
+        // This approximation and the library's logarithm together within 2^-40 relative, and an uncertain
+        // value's logarithm moving by at most 1.01 u.
+        const __m512d bound = _mm512_fmadd_pd(_mm512_abs_pd(p), _mm512_set1_pd(0x1p-40),
+                                              _mm512_mul_pd(u, _mm512_set1_pd(0.43429448190325182765 * 1.01)));
+        settled = SettledWithin(p, bound, f) & _mm512_cmp_pd_mask(u, _mm512_set1_pd(0x1p-20), _CMP_LT_OQ);
+    } else {
+        // The 29 bits of p below a float's precision place it between two floats: 2^28 is the midpoint. This
+        // approximation and the library's logarithm together within 2^-42 relative, the exact value lies within
+        // 2^11 units 2^(e-52) of p for |p| in [2^e, 2^(e+1)); where the midpoint is more than 2^13 units off,
+        // both round alike. (Just above a power of two the midpoint below lies 2^27 units off, still far beyond
+        // that.) A magnitude too small for a normal float is left to the exact calculation.
+        const __m512i low = _mm512_and_si512(_mm512_castpd_si512(p), _mm512_set1_epi64(0x1fffffff));
+        const __m512i offMidpoint = _mm512_maskz_abs_epi64(0xff, _mm512_sub_epi64(low, _mm512_set1_epi64(0x10000000)));
+        settled = _mm512_cmpgt_epi64_mask(offMidpoint, _mm512_set1_epi64(0x2000)) &
+                  _mm512_cmp_pd_mask(_mm512_abs_pd(p), _mm512_set1_pd(0x1p-126), _CMP_GE_OQ);
+    }
+    // Only positive normal values.
     settled &= static_cast<__mmask8>(~_mm512_fpclass_pd_mask(v, 0xff));
-    settled &= static_cast<__mmask8>(~_mm256_fpclass_ps_mask(f, 0xbf));
     _mm256_mask_storeu_ps(out, lanes, _mm256_mul_ps(f, _mm256_set1_ps(-2.5f)));
     const __mmask8 open = lanes & static_cast<__mmask8>(~settled);
     if (open)
@@ -250,11 +269,16 @@ __attribute__((AVX512)) int Avx512Magnitudes(const double* x, const double* unce
         const __mmask8 lanes = n - i >= 8 ? 0xff : static_cast<__mmask8>((1u << (n - i)) - 1);
         // Lanes past the end hold a value of no interest.
         const __m512d v = _mm512_mask_loadu_pd(_mm512_set1_pd(2.0), lanes, x + i);
-        const __m512d u = uncertainty ? _mm512_maskz_loadu_pd(lanes, uncertainty + i) : _mm512_setzero_pd();
-        const __mmask8 open = Magnitudes8(x + i, v, u, out + i, lanes);
+        if (!uncertainty) {
+            Magnitudes8<false>(x + i, v, _mm512_setzero_pd(), out + i, lanes);
+            if (unsettled) std::fill_n(unsettled + i, std::min(8, n - i), 0);
+            continue;
+        }
+        const __m512d u = _mm512_maskz_loadu_pd(lanes, uncertainty + i);
+        const __mmask8 open = Magnitudes8<true>(x + i, v, u, out + i, lanes);
         if (!unsettled) continue;
         // An exact value calculated exactly is settled: only uncertain values can be left open.
-        const __mmask8 left = uncertainty ? open & _mm512_cmp_pd_mask(u, _mm512_setzero_pd(), _CMP_NEQ_OQ) : 0;
+        const __mmask8 left = open & _mm512_cmp_pd_mask(u, _mm512_setzero_pd(), _CMP_NEQ_OQ);
         _mm_mask_storeu_epi8(unsettled + i, lanes, _mm_maskz_set1_epi8(left, 1));
         count += __builtin_popcount(left);
     }

@@ -17,14 +17,16 @@ namespace {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Values whose magnitude lies almost on the midpoint between two floats: the hardest to settle.
+// Values whose magnitude lies on the midpoint between two floats, or a little off it (a few hundred to a few
+// hundred thousand units in the last place of a double): the hardest to settle.
 std::vector<double> NearMidpoints(std::mt19937& random, int count) {
     std::uniform_real_distribution<float> magnitude(-12, 25);
     std::vector<double> x;
     for (int i = 0; i < count; ++i) {
         const float f = magnitude(random) / -2.5f;
         const double mid = (static_cast<double>(f) + std::nextafter(f, 1e30f)) / 2;
-        x.push_back(std::pow(10.0, mid));
+        const double off = i % 3 == 0 ? 0 : std::ldexp((i % 2 ? 1 : -1) * mid, -52 + 8 + i % 11);
+        x.push_back(std::pow(10.0, mid + off));
     }
     return x;
 }
