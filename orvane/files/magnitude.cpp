@@ -72,6 +72,18 @@ BLOCK_LOOP void AddWhereOn(double* sum, const double* add, const unsigned char* 
     for (int i = 0; i < n; ++i) sum[i] += on[i] ? add[i] : 0.0;
 }
 
+BLOCK_LOOP void AddAll(double* __restrict sum, const double* __restrict add, int n) {
+    for (int i = 0; i < n; ++i) sum[i] += add[i];
+}
+
+// The values of the points that are on added; when all are, without looking.
+void Add(double* sum, const double* add, const unsigned char* on, bool allOn, int n) {
+    if (allOn)
+        AddAll(sum, add, n);
+    else
+        AddWhereOn(sum, add, on, n);
+}
+
 BLOCK_LOOP void MarkNegative(unsigned char* flag, const double* flux, const unsigned char* on, int n) {
     for (int i = 0; i < n; ++i) flag[i] |= on[i] & (flux[i] < 0);
 }
@@ -357,7 +369,7 @@ private:
             if (!member_[c][k]) continue;
             const double* flux = Flux(c, k, first);
             // A negative flux is reported, and summed all the same. Adding 0 leaves a sum as it was.
-            AddWhereOn(ensembleFlux_[c], flux, active_, count);
+            Add(ensembleFlux_[c], flux, active_, allActive_, count);
             if (c == kChannelV) MarkNegative(negativeFlux_, flux, active_, count);
         }
     }
@@ -376,7 +388,7 @@ private:
             CorrectByColour(scratch_, in_.catalogue[c][k], Coefficient(c), other, g, count);
         double* brightness = &brightness_[c][k * kBlockPoints];
         BrightnessesOf(scratch_, brightness, count);
-        AddWhereOn(ensembleBrightnessAt_[c], brightness, active_, count);
+        Add(ensembleBrightnessAt_[c], brightness, active_, allActive_, count);
     }
 
     // -2.5 log10 of the ensemble's catalogue brightness at each point of the block.
