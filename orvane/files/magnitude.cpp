@@ -353,6 +353,10 @@ private:
     // Star k's share of the block's preparation: its instrumental magnitudes (three colours), its catalogue
     // corrected by its colour at each point, and its flux and catalogue brightness added to the ensemble sums.
     void PrepareStar(int k, int first, int count, int last) {
+        // The star's fluxes of the next block are asked for now: the rows of many stars at once are more
+        // streams than the processor follows by itself.
+        for (int c = 0; c < channels_; ++c)
+            for (int i = kBlockPoints; i < 2 * kBlockPoints; i += 8) __builtin_prefetch(Flux(c, k, first + i));
         if (in_.threeColours)
             for (int c = 0; c < kChannelCount; ++c) {
                 // A switched-off point keeps what it held.
