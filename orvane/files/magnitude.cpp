@@ -151,6 +151,28 @@ __attribute__((target("avx2"))) void QuotientsAgainstOthersAvx2(double* quotient
     QuotientsAgainstOthersPlain(quotient + i, missing + i, dataError + i, flux + i, ensemble + i, on + i, n - i);
 }
 
+// The same eight points at a time.
+__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw"))) void
+QuotientsAgainstOthersAvx512(double* quotient, unsigned char* missing, unsigned char* dataError, const double* flux,
+                             const double* ensemble, const unsigned char* on, int n) {
+    for (int i = 0; i < n; i += 8) {
+        const __mmask8 lanes = n - i >= 8 ? 0xff : static_cast<__mmask8>((1u << (n - i)) - 1);
+        const __m512d f = _mm512_maskz_loadu_pd(lanes, flux + i), e = _mm512_maskz_loadu_pd(lanes, ensemble + i);
+        const __m256 rest = _mm512_maskz_cvtpd_ps(0xff, _mm512_sub_pd(e, f));
+        const __mmask8 some = _mm256_cmp_ps_mask(rest, _mm256_setzero_ps(), _CMP_NEQ_UQ);
+        const __mmask8 beyond = some & _mm512_cmp_pd_mask(f, e, _CMP_GT_OQ);
+        const __m128i onBytes = _mm_maskz_loadu_epi8(lanes, on + i);
+        const __mmask8 active = static_cast<__mmask8>(_mm_test_epi8_mask(onBytes, onBytes));
+        const __mmask8 measured = active & some & static_cast<__mmask8>(~beyond);
+        // A data error marks its point; the others keep their marks.
+        _mm_mask_storeu_epi8(dataError + i, active & beyond, _mm_set1_epi8(1));
+        const __m256 q = _mm256_div_ps(_mm512_maskz_cvtpd_ps(0xff, f), rest);
+        _mm512_mask_storeu_pd(quotient + i, lanes,
+                              _mm512_mask_blend_pd(measured, _mm512_set1_pd(2.0), _mm512_maskz_cvtps_pd(0xff, q)));
+        _mm_mask_storeu_epi8(missing + i, lanes, _mm_maskz_set1_epi8(static_cast<__mmask8>(~measured), 1));
+    }
+}
+
 bool HasAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
@@ -166,8 +188,12 @@ constexpr bool kAvx2 = false;
 
 void QuotientsAgainstOthers(double* quotient, unsigned char* missing, unsigned char* dataError, const double* flux,
                             const double* ensemble, const unsigned char* on, int n) {
+    // The way of the magnitude functions, so that tests take each.
 #if defined(__x86_64__)
-    if (kAvx2) return QuotientsAgainstOthersAvx2(quotient, missing, dataError, flux, ensemble, on, n);
+    const MathPath path = CurrentMathPath();
+    if (path == MathPath::kAvx512)
+        return QuotientsAgainstOthersAvx512(quotient, missing, dataError, flux, ensemble, on, n);
+    if (path == MathPath::kAvx2) return QuotientsAgainstOthersAvx2(quotient, missing, dataError, flux, ensemble, on, n);
 #endif
     QuotientsAgainstOthersPlain(quotient, missing, dataError, flux, ensemble, on, n);
 }

@@ -350,6 +350,8 @@ int MagnitudesOf(const double* x, const double* uncertainty, float* out, unsigne
     return ExactMagnitudes(x, uncertainty, out, unsettled, n);
 }
 
+MathPath CurrentMathPath() { return path; }
+
 bool UseMathPath(MathPath wanted) {
     if (static_cast<int>(wanted) > static_cast<int>(kBestPath)) return false;
     path = wanted;

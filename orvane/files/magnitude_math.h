@@ -22,6 +22,9 @@ int MagnitudesOf(const double* x, const double* uncertainty, float* out, unsigne
 // The ways of calculating, from the exact one to the widest lanes. The best the processor has is taken.
 enum class MathPath { kExact, kAvx2, kAvx512 };
 
+// The way taken; the loops around these functions follow it.
+MathPath CurrentMathPath();
+
 // Takes a narrower way than the best, so that tests can compare each with the exact one; false where the
 // processor lacks it.
 bool UseMathPath(MathPath path);
