@@ -43,8 +43,7 @@ struct SearchResult {
 // best; a later one replaces it only with a strictly smaller measure. residual[k / 10] keeps the smallest
 // measure of its ten trials (the caller sets the slots beforehand). The trials are split into contiguous runs
 // of whole residual slots, one run per thread; the result is the same for any number of threads. Threads 0
-// means one per hardware thread, and one alone for searches of fewer than kThreadedPointTrials.
-constexpr double kThreadedPointTrials = 2e6;
+// lets trial_runs::ThreadsFor choose.
 SearchResult SearchPeriods(const PhaseBinMeasure& measure, double from, double to, double* residual, int threads = 0);
 
 } // namespace period_search
