@@ -93,8 +93,8 @@ float BlazhkoShiftedCurve::measure(double epoch, double period, double timePhase
         shiftedMag_[i] = mag_[i] + dm;
     }
     const double inf = std::numeric_limits<double>::infinity();
-    period_search::PhaseBinMeasure bins(shifted_.data(), shiftedMag_.data(), 0, count(), -inf, inf, epoch);
-    return bins(period);
+    bins_.select(shifted_.data(), shiftedMag_.data(), 0, count(), -inf, inf, epoch);
+    return bins_(period);
 }
 
 float BlazhkoBinScatter(const double* jd, const float* mag, int count, double epoch, double period,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvane/analysis/oc_diagram.h"
+#include "orvane/analysis/period_search.h"
 
 namespace orvane {
 
@@ -58,6 +59,7 @@ private:
     std::vector<double> sine_, cosine_;
     std::vector<double> shifted_;
     std::vector<float> shiftedMag_;
+    period_search::PhaseBinMeasure bins_; // the shifted points of the last measure
 };
 
 float BlazhkoBinScatter(const double* jd, const float* mag, int count, double epoch, double period,

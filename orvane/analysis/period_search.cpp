@@ -17,6 +17,13 @@ namespace period_search {
 
 PhaseBinMeasure::PhaseBinMeasure(const double* jd, const float* mag, int first, int end, double jdLow, double jdHigh,
                                  double epoch) {
+    select(jd, mag, first, end, jdLow, jdHigh, epoch);
+}
+
+void PhaseBinMeasure::select(const double* jd, const float* mag, int first, int end, double jdLow, double jdHigh,
+                             double epoch) {
+    offset_.clear();
+    mag_.clear();
     for (int i = first; i < end; ++i) {
         if (!(jd[i] > jdLow && jd[i] < jdHigh) || !(jd[i] > 0) || !IsUsableMagnitude(mag[i])) continue;
         offset_.push_back(jd[i] - epoch);

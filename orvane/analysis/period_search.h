@@ -20,6 +20,10 @@ public:
     // Takes the points first <= i < end whose time lies strictly between jdLow and jdHigh and that carry a
     // measured magnitude. Times are relative to epoch.
     PhaseBinMeasure(const double* jd, const float* mag, int first, int end, double jdLow, double jdHigh, double epoch);
+    PhaseBinMeasure() = default;
+    // The same, in place of the points taken before; their storage serves again, so that a caller measuring many
+    // point sets allocates nothing per set.
+    void select(const double* jd, const float* mag, int first, int end, double jdLow, double jdHigh, double epoch);
 
     int count() const { return static_cast<int>(offset_.size()); }
 
