@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "orvane/analysis/blazhko_search.h"
+#include "orvane/analysis/fourier_scans.h"
 #include "orvane/analysis/oc_diagram.h"
 #include "tests/support/light_curve_model.h"
 
@@ -347,6 +348,94 @@ TEST(ThreadedSearches, OCPeriodSearchAndBestEpochGiveTheResultOfOneLoop) {
             EXPECT_EQ(Bits(m->m_dOCScatter), Bits(expectedScatter));
         }
     }
+}
+
+// ---- the scans of a Fourier series ----
+
+// The shift scan and the level scan as the window ran them, one trial after the other.
+fourier::ScanResult ReferenceShifts(const fourier::Basis& basis, const std::vector<double>& y, const double* a,
+                                    const double* b, double period, float step) {
+    fourier::ScanResult result;
+    std::vector<double> scratch;
+    for (int k = -500; k <= 499; ++k) {
+        const float shift = static_cast<float>(k) * step;
+        const double delta = shift * 2.0 * fourier::kPiSingle / period;
+        const float sum = static_cast<float>(fourier::SumSquaresTurned(basis, y, a, b, delta, scratch));
+        if (sum < result.best) {
+            result.best = sum;
+            result.value = shift;
+            result.found = true;
+        }
+    }
+    return result;
+}
+
+fourier::ScanResult ReferenceLevels(const std::vector<double>& rest, float level) {
+    fourier::ScanResult result;
+    for (int k = -500; k <= 499; ++k) {
+        const float trial = static_cast<float>(k) * 0.001f + level;
+        double sum = 0;
+        for (double r : rest) sum += (r - trial) * (r - trial);
+        if (static_cast<float>(sum) < result.best) {
+            result.best = static_cast<float>(sum);
+            result.value = trial;
+            result.found = true;
+        }
+    }
+    return result;
+}
+
+void ExpectSameScan(const fourier::ScanResult& result, const fourier::ScanResult& expected) {
+    EXPECT_EQ(result.found, expected.found);
+    EXPECT_EQ(result.best, expected.best);
+    EXPECT_EQ(result.value, expected.value);
+}
+
+TEST(ThreadedSearches, FourierScansGiveTheResultOfOneLoop) {
+    constexpr double kPeriod = 0.61;
+    struct Case {
+        const char* what;
+        int points;
+        int order;
+        double amplitude; // of the series and the curve; 0: every shift sums the same
+        double level;     // of the curve; far off: no sum below the bound
+    };
+    const Case cases[] = {
+        {"random curve", 300, 4, 0.3, 12},
+        {"ties everywhere", 50, 3, 0, 12},
+        {"no sum below the bound", 80, 2, 0.3, 40},
+        {"two points", 2, 1, 0.3, 12},
+    };
+    std::mt19937 random(29);
+    std::uniform_real_distribution<double> uniform(0, 1);
+    for (const Case& c : cases) {
+        std::vector<double> theta, y;
+        for (int i = 0; i < c.points; ++i) {
+            const double t = 200 * uniform(random);
+            theta.push_back(fourier::Theta(t, 0, kPeriod, fourier::kPiSingle));
+            y.push_back(c.level + c.amplitude * std::sin(theta.back() + 0.4) + 0.02 * uniform(random));
+        }
+        const fourier::Basis basis(theta, c.order);
+        double a[fourier::kMaxOrder + 1] = {}, b[fourier::kMaxOrder + 1] = {};
+        a[0] = c.level;
+        a[1] = 0.8 * c.amplitude;
+        b[1] = 0.5 * c.amplitude;
+        std::vector<double> rest; // the residuals without the level, as the level scan gets them
+        a[0] = 0;
+        fourier::SumSquaresTurned(basis, y, a, b, 0.01, rest);
+        a[0] = c.level;
+        const float step = static_cast<float>(kPeriod * 0.001);
+        const fourier::ScanResult shifts = ReferenceShifts(basis, y, a, b, kPeriod, step);
+        const fourier::ScanResult levels = ReferenceLevels(rest, static_cast<float>(c.level));
+        for (int threads : ThreadCounts(false)) {
+            SCOPED_TRACE(std::string(c.what) + ", threads " + std::to_string(threads));
+            ExpectSameScan(fourier::ScanShifts(basis, y, a, b, kPeriod, step, threads), shifts);
+            ExpectSameScan(fourier::ScanLevels(rest, static_cast<float>(c.level), threads), levels);
+        }
+    }
+    // No residuals: every level sums 0, and the first wins.
+    for (int threads : ThreadCounts(false))
+        ExpectSameScan(fourier::ScanLevels({}, 12.0f, threads), ReferenceLevels({}, 12.0f));
 }
 
 } // namespace
