@@ -22,8 +22,8 @@ struct ScanResult {
 
 // Shifts k step (single precision) for k = -500 .. 499: the series of the basis turned by
 // shift 2 pi / period (pi as the value takes it), its sum of squares against y.
-ScanResult ScanShifts(const Basis& basis, const std::vector<double>& y, const double* a, const double* b,
-                      double period, float step, int threads = 0);
+ScanResult ScanShifts(const Basis& basis, const std::vector<double>& y, const double* a, const double* b, double period,
+                      float step, int threads = 0);
 
 // Levels k 0.001 + level (single precision) for k = -500 .. 499: the sum of (rest - trial)^2 over the
 // residuals `rest` of the series without its level.
