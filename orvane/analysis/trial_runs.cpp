@@ -1,6 +1,7 @@
 #include "orvane/analysis/trial_runs.h"
 
 #include <cstdint>
+#include <system_error>
 #include <thread>
 
 namespace orvane {
@@ -39,7 +40,13 @@ void ForEachRun(int first, int end, int threads, int group, const std::function<
     };
     std::vector<std::jthread> workers;
     workers.reserve(static_cast<std::size_t>(runs - 1));
-    for (int run = 1; run < runs; ++run) workers.emplace_back([&, run] { work(run, start(run), start(run + 1)); });
+    int run = 1;
+    try {
+        for (; run < runs; ++run) workers.emplace_back([&, run] { work(run, start(run), start(run + 1)); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the runs not started go on the calling thread.
+    }
+    for (; run < runs; ++run) work(run, start(run), start(run + 1));
     work(0, start(0), start(1));
 }
 

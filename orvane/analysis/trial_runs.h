@@ -25,7 +25,8 @@ int ThreadsFor(double pointTrials, int threads = 0);
 int RunCount(int first, int end, int threads, int group = 1);
 
 // Calls work(run, runFirst, runEnd) for every run of RunCount(first, end, threads, group); run r + 1 starts where
-// run r ends, and every run holds whole groups. Returns when all runs have ended.
+// run r ends, and every run holds whole groups. Returns when all runs have ended. Runs whose thread cannot be
+// started go on the calling thread.
 void ForEachRun(int first, int end, int threads, int group, const std::function<void(int, int, int)>& work);
 
 // Searches that call back after every trial measure this many trials per thread between two rounds of calls:
