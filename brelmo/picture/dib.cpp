@@ -48,7 +48,7 @@ std::optional<CopyShape> shapeOfCopy(const CDib& dib, bool colour, int rowWidth,
 
 void CDib::Clear() {
     m_header.clear();
-    m_image.clear();
+    m_image = {};
     m_palette.clear();
     m_dwSizeImage = 0;
     m_nColorTableEntries = 0;
@@ -56,7 +56,7 @@ void CDib::Clear() {
 
 void CDib::Swap(CDib& other) {
     m_header.swap(other.m_header);
-    m_image.swap(other.m_image);
+    std::swap(m_image, other.m_image);
     m_palette.swap(other.m_palette);
     std::swap(m_dwSizeImage, other.m_dwSizeImage);
     std::swap(m_nColorTableEntries, other.m_nColorTableEntries);
@@ -194,7 +194,7 @@ int CDib::ReadBmp(std::FILE* file, platform::Host& host, const char* readError1,
     BuildPalette();
     SelectIntoDc(false);
 
-    m_image.resize(m_dwSizeImage);
+    m_image = platform::ZeroBlock(m_dwSizeImage);
     if (std::fread(m_image.data(), 1, m_image.size(), file) != m_image.size()) {
         Clear();
         host.messageBox(failure);
@@ -230,12 +230,15 @@ void CDib::CreateDisplaySection(int height, int width) {
     m_dwSizeImage = static_cast<std::uint32_t>(strideOf(24, static_cast<std::uint64_t>(width)) *
                                                static_cast<std::uint64_t>(height));
     h.biSizeImage = m_dwSizeImage;
-    m_image.assign(m_dwSizeImage, 0);
+    m_image = platform::ZeroBlock(m_dwSizeImage);
 }
 
 std::uint8_t* CDib::Buffer(std::size_t bytes) {
     bytes = std::min(bytes, kBufferBytes);
-    if (m_buffer.size() < bytes) m_buffer.resize(bytes);
+    if (bytes > m_bufferSize) {
+        if (m_buffer.empty()) m_buffer = platform::ZeroBlock(kBufferBytes);
+        m_bufferSize = bytes;
+    }
     return m_buffer.data();
 }
 
