@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace brelmo {
 namespace {
@@ -63,65 +66,101 @@ struct PeakList {
 // Peaks above a floor kept by a search once its threshold is lowered: enough for every level down to the floor.
 constexpr std::size_t kPeakListCap = std::size_t{1} << 20;
 
+// The picture is scanned in strips of 1024 columns, so that the seven rows each pixel reads stay in the nearest
+// cache whatever the picture's width; the peaks are put back into raster order afterwards.
+constexpr int kStrip = 1024;
+// Scans from about this many pixels on run their strips on several threads.
+constexpr long long kThreadedScanPixels = 1 << 18;
+
+// The peaks of the strip of columns sx .. sx1-1 above the floor, in raster order. A strip keeps at most `cap` of
+// its own: one beyond that cannot be among the first `cap` of the picture. True when it had more.
+bool scanStrip(const Picture& picture, const ScanRect& rect, int r, std::int64_t floor, std::size_t cap, int sx,
+               int sx1, std::vector<Peak>& peaks) {
+    const auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(picture.plane0 + y * kPlaneStride); };
+    std::uint8_t local[kStrip + 8];
+    const int width = sx1 - sx;
+    for (int y = rect.y0; y < rect.y1; ++y) {
+        const std::uint32_t* up = row(y - 1) + sx;
+        const std::uint32_t* mid = row(y) + sx;
+        const std::uint32_t* down = row(y + 1) + sx;
+        // The row that the next line of the scan reads first, asked for ahead of time.
+        if (y + r + 2 < picture.height)
+            for (int x = sx; x < sx1; x += 16) __builtin_prefetch(row(y + r + 2) + x, 0, 2);
+        // Local maxima first, in a loop without branches that runs on vectors; most pixels end there.
+        for (int i = 0; i < width; ++i) {
+            const std::uint32_t p = mid[i];
+            local[i] = static_cast<std::uint8_t>((mid[i - 1] < p) & (p >= mid[i + 1]) & (up[i] < p) & (p >= down[i]));
+        }
+        std::fill(local + width, local + width + 8, 0);
+        const std::uint32_t* north0 = row(y - r) + sx;
+        const std::uint32_t* north1 = row(y - r - 1) + sx;
+        const std::uint32_t* south0 = row(y + r) + sx;
+        const std::uint32_t* south1 = row(y + r + 1) + sx;
+        // The maxima eight at a time, so that the loop does not guess wrong at every pixel.
+        for (int group = 0; group < width; group += 8) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, local + group, sizeof bytes);
+            for (; bytes != 0; bytes &= bytes - 1) {
+                const int i = group + __builtin_ctzll(bytes) / 8;
+                const std::uint64_t block = static_cast<std::uint64_t>(up[i - 1]) + up[i] + up[i + 1] + mid[i - 1] +
+                                            mid[i] + mid[i + 1] + down[i - 1] + down[i] + down[i + 1];
+                const std::int64_t b = static_cast<std::int64_t>(block / 9);
+                const std::int64_t E = static_cast<std::int64_t>(mid[i + r]) + mid[i + r + 1];
+                const std::int64_t W = static_cast<std::int64_t>(mid[i - r]) + mid[i - r - 1];
+                const std::int64_t S = static_cast<std::int64_t>(south0[i]) + south1[i];
+                const std::int64_t N = static_cast<std::int64_t>(north0[i]) + north1[i];
+                const std::int64_t limit = 2 * b - std::max({E, W, S, N});
+                if (limit <= floor) continue;
+                if (peaks.size() >= cap) return true;
+                peaks.push_back(Peak{sx + i, y, b, (E + W + S + N) / 8, limit});
+            }
+        }
+    }
+    return false;
+}
+
 PeakList findPeaks(const Picture& picture, const ScanRect& rect, int r, std::int64_t floor, std::size_t cap) {
     PeakList list;
     list.r = r;
     list.rect = rect;
     list.floor = floor;
-    list.peaks.reserve(std::min<std::size_t>(cap, 1 << 16));
-    const auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(picture.plane0 + y * kPlaneStride); };
-    // The picture is scanned in strips of 1024 columns, so that the seven rows each pixel reads stay in the
-    // nearest cache whatever the picture's width; the peaks are put back into raster order afterwards. A strip
-    // keeps at most `cap` of its own: one beyond that cannot be among the first `cap` of the picture.
-    constexpr int kStrip = 1024;
-    std::uint8_t local[kStrip + 8];
-    for (int sx = rect.x0; sx < rect.x1; sx += kStrip) {
-        const int sx1 = std::min(rect.x1, sx + kStrip);
-        const int width = sx1 - sx;
-        std::size_t inStrip = 0;
-        bool full = false; // the strip holds a peak beyond its first `cap`
-        for (int y = rect.y0; y < rect.y1 && !full; ++y) {
-            const std::uint32_t* up = row(y - 1) + sx;
-            const std::uint32_t* mid = row(y) + sx;
-            const std::uint32_t* down = row(y + 1) + sx;
-            // The row that the next line of the scan reads first, asked for ahead of time.
-            if (y + r + 2 < picture.height)
-                for (int x = sx; x < sx1; x += 16) __builtin_prefetch(row(y + r + 2) + x, 0, 2);
-            // Local maxima first, in a loop without branches that runs on vectors; most pixels end there.
-            for (int i = 0; i < width; ++i) {
-                const std::uint32_t p = mid[i];
-                local[i] =
-                    static_cast<std::uint8_t>((mid[i - 1] < p) & (p >= mid[i + 1]) & (up[i] < p) & (p >= down[i]));
-            }
-            std::fill(local + width, local + width + 8, 0);
-            const std::uint32_t* north0 = row(y - r) + sx;
-            const std::uint32_t* north1 = row(y - r - 1) + sx;
-            const std::uint32_t* south0 = row(y + r) + sx;
-            const std::uint32_t* south1 = row(y + r + 1) + sx;
-            // The maxima eight at a time, so that the loop does not guess wrong at every pixel.
-            for (int group = 0; group < width && !full; group += 8) {
-                std::uint64_t bytes;
-                std::memcpy(&bytes, local + group, sizeof bytes);
-                for (; bytes != 0; bytes &= bytes - 1) {
-                    const int i = group + __builtin_ctzll(bytes) / 8;
-                    const std::uint64_t block = static_cast<std::uint64_t>(up[i - 1]) + up[i] + up[i + 1] + mid[i - 1] +
-                                                mid[i] + mid[i + 1] + down[i - 1] + down[i] + down[i + 1];
-                    const std::int64_t b = static_cast<std::int64_t>(block / 9);
-                    const std::int64_t E = static_cast<std::int64_t>(mid[i + r]) + mid[i + r + 1];
-                    const std::int64_t W = static_cast<std::int64_t>(mid[i - r]) + mid[i - r - 1];
-                    const std::int64_t S = static_cast<std::int64_t>(south0[i]) + south1[i];
-                    const std::int64_t N = static_cast<std::int64_t>(north0[i]) + north1[i];
-                    const std::int64_t limit = 2 * b - std::max({E, W, S, N});
-                    if (limit <= floor) continue;
-                    if (inStrip >= cap) {
-                        full = list.cut = true;
-                        break;
-                    }
-                    list.peaks.push_back(Peak{sx + i, y, b, (E + W + S + N) / 8, limit});
-                    ++inStrip;
-                }
+    const int strips = rect.x1 > rect.x0 ? (rect.x1 - rect.x0 + kStrip - 1) / kStrip : 0;
+    // Each strip on its own; a large scan spreads them over threads. They are joined in column order, which the
+    // sort into raster order below makes no matter.
+    std::vector<std::vector<Peak>> found(static_cast<std::size_t>(strips));
+    std::vector<char> full(static_cast<std::size_t>(strips), 0);
+    auto scan = [&](int first, int step) {
+        for (int k = first; k < strips; k += step) {
+            const int sx = rect.x0 + k * kStrip;
+            std::vector<Peak>& peaks = found[static_cast<std::size_t>(k)];
+            peaks.reserve(std::min<std::size_t>(cap, 1 << 14));
+            full[static_cast<std::size_t>(k)] =
+                scanStrip(picture, rect, r, floor, cap, sx, std::min(rect.x1, sx + kStrip), peaks);
+        }
+    };
+    const long long pixels = static_cast<long long>(std::max(rect.x1 - rect.x0, 0)) * std::max(rect.y1 - rect.y0, 0);
+    const int threads =
+        pixels < kThreadedScanPixels ? 1 : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, strips);
+    {
+        std::vector<std::jthread> helpers;
+        int first = 1;
+        for (; first < threads; ++first) {
+            try {
+                helpers.emplace_back(scan, first, threads);
+            } catch (const std::system_error&) {
+                break; // no more threads to be had: this one scans the rest
             }
         }
+        scan(0, threads);
+        for (int k = first; k < threads; ++k) scan(k, threads);
+    }
+    std::size_t total = 0;
+    for (const std::vector<Peak>& peaks : found) total += peaks.size();
+    list.peaks.reserve(total);
+    for (int k = 0; k < strips; ++k) {
+        list.peaks.insert(list.peaks.end(), found[static_cast<std::size_t>(k)].begin(),
+                          found[static_cast<std::size_t>(k)].end());
+        list.cut = list.cut || full[static_cast<std::size_t>(k)] != 0;
     }
     if (rect.x1 - rect.x0 > kStrip)
         std::sort(list.peaks.begin(), list.peaks.end(),
