@@ -1,6 +1,8 @@
 #include "brelmo/picture/render.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace brelmo {
@@ -14,10 +16,35 @@ inline int displayLevel(std::int32_t value, float contrast, float brightness) {
     return static_cast<int>(std::clamp(level, -1.0f, 256.0f));
 }
 
+// Renders of about this many pixels on run in bands of rows on several threads.
+constexpr long long kThreadedRenderPixels = 1 << 18;
+
+// band(first row, end row) over rows 0 .. rows-1 in `bands` bands (0: by the size and the machine's cores),
+// the first on this thread. Every row belongs to one band, and a row's bytes depend on that row alone.
+template <typename Band>
+void inBands(int rows, int width, int bands, const Band& band) {
+    if (bands <= 0)
+        bands = static_cast<long long>(rows) * width < kThreadedRenderPixels
+                    ? 1
+                    : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    bands = std::clamp(bands, 1, std::max(rows, 1));
+    std::vector<std::jthread> helpers;
+    for (int b = 1; b < bands; ++b) {
+        const int y0 = static_cast<int>(static_cast<long long>(rows) * b / bands);
+        const int y1 = static_cast<int>(static_cast<long long>(rows) * (b + 1) / bands);
+        try {
+            helpers.emplace_back(band, y0, y1);
+        } catch (const std::system_error&) {
+            band(y0, y1); // no thread to be had: this one renders the band
+        }
+    }
+    band(0, static_cast<int>(static_cast<long long>(rows) / bands));
+}
+
 } // namespace
 
 void RenderColourRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
-                      std::uint8_t* out) {
+                      std::uint8_t* out, int bands) {
     const float offset = static_cast<float>(brightness);
     // The levels of the usual 16-bit values, worked out once; larger values are worked out per pixel.
     constexpr std::uint32_t kTable = 65536;
@@ -28,56 +55,60 @@ void RenderColourRows(const PlaneRows& planes, int width, int rows, float contra
         const std::uint32_t v = static_cast<std::uint32_t>(value);
         return v < kTable ? static_cast<int>(table[v]) : displayLevel(value, contrast, offset);
     };
-    for (int y = 0; y < rows; ++y) {
-        const std::int32_t* pix = planes.pix + static_cast<std::ptrdiff_t>(y) * planes.stride;
-        const std::int32_t* red = planes.red + static_cast<std::ptrdiff_t>(y) * planes.stride;
-        const std::int32_t* green = planes.green + static_cast<std::ptrdiff_t>(y) * planes.stride;
-        std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * width * 3;
-        // Without branches, so that the loop runs at memory speed: a saturated pixel gets all bits set.
-        for (int x = 0; x < width; ++x) {
-            // Wrapping arithmetic: the planes are read as unsigned numbers.
-            const std::int32_t blueValue =
-                static_cast<std::int32_t>(static_cast<std::uint32_t>(pix[x]) - static_cast<std::uint32_t>(red[x]) -
-                                          static_cast<std::uint32_t>(green[x]));
-            const int b = level(blueValue);
-            const int g = level(green[x]);
-            const int r = level(red[x]);
-            const int saturated = -static_cast<int>((b > 254) | (g > 254) | (r > 254));
-            o[3 * x] = static_cast<std::uint8_t>(std::max(b, 0) | saturated);
-            o[3 * x + 1] = static_cast<std::uint8_t>(std::max(g, 0) | saturated);
-            o[3 * x + 2] = static_cast<std::uint8_t>(std::max(r, 0) | saturated);
-        }
-        if (!labels) continue;
-        const std::uint8_t* overlay = planes.overlay + static_cast<std::ptrdiff_t>(y) * planes.stride;
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = o + 3 * x;
-            switch (overlay[x]) {
-                case 255: p[0] = 254, p[1] = 150, p[2] = 150; break;
-                case 254: p[0] = 150, p[1] = 255, p[2] = 150; break;
-                case 253: p[0] = 150, p[1] = 150, p[2] = 254; break;
-                default: break;
+    inBands(rows, width, bands, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const std::int32_t* pix = planes.pix + static_cast<std::ptrdiff_t>(y) * planes.stride;
+            const std::int32_t* red = planes.red + static_cast<std::ptrdiff_t>(y) * planes.stride;
+            const std::int32_t* green = planes.green + static_cast<std::ptrdiff_t>(y) * planes.stride;
+            std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * width * 3;
+            // Without branches, so that the loop runs at memory speed: a saturated pixel gets all bits set.
+            for (int x = 0; x < width; ++x) {
+                // Wrapping arithmetic: the planes are read as unsigned numbers.
+                const std::int32_t blueValue =
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(pix[x]) - static_cast<std::uint32_t>(red[x]) -
+                                              static_cast<std::uint32_t>(green[x]));
+                const int b = level(blueValue);
+                const int g = level(green[x]);
+                const int r = level(red[x]);
+                const int saturated = -static_cast<int>((b > 254) | (g > 254) | (r > 254));
+                o[3 * x] = static_cast<std::uint8_t>(std::max(b, 0) | saturated);
+                o[3 * x + 1] = static_cast<std::uint8_t>(std::max(g, 0) | saturated);
+                o[3 * x + 2] = static_cast<std::uint8_t>(std::max(r, 0) | saturated);
+            }
+            if (!labels) continue;
+            const std::uint8_t* overlay = planes.overlay + static_cast<std::ptrdiff_t>(y) * planes.stride;
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t* p = o + 3 * x;
+                switch (overlay[x]) {
+                    case 255: p[0] = 254, p[1] = 150, p[2] = 150; break;
+                    case 254: p[0] = 150, p[1] = 255, p[2] = 150; break;
+                    case 253: p[0] = 150, p[1] = 150, p[2] = 254; break;
+                    default: break;
+                }
             }
         }
-    }
+    });
 }
 
 void RenderGreyRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
-                    std::uint8_t* out) {
-    for (int y = 0; y < rows; ++y) {
-        const std::int32_t* pix = planes.pix + static_cast<std::ptrdiff_t>(y) * planes.stride;
-        const std::uint8_t* overlay = planes.overlay + static_cast<std::ptrdiff_t>(y) * planes.stride;
-        std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            // The integer part of the scaled value first, then the offset.
-            const float scaled = static_cast<float>(static_cast<std::uint32_t>(pix[x])) * contrast;
-            const long long d =
-                static_cast<long long>(std::clamp(scaled, -1.0e9f, 1.0e9f)) + static_cast<long long>(brightness);
-            std::uint8_t byte = static_cast<std::uint8_t>(std::clamp<long long>(d, 0, 255));
-            if (labels && overlay[x] > 128) byte = 254;
-            if (d >= 255) byte = 255;
-            o[x] = byte;
+                    std::uint8_t* out, int bands) {
+    inBands(rows, width, bands, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const std::int32_t* pix = planes.pix + static_cast<std::ptrdiff_t>(y) * planes.stride;
+            const std::uint8_t* overlay = planes.overlay + static_cast<std::ptrdiff_t>(y) * planes.stride;
+            std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * width;
+            for (int x = 0; x < width; ++x) {
+                // The integer part of the scaled value first, then the offset.
+                const float scaled = static_cast<float>(static_cast<std::uint32_t>(pix[x])) * contrast;
+                const long long d =
+                    static_cast<long long>(std::clamp(scaled, -1.0e9f, 1.0e9f)) + static_cast<long long>(brightness);
+                std::uint8_t byte = static_cast<std::uint8_t>(std::clamp<long long>(d, 0, 255));
+                if (labels && overlay[x] > 128) byte = 254;
+                if (d >= 255) byte = 255;
+                o[x] = byte;
+            }
         }
-    }
+    });
 }
 
 } // namespace brelmo
