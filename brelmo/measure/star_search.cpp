@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/side_by_side.h"
 
 namespace brelmo {
 namespace {
@@ -139,21 +139,8 @@ PeakList findPeaks(const Picture& picture, const ScanRect& rect, int r, std::int
         }
     };
     const long long pixels = static_cast<long long>(std::max(rect.x1 - rect.x0, 0)) * std::max(rect.y1 - rect.y0, 0);
-    const int threads =
-        pixels < kThreadedScanPixels ? 1 : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, strips);
-    {
-        std::vector<std::jthread> helpers;
-        int first = 1;
-        for (; first < threads; ++first) {
-            try {
-                helpers.emplace_back(scan, first, threads);
-            } catch (const std::system_error&) {
-                break; // no more threads to be had: this one scans the rest
-            }
-        }
-        scan(0, threads);
-        for (int k = first; k < threads; ++k) scan(k, threads);
-    }
+    const int parts = platform::partsFor(pixels, kThreadedScanPixels, strips);
+    platform::runSideBySide(parts, [&](int part) { scan(part, parts); });
     std::size_t total = 0;
     for (const std::vector<Peak>& peaks : found) total += peaks.size();
     list.peaks.reserve(total);

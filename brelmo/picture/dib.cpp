@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/side_by_side.h"
+
 namespace brelmo {
 
 namespace {
@@ -247,17 +249,27 @@ void CDib::CopyBitsIn(bool colour, int rowWidth, int rows, int firstRow) {
     if (!shape) return;
     const auto [bitmapBytes, bufferBytes, width, copiedRows, height, stride] = *shape;
     const std::uint8_t* buffer = Buffer(static_cast<std::size_t>(rowWidth) * copiedRows * bufferBytes);
-    for (int y = std::max(firstRow, 0); y < copiedRows; ++y) {
-        const std::uint8_t* from = buffer + static_cast<std::size_t>(y) * rowWidth * bufferBytes;
-        std::uint8_t* to = m_image.data() + static_cast<std::size_t>(height - 1 - y) * stride;
-        if (bufferBytes == bitmapBytes) {
-            std::memcpy(to, from, static_cast<std::size_t>(width) * bufferBytes);
-            continue;
+    const int first = std::max(firstRow, 0);
+    const auto copyRows = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* from = buffer + static_cast<std::size_t>(y) * rowWidth * bufferBytes;
+            std::uint8_t* to = m_image.data() + static_cast<std::size_t>(height - 1 - y) * stride;
+            if (bufferBytes == bitmapBytes) {
+                std::memcpy(to, from, static_cast<std::size_t>(width) * bufferBytes);
+                continue;
+            }
+            for (int x = 0; x < width; ++x, from += bufferBytes, to += bitmapBytes) {
+                for (int c = 0; c < bitmapBytes; ++c) to[c] = from[bufferBytes == 3 ? std::min(c, 2) : 0];
+            }
         }
-        for (int x = 0; x < width; ++x, from += bufferBytes, to += bitmapBytes) {
-            for (int c = 0; c < bitmapBytes; ++c) to[c] = from[bufferBytes == 3 ? std::min(c, 2) : 0];
-        }
-    }
+    };
+    // A large copy in bands of rows side by side: the first touches of the bitmap's pages are spread too.
+    const int count = std::max(copiedRows - first, 0);
+    const int bands = platform::partsFor(static_cast<long long>(count) * width, 1 << 18, 8);
+    platform::runSideBySide(bands, [&](int b) {
+        copyRows(first + static_cast<int>(static_cast<long long>(count) * b / bands),
+                 first + static_cast<int>(static_cast<long long>(count) * (b + 1) / bands));
+    });
 }
 
 void CDib::CopyBitsOut(bool colour, int rowWidth, int rows) {

@@ -7,10 +7,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "platform/side_by_side.h"
 #include "platform/text.h"
 
 #if defined(__SSE2__)
@@ -407,11 +406,9 @@ bool readAt(int fd, std::uint8_t* into, std::size_t bytes, off_t offset) {
     return true;
 }
 
-// Bands of rows for a grey picture: one below about a million samples, where threads cost more than they
-// save; else up to four, as the machine has cores.
+// Bands of rows for a grey picture: one below about a million samples, else up to four.
 int automaticBands(const FitsDecoding& d) {
-    if (static_cast<long long>(d.naxis1) * d.naxis2 < (1 << 20)) return 1;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    return platform::partsFor(static_cast<long long>(d.naxis1) * d.naxis2, 1 << 20, 4);
 }
 
 } // namespace
@@ -479,17 +476,7 @@ bool DecodeFitsData(std::FILE* file, const FitsDecoding& d, const FitsPlanes& pl
                                return readAt(fd, into, rowBytes * rows, start + static_cast<off_t>(rowBytes) * first);
                            });
         };
-        {
-            std::vector<std::jthread> helpers;
-            for (int b = 1; b < count; ++b) {
-                try {
-                    helpers.emplace_back(band, b);
-                } catch (const std::system_error&) {
-                    band(b); // no thread to be had: this one decodes the band
-                }
-            }
-            band(0);
-        }
+        platform::runSideBySide(count, band);
         // The file is left where the one pass leaves it: behind the data.
         return fseeko(file, start + total, SEEK_SET) == 0 &&
                std::all_of(done.begin(), done.end(), [](char ok) { return ok != 0; });

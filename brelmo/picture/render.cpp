@@ -1,9 +1,9 @@
 #include "brelmo/picture/render.h"
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "platform/side_by_side.h"
 
 namespace brelmo {
 
@@ -19,26 +19,16 @@ inline int displayLevel(std::int32_t value, float contrast, float brightness) {
 // Renders of about this many pixels on run in bands of rows on several threads.
 constexpr long long kThreadedRenderPixels = 1 << 18;
 
-// band(first row, end row) over rows 0 .. rows-1 in `bands` bands (0: by the size and the machine's cores),
-// the first on this thread. Every row belongs to one band, and a row's bytes depend on that row alone.
+// band(first row, end row) over rows 0 .. rows-1 in `bands` bands side by side (0: by the size and the
+// machine's cores). Every row belongs to one band, and a row's bytes depend on that row alone.
 template <typename Band>
 void inBands(int rows, int width, int bands, const Band& band) {
-    if (bands <= 0)
-        bands = static_cast<long long>(rows) * width < kThreadedRenderPixels
-                    ? 1
-                    : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    if (bands <= 0) bands = platform::partsFor(static_cast<long long>(rows) * width, kThreadedRenderPixels, 8);
     bands = std::clamp(bands, 1, std::max(rows, 1));
-    std::vector<std::jthread> helpers;
-    for (int b = 1; b < bands; ++b) {
-        const int y0 = static_cast<int>(static_cast<long long>(rows) * b / bands);
-        const int y1 = static_cast<int>(static_cast<long long>(rows) * (b + 1) / bands);
-        try {
-            helpers.emplace_back(band, y0, y1);
-        } catch (const std::system_error&) {
-            band(y0, y1); // no thread to be had: this one renders the band
-        }
-    }
-    band(0, static_cast<int>(static_cast<long long>(rows) / bands));
+    platform::runSideBySide(bands, [&](int b) {
+        band(static_cast<int>(static_cast<long long>(rows) * b / bands),
+             static_cast<int>(static_cast<long long>(rows) * (b + 1) / bands));
+    });
 }
 
 } // namespace

@@ -64,4 +64,27 @@ TEST(DibDisplaySection, IsBlackUntilRowsAreCopiedInAndBlackAgainWhenMadeAnew) {
     EXPECT_EQ(other.Bits(), nullptr);
 }
 
+// A large copy runs in bands of rows side by side: every row lands bottom-up where one pass puts it, grey buffer
+// bytes fill all three bytes of a pixel, rows before firstRow and the fill bytes stay as they were.
+TEST(DibDisplaySection, LargeCopiesInPutEveryRowInItsPlace) {
+    constexpr int kWidth = 2501, kHeight = 420, kFirst = 3;
+    for (const bool colour : {true, false}) {
+        CDib dib;
+        dib.CreateDisplaySection(kHeight, kWidth);
+        const std::size_t stride = dib.RowStride();
+        const int bytes = colour ? 3 : 1;
+        std::uint8_t* buffer = dib.Buffer(static_cast<std::size_t>(kWidth) * kHeight * bytes);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kWidth) * kHeight * bytes; ++i)
+            buffer[i] = static_cast<std::uint8_t>(i * 7 + i / 5000);
+        dib.CopyBitsIn(colour, kWidth, kHeight, kFirst);
+        std::vector<std::uint8_t> expected(stride * kHeight, 0);
+        for (int y = kFirst; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int c = 0; c < 3; ++c)
+                    expected[(kHeight - 1 - y) * stride + 3 * x + c] =
+                        buffer[(static_cast<std::size_t>(y) * kWidth + x) * bytes + (colour ? c : 0)];
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dib.Bits())) << colour;
+    }
+}
+
 } // namespace
