@@ -1,5 +1,7 @@
 #include "platform/side_by_side.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <system_error>
 #include <thread>
@@ -21,7 +23,11 @@ void runSideBySide(int parts, const std::function<void(int part)>& part) {
 
 int partsFor(long long work, long long threshold, int most) {
     if (work < threshold) return 1;
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(most, 1));
+    // The cores this process may run on (fewer than the machine's when it is bound to some).
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
+    return std::clamp(cores, 1, std::max(most, 1));
 }
 
 } // namespace platform

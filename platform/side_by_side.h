@@ -12,7 +12,7 @@ namespace platform {
 void runSideBySide(int parts, const std::function<void(int part)>& part);
 
 // The parts worth making of `work` items: 1 below `threshold` items, where a thread costs more than it saves;
-// else one for each core, at most `most`.
+// else one for each core the process may run on, at most `most`.
 int partsFor(long long work, long long threshold, int most);
 
 } // namespace platform

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -24,7 +27,9 @@ TEST(SideBySide, EveryPartRunsOnceAndIsDoneOnReturn) {
 
 TEST(SideBySide, PartsWorthMaking) {
     EXPECT_EQ(platform::partsFor(99, 100, 8), 1);
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    const int cores = CPU_COUNT(&allowed);
     EXPECT_EQ(platform::partsFor(100, 100, 1000), cores);
     EXPECT_EQ(platform::partsFor(100, 100, 1), 1);
     EXPECT_EQ(platform::partsFor(100, 100, 0), 1);
