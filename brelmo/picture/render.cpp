@@ -31,74 +31,86 @@ void inBands(int rows, int width, int bands, const Band& band) {
     });
 }
 
+// Rows y0 .. y1-1 of the colour display; the levels of values below 65536 come from the table. Everything it
+// reads is a parameter: the byte stores cannot make the compiler read it again.
+void renderColourBand(const PlaneRows planes, const int width, const int y0, const int y1, const std::int16_t* table,
+                      const float contrast, const float offset, const bool labels, std::uint8_t* const out) {
+    constexpr std::uint32_t kTable = 65536;
+    auto level = [&](std::int32_t value) {
+        const std::uint32_t v = static_cast<std::uint32_t>(value);
+        return v < kTable ? static_cast<int>(table[v]) : displayLevel(value, contrast, offset);
+    };
+    for (int y = y0; y < y1; ++y) {
+        const std::int32_t* pix = planes.pix + static_cast<std::ptrdiff_t>(y) * planes.stride;
+        const std::int32_t* red = planes.red + static_cast<std::ptrdiff_t>(y) * planes.stride;
+        const std::int32_t* green = planes.green + static_cast<std::ptrdiff_t>(y) * planes.stride;
+        std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * width * 3;
+        // Without branches, so that the loop runs at memory speed: a saturated pixel gets all bits set.
+        for (int x = 0; x < width; ++x) {
+            // Wrapping arithmetic: the planes are read as unsigned numbers.
+            const std::int32_t blueValue =
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(pix[x]) - static_cast<std::uint32_t>(red[x]) -
+                                          static_cast<std::uint32_t>(green[x]));
+            const int b = level(blueValue);
+            const int g = level(green[x]);
+            const int r = level(red[x]);
+            const int saturated = -static_cast<int>((b > 254) | (g > 254) | (r > 254));
+            o[3 * x] = static_cast<std::uint8_t>(std::max(b, 0) | saturated);
+            o[3 * x + 1] = static_cast<std::uint8_t>(std::max(g, 0) | saturated);
+            o[3 * x + 2] = static_cast<std::uint8_t>(std::max(r, 0) | saturated);
+        }
+        if (!labels) continue;
+        const std::uint8_t* overlay = planes.overlay + static_cast<std::ptrdiff_t>(y) * planes.stride;
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = o + 3 * x;
+            switch (overlay[x]) {
+                case 255: p[0] = 254, p[1] = 150, p[2] = 150; break;
+                case 254: p[0] = 150, p[1] = 255, p[2] = 150; break;
+                case 253: p[0] = 150, p[1] = 150, p[2] = 254; break;
+                default: break;
+            }
+        }
+    }
+}
+
+// Rows y0 .. y1-1 of the grey display, from parameters only as above.
+void renderGreyBand(const PlaneRows planes, const int width, const int y0, const int y1, const float contrast,
+                    const int brightness, const bool labels, std::uint8_t* const out) {
+    for (int y = y0; y < y1; ++y) {
+        const std::int32_t* pix = planes.pix + static_cast<std::ptrdiff_t>(y) * planes.stride;
+        const std::uint8_t* overlay = planes.overlay + static_cast<std::ptrdiff_t>(y) * planes.stride;
+        std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            // The integer part of the scaled value first, then the offset.
+            const float scaled = static_cast<float>(static_cast<std::uint32_t>(pix[x])) * contrast;
+            const long long d =
+                static_cast<long long>(std::clamp(scaled, -1.0e9f, 1.0e9f)) + static_cast<long long>(brightness);
+            std::uint8_t byte = static_cast<std::uint8_t>(std::clamp<long long>(d, 0, 255));
+            if (labels && overlay[x] > 128) byte = 254;
+            if (d >= 255) byte = 255;
+            o[x] = byte;
+        }
+    }
+}
+
 } // namespace
 
 void RenderColourRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
                       std::uint8_t* out, int bands) {
     const float offset = static_cast<float>(brightness);
     // The levels of the usual 16-bit values, worked out once; larger values are worked out per pixel.
-    constexpr std::uint32_t kTable = 65536;
-    std::vector<std::int16_t> table(kTable);
-    for (std::uint32_t v = 0; v < kTable; ++v)
+    std::vector<std::int16_t> table(65536);
+    for (std::uint32_t v = 0; v < table.size(); ++v)
         table[v] = static_cast<std::int16_t>(displayLevel(static_cast<std::int32_t>(v), contrast, offset));
-    auto level = [&](std::int32_t value) {
-        const std::uint32_t v = static_cast<std::uint32_t>(value);
-        return v < kTable ? static_cast<int>(table[v]) : displayLevel(value, contrast, offset);
-    };
     inBands(rows, width, bands, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const std::int32_t* pix = planes.pix + static_cast<std::ptrdiff_t>(y) * planes.stride;
-            const std::int32_t* red = planes.red + static_cast<std::ptrdiff_t>(y) * planes.stride;
-            const std::int32_t* green = planes.green + static_cast<std::ptrdiff_t>(y) * planes.stride;
-            std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * width * 3;
-            // Without branches, so that the loop runs at memory speed: a saturated pixel gets all bits set.
-            for (int x = 0; x < width; ++x) {
-                // Wrapping arithmetic: the planes are read as unsigned numbers.
-                const std::int32_t blueValue =
-                    static_cast<std::int32_t>(static_cast<std::uint32_t>(pix[x]) - static_cast<std::uint32_t>(red[x]) -
-                                              static_cast<std::uint32_t>(green[x]));
-                const int b = level(blueValue);
-                const int g = level(green[x]);
-                const int r = level(red[x]);
-                const int saturated = -static_cast<int>((b > 254) | (g > 254) | (r > 254));
-                o[3 * x] = static_cast<std::uint8_t>(std::max(b, 0) | saturated);
-                o[3 * x + 1] = static_cast<std::uint8_t>(std::max(g, 0) | saturated);
-                o[3 * x + 2] = static_cast<std::uint8_t>(std::max(r, 0) | saturated);
-            }
-            if (!labels) continue;
-            const std::uint8_t* overlay = planes.overlay + static_cast<std::ptrdiff_t>(y) * planes.stride;
-            for (int x = 0; x < width; ++x) {
-                std::uint8_t* p = o + 3 * x;
-                switch (overlay[x]) {
-                    case 255: p[0] = 254, p[1] = 150, p[2] = 150; break;
-                    case 254: p[0] = 150, p[1] = 255, p[2] = 150; break;
-                    case 253: p[0] = 150, p[1] = 150, p[2] = 254; break;
-                    default: break;
-                }
-            }
-        }
+        renderColourBand(planes, width, y0, y1, table.data(), contrast, offset, labels, out);
     });
 }
 
 void RenderGreyRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
                     std::uint8_t* out, int bands) {
-    inBands(rows, width, bands, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const std::int32_t* pix = planes.pix + static_cast<std::ptrdiff_t>(y) * planes.stride;
-            const std::uint8_t* overlay = planes.overlay + static_cast<std::ptrdiff_t>(y) * planes.stride;
-            std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * width;
-            for (int x = 0; x < width; ++x) {
-                // The integer part of the scaled value first, then the offset.
-                const float scaled = static_cast<float>(static_cast<std::uint32_t>(pix[x])) * contrast;
-                const long long d =
-                    static_cast<long long>(std::clamp(scaled, -1.0e9f, 1.0e9f)) + static_cast<long long>(brightness);
-                std::uint8_t byte = static_cast<std::uint8_t>(std::clamp<long long>(d, 0, 255));
-                if (labels && overlay[x] > 128) byte = 254;
-                if (d >= 255) byte = 255;
-                o[x] = byte;
-            }
-        }
-    });
+    inBands(rows, width, bands,
+            [&](int y0, int y1) { renderGreyBand(planes, width, y0, y1, contrast, brightness, labels, out); });
 }
 
 } // namespace brelmo
