@@ -84,53 +84,6 @@ OCTrialPoints PrepareOCTrials(const LightCurveModel& m, double blazhkoPeriod) {
 }
 
 namespace {
-
-constexpr int kChunk = 256;
-
-// O-C values of one chunk of entries.
-template <bool kBlazhko>
-void ChunkValues(const OCTrialPoints& p, int start, int length, double epoch, double period, double cp, double sp,
-                 double* d) {
-    const double* t = p.t.data() + start;
-    const double* s = kBlazhko ? p.sine.data() + start : nullptr;
-    const double* c = kBlazhko ? p.cosine.data() + start : nullptr;
-    const double rate = 1 / period, quad = p.quad, offset = p.offset;
-    for (int i = 0; i < length; ++i) {
-        const double term = kBlazhko ? s[i] * cp + c[i] * sp : 0.0;
-        d[i] = OCValueAtRate(t[i], epoch, rate, quad, term, offset);
-    }
-}
-
-} // namespace
-
-double OCTrialMeasure(const OCTrialPoints& p, double epoch, double period, double blazhkoPhase) {
-    const int n = p.count();
-    if (n == 0 || !UsablePeriod(period)) return kNaN;
-    const bool blazhko = !p.sine.empty();
-    const double cp = std::cos(blazhkoPhase), sp = std::sin(blazhkoPhase);
-    double d[kChunk + 1];
-    d[0] = 0; // the first jump starts from 0
-    double sum0 = 0, sum1 = 0, sum2 = 0, sum3 = 0;
-    for (int start = 0; start < n; start += kChunk) {
-        const int length = std::min(kChunk, n - start);
-        if (blazhko)
-            ChunkValues<true>(p, start, length, epoch, period, cp, sp, d + 1);
-        else
-            ChunkValues<false>(p, start, length, epoch, period, cp, sp, d + 1);
-        int i = 0;
-        for (; i + 4 <= length; i += 4) {
-            sum0 += std::fabs(d[i + 1] - d[i]);
-            sum1 += std::fabs(d[i + 2] - d[i + 1]);
-            sum2 += std::fabs(d[i + 3] - d[i + 2]);
-            sum3 += std::fabs(d[i + 4] - d[i + 3]);
-        }
-        for (; i < length; ++i) sum0 += std::fabs(d[i + 1] - d[i]);
-        d[0] = d[length];
-    }
-    return ((sum0 + sum1) + (sum2 + sum3)) / n;
-}
-
-namespace {
 bool HasSpan(const LightCurveModel& m) {
     const double span = m.m_dJDmax - m.m_dJDmin;
     return span > 0 && std::isfinite(span);
