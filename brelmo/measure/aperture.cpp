@@ -172,23 +172,27 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
     }
     sums.nBackPixels = kept;
 
-    if (overlay != nullptr && kind >= 1) {
-        const std::uint8_t code = kind == 3 ? kMark255 : kMark253;
-        for (int rr = y - box; rr <= y + box; ++rr) {
-            const long long dy = rr - y;
-            for (int cc = x - box; cc <= x + box; ++cc) {
-                const long long dx = cc - x;
-                const std::int64_t d2 = dx * dx + dy * dy;
-                const bool outer = kind >= 2 && onCircle(d2, settings.U) && onSide(sides, cc, rr, x, y);
-                if (outer || onCircle(d2, settings.R)) {
-                    overlay->set(cc, rr, code);
-                    overlay->set(cc + 1, rr, code);
-                    overlay->set(cc, rr + 1, code);
-                }
+    if (overlay != nullptr) markAperture(settings, x, y, box, sides, *overlay, kind);
+    return EdgeRefusal::None;
+}
+
+void markAperture(const ApertureSettings& settings, int x, int y, int box, RingSides sides, const Overlay& overlay,
+                  int kind) {
+    if (kind < 1) return;
+    const std::uint8_t code = kind == 3 ? kMark255 : kMark253;
+    for (int rr = y - box; rr <= y + box; ++rr) {
+        const long long dy = rr - y;
+        for (int cc = x - box; cc <= x + box; ++cc) {
+            const long long dx = cc - x;
+            const std::int64_t d2 = dx * dx + dy * dy;
+            const bool outer = kind >= 2 && onCircle(d2, settings.U) && onSide(sides, cc, rr, x, y);
+            if (outer || onCircle(d2, settings.R)) {
+                overlay.set(cc, rr, code);
+                overlay.set(cc + 1, rr, code);
+                overlay.set(cc, rr + 1, code);
             }
         }
     }
-    return EdgeRefusal::None;
 }
 
 void apertureSumsAtOffsets(const Picture& picture, int x, int y, int range, int radius, int box,

@@ -54,6 +54,9 @@ EdgeRefusal apertureEdge(const Picture& picture, const ApertureSettings& setting
 // kind 3 as 2 in code 255 instead of 253.
 EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& settings, int x, int y, int box,
                             RingSides sides, ApertureSums& sums, const Overlay* overlay = nullptr, int kind = 0);
+// The marks of a measured aperture as measureAperture draws them (kind as there; nothing below 1).
+void markAperture(const ApertureSettings& settings, int x, int y, int box, RingSides sides, const Overlay& overlay,
+                  int kind);
 
 // Re-centring: the plane-0 aperture sum (aperture d < R cut to the square of half-width `box`) at every
 // position of the box around (x, y), rows outer, columns inner; the first strictly largest sum wins.

@@ -267,16 +267,12 @@ void prefetchSquare(const Picture& picture, int x, int y, int half, bool green, 
 
 namespace {
 // measureStarFluxes, with each star's refusal (None when it was measured) in `edges` when asked for.
+// Measurings of about this many stars on run in parts on several threads.
+constexpr long long kThreadedMeasureStars = 64;
+
 int measureEach(const Picture& picture, const ApertureSettings& aperture, bool greenNet, std::int32_t* xs,
                 std::int32_t* ys, std::int32_t* fluxes, int count, const Overlay* overlay, Refusal* firstRefusal,
                 EdgeRefusal* edges) {
-    int refused = 0;
-    int refusedStar = -1;
-    const auto refuse = [&](int x, int y, EdgeRefusal edge) {
-        if (refused == 0 && firstRefusal != nullptr) *firstRefusal = Refusal{x, y, edge};
-        if (edges != nullptr) edges[refusedStar] = edge;
-        ++refused;
-    };
     if (edges != nullptr) std::fill(edges, edges + std::max(count, 0), EdgeRefusal::None);
     // Stars are measured row band by row band: neighbours in the order then share the pages of their rows.
     // Each star's result depends on its own square only, so the order changes nothing else.
@@ -285,35 +281,59 @@ int measureEach(const Picture& picture, const ApertureSettings& aperture, bool g
     std::sort(order.begin(), order.end(), [&](int a, int b) { return ys[a] != ys[b] ? ys[a] < ys[b] : a < b; });
     const int reach = static_cast<int>(std::clamp(std::max(2LL * aperture.R, static_cast<long long>(aperture.U)) + 1,
                                                   1LL, static_cast<long long>(kPlaneStride)));
-    // Squares are asked for a few stars ahead, so that they arrive while the stars before them are summed.
-    constexpr std::size_t kAhead = 4;
-    for (std::size_t k = 0; k < std::min(kAhead, order.size()); ++k)
-        prefetchSquare(picture, xs[order[k]], ys[order[k]], reach, aperture.colour, aperture.colour && aperture.red);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const int i = order[k];
-        refusedStar = i;
-        if (k + kAhead < order.size())
-            prefetchSquare(picture, xs[order[k + kAhead]], ys[order[k + kAhead]], reach, aperture.colour,
+    // What measuring each star came to: refused, or measured (and so marked).
+    std::vector<EdgeRefusal> refusal(order.size(), EdgeRefusal::None);
+    std::vector<char> measured(order.size(), 0);
+    // The stars order[first .. end-1]: each writes only its own entries.
+    const auto measureRange = [&](std::size_t first, std::size_t end) {
+        // Squares are asked for a few stars ahead, so that they arrive while the stars before them are summed.
+        constexpr std::size_t kAhead = 4;
+        for (std::size_t k = first; k < std::min(first + kAhead, end); ++k)
+            prefetchSquare(picture, xs[order[k]], ys[order[k]], reach, aperture.colour,
                            aperture.colour && aperture.red);
-        fluxes[i] = 0;
-        const TrackResult tracked = trackStar(picture, aperture, xs[i], ys[i], aperture.R);
-        if (tracked.status != 0) {
-            refuse(xs[i], ys[i], tracked.edge == EdgeRefusal::None ? EdgeRefusal::NearEdge : tracked.edge);
-            continue;
+        for (std::size_t k = first; k < end; ++k) {
+            const int i = order[k];
+            if (k + kAhead < end)
+                prefetchSquare(picture, xs[order[k + kAhead]], ys[order[k + kAhead]], reach, aperture.colour,
+                               aperture.colour && aperture.red);
+            fluxes[i] = 0;
+            const TrackResult tracked = trackStar(picture, aperture, xs[i], ys[i], aperture.R);
+            if (tracked.status != 0) {
+                refusal[static_cast<std::size_t>(i)] =
+                    tracked.edge == EdgeRefusal::None ? EdgeRefusal::NearEdge : tracked.edge;
+                continue;
+            }
+            xs[i] = tracked.x;
+            ys[i] = tracked.y;
+            ApertureSums sums;
+            const EdgeRefusal edge = measureAperture(picture, aperture, xs[i], ys[i], aperture.U, RingSides{}, sums);
+            if (edge != EdgeRefusal::None) {
+                refusal[static_cast<std::size_t>(i)] = edge;
+                continue;
+            }
+            measured[static_cast<std::size_t>(i)] = 1;
+            if (sums.nBackPixels == 0) continue;
+            const double net = greenNet ? static_cast<double>(sums.sumG) - sums.backScaledG()
+                                        : static_cast<double>(sums.sum) - sums.backScaled();
+            fluxes[i] = clampToInt32(net);
         }
-        xs[i] = tracked.x;
-        ys[i] = tracked.y;
-        ApertureSums sums;
-        const EdgeRefusal edge =
-            measureAperture(picture, aperture, xs[i], ys[i], aperture.U, RingSides{}, sums, overlay, 2);
+    };
+    // Many stars in contiguous parts of the order side by side; the refusals and the marks then in order.
+    const int parts = platform::partsFor(static_cast<long long>(order.size()), kThreadedMeasureStars, 8);
+    platform::runSideBySide(parts, [&](int part) {
+        measureRange(order.size() * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts),
+                     order.size() * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts));
+    });
+    int refused = 0;
+    for (const int i : order) {
+        const EdgeRefusal edge = refusal[static_cast<std::size_t>(i)];
         if (edge != EdgeRefusal::None) {
-            refuse(xs[i], ys[i], edge);
-            continue;
+            if (refused == 0 && firstRefusal != nullptr) *firstRefusal = Refusal{xs[i], ys[i], edge};
+            if (edges != nullptr) edges[i] = edge;
+            ++refused;
+        } else if (measured[static_cast<std::size_t>(i)] != 0 && overlay != nullptr) {
+            markAperture(aperture, xs[i], ys[i], aperture.U, RingSides{}, *overlay, 2);
         }
-        if (sums.nBackPixels == 0) continue;
-        const double net = greenNet ? static_cast<double>(sums.sumG) - sums.backScaledG()
-                                    : static_cast<double>(sums.sum) - sums.backScaled();
-        fluxes[i] = clampToInt32(net);
     }
     return refused;
 }
