@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -324,6 +325,8 @@ int measureEach(const Picture& picture, const ApertureSettings& aperture, bool g
         measureRange(order.size() * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts),
                      order.size() * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts));
     });
+    // Worked out at the first star measured: only a square inside the picture is ever marked.
+    std::optional<ApertureMarks> marks;
     int refused = 0;
     for (const int i : order) {
         const EdgeRefusal edge = refusal[static_cast<std::size_t>(i)];
@@ -332,7 +335,8 @@ int measureEach(const Picture& picture, const ApertureSettings& aperture, bool g
             if (edges != nullptr) edges[i] = edge;
             ++refused;
         } else if (measured[static_cast<std::size_t>(i)] != 0 && overlay != nullptr) {
-            markAperture(aperture, xs[i], ys[i], aperture.U, RingSides{}, *overlay, 2);
+            if (!marks) marks = apertureMarks(aperture, aperture.U, RingSides{}, 2);
+            drawMarks(*marks, xs[i], ys[i], *overlay);
         }
     }
     return refused;
