@@ -1,7 +1,7 @@
 // The O-C diagram over 50,000 entries with the Blazhko term, the O-C trial measure over 50,000 entries and
 // 4,001 trials, the Blazhko phase scan (1,257 measures) over 2,000 entries, the light-curve Blazhko search over
-// 50,000 points, a column file of 50,000 times read and sorted, and a collection of 50,000 of the star's lines
-// among as many of other stars read into the list.
+// 50,000 points, the O-C Blazhko and period searches, a column file of 50,000 times read and sorted, and a
+// collection of 50,000 of the star's lines among as many of other stars read into the list.
 
 #include <benchmark/benchmark.h>
 
@@ -67,7 +67,8 @@ void BM_BlazhkoPhaseScan(benchmark::State& state) {
 }
 BENCHMARK(BM_BlazhkoPhaseScan)->Unit(benchmark::kMillisecond);
 
-void BM_LightCurveBlazhkoSearch(benchmark::State& state) {
+// The searches on one core and on every core (their own choice of threads); the time is the wall-clock time.
+void LightCurveBlazhkoSearch(benchmark::State& state, int threads) {
     std::vector<double> jd;
     std::vector<float> mag;
     for (int i = 0; i < 50000; ++i) {
@@ -78,13 +79,54 @@ void BM_LightCurveBlazhkoSearch(benchmark::State& state) {
     for (auto _ : state) {
         BlazhkoShiftedCurve curve(jd.data(), mag.data(), 50000, 0, 1e300);
         benchmark::DoNotOptimize(
-            SearchLightCurveBlazhko(curve, 2460000.5, kP, 20, 80, 0.01f, 0.1f, false, residual.data()));
+            SearchLightCurveBlazhko(curve, 2460000.5, kP, 20, 80, 0.01f, 0.1f, false, residual.data(), threads));
     }
     state.counters["per_point_and_measure"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * 50000 * 401 * 11,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LightCurveBlazhkoSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_LightCurveBlazhkoSearch(benchmark::State& state) { LightCurveBlazhkoSearch(state, 1); }
+void BM_LightCurveBlazhkoSearchAllCores(benchmark::State& state) { LightCurveBlazhkoSearch(state, 0); }
+BENCHMARK(BM_LightCurveBlazhkoSearch)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LightCurveBlazhkoSearchAllCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The O-C Blazhko search over 500 entries as the window runs it: 400 trials of PB, each a phase scan of 1,257
+// measures, with a call after every trial.
+void OCBlazhkoSearch(benchmark::State& state, int threads) {
+    auto m = MakeModel(500);
+    std::vector<double> residual(1000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SearchOCBlazhko(
+            *m, kE0, kP, 20, 80, residual.data(), [](int) { return true; }, threads));
+    state.counters["per_entry_and_measure"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 500 * kOCBlazhkoTrials * 1257,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void BM_OCBlazhkoSearch(benchmark::State& state) { OCBlazhkoSearch(state, 1); }
+void BM_OCBlazhkoSearchAllCores(benchmark::State& state) { OCBlazhkoSearch(state, 0); }
+BENCHMARK(BM_OCBlazhkoSearch)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_OCBlazhkoSearchAllCores)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The O-C period search as the window runs it over 2,000 entries: the best epoch (2,000 trials), then 401 trial
+// periods with a call after every trial.
+void OCPeriodSearch(benchmark::State& state, int threads) {
+    auto m = MakeModel(2000);
+    std::vector<double> residual(1000);
+    for (auto _ : state) {
+        m->m_dEpoch = kE0;
+        FindBestEpoch(*m, kP, threads);
+        benchmark::DoNotOptimize(SearchOCPeriods(
+            PrepareOCTrials(*m), m->m_dEpoch, 0.99 * kP, 1.01 * kP, 0.3, residual.data(), [](int) { return true; },
+            threads));
+    }
+    state.counters["per_entry_and_trial"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 2000 * (2000 + kOCPeriodTrials + 1),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+void BM_OCPeriodSearch(benchmark::State& state) { OCPeriodSearch(state, 1); }
+void BM_OCPeriodSearchAllCores(benchmark::State& state) { OCPeriodSearch(state, 0); }
+BENCHMARK(BM_OCPeriodSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OCPeriodSearchAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadOCColumnFile(benchmark::State& state) {
     std::string text = "minima\nhjd\n";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvane/analysis/fourier.h"
+#include "orvane/analysis/fourier_scans.h"
 #include "orvane/analysis/period_search.h"
 
 using namespace orvane;
@@ -79,7 +80,7 @@ BENCHMARK(BM_FourierLeastSquares)->Arg(10)->ArgName("order")->Unit(benchmark::kM
 } // namespace
 
 // The commands of a window: the least-squares fit of order 10 over 50,000 points as F runs it, one sweep of
-// the search fit, and the shift scan of 1000 trials.
+// the search fit, and the shift and level scans of 1000 trials; the scans alone on one core and on every core.
 #include "bench/bench_window.h"
 
 namespace {
@@ -124,13 +125,77 @@ void BM_FourierSearchSweep(benchmark::State& state) {
 }
 BENCHMARK(BM_FourierSearchSweep)->Unit(benchmark::kMillisecond);
 
-void BM_FourierShiftScan(benchmark::State& state) {
+// The shift scan (1,000 trials) and the level scan (1,000 trials) as the window's commands run them, on every core.
+void BM_FourierShiftScanCommand(benchmark::State& state) {
     BenchWindow window;
     LoadWindow(window.view());
     window.view().FitFourierLeastSquares(10);
     for (auto _ : state) window.view().FindFourierShift();
     state.SetItemsProcessed(state.iterations() * kPoints * 1000);
 }
-BENCHMARK(BM_FourierShiftScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourierShiftScanCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FourierLevelScanCommand(benchmark::State& state) {
+    BenchWindow window;
+    LoadWindow(window.view());
+    window.view().FitFourierLeastSquares(10);
+    const double level = window.view().m_dFourierA[0];
+    for (auto _ : state) {
+        window.view().m_dFourierA[0] = level;
+        window.view().OnFourierMagFit();
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints * 1000);
+}
+BENCHMARK(BM_FourierLevelScanCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The scans alone over the least-squares series of order 10, on one core and on every core (their own choice).
+struct ScanInput {
+    fourier::Basis basis;
+    std::vector<double> y, rest;
+    double a[fourier::kMaxOrder + 1] = {}, b[fourier::kMaxOrder + 1] = {};
+};
+
+ScanInput MakeScanInput() {
+    const Curve curve = MakeCurve();
+    std::vector<double> theta;
+    for (int i = 0; i < kPoints; ++i)
+        theta.push_back(fourier::Theta(curve.jd[i], curve.jd.front(), 0.4137, fourier::kPiSingle));
+    ScanInput input{fourier::Basis(theta, 10), std::vector<double>(curve.mag.begin(), curve.mag.end()), {}};
+    fourier::FitLeastSquares(input.basis, input.y, input.a, input.b);
+    const double level = input.a[0];
+    input.a[0] = 0;
+    fourier::SumSquaresTurned(input.basis, input.y, input.a, input.b, 0, input.rest);
+    input.a[0] = level;
+    return input;
+}
+
+void PerPointAndTrial(benchmark::State& state) {
+    state.counters["per_point_and_trial"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kPoints * 1000,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void FourierShiftScan(benchmark::State& state, int threads) {
+    const ScanInput input = MakeScanInput();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            fourier::ScanShifts(input.basis, input.y, input.a, input.b, 0.4137, 0.0004137f, threads));
+    PerPointAndTrial(state);
+}
+void BM_FourierShiftScan(benchmark::State& state) { FourierShiftScan(state, 1); }
+void BM_FourierShiftScanAllCores(benchmark::State& state) { FourierShiftScan(state, 0); }
+BENCHMARK(BM_FourierShiftScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FourierShiftScanAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FourierLevelScan(benchmark::State& state, int threads) {
+    const ScanInput input = MakeScanInput();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fourier::ScanLevels(input.rest, static_cast<float>(input.a[0]), threads));
+    PerPointAndTrial(state);
+}
+void BM_FourierLevelScan(benchmark::State& state) { FourierLevelScan(state, 1); }
+void BM_FourierLevelScanAllCores(benchmark::State& state) { FourierLevelScan(state, 0); }
+BENCHMARK(BM_FourierLevelScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FourierLevelScanAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "orvane/analysis/period_search.h"
+#include "orvane/analysis/trial_runs.h"
 
 namespace orvane {
 
@@ -31,20 +32,25 @@ double ScanBlazhkoPhase(LightCurveModel& m) {
 }
 
 BlazhkoSearchResult SearchOCBlazhko(const LightCurveModel& m, double epoch, double period, double from, double to,
-                                    double* residual, const std::function<bool(int)>& afterTrial) {
+                                    double* residual, const std::function<bool(int)>& afterTrial, int threads) {
     BlazhkoSearchResult result;
     if (!UsableSearchRange(from, to)) return result;
-    for (int k = 0; k < kOCBlazhkoTrials; ++k) {
-        const double pb = from + k * (to - from) / kOCBlazhkoTrials;
-        const BlazhkoPhaseScan scan = ScanOCBlazhkoPhase(PrepareOCTrials(m, pb), epoch, period);
-        residual[k] = scan.best;
-        if (scan.found && (!result.found || scan.best < result.bestMeasure)) {
-            result.found = true;
-            result.bestMeasure = scan.best;
-            result.bestPeriod = pb;
-        }
-        if (afterTrial && !afterTrial(k)) break;
-    }
+    constexpr double kPhases = 1257; // of a phase scan
+    const double entries = PrepareOCTrials(m, from).count();
+    threads = trial_runs::ThreadsFor(entries * kOCBlazhkoTrials * kPhases, threads);
+    const auto trialPeriod = [&](int k) { return from + k * (to - from) / kOCBlazhkoTrials; };
+    trial_runs::MeasureInBlocks<BlazhkoPhaseScan>(
+        kOCBlazhkoTrials, threads, afterTrial ? trial_runs::kTrialsPerThreadBetweenCalls : 0,
+        [&](int k) { return ScanOCBlazhkoPhase(PrepareOCTrials(m, trialPeriod(k)), epoch, period); },
+        [&](int k, const BlazhkoPhaseScan& scan) {
+            residual[k] = scan.best;
+            if (scan.found && (!result.found || scan.best < result.bestMeasure)) {
+                result.found = true;
+                result.bestMeasure = scan.best;
+                result.bestPeriod = trialPeriod(k);
+            }
+            return !afterTrial || afterTrial(k);
+        });
     return result;
 }
 
@@ -87,8 +93,8 @@ float BlazhkoShiftedCurve::measure(double epoch, double period, double timePhase
         shiftedMag_[i] = mag_[i] + dm;
     }
     const double inf = std::numeric_limits<double>::infinity();
-    period_search::PhaseBinMeasure bins(shifted_.data(), shiftedMag_.data(), 0, count(), -inf, inf, epoch);
-    return bins(period);
+    bins_.select(shifted_.data(), shiftedMag_.data(), 0, count(), -inf, inf, epoch);
+    return bins_(period);
 }
 
 float BlazhkoBinScatter(const double* jd, const float* mag, int count, double epoch, double period,
@@ -99,24 +105,33 @@ float BlazhkoBinScatter(const double* jd, const float* mag, int count, double ep
     return curve.measure(epoch, period, timePhase, magPhase, static_cast<float>(timeAmp), static_cast<float>(magAmp));
 }
 
-LightCurveBlazhkoResult SearchLightCurveBlazhko(BlazhkoShiftedCurve& curve, double epoch, double period, double from,
-                                                double to, float timeAmp, float magAmp, bool scanMagnitudePhase,
-                                                double* residual) {
-    LightCurveBlazhkoResult result;
+LightCurveBlazhkoResult SearchLightCurveBlazhko(const BlazhkoShiftedCurve& curve, double epoch, double period,
+                                                double from, double to, float timeAmp, float magAmp,
+                                                bool scanMagnitudePhase, double* residual, int threads) {
     constexpr int kTrials = 400;
-    for (int k = 0; k <= kTrials; ++k) {
-        const double pb = k == kTrials ? to : from + k * (to - from) / kTrials;
-        curve.setBlazhkoPeriod(pb);
-        float m = 10000;
-        for (double f = 0; f < 1; f += 0.1) {
-            const float v = scanMagnitudePhase ? curve.measure(epoch, period, 0, f, timeAmp, magAmp)
-                                               : curve.measure(epoch, period, f, 0, timeAmp, magAmp);
-            if (v < m) m = v;
+    constexpr int kPhases = 11; // f = 0, 0.1, ... 0.9999999
+    std::vector<float> measures(kTrials + 1);
+    threads = trial_runs::ThreadsFor(static_cast<double>(curve.count()) * (kTrials + 1) * kPhases, threads);
+    trial_runs::ForEachRun(0, kTrials + 1, threads, 1, [&](int, int first, int end) {
+        BlazhkoShiftedCurve own = curve; // the shifted points of a measure are the run's own
+        for (int k = first; k < end; ++k) {
+            own.setBlazhkoPeriod(k == kTrials ? to : from + k * (to - from) / kTrials);
+            float m = 10000;
+            for (double f = 0; f < 1; f += 0.1) {
+                const float v = scanMagnitudePhase ? own.measure(epoch, period, 0, f, timeAmp, magAmp)
+                                                   : own.measure(epoch, period, f, 0, timeAmp, magAmp);
+                if (v < m) m = v;
+            }
+            measures[static_cast<std::size_t>(k)] = m;
         }
+    });
+    LightCurveBlazhkoResult result;
+    for (int k = 0; k <= kTrials; ++k) {
+        const float m = measures[static_cast<std::size_t>(k)];
         residual[k] = m;
         if (k == 0 || m < result.bestMeasure) {
             result.bestMeasure = m;
-            result.bestPeriod = static_cast<float>(pb);
+            result.bestPeriod = static_cast<float>(k == kTrials ? to : from + k * (to - from) / kTrials);
         }
     }
     return result;

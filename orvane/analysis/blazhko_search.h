@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvane/analysis/oc_diagram.h"
+#include "orvane/analysis/period_search.h"
 
 namespace orvane {
 
@@ -23,7 +24,9 @@ BlazhkoPhaseScan ScanOCBlazhkoPhase(const OCTrialPoints& points, double epoch, d
 double ScanBlazhkoPhase(LightCurveModel& m);
 
 // Trials k = 0 .. 399 of PB at from + k (to - from) / 400, each with its best phase. residual[k] gets the
-// measure; afterTrial(k) returns false to end the search.
+// measure; afterTrial(k) returns false to end the search. The trials are measured on `threads` threads (0:
+// trial_runs::ThreadsFor chooses) in blocks of trial_runs::kTrialsPerThreadBetweenCalls per thread, and taken in trial
+// order on the calling thread, which also calls afterTrial; the result is the same for any number of threads.
 struct BlazhkoSearchResult {
     bool found = false;
     double bestPeriod = 0;
@@ -31,7 +34,7 @@ struct BlazhkoSearchResult {
 };
 constexpr int kOCBlazhkoTrials = 400;
 BlazhkoSearchResult SearchOCBlazhko(const LightCurveModel& m, double epoch, double period, double from, double to,
-                                    double* residual, const std::function<bool(int)>& afterTrial);
+                                    double* residual, const std::function<bool(int)>& afterTrial, int threads = 0);
 
 } // namespace orvane
 
@@ -56,6 +59,7 @@ private:
     std::vector<double> sine_, cosine_;
     std::vector<double> shifted_;
     std::vector<float> shiftedMag_;
+    period_search::PhaseBinMeasure bins_; // the shifted points of the last measure
 };
 
 float BlazhkoBinScatter(const double* jd, const float* mag, int count, double epoch, double period,
@@ -64,13 +68,15 @@ float BlazhkoBinScatter(const double* jd, const float* mag, int count, double ep
 
 // Trials k = 0 .. 400 of PB at from + k (to - from) / 400; for each the smallest measure over the phases
 // f = 0, 0.1, ... (accumulated while f < 1) of the time term (or, with scanMagnitudePhase, of the magnitude
-// term). residual[k] gets it; the first smallest wins; the best PB is kept in single precision.
+// term). residual[k] gets it; the first smallest wins; the best PB is kept in single precision. The trials are
+// shared out over `threads` threads (0: trial_runs::ThreadsFor chooses), each measuring on its own copy of the
+// curve; the result is the same for any number.
 struct LightCurveBlazhkoResult {
     double bestPeriod = 0;
     float bestMeasure = 0;
 };
-LightCurveBlazhkoResult SearchLightCurveBlazhko(BlazhkoShiftedCurve& curve, double epoch, double period, double from,
-                                                double to, float timeAmp, float magAmp, bool scanMagnitudePhase,
-                                                double* residual);
+LightCurveBlazhkoResult SearchLightCurveBlazhko(const BlazhkoShiftedCurve& curve, double epoch, double period,
+                                                double from, double to, float timeAmp, float magAmp,
+                                                bool scanMagnitudePhase, double* residual, int threads = 0);
 
 } // namespace orvane

@@ -103,10 +103,7 @@ double SumSquares(const Basis& basis, const std::vector<double>& y, const std::v
     return Residuals(basis, y, x.data(), scratch);
 }
 
-double SumSquaresTurned(const Basis& basis, const std::vector<double>& y, const double* a, const double* b,
-                        double delta, std::vector<double>& scratch) {
-    const int order = basis.order();
-    double x[kMaxColumns];
+void TurnedColumns(const double* a, const double* b, int order, double delta, double* x) {
     x[0] = a[0];
     // cos(i(theta + delta)) and sin(i(theta + delta)) by the addition theorems: the series turned by delta
     // is the series with turned coefficients.
@@ -115,6 +112,12 @@ double SumSquaresTurned(const Basis& basis, const std::vector<double>& y, const 
         x[i] = a[i] * c + b[i] * s;
         x[order + i] = b[i] * c - a[i] * s;
     }
+}
+
+double SumSquaresTurned(const Basis& basis, const std::vector<double>& y, const double* a, const double* b,
+                        double delta, std::vector<double>& scratch) {
+    double x[kMaxColumns];
+    TurnedColumns(a, b, basis.order(), delta, x);
     return Residuals(basis, y, x, scratch);
 }
 

@@ -52,7 +52,11 @@ void FromColumns(const std::vector<double>& x, int order, double* a, double* b);
 // Sum of (y - model)^2 over the points of the basis, the model given in basis order.
 double SumSquares(const Basis& basis, const std::vector<double>& y, const std::vector<double>& x);
 
-// The same for the series turned by the angle delta (the series of t + shift, delta = shift 2 pi / period).
+// The coefficients, in basis order, of the series turned by the angle delta (the series of t + shift,
+// delta = shift 2 pi / period); x holds 2 order + 1 values.
+void TurnedColumns(const double* a, const double* b, int order, double delta, double* x);
+
+// The sum of squares for the series turned by the angle delta.
 double SumSquaresTurned(const Basis& basis, const std::vector<double>& y, const double* a, const double* b,
                         double delta, std::vector<double>& scratch);
 

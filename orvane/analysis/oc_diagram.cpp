@@ -4,6 +4,8 @@
 #include <limits>
 #include <optional>
 
+#include "orvane/analysis/trial_runs.h"
+
 namespace orvane {
 
 namespace {
@@ -173,20 +175,27 @@ void RestoreOCWindow(LightCurveModel& m) {
     ComputeOC(m, m.m_dEpoch, m.m_dPeriod);
 }
 
-double FindBestEpoch(LightCurveModel& m, double period) {
+double FindBestEpoch(LightCurveModel& m, double period, int threads) {
     const OCTrialPoints points = PrepareOCTrials(m);
     const double start = m.m_dEpoch;
     bool found = false;
     double best = 0, bestEpoch = start;
     if (UsablePeriod(period)) {
-        for (int j = 0; j < 2000; ++j) {
-            const double epoch = start + j * period / 2000;
-            const double v = OCTrialMeasure(points, EffectiveOCEpoch(m, epoch), period, m.m_dBlazhkoPhase);
-            if (!std::isfinite(v) || (found && !(v < best))) continue;
-            found = true;
-            best = v;
-            bestEpoch = epoch;
-        }
+        constexpr int kTrials = 2000;
+        const auto trialEpoch = [&](int j) { return start + j * period / kTrials; };
+        threads = trial_runs::ThreadsFor(static_cast<double>(points.count()) * kTrials, threads);
+        trial_runs::MeasureInBlocks<double>(
+            kTrials, threads, 0,
+            [&](int j) {
+                return OCTrialMeasure(points, EffectiveOCEpoch(m, trialEpoch(j)), period, m.m_dBlazhkoPhase);
+            },
+            [&](int j, double v) {
+                if (!std::isfinite(v) || (found && !(v < best))) return true;
+                found = true;
+                best = v;
+                bestEpoch = trialEpoch(j);
+                return true;
+            });
     }
     m.m_dEpoch = bestEpoch;
     ComputeOC(m, m.m_dEpoch, m.m_dPeriod);
@@ -199,21 +208,26 @@ bool UsableSearchRange(double from, double to) {
 }
 
 OCPeriodSearchResult SearchOCPeriods(const OCTrialPoints& points, double epoch, double from, double to,
-                                     double blazhkoPhase, double* residual,
-                                     const std::function<bool(int)>& afterTrial) {
+                                     double blazhkoPhase, double* residual, const std::function<bool(int)>& afterTrial,
+                                     int threads) {
     OCPeriodSearchResult result;
     if (!UsableSearchRange(from, to)) return result;
-    for (int k = 0; k <= kOCPeriodTrials; ++k) {
-        const double period = k == kOCPeriodTrials ? to : from + k * (to - from) / kOCPeriodTrials;
-        const double r = OCTrialMeasure(points, epoch, period, blazhkoPhase);
-        residual[k] = r;
-        if (std::isfinite(r) && (!result.found || r < result.bestMeasure)) {
-            result.found = true;
-            result.bestMeasure = r;
-            result.bestPeriod = period;
-        }
-        if (afterTrial && !afterTrial(k)) break;
-    }
+    const auto trialPeriod = [&](int k) {
+        return k == kOCPeriodTrials ? to : from + k * (to - from) / kOCPeriodTrials;
+    };
+    threads = trial_runs::ThreadsFor(static_cast<double>(points.count()) * (kOCPeriodTrials + 1), threads);
+    trial_runs::MeasureInBlocks<double>(
+        kOCPeriodTrials + 1, threads, afterTrial ? trial_runs::kTrialsPerThreadBetweenCalls : 0,
+        [&](int k) { return OCTrialMeasure(points, epoch, trialPeriod(k), blazhkoPhase); },
+        [&](int k, double r) {
+            residual[k] = r;
+            if (std::isfinite(r) && (!result.found || r < result.bestMeasure)) {
+                result.found = true;
+                result.bestMeasure = r;
+                result.bestPeriod = trialPeriod(k);
+            }
+            return !afterTrial || afterTrial(k);
+        });
     return result;
 }
 

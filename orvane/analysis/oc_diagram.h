@@ -90,11 +90,15 @@ void RestoreOCWindow(LightCurveModel& m);
 
 // Trials j = 0 .. 1999 at m_dEpoch + j P / 2000; the first finite measure is the first best, a strictly smaller
 // one replaces it. Sets m_dEpoch to the best (kept when no trial gives a finite measure), computes the diagram
-// and returns the epoch.
-double FindBestEpoch(LightCurveModel& m, double period);
+// and returns the epoch. The trials are measured on `threads` threads (0: trial_runs::ThreadsFor chooses); the
+// result is the same for any number.
+double FindBestEpoch(LightCurveModel& m, double period, int threads = 0);
 
 // Trials k = 0 .. 400 of the O-C period search at from + k (to - from) / 400, the epoch fixed. residual[k] gets
-// each measure; afterTrial(k) is called after every trial and returns false to end the search.
+// each measure; afterTrial(k) is called after every trial and returns false to end the search. The trials are
+// measured on `threads` threads (0: trial_runs::ThreadsFor chooses) in blocks of
+// trial_runs::kTrialsPerThreadBetweenCalls per thread, and taken in trial order on the calling thread, which
+// also calls afterTrial; the result is the same for any number of threads.
 struct OCPeriodSearchResult {
     bool found = false; // some trial gave a finite measure
     double bestPeriod = 0;
@@ -102,7 +106,8 @@ struct OCPeriodSearchResult {
 };
 constexpr int kOCPeriodTrials = 400;
 OCPeriodSearchResult SearchOCPeriods(const OCTrialPoints& points, double epoch, double from, double to,
-                                     double blazhkoPhase, double* residual, const std::function<bool(int)>& afterTrial);
+                                     double blazhkoPhase, double* residual, const std::function<bool(int)>& afterTrial,
+                                     int threads = 0);
 
 // Whether a search range can be walked: lower end above 0 and a width above 0, both finite.
 bool UsableSearchRange(double from, double to);

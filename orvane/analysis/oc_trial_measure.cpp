@@ -120,7 +120,8 @@ double OCTrialMeasure(const OCTrialPoints& p, double epoch, double period, doubl
     const double cp = std::cos(blazhkoPhase), sp = std::sin(blazhkoPhase);
 #if defined(__x86_64__)
     if (kAvx2)
-        return (p.sine.empty() ? Avx2JumpSum<false>(p, epoch, rate, cp, sp) : Avx2JumpSum<true>(p, epoch, rate, cp, sp)) /
+        return (p.sine.empty() ? Avx2JumpSum<false>(p, epoch, rate, cp, sp)
+                               : Avx2JumpSum<true>(p, epoch, rate, cp, sp)) /
                n;
 #endif
     return PortableJumpSum(p, epoch, rate, cp, sp) / n;

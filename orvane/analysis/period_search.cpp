@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
 
+#include "orvane/analysis/trial_runs.h"
 #include "orvane/model/light_curve_model.h"
 
 namespace orvane {
@@ -17,6 +17,13 @@ namespace period_search {
 
 PhaseBinMeasure::PhaseBinMeasure(const double* jd, const float* mag, int first, int end, double jdLow, double jdHigh,
                                  double epoch) {
+    select(jd, mag, first, end, jdLow, jdHigh, epoch);
+}
+
+void PhaseBinMeasure::select(const double* jd, const float* mag, int first, int end, double jdLow, double jdHigh,
+                             double epoch) {
+    offset_.clear();
+    mag_.clear();
     for (int i = first; i < end; ++i) {
         if (!(jd[i] > jdLow && jd[i] < jdHigh) || !(jd[i] > 0) || !IsUsableMagnitude(mag[i])) continue;
         offset_.push_back(jd[i] - epoch);
@@ -157,29 +164,11 @@ SearchResult SearchPeriods(const PhaseBinMeasure& measure, double from, double t
     SearchResult result;
     result.step = (to - from) / kTrials;
     constexpr int kSlotTrials = 10; // a run covers whole residual slots, so that no two threads share one
-    constexpr int kSlots = kTrials / kSlotTrials + 1;
-    if (threads <= 0) {
-        const double pointTrials = static_cast<double>(measure.count()) * (kTrials + 1);
-        threads = pointTrials < kThreadedPointTrials ? 1 : static_cast<int>(std::thread::hardware_concurrency());
-    }
-    const int runs = std::clamp(threads, 1, kSlots);
-    std::vector<RunBest> bests(static_cast<std::size_t>(runs));
-    const auto runRange = [&](int run, int& first, int& end) {
-        first = std::min(kTrials + 1, run * kSlots / runs * kSlotTrials);
-        end = std::min(kTrials + 1, (run + 1) * kSlots / runs * kSlotTrials);
-    };
-    {
-        std::vector<std::jthread> workers;
-        for (int run = 1; run < runs; ++run)
-            workers.emplace_back([&, run] {
-                int first = 0, end = 0;
-                runRange(run, first, end);
-                bests[static_cast<std::size_t>(run)] = SearchRun(measure, from, to, first, end, residual);
-            });
-        int first = 0, end = 0;
-        runRange(0, first, end);
-        bests[0] = SearchRun(measure, from, to, first, end, residual);
-    }
+    threads = trial_runs::ThreadsFor(static_cast<double>(measure.count()) * (kTrials + 1), threads);
+    std::vector<RunBest> bests(static_cast<std::size_t>(trial_runs::RunCount(0, kTrials + 1, threads, kSlotTrials)));
+    trial_runs::ForEachRun(0, kTrials + 1, threads, kSlotTrials, [&](int run, int first, int end) {
+        bests[static_cast<std::size_t>(run)] = SearchRun(measure, from, to, first, end, residual);
+    });
     // The runs in trial order: a later run's best replaces only a strictly larger one.
     for (std::size_t run = 0; run < bests.size(); ++run) {
         const RunBest& best = bests[run];

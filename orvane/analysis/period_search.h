@@ -20,6 +20,10 @@ public:
     // Takes the points first <= i < end whose time lies strictly between jdLow and jdHigh and that carry a
     // measured magnitude. Times are relative to epoch.
     PhaseBinMeasure(const double* jd, const float* mag, int first, int end, double jdLow, double jdHigh, double epoch);
+    PhaseBinMeasure() = default;
+    // The same, in place of the points taken before; their storage serves again, so that a caller measuring many
+    // point sets allocates nothing per set.
+    void select(const double* jd, const float* mag, int first, int end, double jdLow, double jdHigh, double epoch);
 
     int count() const { return static_cast<int>(offset_.size()); }
 
@@ -43,8 +47,7 @@ struct SearchResult {
 // best; a later one replaces it only with a strictly smaller measure. residual[k / 10] keeps the smallest
 // measure of its ten trials (the caller sets the slots beforehand). The trials are split into contiguous runs
 // of whole residual slots, one run per thread; the result is the same for any number of threads. Threads 0
-// means one per hardware thread, and one alone for searches of fewer than kThreadedPointTrials.
-constexpr double kThreadedPointTrials = 2e6;
+// lets trial_runs::ThreadsFor choose.
 SearchResult SearchPeriods(const PhaseBinMeasure& measure, double from, double to, double* residual, int threads = 0);
 
 } // namespace period_search

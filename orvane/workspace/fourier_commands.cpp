@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvane/analysis/fourier.h"
+#include "orvane/analysis/fourier_scans.h"
 #include "orvane/analysis/period_search.h"
 #include "orvane/workspace/period_view.h"
 
@@ -248,26 +249,12 @@ void CPeriodView::FindFourierShift() {
     if (points.time.size() < 2 || m_nPoints < 2 || !UsablePeriod(m_dFourierPeriod)) return;
     const int n = ClampOrder(m_nFourierOrder);
     const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
-    const float step = static_cast<float>(m_dFourierPeriod * 0.001);
-    float best = 1000.0f;
-    float bestShift = 0;
-    bool found = false;
-    std::vector<double> scratch;
-    for (int k = -500; k <= 499; ++k) {
-        const float shift = static_cast<float>(k) * step;
-        const double delta = shift * 2.0 * fourier::kPiSingle / m_dFourierPeriod;
-        const float sum =
-            static_cast<float>(fourier::SumSquaresTurned(basis, points.mag, m_dFourierA, m_dFourierB, delta, scratch));
-        if (sum < best) {
-            best = sum;
-            bestShift = shift;
-            found = true;
-        }
-    }
+    const fourier::ScanResult scan = fourier::ScanShifts(basis, points.mag, m_dFourierA, m_dFourierB, m_dFourierPeriod,
+                                                         static_cast<float>(m_dFourierPeriod * 0.001));
     // Without a sum below the starting bound the shift and the mean error stay.
-    if (found) {
-        m_dFourierRms = static_cast<float>(std::sqrt(best / static_cast<float>(m_nPoints - 1)));
-        m_dFourierShift = bestShift;
+    if (scan.found) {
+        m_dFourierRms = static_cast<float>(std::sqrt(scan.best / static_cast<float>(m_nPoints - 1)));
+        m_dFourierShift = scan.value;
     }
     invalidate();
 }
@@ -286,22 +273,10 @@ void CPeriodView::OnFourierMagFit() {
     a[0] = 0;
     std::vector<double> rest;
     fourier::SumSquaresTurned(basis, points.mag, a, m_dFourierB, delta, rest);
-    float best = 1000.0f;
-    float bestLevel = level;
-    bool found = false;
-    for (int k = -500; k <= 499; ++k) {
-        const float trial = static_cast<float>(k) * 0.001f + level;
-        double sum = 0;
-        for (double r : rest) sum += (r - trial) * (r - trial);
-        if (static_cast<float>(sum) < best) {
-            best = static_cast<float>(sum);
-            bestLevel = trial;
-            found = true;
-        }
-    }
-    if (found) {
-        m_dFourierRms = static_cast<float>(std::sqrt(best / static_cast<float>(m_nPoints - 1)));
-        m_dFourierA[0] = bestLevel;
+    const fourier::ScanResult scan = fourier::ScanLevels(rest, level);
+    if (scan.found) {
+        m_dFourierRms = static_cast<float>(std::sqrt(scan.best / static_cast<float>(m_nPoints - 1)));
+        m_dFourierA[0] = scan.value;
     }
     invalidate();
 }
