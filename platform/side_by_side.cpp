@@ -21,13 +21,15 @@ void runSideBySide(int parts, const std::function<void(int part)>& part) {
     if (parts > 0) part(0);
 }
 
+int usableCores() {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 int partsFor(long long work, long long threshold, int most) {
     if (work < threshold) return 1;
-    // The cores this process may run on (fewer than the machine's when it is bound to some).
-    int cores = static_cast<int>(std::thread::hardware_concurrency());
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) cores = CPU_COUNT(&allowed);
-    return std::clamp(cores, 1, std::max(most, 1));
+    return std::clamp(usableCores(), 1, std::max(most, 1));
 }
 
 } // namespace platform

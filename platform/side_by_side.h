@@ -11,6 +11,9 @@ namespace platform {
 // Runs part(0) .. part(parts - 1); one part or none runs on the calling thread alone.
 void runSideBySide(int parts, const std::function<void(int part)>& part);
 
+// The cores this process may run on: fewer than the machine's when it is bound to some.
+int usableCores();
+
 // The parts worth making of `work` items: 1 below `threshold` items, where a thread costs more than it saves;
 // else one for each core the process may run on, at most `most`.
 int partsFor(long long work, long long threshold, int most);
