@@ -69,7 +69,8 @@ struct Planes {
     View<std::int32_t> planes[3];
     View<std::uint8_t> overlay;
     std::vector<std::uint8_t> rowBuffer = std::vector<std::uint8_t>(kFitsRowBufferBytes);
-    std::vector<std::uint8_t> display = std::vector<std::uint8_t>(static_cast<std::size_t>(kRows) * kWidth * 3);
+    // The display buffer as the window's: zero pages until rows are rendered into it.
+    platform::ZeroBlock display{static_cast<std::size_t>(kRows) * kWidth * 3};
 
     bool read() {
         std::FILE* file = std::fopen(picturePath().c_str(), "rb");

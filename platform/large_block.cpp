@@ -2,6 +2,9 @@
 
 #include <sys/mman.h>
 
+#include <new>
+#include <utility>
+
 namespace platform {
 
 void* AllocateLargeBlock(std::size_t size) noexcept {
@@ -16,6 +19,20 @@ void* AllocateLargeBlock(std::size_t size) noexcept {
 
 void FreeLargeBlock(void* block, std::size_t size) noexcept {
     if (block) munmap(block, size == 0 ? 1 : size);
+}
+
+ZeroBlock::ZeroBlock(std::size_t size) {
+    if (size == 0) return;
+    data_ = static_cast<std::uint8_t*>(AllocateLargeBlock(size));
+    if (!data_) throw std::bad_alloc();
+    size_ = size;
+}
+
+ZeroBlock& ZeroBlock::operator=(ZeroBlock&& other) noexcept {
+    ZeroBlock taken(std::move(other));
+    std::swap(data_, taken.data_);
+    std::swap(size_, taken.size_);
+    return *this;
 }
 
 } // namespace platform

@@ -172,23 +172,35 @@ EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& sett
     }
     sums.nBackPixels = kept;
 
-    if (overlay != nullptr && kind >= 1) {
-        const std::uint8_t code = kind == 3 ? kMark255 : kMark253;
-        for (int rr = y - box; rr <= y + box; ++rr) {
-            const long long dy = rr - y;
-            for (int cc = x - box; cc <= x + box; ++cc) {
-                const long long dx = cc - x;
-                const std::int64_t d2 = dx * dx + dy * dy;
-                const bool outer = kind >= 2 && onCircle(d2, settings.U) && onSide(sides, cc, rr, x, y);
-                if (outer || onCircle(d2, settings.R)) {
-                    overlay->set(cc, rr, code);
-                    overlay->set(cc + 1, rr, code);
-                    overlay->set(cc, rr + 1, code);
-                }
+    if (overlay != nullptr) markAperture(settings, x, y, box, sides, *overlay, kind);
+    return EdgeRefusal::None;
+}
+
+ApertureMarks apertureMarks(const ApertureSettings& settings, int box, RingSides sides, int kind) {
+    ApertureMarks marks;
+    if (kind < 1) return marks;
+    marks.code = kind == 3 ? kMark255 : kMark253;
+    for (int dy = -box; dy <= box; ++dy) {
+        for (int dx = -box; dx <= box; ++dx) {
+            const std::int64_t d2 = static_cast<std::int64_t>(dx) * dx + static_cast<std::int64_t>(dy) * dy;
+            const bool outer = kind >= 2 && onCircle(d2, settings.U) && onSide(sides, dx, dy, 0, 0);
+            if (outer || onCircle(d2, settings.R)) {
+                marks.offsets.push_back({dx, dy});
+                marks.offsets.push_back({dx + 1, dy});
+                marks.offsets.push_back({dx, dy + 1});
             }
         }
     }
-    return EdgeRefusal::None;
+    return marks;
+}
+
+void drawMarks(const ApertureMarks& marks, int x, int y, const Overlay& overlay) {
+    for (const auto& [dx, dy] : marks.offsets) overlay.set(x + dx, y + dy, marks.code);
+}
+
+void markAperture(const ApertureSettings& settings, int x, int y, int box, RingSides sides, const Overlay& overlay,
+                  int kind) {
+    drawMarks(apertureMarks(settings, box, sides, kind), x, y, overlay);
 }
 
 void apertureSumsAtOffsets(const Picture& picture, int x, int y, int range, int radius, int box,

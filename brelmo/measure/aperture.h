@@ -6,6 +6,7 @@
 // pixels that the single-precision root picks.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "brelmo/measure/plane.h"
@@ -54,6 +55,17 @@ EdgeRefusal apertureEdge(const Picture& picture, const ApertureSettings& setting
 // kind 3 as 2 in code 255 instead of 253.
 EdgeRefusal measureAperture(const Picture& picture, const ApertureSettings& settings, int x, int y, int box,
                             RingSides sides, ApertureSums& sums, const Overlay* overlay = nullptr, int kind = 0);
+// The marks of a measured aperture as measureAperture draws them (kind as there; nothing below 1).
+void markAperture(const ApertureSettings& settings, int x, int y, int box, RingSides sides, const Overlay& overlay,
+                  int kind);
+// The same marks worked out once for many apertures: the cells they set, as offsets from the centre (every
+// cell of the circles with its right and lower neighbour), and their code.
+struct ApertureMarks {
+    std::vector<std::pair<int, int>> offsets;
+    std::uint8_t code = 0;
+};
+ApertureMarks apertureMarks(const ApertureSettings& settings, int box, RingSides sides, int kind);
+void drawMarks(const ApertureMarks& marks, int x, int y, const Overlay& overlay);
 
 // Re-centring: the plane-0 aperture sum (aperture d < R cut to the square of half-width `box`) at every
 // position of the box around (x, y), rows outer, columns inner; the first strictly largest sum wins.

@@ -5,7 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/side_by_side.h"
 
 namespace brelmo {
 namespace {
@@ -63,65 +67,88 @@ struct PeakList {
 // Peaks above a floor kept by a search once its threshold is lowered: enough for every level down to the floor.
 constexpr std::size_t kPeakListCap = std::size_t{1} << 20;
 
+// The picture is scanned in strips of 1024 columns, so that the seven rows each pixel reads stay in the nearest
+// cache whatever the picture's width; the peaks are put back into raster order afterwards.
+constexpr int kStrip = 1024;
+// Scans from about this many pixels on run their strips on several threads.
+constexpr long long kThreadedScanPixels = 1 << 18;
+
+// The peaks of the strip of columns sx .. sx1-1 above the floor, in raster order. A strip keeps at most `cap` of
+// its own: one beyond that cannot be among the first `cap` of the picture. True when it had more.
+bool scanStrip(const Picture& picture, const ScanRect& rect, int r, std::int64_t floor, std::size_t cap, int sx,
+               int sx1, std::vector<Peak>& peaks) {
+    const auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(picture.plane0 + y * kPlaneStride); };
+    std::uint8_t local[kStrip + 8];
+    const int width = sx1 - sx;
+    for (int y = rect.y0; y < rect.y1; ++y) {
+        const std::uint32_t* up = row(y - 1) + sx;
+        const std::uint32_t* mid = row(y) + sx;
+        const std::uint32_t* down = row(y + 1) + sx;
+        // The row that the next line of the scan reads first, asked for ahead of time.
+        if (y + r + 2 < picture.height)
+            for (int x = sx; x < sx1; x += 16) __builtin_prefetch(row(y + r + 2) + x, 0, 2);
+        // Local maxima first, in a loop without branches that runs on vectors; most pixels end there.
+        for (int i = 0; i < width; ++i) {
+            const std::uint32_t p = mid[i];
+            local[i] = static_cast<std::uint8_t>((mid[i - 1] < p) & (p >= mid[i + 1]) & (up[i] < p) & (p >= down[i]));
+        }
+        std::fill(local + width, local + width + 8, 0);
+        const std::uint32_t* north0 = row(y - r) + sx;
+        const std::uint32_t* north1 = row(y - r - 1) + sx;
+        const std::uint32_t* south0 = row(y + r) + sx;
+        const std::uint32_t* south1 = row(y + r + 1) + sx;
+        // The maxima eight at a time, so that the loop does not guess wrong at every pixel.
+        for (int group = 0; group < width; group += 8) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, local + group, sizeof bytes);
+            for (; bytes != 0; bytes &= bytes - 1) {
+                const int i = group + __builtin_ctzll(bytes) / 8;
+                const std::uint64_t block = static_cast<std::uint64_t>(up[i - 1]) + up[i] + up[i + 1] + mid[i - 1] +
+                                            mid[i] + mid[i + 1] + down[i - 1] + down[i] + down[i + 1];
+                const std::int64_t b = static_cast<std::int64_t>(block / 9);
+                const std::int64_t E = static_cast<std::int64_t>(mid[i + r]) + mid[i + r + 1];
+                const std::int64_t W = static_cast<std::int64_t>(mid[i - r]) + mid[i - r - 1];
+                const std::int64_t S = static_cast<std::int64_t>(south0[i]) + south1[i];
+                const std::int64_t N = static_cast<std::int64_t>(north0[i]) + north1[i];
+                const std::int64_t limit = 2 * b - std::max({E, W, S, N});
+                if (limit <= floor) continue;
+                if (peaks.size() >= cap) return true;
+                peaks.push_back(Peak{sx + i, y, b, (E + W + S + N) / 8, limit});
+            }
+        }
+    }
+    return false;
+}
+
 PeakList findPeaks(const Picture& picture, const ScanRect& rect, int r, std::int64_t floor, std::size_t cap) {
     PeakList list;
     list.r = r;
     list.rect = rect;
     list.floor = floor;
-    list.peaks.reserve(std::min<std::size_t>(cap, 1 << 16));
-    const auto row = [&](int y) { return reinterpret_cast<const std::uint32_t*>(picture.plane0 + y * kPlaneStride); };
-    // The picture is scanned in strips of 1024 columns, so that the seven rows each pixel reads stay in the
-    // nearest cache whatever the picture's width; the peaks are put back into raster order afterwards. A strip
-    // keeps at most `cap` of its own: one beyond that cannot be among the first `cap` of the picture.
-    constexpr int kStrip = 1024;
-    std::uint8_t local[kStrip + 8];
-    for (int sx = rect.x0; sx < rect.x1; sx += kStrip) {
-        const int sx1 = std::min(rect.x1, sx + kStrip);
-        const int width = sx1 - sx;
-        std::size_t inStrip = 0;
-        bool full = false; // the strip holds a peak beyond its first `cap`
-        for (int y = rect.y0; y < rect.y1 && !full; ++y) {
-            const std::uint32_t* up = row(y - 1) + sx;
-            const std::uint32_t* mid = row(y) + sx;
-            const std::uint32_t* down = row(y + 1) + sx;
-            // The row that the next line of the scan reads first, asked for ahead of time.
-            if (y + r + 2 < picture.height)
-                for (int x = sx; x < sx1; x += 16) __builtin_prefetch(row(y + r + 2) + x, 0, 2);
-            // Local maxima first, in a loop without branches that runs on vectors; most pixels end there.
-            for (int i = 0; i < width; ++i) {
-                const std::uint32_t p = mid[i];
-                local[i] =
-                    static_cast<std::uint8_t>((mid[i - 1] < p) & (p >= mid[i + 1]) & (up[i] < p) & (p >= down[i]));
-            }
-            std::fill(local + width, local + width + 8, 0);
-            const std::uint32_t* north0 = row(y - r) + sx;
-            const std::uint32_t* north1 = row(y - r - 1) + sx;
-            const std::uint32_t* south0 = row(y + r) + sx;
-            const std::uint32_t* south1 = row(y + r + 1) + sx;
-            // The maxima eight at a time, so that the loop does not guess wrong at every pixel.
-            for (int group = 0; group < width && !full; group += 8) {
-                std::uint64_t bytes;
-                std::memcpy(&bytes, local + group, sizeof bytes);
-                for (; bytes != 0; bytes &= bytes - 1) {
-                    const int i = group + __builtin_ctzll(bytes) / 8;
-                    const std::uint64_t block = static_cast<std::uint64_t>(up[i - 1]) + up[i] + up[i + 1] + mid[i - 1] +
-                                                mid[i] + mid[i + 1] + down[i - 1] + down[i] + down[i + 1];
-                    const std::int64_t b = static_cast<std::int64_t>(block / 9);
-                    const std::int64_t E = static_cast<std::int64_t>(mid[i + r]) + mid[i + r + 1];
-                    const std::int64_t W = static_cast<std::int64_t>(mid[i - r]) + mid[i - r - 1];
-                    const std::int64_t S = static_cast<std::int64_t>(south0[i]) + south1[i];
-                    const std::int64_t N = static_cast<std::int64_t>(north0[i]) + north1[i];
-                    const std::int64_t limit = 2 * b - std::max({E, W, S, N});
-                    if (limit <= floor) continue;
-                    if (inStrip >= cap) {
-                        full = list.cut = true;
-                        break;
-                    }
-                    list.peaks.push_back(Peak{sx + i, y, b, (E + W + S + N) / 8, limit});
-                    ++inStrip;
-                }
-            }
+    const int strips = rect.x1 > rect.x0 ? (rect.x1 - rect.x0 + kStrip - 1) / kStrip : 0;
+    // Each strip on its own; a large scan spreads them over threads. They are joined in column order, which the
+    // sort into raster order below makes no matter.
+    std::vector<std::vector<Peak>> found(static_cast<std::size_t>(strips));
+    std::vector<char> full(static_cast<std::size_t>(strips), 0);
+    auto scan = [&](int first, int step) {
+        for (int k = first; k < strips; k += step) {
+            const int sx = rect.x0 + k * kStrip;
+            std::vector<Peak>& peaks = found[static_cast<std::size_t>(k)];
+            peaks.reserve(std::min<std::size_t>(cap, 1 << 14));
+            full[static_cast<std::size_t>(k)] =
+                scanStrip(picture, rect, r, floor, cap, sx, std::min(rect.x1, sx + kStrip), peaks);
         }
+    };
+    const long long pixels = static_cast<long long>(std::max(rect.x1 - rect.x0, 0)) * std::max(rect.y1 - rect.y0, 0);
+    const int parts = platform::partsFor(pixels, kThreadedScanPixels, strips);
+    platform::runSideBySide(parts, [&](int part) { scan(part, parts); });
+    std::size_t total = 0;
+    for (const std::vector<Peak>& peaks : found) total += peaks.size();
+    list.peaks.reserve(total);
+    for (int k = 0; k < strips; ++k) {
+        list.peaks.insert(list.peaks.end(), found[static_cast<std::size_t>(k)].begin(),
+                          found[static_cast<std::size_t>(k)].end());
+        list.cut = list.cut || full[static_cast<std::size_t>(k)] != 0;
     }
     if (rect.x1 - rect.x0 > kStrip)
         std::sort(list.peaks.begin(), list.peaks.end(),
@@ -241,16 +268,12 @@ void prefetchSquare(const Picture& picture, int x, int y, int half, bool green, 
 
 namespace {
 // measureStarFluxes, with each star's refusal (None when it was measured) in `edges` when asked for.
+// Measurings of about this many stars on run in parts on several threads.
+constexpr long long kThreadedMeasureStars = 64;
+
 int measureEach(const Picture& picture, const ApertureSettings& aperture, bool greenNet, std::int32_t* xs,
                 std::int32_t* ys, std::int32_t* fluxes, int count, const Overlay* overlay, Refusal* firstRefusal,
                 EdgeRefusal* edges) {
-    int refused = 0;
-    int refusedStar = -1;
-    const auto refuse = [&](int x, int y, EdgeRefusal edge) {
-        if (refused == 0 && firstRefusal != nullptr) *firstRefusal = Refusal{x, y, edge};
-        if (edges != nullptr) edges[refusedStar] = edge;
-        ++refused;
-    };
     if (edges != nullptr) std::fill(edges, edges + std::max(count, 0), EdgeRefusal::None);
     // Stars are measured row band by row band: neighbours in the order then share the pages of their rows.
     // Each star's result depends on its own square only, so the order changes nothing else.
@@ -259,35 +282,62 @@ int measureEach(const Picture& picture, const ApertureSettings& aperture, bool g
     std::sort(order.begin(), order.end(), [&](int a, int b) { return ys[a] != ys[b] ? ys[a] < ys[b] : a < b; });
     const int reach = static_cast<int>(std::clamp(std::max(2LL * aperture.R, static_cast<long long>(aperture.U)) + 1,
                                                   1LL, static_cast<long long>(kPlaneStride)));
-    // Squares are asked for a few stars ahead, so that they arrive while the stars before them are summed.
-    constexpr std::size_t kAhead = 4;
-    for (std::size_t k = 0; k < std::min(kAhead, order.size()); ++k)
-        prefetchSquare(picture, xs[order[k]], ys[order[k]], reach, aperture.colour, aperture.colour && aperture.red);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const int i = order[k];
-        refusedStar = i;
-        if (k + kAhead < order.size())
-            prefetchSquare(picture, xs[order[k + kAhead]], ys[order[k + kAhead]], reach, aperture.colour,
+    // What measuring each star came to: refused, or measured (and so marked).
+    std::vector<EdgeRefusal> refusal(order.size(), EdgeRefusal::None);
+    std::vector<char> measured(order.size(), 0);
+    // The stars order[first .. end-1]: each writes only its own entries.
+    const auto measureRange = [&](std::size_t first, std::size_t end) {
+        // Squares are asked for a few stars ahead, so that they arrive while the stars before them are summed.
+        constexpr std::size_t kAhead = 4;
+        for (std::size_t k = first; k < std::min(first + kAhead, end); ++k)
+            prefetchSquare(picture, xs[order[k]], ys[order[k]], reach, aperture.colour,
                            aperture.colour && aperture.red);
-        fluxes[i] = 0;
-        const TrackResult tracked = trackStar(picture, aperture, xs[i], ys[i], aperture.R);
-        if (tracked.status != 0) {
-            refuse(xs[i], ys[i], tracked.edge == EdgeRefusal::None ? EdgeRefusal::NearEdge : tracked.edge);
-            continue;
+        for (std::size_t k = first; k < end; ++k) {
+            const int i = order[k];
+            if (k + kAhead < end)
+                prefetchSquare(picture, xs[order[k + kAhead]], ys[order[k + kAhead]], reach, aperture.colour,
+                               aperture.colour && aperture.red);
+            fluxes[i] = 0;
+            const TrackResult tracked = trackStar(picture, aperture, xs[i], ys[i], aperture.R);
+            if (tracked.status != 0) {
+                refusal[static_cast<std::size_t>(i)] =
+                    tracked.edge == EdgeRefusal::None ? EdgeRefusal::NearEdge : tracked.edge;
+                continue;
+            }
+            xs[i] = tracked.x;
+            ys[i] = tracked.y;
+            ApertureSums sums;
+            const EdgeRefusal edge = measureAperture(picture, aperture, xs[i], ys[i], aperture.U, RingSides{}, sums);
+            if (edge != EdgeRefusal::None) {
+                refusal[static_cast<std::size_t>(i)] = edge;
+                continue;
+            }
+            measured[static_cast<std::size_t>(i)] = 1;
+            if (sums.nBackPixels == 0) continue;
+            const double net = greenNet ? static_cast<double>(sums.sumG) - sums.backScaledG()
+                                        : static_cast<double>(sums.sum) - sums.backScaled();
+            fluxes[i] = clampToInt32(net);
         }
-        xs[i] = tracked.x;
-        ys[i] = tracked.y;
-        ApertureSums sums;
-        const EdgeRefusal edge =
-            measureAperture(picture, aperture, xs[i], ys[i], aperture.U, RingSides{}, sums, overlay, 2);
+    };
+    // Many stars in contiguous parts of the order side by side; the refusals and the marks then in order.
+    const int parts = platform::partsFor(static_cast<long long>(order.size()), kThreadedMeasureStars, 8);
+    platform::runSideBySide(parts, [&](int part) {
+        measureRange(order.size() * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts),
+                     order.size() * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts));
+    });
+    // Worked out at the first star measured: only a square inside the picture is ever marked.
+    std::optional<ApertureMarks> marks;
+    int refused = 0;
+    for (const int i : order) {
+        const EdgeRefusal edge = refusal[static_cast<std::size_t>(i)];
         if (edge != EdgeRefusal::None) {
-            refuse(xs[i], ys[i], edge);
-            continue;
+            if (refused == 0 && firstRefusal != nullptr) *firstRefusal = Refusal{xs[i], ys[i], edge};
+            if (edges != nullptr) edges[i] = edge;
+            ++refused;
+        } else if (measured[static_cast<std::size_t>(i)] != 0 && overlay != nullptr) {
+            if (!marks) marks = apertureMarks(aperture, aperture.U, RingSides{}, 2);
+            drawMarks(*marks, xs[i], ys[i], *overlay);
         }
-        if (sums.nBackPixels == 0) continue;
-        const double net = greenNet ? static_cast<double>(sums.sumG) - sums.backScaledG()
-                                    : static_cast<double>(sums.sum) - sums.backScaled();
-        fluxes[i] = clampToInt32(net);
     }
     return refused;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/side_by_side.h"
+
 namespace brelmo {
 
 namespace {
@@ -48,7 +50,7 @@ std::optional<CopyShape> shapeOfCopy(const CDib& dib, bool colour, int rowWidth,
 
 void CDib::Clear() {
     m_header.clear();
-    m_image.clear();
+    m_image = {};
     m_palette.clear();
     m_dwSizeImage = 0;
     m_nColorTableEntries = 0;
@@ -56,7 +58,7 @@ void CDib::Clear() {
 
 void CDib::Swap(CDib& other) {
     m_header.swap(other.m_header);
-    m_image.swap(other.m_image);
+    std::swap(m_image, other.m_image);
     m_palette.swap(other.m_palette);
     std::swap(m_dwSizeImage, other.m_dwSizeImage);
     std::swap(m_nColorTableEntries, other.m_nColorTableEntries);
@@ -194,7 +196,7 @@ int CDib::ReadBmp(std::FILE* file, platform::Host& host, const char* readError1,
     BuildPalette();
     SelectIntoDc(false);
 
-    m_image.resize(m_dwSizeImage);
+    m_image = platform::ZeroBlock(m_dwSizeImage);
     if (std::fread(m_image.data(), 1, m_image.size(), file) != m_image.size()) {
         Clear();
         host.messageBox(failure);
@@ -230,12 +232,15 @@ void CDib::CreateDisplaySection(int height, int width) {
     m_dwSizeImage = static_cast<std::uint32_t>(strideOf(24, static_cast<std::uint64_t>(width)) *
                                                static_cast<std::uint64_t>(height));
     h.biSizeImage = m_dwSizeImage;
-    m_image.assign(m_dwSizeImage, 0);
+    m_image = platform::ZeroBlock(m_dwSizeImage);
 }
 
 std::uint8_t* CDib::Buffer(std::size_t bytes) {
     bytes = std::min(bytes, kBufferBytes);
-    if (m_buffer.size() < bytes) m_buffer.resize(bytes);
+    if (bytes > m_bufferSize) {
+        if (m_buffer.empty()) m_buffer = platform::ZeroBlock(kBufferBytes);
+        m_bufferSize = bytes;
+    }
     return m_buffer.data();
 }
 
@@ -244,17 +249,27 @@ void CDib::CopyBitsIn(bool colour, int rowWidth, int rows, int firstRow) {
     if (!shape) return;
     const auto [bitmapBytes, bufferBytes, width, copiedRows, height, stride] = *shape;
     const std::uint8_t* buffer = Buffer(static_cast<std::size_t>(rowWidth) * copiedRows * bufferBytes);
-    for (int y = std::max(firstRow, 0); y < copiedRows; ++y) {
-        const std::uint8_t* from = buffer + static_cast<std::size_t>(y) * rowWidth * bufferBytes;
-        std::uint8_t* to = m_image.data() + static_cast<std::size_t>(height - 1 - y) * stride;
-        if (bufferBytes == bitmapBytes) {
-            std::memcpy(to, from, static_cast<std::size_t>(width) * bufferBytes);
-            continue;
+    const int first = std::max(firstRow, 0);
+    const auto copyRows = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* from = buffer + static_cast<std::size_t>(y) * rowWidth * bufferBytes;
+            std::uint8_t* to = m_image.data() + static_cast<std::size_t>(height - 1 - y) * stride;
+            if (bufferBytes == bitmapBytes) {
+                std::memcpy(to, from, static_cast<std::size_t>(width) * bufferBytes);
+                continue;
+            }
+            for (int x = 0; x < width; ++x, from += bufferBytes, to += bitmapBytes) {
+                for (int c = 0; c < bitmapBytes; ++c) to[c] = from[bufferBytes == 3 ? std::min(c, 2) : 0];
+            }
         }
-        for (int x = 0; x < width; ++x, from += bufferBytes, to += bitmapBytes) {
-            for (int c = 0; c < bitmapBytes; ++c) to[c] = from[bufferBytes == 3 ? std::min(c, 2) : 0];
-        }
-    }
+    };
+    // A large copy in bands of rows side by side: the first touches of the bitmap's pages are spread too.
+    const int count = std::max(copiedRows - first, 0);
+    const int bands = platform::partsFor(static_cast<long long>(count) * width, 1 << 18, 8);
+    platform::runSideBySide(bands, [&](int b) {
+        copyRows(first + static_cast<int>(static_cast<long long>(count) * b / bands),
+                 first + static_cast<int>(static_cast<long long>(count) * (b + 1) / bands));
+    });
 }
 
 void CDib::CopyBitsOut(bool colour, int rowWidth, int rows) {

@@ -4,7 +4,8 @@
 // working byte buffer beside it. It reads and writes BMP files and is the display bitmap of the picture view:
 // the renderers write the buffer (rows of whole pixels, top row first, no fill bytes) and copy it into the
 // bitmap in one call; the readers copy the bitmap out into the buffer to get at the pixels. The display is
-// true colour, so palettes are kept as data only.
+// true colour, so palettes are kept as data only. The bitmap's bits and the buffer are zero pages from the
+// kernel until written: a large picture's display costs only the rows that are drawn.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "platform/canvas.h"
 #include "platform/host.h"
+#include "platform/large_block.h"
 
 namespace brelmo {
 
@@ -77,9 +79,10 @@ public:
     void CopyBitsOut(bool colour, int rowWidth, int rows);
     // Rows firstRow .. rows-1 only, when firstRow is given.
     void CopyBitsIn(bool colour, int rowWidth, int rows, int firstRow = 0);
-    // The working buffer, grown (never shrunk) to at least `bytes`, at most kBufferBytes.
+    // The working buffer, grown (never shrunk) to at least `bytes`, at most kBufferBytes; bytes not yet
+    // written are 0.
     std::uint8_t* Buffer(std::size_t bytes);
-    std::size_t BufferSize() const { return m_buffer.size(); }
+    std::size_t BufferSize() const { return m_bufferSize; }
 
 private:
     const BitmapInfoHeader& Header() const { return *reinterpret_cast<const BitmapInfoHeader*>(m_header.data()); }
@@ -87,9 +90,10 @@ private:
     int ReadBmp(std::FILE* file, platform::Host& host, const char* readError1, const char* readError2,
                 const char* failure);
 
-    std::vector<std::uint8_t> m_buffer;
+    platform::ZeroBlock m_buffer; // kBufferBytes from the first use on
+    std::size_t m_bufferSize = 0;
     std::vector<std::uint8_t> m_header; // 40-byte header and the colour table behind it
-    std::vector<std::uint8_t> m_image;  // pixel bits
+    platform::ZeroBlock m_image;        // pixel bits
     std::uint32_t m_dwSizeImage = 0;
     int m_nColorTableEntries = 0;
     std::vector<std::uint32_t> m_palette; // 0x00RRGGBB per colour-table entry

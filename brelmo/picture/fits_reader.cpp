@@ -1,9 +1,15 @@
 #include "brelmo/picture/fits_reader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "platform/side_by_side.h"
 #include "platform/text.h"
 
 #if defined(__SSE2__)
@@ -387,6 +393,24 @@ void decodeRow(const std::uint8_t* p, int samples, const SampleDecoder& sample, 
     }
 }
 
+// Reads exactly `bytes` at `offset` of the file; false when it ends before.
+bool readAt(int fd, std::uint8_t* into, std::size_t bytes, off_t offset) {
+    while (bytes > 0) {
+        const ssize_t got = pread(fd, into, bytes, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        into += got;
+        bytes -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+// Bands of rows for a grey picture: one below about a million samples, else up to four.
+int automaticBands(const FitsDecoding& d) {
+    return platform::partsFor(static_cast<long long>(d.naxis1) * d.naxis2, 1 << 20, 4);
+}
+
 } // namespace
 
 int FitsDecodedWidth(const FitsDecoding& d) {
@@ -395,7 +419,8 @@ int FitsDecodedWidth(const FitsDecoding& d) {
 
 int FitsDecodedHeight(const FitsDecoding& d) { return (isColour(d.layout) ? d.naxis2 / 2 : d.naxis2) + 1; }
 
-bool DecodeFitsData(std::FILE* file, const FitsDecoding& d, const FitsPlanes& planes, std::uint8_t* rowBuffer) {
+bool DecodeFitsData(std::FILE* file, const FitsDecoding& d, const FitsPlanes& planes, std::uint8_t* rowBuffer,
+                    int bands) {
     const int bytesPerSample = d.bitpix == 16 ? 2 : 4;
     const std::size_t rowBytes = static_cast<std::size_t>(d.naxis1) * bytesPerSample;
     const SampleDecoder sample{d.bitpix, d.bzero, d.bscale, d.bitpix == 16 && d.bzero == 32768 && d.bscale == 1};
@@ -410,18 +435,51 @@ bool DecodeFitsData(std::FILE* file, const FitsDecoding& d, const FitsPlanes& pl
     if (!isColour(d.layout)) {
         const bool flipped = d.layout == FitsLayout::Flipped;
         clearCells(flipped ? 0 : height - 1, 0, width);
-        const int rowsPerRead = std::max(1, static_cast<int>(kFitsRowBufferBytes / std::max<std::size_t>(rowBytes, 1)));
-        for (int r = 0; r < d.naxis2;) {
-            const int count = std::min(rowsPerRead, d.naxis2 - r);
-            if (std::fread(rowBuffer, 1, rowBytes * count, file) != rowBytes * count) return false;
-            for (int i = 0; i < count; ++i, ++r) {
-                const int y = flipped ? d.naxis2 - r : r;
-                decodeRow(rowBuffer + rowBytes * i, d.naxis1, sample, row(planes.pix, y), row(planes.red, y),
-                          row(planes.green, y));
-                clearCells(y, d.naxis1, width);
+        // File rows r0 .. r1-1, read `rows` at a time into buffer by read(buffer, first row, rows).
+        auto decodeRows = [&](int r0, int r1, std::uint8_t* buffer, int rowsPerRead, auto read) {
+            for (int r = r0; r < r1;) {
+                const int count = std::min(rowsPerRead, r1 - r);
+                if (!read(buffer, r, count)) return false;
+                for (int i = 0; i < count; ++i, ++r) {
+                    const int y = flipped ? d.naxis2 - r : r;
+                    decodeRow(buffer + rowBytes * i, d.naxis1, sample, row(planes.pix, y), row(planes.red, y),
+                              row(planes.green, y));
+                    clearCells(y, d.naxis1, width);
+                }
             }
+            return true;
+        };
+        const int rowsInBuffer =
+            std::max(1, static_cast<int>(kFitsRowBufferBytes / std::max<std::size_t>(rowBytes, 1)));
+        const int count = std::clamp(bands > 0 ? bands : automaticBands(d), 1, std::max(1, rowsInBuffer));
+        const int fd = count > 1 ? fileno(file) : -1;
+        const off_t start = fd >= 0 ? ftello(file) : -1;
+        const off_t total = static_cast<off_t>(rowBytes) * d.naxis2;
+        struct stat info {};
+        if (start < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size - start < total) {
+            // One pass in file order; a file that ends early leaves the rows before its end decoded.
+            return decodeRows(0, d.naxis2, rowBuffer, rowsInBuffer, [&](std::uint8_t* buffer, int, int rows) {
+                return std::fread(buffer, 1, rowBytes * rows, file) == rowBytes * rows;
+            });
         }
-        return true;
+        // A large picture in bands of rows on several threads, each with its share of the row buffer: the
+        // decoding and the first touches of the planes' pages run side by side. Every row is written once, by
+        // the band that holds it, exactly as the one pass writes it.
+        const int rowsPerRead = rowsInBuffer / count;
+        std::vector<char> done(static_cast<std::size_t>(count), 0);
+        auto band = [&](int b) {
+            std::uint8_t* buffer = rowBuffer + static_cast<std::size_t>(b) * rowsPerRead * rowBytes;
+            done[static_cast<std::size_t>(b)] =
+                decodeRows(static_cast<int>(static_cast<long long>(d.naxis2) * b / count),
+                           static_cast<int>(static_cast<long long>(d.naxis2) * (b + 1) / count), buffer, rowsPerRead,
+                           [&](std::uint8_t* into, int first, int rows) {
+                               return readAt(fd, into, rowBytes * rows, start + static_cast<off_t>(rowBytes) * first);
+                           });
+        };
+        platform::runSideBySide(count, band);
+        // The file is left where the one pass leaves it: behind the data.
+        return fseeko(file, start + total, SEEK_SET) == 0 &&
+               std::all_of(done.begin(), done.end(), [](char ok) { return ok != 0; });
     }
 
     // 2 x 2 colour cells: red top left, green top right and bottom left, blue bottom right.

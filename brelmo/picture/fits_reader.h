@@ -109,8 +109,11 @@ constexpr std::size_t kFitsRowBufferBytes = 64 * 5000 * 4;
 // Decodes the data at the file's position: every sample becomes BZERO + BSCALE x value, limited to 0..65535.
 // Reads as many whole rows (row pairs for the colour layouts) at a time as rowBuffer holds; it must hold
 // kFitsRowBufferBytes. The sizes must fit the planes (checked by the caller). False
-// when the file ends early; the planes may then hold part of the picture.
-bool DecodeFitsData(std::FILE* file, const FitsDecoding& decoding, const FitsPlanes& planes, std::uint8_t* rowBuffer);
+// when the file ends early; the planes may then hold part of the picture. A grey picture in a file that holds
+// all its data is decoded in `bands` bands of rows side by side (0: as many as its size and the machine's
+// cores make worthwhile), with the same result.
+bool DecodeFitsData(std::FILE* file, const FitsDecoding& decoding, const FitsPlanes& planes, std::uint8_t* rowBuffer,
+                    int bands = 0);
 
 // Mean of plane 0 over the central half, every third column and row.
 int FitsMeanValue(const std::int32_t* pix, int stride, int naxis1, int naxis2);

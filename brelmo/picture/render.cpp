@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/side_by_side.h"
+
 namespace brelmo {
 
 namespace {
@@ -14,21 +16,31 @@ inline int displayLevel(std::int32_t value, float contrast, float brightness) {
     return static_cast<int>(std::clamp(level, -1.0f, 256.0f));
 }
 
-} // namespace
+// Renders of about this many pixels on run in bands of rows on several threads.
+constexpr long long kThreadedRenderPixels = 1 << 18;
 
-void RenderColourRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
-                      std::uint8_t* out) {
-    const float offset = static_cast<float>(brightness);
-    // The levels of the usual 16-bit values, worked out once; larger values are worked out per pixel.
+// band(first row, end row) over rows 0 .. rows-1 in `bands` bands side by side (0: by the size and the
+// machine's cores). Every row belongs to one band, and a row's bytes depend on that row alone.
+template <typename Band>
+void inBands(int rows, int width, int bands, const Band& band) {
+    if (bands <= 0) bands = platform::partsFor(static_cast<long long>(rows) * width, kThreadedRenderPixels, 8);
+    bands = std::clamp(bands, 1, std::max(rows, 1));
+    platform::runSideBySide(bands, [&](int b) {
+        band(static_cast<int>(static_cast<long long>(rows) * b / bands),
+             static_cast<int>(static_cast<long long>(rows) * (b + 1) / bands));
+    });
+}
+
+// Rows y0 .. y1-1 of the colour display; the levels of values below 65536 come from the table. Everything it
+// reads is a parameter: the byte stores cannot make the compiler read it again.
+void renderColourBand(const PlaneRows planes, const int width, const int y0, const int y1, const std::int16_t* table,
+                      const float contrast, const float offset, const bool labels, std::uint8_t* const out) {
     constexpr std::uint32_t kTable = 65536;
-    std::vector<std::int16_t> table(kTable);
-    for (std::uint32_t v = 0; v < kTable; ++v)
-        table[v] = static_cast<std::int16_t>(displayLevel(static_cast<std::int32_t>(v), contrast, offset));
     auto level = [&](std::int32_t value) {
         const std::uint32_t v = static_cast<std::uint32_t>(value);
         return v < kTable ? static_cast<int>(table[v]) : displayLevel(value, contrast, offset);
     };
-    for (int y = 0; y < rows; ++y) {
+    for (int y = y0; y < y1; ++y) {
         const std::int32_t* pix = planes.pix + static_cast<std::ptrdiff_t>(y) * planes.stride;
         const std::int32_t* red = planes.red + static_cast<std::ptrdiff_t>(y) * planes.stride;
         const std::int32_t* green = planes.green + static_cast<std::ptrdiff_t>(y) * planes.stride;
@@ -61,9 +73,10 @@ void RenderColourRows(const PlaneRows& planes, int width, int rows, float contra
     }
 }
 
-void RenderGreyRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
-                    std::uint8_t* out) {
-    for (int y = 0; y < rows; ++y) {
+// Rows y0 .. y1-1 of the grey display, from parameters only as above.
+void renderGreyBand(const PlaneRows planes, const int width, const int y0, const int y1, const float contrast,
+                    const int brightness, const bool labels, std::uint8_t* const out) {
+    for (int y = y0; y < y1; ++y) {
         const std::int32_t* pix = planes.pix + static_cast<std::ptrdiff_t>(y) * planes.stride;
         const std::uint8_t* overlay = planes.overlay + static_cast<std::ptrdiff_t>(y) * planes.stride;
         std::uint8_t* o = out + static_cast<std::ptrdiff_t>(y) * width;
@@ -78,6 +91,26 @@ void RenderGreyRows(const PlaneRows& planes, int width, int rows, float contrast
             o[x] = byte;
         }
     }
+}
+
+} // namespace
+
+void RenderColourRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
+                      std::uint8_t* out, int bands) {
+    const float offset = static_cast<float>(brightness);
+    // The levels of the usual 16-bit values, worked out once; larger values are worked out per pixel.
+    std::vector<std::int16_t> table(65536);
+    for (std::uint32_t v = 0; v < table.size(); ++v)
+        table[v] = static_cast<std::int16_t>(displayLevel(static_cast<std::int32_t>(v), contrast, offset));
+    inBands(rows, width, bands, [&](int y0, int y1) {
+        renderColourBand(planes, width, y0, y1, table.data(), contrast, offset, labels, out);
+    });
+}
+
+void RenderGreyRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
+                    std::uint8_t* out, int bands) {
+    inBands(rows, width, bands,
+            [&](int y0, int y1) { renderGreyBand(planes, width, y0, y1, contrast, brightness, labels, out); });
 }
 
 } // namespace brelmo

@@ -8,6 +8,7 @@
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/workspace/brelmo_view.h"
 #include "brelmo/workspace/star_dialogs.h"
+#include "platform/side_by_side.h"
 #include "platform/text.h"
 
 namespace brelmo {
@@ -42,10 +43,14 @@ void CBrelmoView::ResetStarTables() {
     m_bStarsSearched = 0;
     ResetStarColumns();
     const int height = std::clamp(m_nHeight, 0, kPlaneRows), width = std::clamp(m_nWidth, 0, kPlaneColumns);
-    for (int y = 0; y < height; ++y) {
-        std::memset(m_acOverlay[y], 0, static_cast<std::size_t>(width));
-        std::memset(m_acStarMap[y], ' ', static_cast<std::size_t>(width));
-    }
+    // A large picture's rows in bands side by side: often the first touches of these pages.
+    const int bands = platform::partsFor(static_cast<long long>(height) * width, 1 << 20, 4);
+    platform::runSideBySide(bands, [&](int band) {
+        for (int y = height * band / bands; y < height * (band + 1) / bands; ++y) {
+            std::memset(m_acOverlay[y], 0, static_cast<std::size_t>(width));
+            std::memset(m_acStarMap[y], ' ', static_cast<std::size_t>(width));
+        }
+    });
     m_nSearchState = 0;
     // The references and their scale belong to the stars just cleared.
     m_nP1Star = m_nP2Star = 0;

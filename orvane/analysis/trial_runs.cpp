@@ -1,8 +1,8 @@
 #include "orvane/analysis/trial_runs.h"
 
 #include <cstdint>
-#include <system_error>
-#include <thread>
+
+#include "platform/side_by_side.h"
 
 namespace orvane {
 
@@ -11,7 +11,7 @@ namespace trial_runs {
 int ThreadsFor(double pointTrials, int threads) {
     if (threads > 0) return threads;
     if (!(pointTrials >= kThreadedPointTrials)) return 1;
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return platform::usableCores();
 }
 
 namespace {
@@ -38,16 +38,7 @@ void ForEachRun(int first, int end, int threads, int group, const std::function<
     const auto start = [&](int run) {
         return static_cast<int>(std::min<std::int64_t>(end, first + run * groups / runs * group));
     };
-    std::vector<std::jthread> workers;
-    workers.reserve(static_cast<std::size_t>(runs - 1));
-    int run = 1;
-    try {
-        for (; run < runs; ++run) workers.emplace_back([&, run] { work(run, start(run), start(run + 1)); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the runs not started go on the calling thread.
-    }
-    for (; run < runs; ++run) work(run, start(run), start(run + 1));
-    work(0, start(0), start(1));
+    platform::runSideBySide(runs, [&](int run) { work(run, start(run), start(run + 1)); });
 }
 
 } // namespace trial_runs

@@ -16,8 +16,8 @@ namespace trial_runs {
 // starting threads costs about as much as they save.
 constexpr double kThreadedPointTrials = 2e6;
 
-// The threads of a search: `threads` when above 0; otherwise one below kThreadedPointTrials and one per
-// hardware thread from there on.
+// The threads of a search: `threads` when above 0; otherwise one below kThreadedPointTrials and one per core
+// the process may run on from there on.
 int ThreadsFor(double pointTrials, int threads = 0);
 
 // The number of runs of the trials first <= k < end, cut into groups of `group` trials (the last may be shorter)

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <thread>
 
 #include "platform/large_block.h"
+#include "platform/side_by_side.h"
 
 namespace snapvoy {
 
@@ -146,9 +146,9 @@ Encoded encodePng(const Pixels& pixels) {
         out.error = "no memory for the picture";
         return out;
     }
-    // Rows are filtered in bands on the hardware threads: a row's filters need only it and the row above.
-    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
-                                   std::max(1, static_cast<int>(filteredSize / kBytesPerFilterThread)));
+    // Rows are filtered in bands side by side: a row's filters need only it and the row above.
+    const int threads = platform::partsFor(static_cast<long long>(filteredSize), 2 * kBytesPerFilterThread,
+                                           static_cast<int>(filteredSize / kBytesPerFilterThread));
     const auto filterBand = [&](int band) {
         const int y0 = static_cast<int>(static_cast<long long>(pixels.height) * band / threads);
         const int y1 = static_cast<int>(static_cast<long long>(pixels.height) * (band + 1) / threads);
@@ -160,11 +160,7 @@ Encoded encodePng(const Pixels& pixels) {
             row.swap(above);
         }
     };
-    {
-        std::vector<std::jthread> workers;
-        for (int band = 1; band < threads; ++band) workers.emplace_back(filterBand, band);
-        filterBand(0);
-    }
+    platform::runSideBySide(threads, filterBand);
 
     libdeflate_compressor* compressor = libdeflate_alloc_compressor(kPngCompressionLevel);
     if (!compressor) {

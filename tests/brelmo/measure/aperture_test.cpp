@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "brelmo/measure/aperture.h"
@@ -290,5 +291,48 @@ TEST(Lochblende, MatchesTheBruteForceSums) {
         const float want =
             static_cast<float>(a) - static_cast<float>(n) * static_cast<float>(b) / static_cast<float>(m);
         EXPECT_EQ(lochblendeFlux(pic.picture(), c.x, c.y, c.R, c.U).flux, static_cast<int>(want));
+    }
+} // The aperture marks come from offsets worked out once per set of settings: they set the cells that testing every
+// cell of the square against both circles sets (as measuring drew them before), clipped to the overlay.
+TEST(ApertureMarks, SetTheCellsOfTheCircleTest) {
+    struct Case {
+        int R, U, box, kind;
+        RingSides sides;
+    };
+    const RingSides all;
+    const RingSides someSides{true, false, false, true};
+    const Case cases[] = {{6, 14, 14, 2, all}, {3, 8, 8, 1, all},       {5, 9, 9, 3, someSides},
+                          {0, 4, 4, 2, all},   {2, 7, 9, 2, someSides}, {4, 4, 4, 0, all}};
+    constexpr int kWidth = 40, kHeight = 30;
+    for (const Case& c : cases) {
+        ApertureSettings settings;
+        settings.R = c.R;
+        settings.U = c.U;
+        for (const auto& [x, y] : {std::pair{20, 15}, std::pair{1, 2}, std::pair{38, 28}}) {
+            std::vector<std::uint8_t> cells(static_cast<std::size_t>(kHeight) * kPlaneStride, 0);
+            std::vector<std::uint8_t> expected = cells;
+            markAperture(settings, x, y, c.box, c.sides, Overlay{cells.data(), kWidth, kHeight}, c.kind);
+            // The test of every cell, as measureAperture drew its marks.
+            const Overlay reference{expected.data(), kWidth, kHeight};
+            auto onCircle = [](long long d2, int r) {
+                const long long outer = 2LL * r + 1;
+                return (r <= 0 || d2 >= 1LL * r * r) && outer > 0 && 4 * d2 < outer * outer;
+            };
+            for (int rr = y - c.box; c.kind >= 1 && rr <= y + c.box; ++rr) {
+                for (int cc = x - c.box; cc <= x + c.box; ++cc) {
+                    const long long d2 = 1LL * (cc - x) * (cc - x) + 1LL * (rr - y) * (rr - y);
+                    const bool side = (rr < y || c.sides.s2) && (rr > y || c.sides.s1) && (cc < x || c.sides.s4) &&
+                                      (cc > x || c.sides.s3);
+                    if ((c.kind >= 2 && onCircle(d2, c.U) && side) || onCircle(d2, c.R)) {
+                        const std::uint8_t code = c.kind == 3 ? kMark255 : kMark253;
+                        reference.set(cc, rr, code);
+                        reference.set(cc + 1, rr, code);
+                        reference.set(cc, rr + 1, code);
+                    }
+                }
+            }
+            EXPECT_TRUE(cells == expected)
+                << "R " << c.R << " U " << c.U << " kind " << c.kind << " at " << x << "," << y;
+        }
     }
 }

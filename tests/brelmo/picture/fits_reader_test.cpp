@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "brelmo/picture/fits_reader.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/fits_writer.h"
+#include "tests/support/scratch_folder.h"
 
 using namespace brelmo;
 
@@ -344,6 +347,72 @@ TEST_F(FitsReading, SixteenBitDecodingMatchesCfitsioPixelForPixel) {
         for (int x = 0; x < kWidth; ++x) {
             ASSERT_EQ(view().m_anPix[kHeight - row][x], values[row * kWidth + x]) << x << "," << row;
             ASSERT_EQ(view().m_anPixG[kHeight - row][x], values[row * kWidth + x] / 3) << x << "," << row;
+        }
+    }
+}
+
+// Decoding in bands of rows on several threads gives the planes, the result and the file position of the one
+// pass, for every sample kind, both grey layouts, widths narrower than the planes' even width, more bands than
+// rows; a file that ends early is decoded in one pass as before.
+TEST(FitsBands, DecodeAsTheOnePassDoes) {
+    struct Case {
+        int bitpix;
+        std::optional<double> bzero;
+        int width, height;
+        FitsLayout layout;
+    };
+    const Case cases[] = {
+        {16, 32768.0, 5000, 67, FitsLayout::Flipped},    {16, 32768.0, 333, 130, FitsLayout::Straight},
+        {16, 1000.0, 7, 5, FitsLayout::Flipped},         {32, std::nullopt, 101, 40, FitsLayout::Straight},
+        {-32, std::nullopt, 64, 9, FitsLayout::Flipped}, {16, 32768.0, 1, 1, FitsLayout::Flipped},
+    };
+    testing_support::ScratchFolder folder;
+    constexpr int kStride = 5002, kRows = 140;
+    constexpr std::size_t kCells = static_cast<std::size_t>(kStride) * kRows;
+    for (const Case& c : cases) {
+        FitsPicture p;
+        p.bitpix = c.bitpix;
+        p.bzero = c.bzero;
+        p.width = c.width;
+        p.height = c.height;
+        std::uint32_t seed = 99;
+        for (int i = 0; i < c.width * c.height; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            p.pixels.push_back(static_cast<double>(seed >> 15) - 3000.0); // some below 0 and above 65535
+        }
+        const std::string bytes = fitsBytes(p);
+        for (const std::size_t cut : {std::size_t{0}, std::size_t{2880}}) {
+            const std::string path = folder.write("bands.fit", bytes.substr(0, bytes.size() - cut));
+            FitsDecoding d;
+            d.bitpix = c.bitpix;
+            d.naxis1 = c.width;
+            d.naxis2 = c.height;
+            d.bzero = c.bzero.value_or(0);
+            d.layout = c.layout;
+            auto decode = [&](int bands, std::vector<std::int32_t>& cells, long& position) {
+                cells.assign(3 * kCells, 0x5A5A5A5A); // what no decoding writes
+                std::vector<std::uint8_t> rowBuffer(kFitsRowBufferBytes);
+                std::FILE* file = std::fopen(path.c_str(), "rb");
+                FitsHeader header;
+                EXPECT_EQ(ReadFitsHeader(file, header), FitsHeaderStatus::Ok);
+                std::fseek(file, header.dataStart, SEEK_SET);
+                const bool ok = DecodeFitsData(
+                    file, d, {cells.data(), cells.data() + kCells, cells.data() + 2 * kCells, kStride, kRows},
+                    rowBuffer.data(), bands);
+                position = std::ftell(file);
+                std::fclose(file);
+                return ok;
+            };
+            std::vector<std::int32_t> onePass, banded;
+            long onePassAt = 0, bandedAt = 0;
+            const bool onePassOk = decode(1, onePass, onePassAt);
+            EXPECT_EQ(onePassOk, cut == 0);
+            for (const int bands : {2, 3, 7, 200}) {
+                EXPECT_EQ(decode(bands, banded, bandedAt), onePassOk) << c.width << " " << bands;
+                EXPECT_EQ(bandedAt, onePassAt) << c.width << " " << bands;
+                EXPECT_TRUE(banded == onePass)
+                    << c.width << " x " << c.height << " in " << bands << " bands, cut " << cut;
+            }
         }
     }
 }

@@ -70,6 +70,41 @@ TEST(PictureRenderers, GainOffsetSaturationAndOverlayCodes) {
     EXPECT_EQ(renderGrey({{400, 0, 0, 200}}, 1.0f, 0, true), (std::vector<std::uint8_t>{255}));
 }
 
+// The renderers split their rows into bands on several threads: the bytes are those of one pass over all rows,
+// for planes with values beyond 16 bits and below 0, every overlay code, labels on and off, odd sizes and more
+// bands than rows.
+TEST(PictureRenderers, BandsGiveTheBytesOfOnePass) {
+    struct Case {
+        int width, rows;
+    };
+    for (const Case c : {Case{701, 413}, Case{3, 2}, Case{5000, 60}}) {
+        const std::size_t cells = static_cast<std::size_t>(c.width) * c.rows;
+        std::vector<std::int32_t> pix(cells), red(cells), green(cells);
+        std::vector<std::uint8_t> overlay(cells);
+        std::uint32_t seed = 5;
+        for (std::size_t i = 0; i < cells; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            red[i] = static_cast<std::int32_t>(seed >> 17);
+            green[i] = static_cast<std::int32_t>((seed >> 3) % 70000);
+            pix[i] = seed % 11 == 0 ? -static_cast<std::int32_t>(seed % 5000) : red[i] + green[i] + (seed >> 20);
+            overlay[i] = static_cast<std::uint8_t>(seed % 9 < 4 ? 252 + seed % 9 : 0);
+        }
+        const PlaneRows planes{pix.data(), red.data(), green.data(), overlay.data(), c.width};
+        for (const bool labels : {false, true}) {
+            std::vector<std::uint8_t> colourOnce(3 * cells), greyOnce(cells);
+            RenderColourRows(planes, c.width, c.rows, 0.013f, -20, labels, colourOnce.data(), 1);
+            RenderGreyRows(planes, c.width, c.rows, 0.013f, -20, labels, greyOnce.data(), 1);
+            for (const int bands : {0, 2, 3, 7, 500}) {
+                std::vector<std::uint8_t> colour(3 * cells, 77), grey(cells, 77);
+                RenderColourRows(planes, c.width, c.rows, 0.013f, -20, labels, colour.data(), bands);
+                RenderGreyRows(planes, c.width, c.rows, 0.013f, -20, labels, grey.data(), bands);
+                EXPECT_TRUE(colour == colourOnce) << c.width << " x " << c.rows << " in " << bands << " bands";
+                EXPECT_TRUE(grey == greyOnce) << c.width << " x " << c.rows << " in " << bands << " bands";
+            }
+        }
+    }
+}
+
 class PictureDisplay : public StartedBrelmo {
 protected:
     void load(int width, int height, double value) {

@@ -129,6 +129,27 @@ TEST_F(StarWindow, AreaByKeyAndTwoClicksThenTheSearchFindsMarksAndMeasures) {
     EXPECT_GT(v.m_anStarRadius[1], 4);
 }
 
+// The reset of the star tables clears the overlay and the star map of a large picture in bands side by side: every
+// row of the picture, and only the picture's columns.
+TEST_F(StarWindow, ResetClearsEveryRowOfALargePicture) {
+    CBrelmoView& v = view();
+    v.m_nWidth = 1203;
+    v.m_nHeight = 1001;
+    for (int y = 0; y <= 1001; ++y)
+        for (const int x : {0, 600, 1202, 1203}) v.m_acOverlay[y][x] = 7, v.m_acStarMap[y][x] = '*';
+    v.ResetStarTables();
+    for (int y = 0; y < 1001; ++y) {
+        for (const int x : {0, 600, 1202}) {
+            ASSERT_EQ(v.m_acOverlay[y][x], 0) << x << "," << y;
+            ASSERT_EQ(v.m_acStarMap[y][x], ' ') << x << "," << y;
+        }
+        ASSERT_EQ(v.m_acOverlay[y][1203], 7) << y;
+        ASSERT_EQ(v.m_acStarMap[y][1203], '*') << y;
+    }
+    EXPECT_EQ(v.m_acOverlay[1001][600], 7);
+    EXPECT_EQ(v.m_acStarMap[1001][600], '*');
+}
+
 TEST_F(StarWindow, EightBitPicturesAreMeasuredInTheirOwnPlane) {
     // An 8-bit BMP fills plane 0 only; planes 1 and 2 still hold an earlier picture.
     StarPicture pic(300, 201);
