@@ -11,13 +11,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
-
-#include <sched.h>
 
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/files/magnitude_math.h"
+#include "platform/side_by_side.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -556,14 +554,6 @@ private:
     unsigned char switchOff_[kBlockPoints] = {};
 };
 
-// The processors this program may run on: fewer than the machine has when it is bound to some (taskset, a
-// container's share), where more threads would only take turns.
-int UsableProcessors() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
 } // namespace
 
 bool IsSummerTime(int year, int month, int day) {
@@ -590,12 +580,12 @@ PhotometryRun MeasureMagnitudes(const PhotometryInput& input, const PhotometryOu
     if (input.threeColours && (!input.coefficients || !output.instrumental[kChannelV] ||
                                !output.instrumental[kChannelB] || !output.instrumental[kChannelR]))
         return {};
-    // The points are shared out in runs of whole blocks over the hardware threads; every point is measured
+    // The points are shared out in runs of whole blocks over the cores the process may use; every point is measured
     // alone, so each run writes only its own points. The corrected catalogue, which the last point measured
     // leaves, is kept per run and taken from the last run that measured a point.
     const long long work = static_cast<long long>(input.points) * input.stars * channels;
     const int blocks = (input.points + kBlockPoints - 1) / kBlockPoints;
-    const int runs = work < kThreadedStarPoints ? 1 : std::clamp(UsableProcessors(), 1, blocks);
+    const int runs = platform::partsFor(work, kThreadedStarPoints, blocks);
     std::vector<std::vector<float>> corrected(static_cast<std::size_t>(runs) * kChannelCount);
     std::vector<std::unique_ptr<EnsembleMeasurement>> measurements;
     for (int run = 0; run < runs; ++run) {
@@ -615,11 +605,7 @@ PhotometryRun MeasureMagnitudes(const PhotometryInput& input, const PhotometryOu
         const int to = std::min(input.points, (run + 1) * blocks / runs * kBlockPoints);
         results[static_cast<std::size_t>(run)] = measurements[static_cast<std::size_t>(run)]->Run(from, to);
     };
-    {
-        std::vector<std::jthread> workers;
-        for (int run = 1; run < runs; ++run) workers.emplace_back(measure, run);
-        measure(0);
-    }
+    platform::runSideBySide(runs, measure);
     PhotometryRun total;
     int last = 0;
     for (int run = 0; run < runs; ++run) {
