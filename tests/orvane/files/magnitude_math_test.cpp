@@ -46,6 +46,11 @@ protected:
 INSTANTIATE_TEST_SUITE_P(MagnitudeMath, EveryPath,
                          testing::Values(MathPath::kExact, MathPath::kAvx2, MathPath::kAvx512));
 
+// The approximating ways only: the exact way has exact brightnesses, so its sums carry no uncertainty.
+class ApproximatingPath : public EveryPath {};
+
+INSTANTIATE_TEST_SUITE_P(MagnitudeMath, ApproximatingPath, testing::Values(MathPath::kAvx2, MathPath::kAvx512));
+
 } // namespace
 
 TEST_P(EveryPath, MagnitudesEqualTheExactOnesBitForBit) {
@@ -87,9 +92,7 @@ TEST_P(EveryPath, MagnitudesEqualTheExactOnesBitForBit) {
     }
 }
 
-TEST_P(EveryPath, UncertainValuesAreSettledOnlyWhenTheirWholeRangeAgrees) {
-    // The exact way has exact brightnesses, so its sums carry no uncertainty.
-    if (GetParam() == MathPath::kExact) GTEST_SKIP();
+TEST_P(ApproximatingPath, UncertainValuesAreSettledOnlyWhenTheirWholeRangeAgrees) {
     std::mt19937 random(9);
     std::vector<double> exact = NearMidpoints(random, 2000);
     std::uniform_real_distribution<double> spread(-1, 1), exponent(-30, 10);
