@@ -58,6 +58,11 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256d Log4(__m256d x
     return _mm256_fmadd_pd(ed, _mm256_set1_pd(0.69314718055994530942), lnM);
 }
 
+// 1/j! for j = 12 down to 0: the series of e^r.
+constexpr double kInverseFactorial[13] = {
+    1.0 / 479001600, 1.0 / 39916800, 1.0 / 3628800, 1.0 / 362880, 1.0 / 40320, 1.0 / 5040, 1.0 / 720,
+    1.0 / 120,       1.0 / 24,       1.0 / 6,       1.0 / 2,      1.0,         1.0};
+
 // e^a of four doubles with |a| < 700, within a few units in the last place: a = k ln 2 + r, |r| <= ln 2 / 2,
 // e^r summed to r^12.
 __attribute__((target("avx2,fma"), always_inline)) inline __m256d Exp4(__m256d a) {
@@ -65,10 +70,6 @@ __attribute__((target("avx2,fma"), always_inline)) inline __m256d Exp4(__m256d a
                                       _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     __m256d r = _mm256_fnmadd_pd(k, _mm256_set1_pd(6.93147180369123816490e-01), a);
     r = _mm256_fnmadd_pd(k, _mm256_set1_pd(1.90821492927058770002e-10), r);
-    // 1/j! for j = 12 down to 0.
-    static constexpr double kInverseFactorial[13] = {
-        1.0 / 479001600, 1.0 / 39916800, 1.0 / 3628800, 1.0 / 362880, 1.0 / 40320, 1.0 / 5040, 1.0 / 720,
-        1.0 / 120,       1.0 / 24,       1.0 / 6,       1.0 / 2,      1.0,         1.0};
     __m256d p = _mm256_set1_pd(kInverseFactorial[0]);
     for (int j = 1; j < 13; ++j) p = _mm256_fmadd_pd(p, r, _mm256_set1_pd(kInverseFactorial[j]));
     const __m256d magic = _mm256_set1_pd(6755399441055744.0);
@@ -291,9 +292,6 @@ __attribute__((AVX512, always_inline)) inline __m512d Exp8(__m512d a) {
                                                  _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     __m512d r = _mm512_fnmadd_pd(k, _mm512_set1_pd(6.93147180369123816490e-01), a);
     r = _mm512_fnmadd_pd(k, _mm512_set1_pd(1.90821492927058770002e-10), r);
-    static constexpr double kInverseFactorial[13] = {
-        1.0 / 479001600, 1.0 / 39916800, 1.0 / 3628800, 1.0 / 362880, 1.0 / 40320, 1.0 / 5040, 1.0 / 720,
-        1.0 / 120,       1.0 / 24,       1.0 / 6,       1.0 / 2,      1.0,         1.0};
     __m512d p = _mm512_set1_pd(kInverseFactorial[0]);
     for (int j = 1; j < 13; ++j) p = _mm512_fmadd_pd(p, r, _mm512_set1_pd(kInverseFactorial[j]));
     return _mm512_maskz_scalef_pd(0xff, p, k);
