@@ -247,25 +247,25 @@ std::uint8_t* CDib::Buffer(std::size_t bytes) {
 void CDib::CopyBitsIn(bool colour, int rowWidth, int rows, int firstRow) {
     const std::optional<CopyShape> shape = shapeOfCopy(*this, colour, rowWidth, rows);
     if (!shape) return;
-    const auto [bitmapBytes, bufferBytes, width, copiedRows, height, stride] = *shape;
-    const std::uint8_t* buffer = Buffer(static_cast<std::size_t>(rowWidth) * copiedRows * bufferBytes);
+    const CopyShape& copy = *shape; // by name: not every compiler lets a lambda take a structured binding
+    const std::uint8_t* buffer = Buffer(static_cast<std::size_t>(rowWidth) * copy.rows * copy.bufferBytes);
     const int first = std::max(firstRow, 0);
     const auto copyRows = [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
-            const std::uint8_t* from = buffer + static_cast<std::size_t>(y) * rowWidth * bufferBytes;
-            std::uint8_t* to = m_image.data() + static_cast<std::size_t>(height - 1 - y) * stride;
-            if (bufferBytes == bitmapBytes) {
-                std::memcpy(to, from, static_cast<std::size_t>(width) * bufferBytes);
+            const std::uint8_t* from = buffer + static_cast<std::size_t>(y) * rowWidth * copy.bufferBytes;
+            std::uint8_t* to = m_image.data() + static_cast<std::size_t>(copy.height - 1 - y) * copy.stride;
+            if (copy.bufferBytes == copy.bitmapBytes) {
+                std::memcpy(to, from, static_cast<std::size_t>(copy.width) * copy.bufferBytes);
                 continue;
             }
-            for (int x = 0; x < width; ++x, from += bufferBytes, to += bitmapBytes) {
-                for (int c = 0; c < bitmapBytes; ++c) to[c] = from[bufferBytes == 3 ? std::min(c, 2) : 0];
+            for (int x = 0; x < copy.width; ++x, from += copy.bufferBytes, to += copy.bitmapBytes) {
+                for (int c = 0; c < copy.bitmapBytes; ++c) to[c] = from[copy.bufferBytes == 3 ? std::min(c, 2) : 0];
             }
         }
     };
     // A large copy in bands of rows side by side: the first touches of the bitmap's pages are spread too.
-    const int count = std::max(copiedRows - first, 0);
-    const int bands = platform::partsFor(static_cast<long long>(count) * width, 1 << 18, 8);
+    const int count = std::max(copy.rows - first, 0);
+    const int bands = platform::partsFor(static_cast<long long>(count) * copy.width, 1 << 18, 8);
     platform::runSideBySide(bands, [&](int b) {
         copyRows(first + static_cast<int>(static_cast<long long>(count) * b / bands),
                  first + static_cast<int>(static_cast<long long>(count) * (b + 1) / bands));
