@@ -10,8 +10,7 @@
 #include "orvane/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "tests/support/oc_files.h"
-#include "tests/support/orvane_window.h"
+#include "tests/support/oc_list_window.h"
 
 using namespace orvane;
 using platform::IDNO;
@@ -23,42 +22,27 @@ constexpr char kDatabaseFile[] = "2455123.4567\t4\tV\tCCD\tBAVM 212 _min_\tAgt\t
                                  "2455124.0001\t4\tV\tCCD\tBAVM 212 _max_\tAgt\t\t\r\n"
                                  "2455300.2500\t4\tV\tCCD\tBAVM 230 _min_\tAgt\t\t\r\n";
 
-class DatabaseCommands : public testing::Test, protected testing_support::OrvaneWindow {
+class DatabaseCommands : public testing::Test, protected testing_support::OCListWindow {
 protected:
-    DatabaseCommands() : OrvaneWindow("", false) {
-        std::filesystem::create_directories(folder.file("MINIMA_LcDB"));
-        folder.write("GCVS_iii.sdx", testing_support::GcvsCatalogue("V0425", "0.8372"));
+    DatabaseCommands() : OCListWindow("MINIMA_LcDB") {
         CPeriodView& v = view();
-        v.m_strStarName = "Cyg V0425";
-        v.m_nExtremaMax = 0;
-        v.m_nExtremaMin = 1;
         v.m_dCatPeriod = 1.0;
         platform::copyText(v.m_szObserverName, sizeof v.m_szObserverName, "Agerer");
     }
     void EarlierList() {
+        OCListWindow::EarlierList();
         CPeriodView& v = view();
-        v.m_bBRView = 1;
-        v.m_bLightCurveView = 0;
-        v.m_nOCCount = 2;
-        v.m_dOCJD[0] = 2440000.5;
-        v.m_dOCJD[1] = 2440010.5;
-        v.m_dJDmin = v.m_dOCJDFrom = 2440000.5;
-        v.m_dJDmax = v.m_dOCJDTo = 2440010.5;
-        v.m_dPeriod = v.m_dGcvsPeriod = 2.5;
+        v.m_dGcvsPeriod = 2.5;
         v.m_dEpoch = 2440000.5;
         v.m_strOCSource.clear();
     }
     void ExpectEarlierList() {
+        OCListWindow::ExpectEarlierList();
         const CPeriodView& v = view();
-        EXPECT_EQ(v.m_nOCCount, 2);
-        EXPECT_EQ(v.m_dJDmax, 2440010.5);
-        EXPECT_EQ(v.m_dPeriod, 2.5);
         EXPECT_EQ(v.m_dGcvsPeriod, 2.5); // what the look-up changed is put back
         EXPECT_EQ(v.m_dEpoch, 2440000.5);
-        EXPECT_EQ(v.m_strOCSource, "");
         EXPECT_EQ(v.m_strLcdbFile, "");
     }
-    std::vector<double> Times() { return std::vector<double>(view().m_dOCJD, view().m_dOCJD + view().m_nOCCount); }
 };
 
 } // namespace

@@ -13,8 +13,7 @@
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "tests/support/oc_files.h"
-#include "tests/support/orvane_window.h"
+#include "tests/support/oc_list_window.h"
 
 using namespace orvane;
 using platform::DialogStep;
@@ -28,16 +27,9 @@ constexpr int kValueDialog = 144;
 constexpr int kValueEdit = 1085;
 constexpr char kNotFound[] = "'Sternbild'   'Sternname' nicht gefunden";
 
-class TomCommands : public testing::Test, protected testing_support::OrvaneWindow {
+class TomCommands : public testing::Test, protected testing_support::OCListWindow {
 protected:
-    TomCommands() : OrvaneWindow("", false) {
-        std::filesystem::create_directories(folder.file("TOM"));
-        folder.write("GCVS_iii.sdx", testing_support::GcvsCatalogue("V0425", "0.8372"));
-        CPeriodView& v = view();
-        v.m_strStarName = "Cyg V0425";
-        v.m_nExtremaMax = 0;
-        v.m_nExtremaMin = 1;
-    }
+    TomCommands() : OCListWindow("TOM") {}
     // A collection file with minima of the star at the given times (and a line of another star).
     std::string Collection(const std::string& name, const std::vector<std::string>& times,
                            const std::string& more = "") {
@@ -45,27 +37,10 @@ protected:
         for (const std::string& t : times) text += TomLine("Cyg", "V0425", "min", t, "Agerer") + "\n";
         return folder.write(name, text + more);
     }
-    // An earlier list of two entries in the shown O-C view.
-    void EarlierList() {
-        CPeriodView& v = view();
-        v.m_bBRView = 1;
-        v.m_bLightCurveView = 0;
-        v.m_nOCCount = 2;
-        v.m_dOCJD[0] = 2440000.5;
-        v.m_dOCJD[1] = 2440010.5;
-        v.m_dJDmin = v.m_dOCJDFrom = 2440000.5;
-        v.m_dJDmax = v.m_dOCJDTo = 2440010.5;
-        v.m_dPeriod = 2.5;
-    }
     void ExpectEarlierList() {
-        const CPeriodView& v = view();
-        EXPECT_EQ(v.m_nOCCount, 2);
-        EXPECT_EQ(v.m_dOCJD[1], 2440010.5);
-        EXPECT_EQ(v.m_dJDmax, 2440010.5);
-        EXPECT_EQ(v.m_dPeriod, 2.5);
-        EXPECT_EQ(v.m_strOCSource, "");
+        OCListWindow::ExpectEarlierList();
+        EXPECT_EQ(view().m_dOCJD[1], 2440010.5);
     }
-    std::vector<double> Times() { return std::vector<double>(view().m_dOCJD, view().m_dOCJD + view().m_nOCCount); }
 };
 
 } // namespace
