@@ -286,26 +286,18 @@ TEST(Mouse, WhatIsNotDrawnIsNeverHit) {
         ADD_FAILURE() << "no mark of channel B";
         return Point{};
     };
+    // The light curve with channel B shown, its magnitudes 0.3 below the variable's.
+    const auto showChannelB = [](Window& w) {
+        w.LoadLightCurve();
+        CPeriodView& v = w.view();
+        v.m_bThreeColours = 1;
+        v.m_bChannelB = 1;
+        for (int i = 0; i < kCount; ++i) v.m_fMagB[i] = v.m_fMag[i] + 0.3f;
+        FixRange(v);
+    };
     const Case cases[] = {
-        {"hidden channel B of three-colour data",
-         [](Window& w) {
-             w.LoadLightCurve();
-             CPeriodView& v = w.view();
-             v.m_bThreeColours = 1;
-             v.m_bChannelB = 1;
-             for (int i = 0; i < kCount; ++i) v.m_fMagB[i] = v.m_fMag[i] + 0.3f;
-             FixRange(v);
-         },
-         [](Window& w) { w.view().m_bChannelB = 0; }, firstBlue},
-        {"comparison star in channel B of one-colour data",
-         [](Window& w) {
-             w.LoadLightCurve();
-             CPeriodView& v = w.view();
-             v.m_bThreeColours = 1;
-             v.m_bChannelB = 1;
-             for (int i = 0; i < kCount; ++i) v.m_fMagB[i] = v.m_fMag[i] + 0.3f;
-             FixRange(v);
-         },
+        {"hidden channel B of three-colour data", showChannelB, [](Window& w) { w.view().m_bChannelB = 0; }, firstBlue},
+        {"comparison star in channel B of one-colour data", showChannelB,
          [](Window& w) { w.view().m_bThreeColours = 0; }, firstBlue},
         {"phase point outside the active range", [](Window& w) { w.LoadPhases(); },
          [](Window& w) { w.view().m_iJDmax = 5; },
