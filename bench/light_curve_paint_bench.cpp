@@ -41,14 +41,7 @@ void BM_SaveLightCurvePng(benchmark::State& state) {
     BenchWindow window;
     CPeriodView& view = window.view();
     FillThreeChannelCurve(view);
-    QImage image(1900, 900, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        platform::QtCanvas canvas(painter);
-        view.prepareCanvas(canvas);
-        view.OnDraw(canvas);
-    }
+    const QImage image = PaintedWindow(view);
     const snapvoy::Pixels pixels{image.width(), image.height(), image.bytesPerLine() / 4,
                                  reinterpret_cast<const std::uint32_t*>(image.constBits())};
     std::size_t size = 0;

@@ -20,14 +20,7 @@ void BM_MouseMoveWithCursorLine(benchmark::State& state) {
     BenchWindow window;
     CPeriodView& view = window.view();
     FillThreeChannelCurve(view);
-    QImage image(1900, 900, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        platform::QtCanvas canvas(painter);
-        view.prepareCanvas(canvas);
-        view.OnDraw(canvas);
-    }
+    QImage image = PaintedWindow(view);
     view.m_bCursorLine = 1;
     view.m_nCursorX = 300;
     int x = 300, step = 7;

@@ -4,9 +4,12 @@
 // comparison-star strip and the transparency curve, shown as a light curve.
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <cmath>
 
 #include "orvane/workspace/period_view.h"
+#include "platform/qt/qt_canvas.h"
 
 // Text needs a Qt application; the offscreen platform serves without a display.
 inline void EnsureQtApplication() {
@@ -39,4 +42,17 @@ inline void FillThreeChannelCurve(orvane::CPeriodView& view) {
         view.m_dStarFlux[1][i] = 0.9e5 + 0.05e5 * std::sin(0.001 * i);
     }
     view.OnViewLightCurve();
+}
+
+// The window's picture: the view painted once on the Qt canvas into a white image of 1900 x 900 pixels.
+inline QImage PaintedWindow(orvane::CPeriodView& view) {
+    QImage image(1900, 900, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        platform::QtCanvas canvas(painter);
+        view.prepareCanvas(canvas);
+        view.OnDraw(canvas);
+    }
+    return image;
 }
