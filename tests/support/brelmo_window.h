@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "brelmo/app/brelmo_app.h"
 #include "brelmo/workspace/brelmo_view.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/star_picture.h"
 #include "tests/support/test_host.h"
 
 namespace testing_support {
@@ -36,6 +39,24 @@ public:
     bool start() { return app.initInstance(); }
 
     brelmo::CBrelmoView& view() { return *static_cast<brelmo::CBrelmoView*>(app.activeView()); }
+    // Puts a generated picture into the planes as the FITS reader leaves a picture of `bits` bits, with its
+    // display bitmap; the active area and the zoom are the test's.
+    void loadPicture(StarPicture& pic, int bits = 16) {
+        brelmo::CBrelmoView& v = view();
+        const std::size_t rowBytes = sizeof(std::int32_t) * pic.width();
+        for (int y = 0; y < pic.height(); ++y) {
+            std::memcpy(v.m_anPix[y], pic.plane0() + y * brelmo::kPlaneStride, rowBytes);
+            std::memcpy(v.m_anPixR[y], pic.plane1() + y * brelmo::kPlaneStride, rowBytes);
+            std::memcpy(v.m_anPixG[y], pic.plane2() + y * brelmo::kPlaneStride, rowBytes);
+        }
+        v.m_nWidth = v.m_nNaxis1 = pic.width();
+        v.m_nHeight = pic.height();
+        v.m_nNaxis2 = pic.naxis2();
+        v.m_nBitsPerPixel = bits;
+        v.m_sizePicture = {pic.width(), pic.height()};
+        v.CreateDisplayBitmap(pic.height(), pic.width());
+        v.m_bPictureLoaded = 1;
+    }
     // Text and caption of every message box so far.
     std::vector<std::pair<std::string, std::string>> messages() const {
         std::vector<std::pair<std::string, std::string>> shown;

@@ -27,19 +27,8 @@ protected:
         pic.sky(1000).noise(5, 3);
         for (int i = 0; i < 12; ++i) pic.star(60 + 55 * (i % 6), 90 + 100 * (i / 6), 30000 + 4000 * i, 1.4);
         pic.render();
+        loadPicture(pic);
         CBrelmoView& v = view();
-        for (int y = 0; y < pic.height(); ++y) {
-            std::memcpy(v.m_anPix[y], pic.plane0() + y * kPlaneStride, sizeof(std::int32_t) * pic.width());
-            std::memcpy(v.m_anPixR[y], pic.plane1() + y * kPlaneStride, sizeof(std::int32_t) * pic.width());
-            std::memcpy(v.m_anPixG[y], pic.plane2() + y * kPlaneStride, sizeof(std::int32_t) * pic.width());
-        }
-        v.m_nWidth = v.m_nNaxis1 = pic.width();
-        v.m_nHeight = pic.height();
-        v.m_nNaxis2 = pic.naxis2();
-        v.m_nBitsPerPixel = 16;
-        v.m_sizePicture = {pic.width(), pic.height()};
-        v.CreateDisplayBitmap(pic.height(), pic.width());
-        v.m_bPictureLoaded = 1;
         v.m_rcArea[0] = 10;
         v.m_rcArea[1] = 390;
         v.m_rcArea[2] = 290;

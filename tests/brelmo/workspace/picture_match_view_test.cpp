@@ -57,21 +57,10 @@ protected:
         v.m_nApertureRadius = 5;
         v.m_nEnvironmentRadius = 9;
     }
-    // Puts a generated picture into the planes as the FITS reader leaves a 16-bit picture.
+    // A generated picture loaded, the whole of it the active area, at zoom 16.
     void load(StarPicture& pic) {
+        loadPicture(pic);
         CBrelmoView& v = view();
-        for (int y = 0; y < pic.height(); ++y) {
-            std::memcpy(v.m_anPix[y], pic.plane0() + y * brelmo::kPlaneStride, sizeof(std::int32_t) * pic.width());
-            std::memcpy(v.m_anPixR[y], pic.plane1() + y * brelmo::kPlaneStride, sizeof(std::int32_t) * pic.width());
-            std::memcpy(v.m_anPixG[y], pic.plane2() + y * brelmo::kPlaneStride, sizeof(std::int32_t) * pic.width());
-        }
-        v.m_nWidth = v.m_nNaxis1 = pic.width();
-        v.m_nHeight = pic.height();
-        v.m_nNaxis2 = pic.naxis2();
-        v.m_nBitsPerPixel = 16;
-        v.m_sizePicture = {pic.width(), pic.height()};
-        v.CreateDisplayBitmap(pic.height(), pic.width());
-        v.m_bPictureLoaded = 1;
         v.m_rcArea[0] = 0;
         v.m_rcArea[1] = pic.width();
         v.m_rcArea[2] = pic.height();
