@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QFrame>
-#include <QGroupBox>
-#include <QImage>
-#include <QLabel>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -20,6 +16,7 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/recording_canvas.h"
 #include "platform/script_host.h"
+#include "tests/support/qt/dialog_layout.h"
 
 using namespace brelmo;
 
@@ -52,31 +49,22 @@ void checkDialog(platform::Dialog& dialog, int area, const char* name) {
     host.allowUnscripted(true);
     dialog.begin(host);
     platform::QtDialog window(dialog, nullptr);
-    std::vector<QWidget*> parts;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (w->parentWidget() != &window || qobject_cast<QGroupBox*>(w)) continue;
-        parts.push_back(w);
-        EXPECT_TRUE(window.rect().contains(w->geometry())) << w->objectName().toStdString() << " is cut off";
-        const QString text = qobject_cast<QLabel*>(w)            ? qobject_cast<QLabel*>(w)->text()
-                             : qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
-                                                                 : QString();
+    const std::vector<QWidget*> parts = testing_support::TopControls(window);
+    for (QWidget* w : parts) {
         // A caption fits with a few pixels of margin (Qt's buttons ask for 80 pixels whatever they hold).
+        const QString text = testing_support::CaptionOf(w);
         if (!text.isEmpty()) {
             EXPECT_LE(w->fontMetrics().horizontalAdvance(text) + 8, w->width())
                 << w->objectName().toStdString() << " " << text.toStdString();
         }
     }
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        for (std::size_t j = i + 1; j < parts.size(); ++j)
-            EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
-                << parts[i]->objectName().toStdString() << " and " << parts[j]->objectName().toStdString();
+    testing_support::ExpectNoOverlap(parts);
     auto* frame = qobject_cast<QFrame*>(window.controlWidget(area));
     ASSERT_TRUE(frame);
     const QSize drawn = drawingSize(dialog, area), room = frame->contentsRect().size();
     EXPECT_LE(drawn.width(), room.width()) << "drawn " << drawn.width() << " x " << drawn.height();
     EXPECT_LE(drawn.height(), room.height()) << "drawn " << drawn.width() << " x " << drawn.height();
-    if (!qEnvironmentVariableIsEmpty("BRELMO_SHOT_DIR"))
-        window.grab().toImage().save(qEnvironmentVariable("BRELMO_SHOT_DIR") + "/" + name + ".png");
+    testing_support::SaveShot(window, "BRELMO_SHOT_DIR", name);
 }
 
 } // namespace

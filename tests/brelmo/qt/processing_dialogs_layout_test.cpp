@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QGroupBox>
 #include <QImage>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <cstring>
@@ -24,6 +21,7 @@
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_run.h"
 #include "platform/script_host.h"
+#include "tests/support/qt/dialog_layout.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/sensor_pgm.h"
 
@@ -38,23 +36,15 @@ void checkLayout(platform::Dialog& dialog, const char* name) {
     dialog.begin(host);
     platform::QtDialog window(dialog, nullptr);
     window.adjustSize();
-    std::vector<QWidget*> parts;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (w->parentWidget() != &window || qobject_cast<QGroupBox*>(w)) continue;
-        parts.push_back(w);
-        EXPECT_TRUE(window.rect().contains(w->geometry())) << w->objectName().toStdString() << " is cut off";
-        const QString text = qobject_cast<QLabel*>(w)            ? qobject_cast<QLabel*>(w)->text()
-                             : qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
-                                                                 : QString();
-        if (text.isEmpty()) continue;
-        EXPECT_LE(w->sizeHint().width(), w->width() + 1) << text.toStdString();
+    const std::vector<QWidget*> parts = testing_support::TopControls(window);
+    for (QWidget* w : parts) {
+        const QString text = testing_support::CaptionOf(w);
+        if (!text.isEmpty()) {
+            EXPECT_LE(w->sizeHint().width(), w->width() + 1) << text.toStdString();
+        }
     }
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        for (std::size_t j = i + 1; j < parts.size(); ++j)
-            EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
-                << parts[i]->objectName().toStdString() << " and " << parts[j]->objectName().toStdString();
-    if (!qEnvironmentVariableIsEmpty("BRELMO_SHOT_DIR"))
-        window.grab().toImage().save(qEnvironmentVariable("BRELMO_SHOT_DIR") + "/" + name + ".png");
+    testing_support::ExpectNoOverlap(parts);
+    testing_support::SaveShot(window, "BRELMO_SHOT_DIR", name);
 }
 
 } // namespace
@@ -104,7 +94,6 @@ TEST(ProcessingDialogsLayout, SensorPgmShowsInColourOnTheDesktop) {
         }
     EXPECT_GT(reddish, 500);
     EXPECT_GT(bluish, 500);
-    if (!qEnvironmentVariableIsEmpty("BRELMO_SHOT_DIR"))
-        window->grab().toImage().save(qEnvironmentVariable("BRELMO_SHOT_DIR") + "/pgm_colour.png");
+    testing_support::SaveShot(*window, "BRELMO_SHOT_DIR", "pgm_colour");
     app.exitInstance();
 }
