@@ -87,14 +87,7 @@ void CPeriodView::OnGeosRead() {
                           "Star not found in GCVS, no period");
     m_dEpoch = FullJDEpoch(m_dEpoch);
     m_dGcvsPeriod = m_dPeriod;
-    SetOCElementSteps(*this);
-    m_nOCTimeBase = kOCTimeHeliocentric;
-    m_strOCSource = "Data from GEOS RR Lyr database (Le Borgne et al. 2007, A&A 476, 307)";
-    ShowOCList();
-    if (timesLeft > 0) {
-        const ResultNotice notice = OCLimitNotice(timesLeft);
-        host().messageBox(notice.text, notice.caption);
-    }
+    ShowReadOCList("Data from GEOS RR Lyr database (Le Borgne et al. 2007, A&A 476, 307)", timesLeft);
 }
 
 void CPeriodView::OnLcdbRead() {
@@ -170,15 +163,8 @@ void CPeriodView::OnLcdbRead() {
     const int timesLeft =
         parse.timesLeft + StoreOCEntries(*this, first, Joined(OwnLcdbTimings(*this, first), parse.entries));
     if (m_dEpoch == 0) m_dEpoch = m_dJDmin;
-    SetOCElementSteps(*this);
     m_strLcdbFile = path;
-    m_nOCTimeBase = kOCTimeHeliocentric;
-    m_strOCSource = "Data from BAV-LkDB ";
-    ShowOCList();
-    if (timesLeft > 0) {
-        const ResultNotice notice = OCLimitNotice(timesLeft);
-        host().messageBox(notice.text, notice.caption);
-    }
+    ShowReadOCList("Data from BAV-LkDB ", timesLeft);
 }
 
 void CPeriodView::OnLcdbSave() {

@@ -51,6 +51,17 @@ void CPeriodView::ShowOCList() {
     invalidate();
 }
 
+void CPeriodView::ShowReadOCList(const std::string& source, int timesLeft) {
+    SetOCElementSteps(*this);
+    m_nOCTimeBase = kOCTimeHeliocentric;
+    m_strOCSource = source;
+    ShowOCList();
+    if (timesLeft > 0) {
+        const ResultNotice notice = OCLimitNotice(timesLeft);
+        host().messageBox(notice.text, notice.caption);
+    }
+}
+
 void CPeriodView::OnReadOCData() {
     host().messageBox(kFormatNote, "B-R-Diagramm Datenstrukur");
     platform::FileDialogRequest request;
@@ -130,14 +141,7 @@ void CPeriodView::ReadTomFiles(const std::vector<std::string>& paths, bool appen
     SearchGcvsByName(star.constellation, star.designation);
     m_dEpoch = FullJDEpoch(m_dEpoch);
     m_dGcvsPeriod = m_dPeriod;
-    SetOCElementSteps(*this);
-    m_nOCTimeBase = kOCTimeHeliocentric;
-    m_strOCSource = "Data from BAV-TOM ";
-    ShowOCList();
-    if (timesLeft > 0) {
-        const ResultNotice notice = OCLimitNotice(timesLeft);
-        host().messageBox(notice.text, notice.caption);
-    }
+    ShowReadOCList("Data from BAV-TOM ", timesLeft);
 }
 
 void CPeriodView::OnTomRead() {

@@ -347,6 +347,9 @@ public:
     void OnBlazhkoSearchMag();
     void OnReadOCData();
     void ShowOCList();
+    // A list read from a heliocentric collection or database: its element steps, its source, the O-C view, and
+    // the notice of the times the list had no room for.
+    void ShowReadOCList(const std::string& source, int timesLeft);
     void OnOcReadFiles();
     void OnTomRead();
     // Reads TOM collections and column files into the O-C list, after its entries with `append`
