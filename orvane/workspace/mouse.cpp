@@ -174,26 +174,22 @@ void CPeriodView::PressPhase(Point p) {
         // The phase under the click moves to phase 1; the middle cycle's time is the extremum's.
         m_dEpoch += (XToPhase(p.x) - 1) * m_dPeriod;
         const double time = MiddleCycle().value_or(0) * m_dPeriod + m_dEpoch;
-        if (m_nExtremaMax == 1) {
-            ExtremumMagsAt(p.y, true);
+        // The time is heliocentric when the curve's times are; otherwise it is corrected.
+        const auto timeExtremum = [&](bool maximum) {
+            ExtremumMagsAt(p.y, maximum);
             if (m_nHJD == 1) {
-                m_dJDMaximumHel = time;
-            } else {
+                (maximum ? m_dJDMaximumHel : m_dJDMinimumHel) = time;
+            } else if (maximum) {
                 m_dJDMaximum = time;
                 ComputeJDmaximumhel();
-            }
-            host().beep(600, 200);
-        }
-        if (m_nExtremaMin == 1 && m_nExtremaMax == 0) {
-            ExtremumMagsAt(p.y, false);
-            if (m_nHJD == 1) {
-                m_dJDMinimumHel = time;
             } else {
                 m_dJDMinimum = time;
                 ComputeJDminimumhel();
             }
-            host().beep(400, 200);
-        }
+            host().beep(maximum ? 600 : 400, 200);
+        };
+        if (m_nExtremaMax == 1) timeExtremum(true);
+        if (m_nExtremaMin == 1 && m_nExtremaMax == 0) timeExtremum(false);
         if (m_nExtremaMin == 1 && m_nExtremaMax == 1)
             host().messageBox("Maximum und Minimum sind ausgewählt.\nBeides geht hier nicht gleichzeitig.\n"
                               "In Settimgs (Shift+s) ändern",

@@ -650,6 +650,26 @@ TEST(Mouse, PhaseClicksShiftTheEpochAndNeedAPeriod) {
         EXPECT_NEAR(v.m_dJDMinimumHel, v.m_dEpoch + middle * v.m_dPeriod, 1e-9);
         EXPECT_EQ(w.host.beeps().back(), (Beep{400, 200}));
     }
+    // Geocentric times: the clicked time is kept as it is and corrected; a maximum when one is wanted.
+    for (const bool maximum : {true, false}) {
+        SCOPED_TRACE(maximum ? "maximum" : "minimum");
+        Window w;
+        w.LoadPhases();
+        CPeriodView& v = w.view();
+        v.m_nExtremaMax = maximum ? 1 : 0;
+        v.m_nExtremaMin = maximum ? 0 : 1;
+        v.m_nHJD = 0;
+        v.m_nRAh = 20;
+        v.m_fRAmin = 30;
+        v.m_fDEdeg = 40;
+        w.Click(Window::PhaseMarks(w.Paint()).at(2).device);
+        const double middle = std::floor(std::floor((v.m_dJDmax - v.m_dJDmin) / v.m_dPeriod) / 2);
+        const double time = maximum ? v.m_dJDMaximum : v.m_dJDMinimum;
+        EXPECT_NEAR(time, v.m_dEpoch + middle * v.m_dPeriod, 1e-9);
+        EXPECT_NEAR(maximum ? v.m_dJDMaximumHel : v.m_dJDMinimumHel, v.HeliocentricJD(time), 1e-9);
+        EXPECT_EQ(maximum ? v.m_dJDMinimum : v.m_dJDMaximum, 0);
+        EXPECT_EQ(w.host.beeps().back(), (Beep{maximum ? 600 : 400, 200}));
+    }
     // Error range in the phase view: the half width in days for the stretch shown.
     for (int cycles : {1, 2}) {
         Window w;
