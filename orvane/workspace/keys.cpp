@@ -42,6 +42,18 @@ void searchRange(CPeriodView& v) {
     v.OnPeriodSearch();
 }
 
+// A mouse aid (the cursor line, the point probe) off, repainted so that it disappears, or on: it shows with
+// the next mouse movement.
+template <int LightCurveModel::*aid>
+void switchAid(CPeriodView& v) {
+    if (v.*aid > 0) {
+        v.*aid = 0;
+        v.invalidate();
+    } else {
+        v.*aid = 1;
+    }
+}
+
 // Esc on the search panel goes back to the range before the last choice made on it. Only a completed choice
 // leaves a saved range behind; before any, there is nothing to go back to.
 void restoreSearchRange(CPeriodView& v) {
@@ -92,24 +104,8 @@ const KeyRow kAnyShift[] = {
     {'4', ctrlUp, searchRange<4>},
     {'5', ctrlUp, searchRange<5>},
     {'2', ctrlDown, [](CPeriodView& v) { v.AverageTwoValues(); }},
-    {'I', [](CPeriodView& v) { return !phaseView(v); },
-     [](CPeriodView& v) {
-         if (v.m_bCursorLine > 0) {
-             v.m_bCursorLine = 0;
-             v.invalidate();
-         } else {
-             v.m_bCursorLine = 1;
-         }
-     }},
-    {'I', phaseView,
-     [](CPeriodView& v) {
-         if (v.m_nProbeState > 0) {
-             v.m_nProbeState = 0;
-             v.invalidate();
-         } else {
-             v.m_nProbeState = 1;
-         }
-     }},
+    {'I', [](CPeriodView& v) { return !phaseView(v); }, switchAid<&CPeriodView::m_bCursorLine>},
+    {'I', phaseView, switchAid<&CPeriodView::m_nProbeState>},
     {'J', always,
      [](CPeriodView& v) {
          v.m_bClockLabels = v.m_bClockLabels ? 0 : 1;
