@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "orvane/analysis/oc_diagram.h"
+#include "platform/processor.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -102,12 +103,7 @@ __attribute__((target("avx2"))) double Avx2JumpSum(const OCTrialPoints& p, doubl
     return (lane[0] + lane[1]) + (lane[2] + lane[3]);
 }
 
-bool HasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
-const bool kAvx2 = HasAvx2();
+const bool kAvx2 = platform::hasAvx2();
 
 #endif
 

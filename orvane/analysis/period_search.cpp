@@ -10,6 +10,7 @@
 
 #include "orvane/analysis/trial_runs.h"
 #include "orvane/model/light_curve_model.h"
+#include "platform/processor.h"
 
 namespace orvane {
 
@@ -66,13 +67,7 @@ __attribute__((target("avx2"))) void ComputeBinsAvx2(const double* offset, std::
 }
 
 using BinFunction = void (*)(const double*, std::int32_t*, int, double);
-
-BinFunction ChooseBinFunction() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? ComputeBinsAvx2 : ComputeBinsGeneric;
-}
-
-const BinFunction ComputeBins = ChooseBinFunction();
+const BinFunction ComputeBins = platform::hasAvx2() ? ComputeBinsAvx2 : ComputeBinsGeneric;
 #else
 const auto ComputeBins = ComputeBinsGeneric;
 #endif

@@ -15,6 +15,7 @@
 
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/files/magnitude_math.h"
+#include "platform/processor.h"
 #include "platform/side_by_side.h"
 
 #if defined(__x86_64__)
@@ -171,12 +172,7 @@ QuotientsAgainstOthersAvx512(double* quotient, unsigned char* missing, unsigned 
     }
 }
 
-bool HasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
-const bool kAvx2 = HasAvx2();
+const bool kAvx2 = platform::hasAvx2();
 
 #else
 
