@@ -3,12 +3,15 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -57,21 +60,177 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     return data;
 }
 
-bool writeWholeFile(const std::string& path, std::string_view data) {
-    std::FILE* file = std::fopen(path.c_str(), "wbe");
-    if (file == nullptr) return false;
-    const bool written = data.empty() || std::fwrite(data.data(), 1, data.size(), file) == data.size();
-    return std::fclose(file) == 0 && written;
+namespace {
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = ENOSPC;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+void setError(std::string* error, int errorNumber) {
+    if (error != nullptr) *error = describeError(errorNumber);
+}
+
+// The file a new content of `path` replaces: the target of a symbolic link, so that the link stays.
+std::string replacedFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : target.string();
+}
+
+// Whether `path` may be replaced: a missing file may; an existing one when it is a writable non-folder, whose
+// mode then goes into `oldMode`. Otherwise false with errno set.
+bool mayReplace(const std::string& path, std::optional<mode_t>& oldMode) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
+    if (S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    // A read-only file stays unchanged, even for a user who could replace it through the folder.
+    if ((info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+        errno = EACCES;
+        return false;
+    }
+    oldMode = info.st_mode;
+    return true;
+}
+
+// Makes a new empty file beside `path` to hold its next content; -1 with errno set when that fails.
+int createTemporaryBeside(const std::string& path, std::string& temporary) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Puts a completely written temporary file in the place of `path`: the old file's mode, flushed to the disk,
+// renamed over it. False with errno set when a step fails; the caller then removes the temporary file.
+bool moveIntoPlace(int fd, const std::string& temporary, const std::string& path) {
+    std::optional<mode_t> oldMode;
+    if (!mayReplace(path, oldMode)) return false;
+    if (oldMode && ::fchmod(fd, *oldMode & 07777) != 0) return false;
+    if (::fsync(fd) != 0) return false;
+    return ::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+} // namespace
+
+std::string describeError(int errorNumber) { return std::strerror(errorNumber); }
+
+bool writeWholeFile(const std::string& path, std::string_view data, std::string* error) {
+    const std::string target = replacedFile(path);
+    std::optional<mode_t> oldMode;
+    std::string temporary;
+    int fd = -1;
+    if (!mayReplace(target, oldMode) || (fd = createTemporaryBeside(target, temporary)) < 0) {
+        setError(error, errno);
+        return false;
+    }
+    bool ok = writeAll(fd, data) && moveIntoPlace(fd, temporary, target);
+    const int errorNumber = errno;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) return true;
+    ::unlink(temporary.c_str());
+    setError(error, errorNumber != 0 ? errorNumber : EIO);
+    return false;
+}
+
+bool appendWhole(const std::string& path, std::string_view data, std::string* error) {
+    bool created = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created = fd >= 0;
+    }
+    if (fd < 0) {
+        setError(error, errno);
+        return false;
+    }
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    if (known && writeAll(fd, data)) {
+        if (::close(fd) == 0) return true;
+        fd = -1;
+    }
+    const int errorNumber = errno;
+    if (fd >= 0) {
+        if (known && ::ftruncate(fd, info.st_size) != 0) { /* nothing more can be done */
+        }
+        ::close(fd);
+    } else if (known) {
+        ::truncate(path.c_str(), info.st_size);
+    }
+    if (created) ::unlink(path.c_str());
+    setError(error, errorNumber);
+    return false;
+}
+
+void TextFile::fail() {
+    if (!failed_) error_ = describeError(errno != 0 ? errno : EIO);
+    failed_ = true;
 }
 
 bool TextFile::open(const std::string& path, const char* mode) {
     close();
-    if (mode == nullptr || mode[0] == '\0' || std::strchr("rwa", mode[0]) == nullptr) return false;
+    error_.clear();
+    failed_ = false;
+    if (mode == nullptr || mode[0] == '\0' || std::strchr("rwa", mode[0]) == nullptr) {
+        error_ = describeError(EINVAL);
+        return false;
+    }
+    const bool update = std::strchr(mode, '+') != nullptr;
+    if (mode[0] == 'w') {
+        path_ = replacedFile(path);
+        std::optional<mode_t> oldMode;
+        const int fd = mayReplace(path_, oldMode) ? createTemporaryBeside(path_, temporaryPath_) : -1;
+        if (fd < 0) {
+            error_ = describeError(errno);
+            temporaryPath_.clear();
+            return false;
+        }
+        file_ = ::fdopen(fd, update ? "w+b" : "wb");
+        if (file_ == nullptr) {
+            error_ = describeError(errno);
+            ::close(fd);
+            ::unlink(temporaryPath_.c_str());
+            temporaryPath_.clear();
+        }
+        return file_ != nullptr;
+    }
+    path_ = path;
+    createdByAppend_ = mode[0] == 'a' && !fileExists(path);
     std::string streamMode = mode;
     if (streamMode.find('b') == std::string::npos) streamMode += 'b';
     streamMode += 'e'; // close on exec: started programs must not inherit the file
     file_ = std::fopen(path.c_str(), streamMode.c_str());
-    return file_ != nullptr;
+    if (file_ == nullptr) {
+        error_ = describeError(errno);
+        return false;
+    }
+    if (mode[0] == 'a') {
+        struct stat info {};
+        if (::fstat(::fileno(file_), &info) != 0) {
+            error_ = describeError(errno);
+            std::fclose(file_);
+            file_ = nullptr;
+            return false;
+        }
+        appendStart_ = info.st_size;
+    }
+    return true;
 }
 
 int TextFile::printf(const char* fmt, ...) {
@@ -87,7 +246,10 @@ int TextFile::printf(const char* fmt, ...) {
         if (c == '\n') converted += '\r';
         converted += c;
     }
-    if (std::fwrite(converted.data(), 1, converted.size(), file_) != converted.size()) return -1;
+    if (std::fwrite(converted.data(), 1, converted.size(), file_) != converted.size()) {
+        fail();
+        return -1;
+    }
     return static_cast<int>(text.size());
 }
 
@@ -97,9 +259,12 @@ bool TextFile::write(std::string_view text) {
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::size_t run = end == std::string_view::npos ? text.size() : end;
-        if (std::fwrite(text.data(), 1, run, file_) != run) return false;
+        if (std::fwrite(text.data(), 1, run, file_) != run ||
+            (end != std::string_view::npos && std::fwrite("\r\n", 1, 2, file_) != 2)) {
+            fail();
+            return false;
+        }
         if (end == std::string_view::npos) break;
-        if (std::fwrite("\r\n", 1, 2, file_) != 2) return false;
         text.remove_prefix(end + 1);
     }
     return true;
@@ -121,9 +286,21 @@ bool TextFile::readLine(std::string& line) {
 
 bool TextFile::close() {
     if (file_ == nullptr) return true;
-    const bool ok = std::fclose(file_) == 0;
+    if (std::fflush(file_) != 0) fail();
+    const int fd = ::fileno(file_);
+    if (!temporaryPath_.empty()) {
+        if (!failed_ && !moveIntoPlace(fd, temporaryPath_, path_)) fail();
+    } else if (appendStart_ >= 0 && failed_) {
+        if (::ftruncate(fd, appendStart_) != 0) { /* the error already stands */
+        }
+    }
+    if (std::fclose(file_) != 0) fail();
     file_ = nullptr;
-    return ok;
+    if (failed_ && !temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
+    if (failed_ && appendStart_ >= 0 && createdByAppend_) ::unlink(path_.c_str());
+    temporaryPath_.clear();
+    appendStart_ = -1;
+    return !failed_;
 }
 
 std::string folderOf(const std::string& path) {

@@ -13,10 +13,26 @@
 namespace platform {
 
 std::optional<std::string> readWholeFile(const std::string& path);
-bool writeWholeFile(const std::string& path, std::string_view data);
+
+// Writes `data` as the whole new content of a file. The bytes go to a temporary file in the same folder, which
+// is flushed to the disk and renamed over the old file only when every byte is written (one atomic step on one
+// file system); the new file keeps the old one's permissions, and a read-only file is refused. On failure the
+// temporary file goes, the old file stays exactly as it was, and `error` (when given) names the cause.
+bool writeWholeFile(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+// Appends `data` to a file (created when missing) as one record: either every byte lands, or the file is cut
+// back to its old length. On failure `error` (when given) names the cause.
+bool appendWhole(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+// The system's words for an errno value, such as "No space left on device".
+std::string describeError(int errorNumber);
 
 // A C stream used the way the Windows programs used text mode: printf turns each "\n" into "\r\n", readLine
 // accepts CR LF and LF. Opened in binary underneath, so what is written is exactly what lands in the file.
+// A file opened to be written anew ("w", "w+") is written whole or not at all: the text goes to a temporary file
+// that close() renames over the old one only when every write succeeded. A file opened to append ("a", "a+")
+// takes what is written between open and close as one record: when a write or the close fails, close() cuts the
+// file back to its length at open.
 class TextFile {
 public:
     TextFile() = default;
@@ -33,11 +49,21 @@ public:
     bool write(std::string_view text);
     // The next line without its line end; false at the end of the file or on failure.
     bool readLine(std::string& line);
-    // False when buffered output could not be written.
+    // False when buffered output could not be written; then the file is as it was before open.
     bool close();
+    // The cause of the last failure of open, a write or close ("" when none).
+    const std::string& error() const { return error_; }
 
 private:
+    void fail();
+
     std::FILE* file_ = nullptr;
+    std::string path_;             // the file the caller named
+    std::string temporaryPath_;    // where a file written anew goes until close
+    long long appendStart_ = -1;   // the length at open of a file opened to append
+    bool createdByAppend_ = false; // the append made the file: a failed one removes it again
+    bool failed_ = false;
+    std::string error_;
 };
 
 // Paths. Both '/' and '\\' count as separators when taking paths apart.

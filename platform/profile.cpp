@@ -3,13 +3,10 @@
 #include "platform/files.h"
 #include "platform/text.h"
 
-#include <atomic>
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -80,30 +77,6 @@ std::optional<std::string> findValue(const std::string& file, const std::string&
     return withoutQuotes(parseLine(lines[*position.keyLine]).value);
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Writes a temporary file next to `path` and renames it over the old one, so a failure part-way never
-// leaves a damaged settings file. The new file keeps the old one's permissions.
-bool replaceFile(const std::string& path, std::string_view data, std::optional<mode_t> oldMode) {
-    static std::atomic<unsigned> counter{0};
-    const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, data) && (!oldMode || ::fchmod(fd, *oldMode & 07777) == 0) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
-    return false;
-}
-
 } // namespace
 
 std::string getProfileString(const std::string& file, const std::string& section, const std::string& key,
@@ -133,15 +106,11 @@ bool writeProfileString(const std::string& file, const std::string& section, con
     if (sectionName.empty() || keyName.empty()) return false;
 
     std::string old;
-    std::optional<mode_t> oldMode;
     struct stat info {};
     if (::stat(file.c_str(), &info) == 0) {
-        // A read-only file stays unchanged, even for a user who could replace it through the folder.
-        if ((info.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0) return false;
         std::optional<std::string> data = readWholeFile(file);
         if (!data) return false;
         old = std::move(*data);
-        oldMode = info.st_mode;
     } else if (errno != ENOENT) {
         return false;
     }
@@ -164,7 +133,7 @@ bool writeProfileString(const std::string& file, const std::string& section, con
 
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    return replaceFile(file, text, oldMode);
+    return writeWholeFile(file, text);
 }
 
 } // namespace platform

@@ -1,9 +1,13 @@
 #include "platform/files.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,3 +194,117 @@ TEST_F(FilesTest, ModifiedTimeAndExistence) {
 }
 
 } // namespace
+
+namespace {
+
+std::string contentOf(const std::string& path) { return platform::readWholeFile(path).value_or("<missing>"); }
+
+// A failed write must leave no temporary file behind: the names in the folder.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// Every way of writing a file anew, on a disk that fills part-way: the old bytes stay, nothing else is left,
+// and the cause is named.
+TEST_F(FilesTest, AFailedRewriteLeavesTheOldFileWhole) {
+    const std::string old(10000, 'o');
+    const std::string longer(50000, 'n');
+    using Rewrite = std::function<bool(const std::string&, std::string&)>;
+    const std::pair<const char*, Rewrite> rewrites[] = {
+        {"writeWholeFile",
+         [&](const std::string& p, std::string& error) { return platform::writeWholeFile(p, longer, &error); }},
+        {"TextFile w",
+         [&](const std::string& p, std::string& error) {
+             platform::TextFile file;
+             if (!file.open(p, "w")) return false;
+             file.write(longer);
+             const bool closed = file.close();
+             error = file.error();
+             return closed;
+         }},
+    };
+    for (const auto& [name, rewrite] : rewrites) {
+        const std::string target = path("settings.txt");
+        ASSERT_TRUE(platform::writeWholeFile(target, old));
+        std::string error;
+        {
+            testing_support::FileSizeLimit fullDisk(4096);
+            EXPECT_FALSE(rewrite(target, error)) << name;
+        }
+        EXPECT_EQ(contentOf(target), old) << name;
+        EXPECT_EQ(error, platform::describeError(EFBIG)) << name;
+        EXPECT_EQ(namesIn(path("")), std::vector<std::string>{"settings.txt"}) << name;
+        // The same rewrite with room for it replaces the whole file.
+        EXPECT_TRUE(rewrite(target, error)) << name;
+        EXPECT_EQ(contentOf(target), longer) << name;
+    }
+}
+
+TEST_F(FilesTest, AFolderOrAReadOnlyFileIsNotReplaced) {
+    fs::create_directories(path("folder"));
+    std::string error;
+    EXPECT_FALSE(platform::writeWholeFile(path("folder"), "x", &error));
+    EXPECT_EQ(error, platform::describeError(EISDIR));
+    EXPECT_TRUE(fs::is_directory(path("folder")));
+    platform::TextFile file;
+    EXPECT_FALSE(file.open(path("folder"), "w"));
+    EXPECT_EQ(file.error(), platform::describeError(EISDIR));
+
+    ASSERT_TRUE(platform::writeWholeFile(path("locked.txt"), "old"));
+    fs::permissions(path("locked.txt"), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_FALSE(platform::writeWholeFile(path("locked.txt"), "new", &error));
+    EXPECT_EQ(contentOf(path("locked.txt")), "old");
+    EXPECT_EQ(namesIn(path("")), (std::vector<std::string>{"folder", "locked.txt"}));
+}
+
+TEST_F(FilesTest, ARewriteKeepsModeAndLink) {
+    ASSERT_TRUE(platform::writeWholeFile(path("data.txt"), "old"));
+    fs::permissions(path("data.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::create_symlink(path("data.txt"), path("link.txt"));
+    ASSERT_TRUE(platform::writeWholeFile(path("link.txt"), "new"));
+    EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+    EXPECT_EQ(contentOf(path("data.txt")), "new");
+    EXPECT_EQ(fs::status(path("data.txt")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+}
+
+// An append on a disk that fills part-way leaves the file at its old length; a file it created goes again.
+TEST_F(FilesTest, AFailedAppendCutsTheFileBack) {
+    const std::string old(3000, 'o');
+    const std::string record(5000, 'r');
+    using Append = std::function<bool(const std::string&, std::string&)>;
+    const std::pair<const char*, Append> appends[] = {
+        {"appendWhole",
+         [&](const std::string& p, std::string& error) { return platform::appendWhole(p, record, &error); }},
+        {"TextFile a+",
+         [&](const std::string& p, std::string& error) {
+             platform::TextFile file;
+             if (!file.open(p, "a+")) return false;
+             file.printf("%s", record.c_str());
+             const bool closed = file.close();
+             error = file.error();
+             return closed;
+         }},
+    };
+    for (const auto& [name, append] : appends) {
+        const std::string target = path("minima.txt");
+        ASSERT_TRUE(platform::writeWholeFile(target, old));
+        std::string error;
+        {
+            testing_support::FileSizeLimit fullDisk(4096);
+            EXPECT_FALSE(append(target, error)) << name;
+            EXPECT_FALSE(append(path("new.txt"), error)) << name;
+        }
+        EXPECT_EQ(contentOf(target), old) << name;
+        EXPECT_FALSE(fs::exists(path("new.txt"))) << name;
+        EXPECT_EQ(error, platform::describeError(EFBIG)) << name;
+        EXPECT_TRUE(append(target, error)) << name;
+        EXPECT_EQ(contentOf(target), old + record) << name;
+        fs::remove(target);
+    }
+}
