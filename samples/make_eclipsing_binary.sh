@@ -9,7 +9,7 @@ exec awk 'BEGIN {
     nights[1] = 2460532.5; nights[2] = 2460533.5   # 0 h UT of the evening date
     nights[3] = 2460534.5; nights[4] = 2460537.5
     compMag[1] = 11.2; compMag[2] = 11.9; compMag[3] = 12.4
-    printf "RESULT6.TXT    AnzahlselSterne= 4   60  -15C  V  X27312  Atik383L_UT  Newton200 "
+    printf "RESULT6.TXT    AnzahlselSterne= 4   60  -15C  TG  X27312  Atik383L_UT  Newton200 "
     printf "[AnzahlselSterne (3=1Var+2VerglSterne)  BelZeit  Temp  Filter Chart Kamera Teleskop]"
     printf "\r\nStar 0  812 604 Cyg_SynEA  33.333  33.333 33.333        RA_DE=   20 41.50    38.20"
     printf "\r\nStar 1  655 820 TYC3161-1  11.200  11.850 10.800        AAVSO-checkstar=   000-BMQ-412   Chart= X27312"

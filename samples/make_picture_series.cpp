@@ -1,5 +1,5 @@
-// Writes the sample picture series (thirty FITS pictures of an eclipsing binary's night and the series settings
-// file naming its stars) into the folder given, which is created when missing.
+// Writes the sample picture series (thirty FITS pictures of an eclipsing binary's night, the series settings file
+// naming its stars and a catalogue export of the field) into the folder given, which is created when missing.
 //   make_picture_series <folder>
 
 #include <cstdio>
@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the pictures into %s\n", folder.c_str());
         return 1;
     }
-    std::printf("%s: SynEA_001.fit .. SynEA_%03d.fit and settings_SynEA.txt\n", folder.c_str(),
-                testing_support::kSamplePictures);
+    std::printf("%s: %s .. %s, settings_Cyg_SynEA.txt and %s\n", folder.c_str(),
+                testing_support::SamplePictureName(0).c_str(),
+                testing_support::SamplePictureName(testing_support::kSamplePictures - 1).c_str(),
+                testing_support::kSampleCatalogueName);
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Writes the sample picture series: thirty small 16-bit FITS pictures of one field on the night of 2024-08-15,
-# with an eclipsing binary in its primary minimum, a check star, three comparison stars, a slow drift and noise,
-# and the series settings file that names the stars. The pictures come from the generator the tests use
+# Writes the sample picture series: thirty small 16-bit FITS pictures of one field in the night of 2024-08-15,
+# with the eclipsing binary of the sample light curve in its primary minimum, three comparison stars, further
+# field stars, a slow drift and noise; the series settings file that names the stars; and a catalogue export of
+# the field for "Katalogdaten lesen". The files come from the generator the tests use
 # (tests/support/sample_series.h), built as make_picture_series. Deterministic: the same files everywhere.
 #   samples/make_picture_series.sh [folder]     (default: build/release/samples/SynEA)
 set -eu

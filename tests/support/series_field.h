@@ -40,28 +40,35 @@ inline std::vector<FieldStar> Field(int k) {
 inline int MinutesOf(int k) { return 20 * 60 + 5 * k; }
 
 // A 16-bit picture of Gaussian stars (sigma 1.6 pixels, total counts `flux`) on a sky of 1000 with noise;
-// star positions count y from the picture's top, and the file's first row is the picture's bottom row.
+// star positions count y from the picture's top, and the file's first row is the picture's bottom row. The
+// header holds DATE-OBS, the exposure, and the cards given (by default the instrument only).
 inline std::string FieldPicture(int width, int height, const std::vector<FieldStar>& stars, const std::string& dateObs,
-                                std::mt19937& random) {
+                                std::mt19937& random,
+                                const std::vector<std::string>& cards = {
+                                    fitsValueCard("INSTRUME", fitsString("TestCam"))}) {
     FitsPicture fits;
     fits.width = width;
     fits.height = height;
-    fits.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    fits.pixels.resize(static_cast<std::size_t>(width) * height);
     std::normal_distribution<double> noise(0, 8);
-    const double sigma = 1.6;
-    for (int row = 0; row < height; ++row) {
-        const double y = height - row;
-        for (int x = 0; x < width; ++x) {
-            double v = 1000 + noise(random);
-            for (const FieldStar& s : stars) {
+    for (double& v : fits.pixels) v = 1000 + noise(random);
+    // Each star within 10 sigma of its centre; beyond, it adds less than a thousandth of a count.
+    const double sigma = 1.6, reach = 10 * sigma;
+    for (const FieldStar& s : stars) {
+        const double peak = s.flux / (2 * M_PI * sigma * sigma);
+        for (int row = std::max(0, static_cast<int>(height - s.y - reach));
+             row < std::min(height, static_cast<int>(height - s.y + reach) + 1); ++row) {
+            const double y = height - row;
+            for (int x = std::max(0, static_cast<int>(s.x - reach));
+                 x < std::min(width, static_cast<int>(s.x + reach) + 1); ++x) {
                 const double d2 = (x - s.x) * (x - s.x) + (y - s.y) * (y - s.y);
-                v += s.flux / (2 * M_PI * sigma * sigma) * std::exp(-d2 / (2 * sigma * sigma));
+                fits.pixels[static_cast<std::size_t>(row) * width + x] += peak * std::exp(-d2 / (2 * sigma * sigma));
             }
-            fits.pixels[static_cast<std::size_t>(row) * width + x] = std::min(v, 65000.0);
         }
     }
-    fits.cards = {fitsValueCard("DATE-OBS", fitsString(dateObs)), fitsValueCard("EXPTIME", "60.0"),
-                  fitsValueCard("INSTRUME", fitsString("TestCam"))};
+    for (double& v : fits.pixels) v = std::min(v, 65000.0);
+    fits.cards = {fitsValueCard("DATE-OBS", fitsString(dateObs)), fitsValueCard("EXPTIME", "60.0")};
+    fits.cards.insert(fits.cards.end(), cards.begin(), cards.end());
     return fitsBytes(fits);
 }
 
