@@ -244,6 +244,9 @@ public:
     // ---- program folder, help mode and outside programs ----
     std::string GetProgramFolder() const;
     void ToggleHelpMode();
+    // Shows a file in the viewer of help and text files; false, after a box that gives the file's full path, when
+    // the file is missing or no viewer showed it (no desktop, no program for the file).
+    bool ShowInViewer(const std::string& file, bool wait);
     bool OpenInWordpad(const std::string& file);
     void OnHelpOverview();
     void OnScreenToJpg();

@@ -1,4 +1,4 @@
-// Help mode of the toolbar, help texts in WordPad, the screen-capture tool and the series buttons.
+// Help mode of the toolbar, help texts in the viewer, the screen-capture tool and the series buttons.
 
 #include "brelmo/workspace/brelmo_view.h"
 #include "platform/files.h"
@@ -14,9 +14,9 @@ void CBrelmoView::ToggleHelpMode() {
 
 namespace {
 
-// WordPad of the original: a program named "wordpad" in the program folder when there is one, else the
-// desktop's viewer for the file.
-platform::ProcessRequest wordpadRequest(const std::string& programFolder, const std::string& file, bool wait) {
+// The viewer of help and text files, in WordPad's place: a program named "wordpad" in the program folder when
+// there is one, else the desktop's viewer for the file through xdg-open.
+platform::ProcessRequest ViewerRequest(const std::string& programFolder, const std::string& file, bool wait) {
     platform::ProcessRequest request;
     const std::string own = programFolder + "wordpad";
     request.program = platform::fileExists(own) ? own : "xdg-open";
@@ -27,18 +27,35 @@ platform::ProcessRequest wordpadRequest(const std::string& programFolder, const 
 
 } // namespace
 
-// Waits until WordPad ends.
-bool CBrelmoView::OpenInWordpad(const std::string& file) {
-    const platform::ProcessRequest request = wordpadRequest(GetProgramFolder(), host().resolvePath(file), true);
-    if (host().startProcess(request).started) return true;
-    host().messageBox("wordpad failed");
+// xdg-open ends with a code other than 0 when the file is missing or it finds no program for it, which only a
+// start that waits learns; a start that does not wait looks for the file first.
+bool CBrelmoView::ShowInViewer(const std::string& file, bool wait) {
+    const platform::ProcessRequest request = ViewerRequest(GetProgramFolder(), host().resolvePath(file), wait);
+    const std::string& path = request.arguments.front();
+    const bool missing = !platform::fileExists(path);
+    platform::ProcessOutcome outcome;
+    if (wait || !missing) {
+        outcome = host().startProcess(request);
+        if (outcome.started && (!wait || outcome.exitCode == 0)) return true;
+    }
+    if (missing)
+        host().messageBox("Datei nicht gefunden:\n" + path, "Anzeige nicht möglich");
+    else
+        host().messageBox(request.program +
+                              (outcome.started
+                                   ? " fand kein Programm zum Anzeigen\n(kein Desktop, oder keins für diese "
+                                     "Datei)."
+                                   : " ließ sich nicht starten.") +
+                              "\n\nDie Datei lässt sich von Hand öffnen:\n" + path,
+                          "Anzeige nicht möglich");
     return false;
 }
 
-// The overview starts without waiting and does not report a failed start.
-void CBrelmoView::OnHelpOverview() {
-    host().startProcess(wordpadRequest(GetProgramFolder(), host().resolvePath("Help/QV_Hilfe_Uebersicht.rtf"), false));
-}
+// Waits until the viewer ends.
+bool CBrelmoView::OpenInWordpad(const std::string& file) { return ShowInViewer(file, true); }
+
+// The overview starts without waiting.
+void CBrelmoView::OnHelpOverview() { ShowInViewer(GetProgramFolder() + "Help/QV_Hilfe_Uebersicht.rtf", false); }
 
 void CBrelmoView::OnScreenToJpg() {
     std::string folder = GetProgramFolder();

@@ -40,8 +40,8 @@ CAboutDlg::CAboutDlg() : Dialog(aboutTemplate()) {}
 
 void CAboutDlg::onCommand(int id, ControlEvent event) {
     if (event != ControlEvent::Clicked) return;
-    if (id == 1087 && !OpenHelpInWordpad(host(), "Hilfe_Zeit.rtf")) host().messageBox("wordpad failed");
-    if (id == 1088 && !OpenHelpInWordpad(host(), "Hilfe_Faltung.rtf")) host().messageBox("wordpad failed");
+    if (id == 1087) OpenHelpInWordpad(host(), "Hilfe_Zeit.rtf");
+    if (id == 1088) OpenHelpInWordpad(host(), "Hilfe_Faltung.rtf");
 }
 
 } // namespace orvane

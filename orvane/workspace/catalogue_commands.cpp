@@ -180,7 +180,10 @@ void CPeriodView::OnOpenVsx() {
     request.program = "xdg-open";
     request.arguments = {kVsxSearchPage};
     request.wait = false;
-    host().startProcess(request);
+    if (!host().startProcess(request).started)
+        host().messageBox(std::string("xdg-open ließ sich nicht starten.\n\nDie Seite lässt sich von Hand öffnen:\n") +
+                              kVsxSearchPage,
+                          "Browser nicht gestartet");
 }
 
 void CPeriodView::OnCopySurveyCoordinates() {

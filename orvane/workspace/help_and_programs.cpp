@@ -1,4 +1,4 @@
-// Small services of every command: the program folder, help mode and help files, WordPad for help and
+// Small services of every command: the program folder, help mode and help files, the viewer of help files and
 // reports, the screen-capture tool, the clipboard and a case-insensitive search.
 
 #include "orvane/workspace/period_view.h"
@@ -9,18 +9,35 @@ namespace orvane {
 
 namespace {
 
-// WordPad of the original: a program named "wordpad" in the program folder when there is one, else the
-// desktop's viewer for the file. The caller waits until it ends.
-platform::ProcessRequest wordpadRequest(const std::string& programFolder, const std::string& file) {
-    platform::ProcessRequest request;
-    std::string own = programFolder + "wordpad";
-    request.program = platform::fileExists(own) ? own : "xdg-open";
-    request.arguments = {file};
-    request.wait = true;
-    return request;
+// The viewer of reports and help files, in WordPad's place: a program named "wordpad" in the program folder when
+// there is one, else the desktop's viewer for the file through xdg-open.
+std::string ViewerProgram(const std::string& programFolder) {
+    const std::string own = programFolder + "wordpad";
+    return platform::fileExists(own) ? own : "xdg-open";
 }
 
 } // namespace
+
+bool ShowInViewer(platform::Host& host, const std::string& programFolder, const std::string& file) {
+    platform::ProcessRequest request;
+    request.program = ViewerProgram(programFolder);
+    request.arguments = {host.resolvePath(file)};
+    request.wait = true;
+    // xdg-open ends with a code other than 0 when the file is missing or it finds no program for it.
+    const platform::ProcessOutcome outcome = host.startProcess(request);
+    if (outcome.started && outcome.exitCode == 0) return true;
+    const std::string& path = request.arguments.front();
+    if (!platform::fileExists(path))
+        host.messageBox("Datei nicht gefunden:\n" + path, "Anzeige nicht möglich");
+    else
+        host.messageBox(request.program +
+                            (outcome.started
+                                 ? " fand kein Programm zum Anzeigen\n(kein Desktop, oder keins für diese Datei)."
+                                 : " ließ sich nicht starten.") +
+                            "\n\nDie Datei lässt sich von Hand öffnen:\n" + path,
+                        "Anzeige nicht möglich");
+    return false;
+}
 
 std::string CPeriodView::GetProgramFolder() const { return host().programFolder(); }
 
@@ -44,17 +61,12 @@ bool OpenHelpInWordpad(platform::Host& host, const std::string& topic) {
     std::string name = platform::toSlashes(topic);
     if (name.rfind("Help/", 0) != 0) name = "Help/" + name;
     const std::string& folder = host.programFolder();
-    return host.startProcess(wordpadRequest(folder, folder + name)).started;
+    return ShowInViewer(host, folder, folder + name);
 }
 
-void CPeriodView::OpenHelpFile(const std::string& topic) {
-    if (!OpenHelpInWordpad(host(), topic)) host().messageBox("wordpad failed");
-}
+void CPeriodView::OpenHelpFile(const std::string& topic) { OpenHelpInWordpad(host(), topic); }
 
-void CPeriodView::RunWordpad(const std::string& filePath) {
-    if (!host().startProcess(wordpadRequest(m_strProgramDir, filePath)).started)
-        host().messageBox("wordpad failed:\nwordpad.exe missing?\nOr: space in Path or Filename?", "wordpad ERROR");
-}
+void CPeriodView::RunWordpad(const std::string& filePath) { ShowInViewer(host(), m_strProgramDir, filePath); }
 
 void CPeriodView::OnStartSnapvoy() {
     platform::ProcessRequest request;

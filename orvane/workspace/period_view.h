@@ -447,8 +447,12 @@ private:
     bool m_bTakingScreenPng = false;
 };
 
-// Opens a help file of the program folder's Help folder in WordPad and waits until it closes; false when
-// WordPad could not be started.
+// Shows a file in the viewer of reports and help files and waits until the viewer ends. When nothing was shown (no
+// viewer, no desktop, no program for the file, no file), a box gives the file's full path, so that the user can
+// open it by hand; false then.
+bool ShowInViewer(platform::Host& host, const std::string& programFolder, const std::string& file);
+
+// Shows a help file of the program folder's Help folder with ShowInViewer.
 bool OpenHelpInWordpad(platform::Host& host, const std::string& topic);
 
 // Position of the first occurrence of pattern in text, letters compared in lower case; none when absent.

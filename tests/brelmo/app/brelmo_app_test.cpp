@@ -103,11 +103,24 @@ TEST_F(StartedBrelmo, HelpModeOpensTheButtonsHelpInsteadOfRunningThem) {
     view().onKeyDown(platform::VK_F1, 1, 0);
     EXPECT_EQ(host.beeps(), (std::vector<platform::ScriptHost::Beep>{{1200, 200}, {1200, 200}, {800, 200}}));
 
-    // A failed start says so.
+    // A help file that cannot be shown is named with its full path: one missing, one without a program for it.
     view().onKeyDown(platform::VK_F1, 1, 0);
-    host.processOutcome("xdg-open", {false, -1});
-    host.answerMessage("wordpad failed");
+    host.processOutcome("xdg-open", {true, 3});
+    host.answerMessage("Datei nicht gefunden:\n" + folder.path() + "Help/QV_Hilfe_Klick_Vergleichssterne.rtf");
     app.routeCommand(kClickSelStars);
+    folder.write("Help/QV_Hilfe_Klick_Settings.rtf", "help");
+    view().onKeyDown(platform::VK_F1, 1, 0);
+    host.answerMessage("xdg-open fand kein Programm zum Anzeigen");
+    app.routeCommand(kStartPhotometry);
+
+    // The overview starts without waiting, so it looks for its file first.
+    host.answerMessage("Datei nicht gefunden:\n" + folder.path() + "Help/QV_Hilfe_Uebersicht.rtf");
+    app.routeCommand(kHelpOverview);
+    EXPECT_EQ(host.processes().size(), 3u);
+    folder.write("Help/QV_Hilfe_Uebersicht.rtf", "help");
+    app.routeCommand(kHelpOverview);
+    ASSERT_EQ(host.processes().size(), 4u);
+    EXPECT_FALSE(host.processes()[3].wait);
 }
 
 TEST(BrelmoStart, TheScreenCaptureToolStartsFromTheProgramFolderWithoutDotSegments) {

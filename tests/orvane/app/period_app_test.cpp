@@ -96,8 +96,8 @@ TEST_F(StartedOrvane, AboutBoxHelpButtonsOpenTheProgramFoldersHelpFiles) {
     EXPECT_EQ(host.processes()[0].arguments.at(0), folder.path() + "Help/Hilfe_Zeit.rtf");
     EXPECT_EQ(host.processes()[1].arguments.at(0), folder.path() + "Help/Hilfe_Faltung.rtf");
 
-    host.processOutcome("xdg-open", {false, -1});
-    host.answerMessage("wordpad failed")
+    host.processOutcome("xdg-open", {true, 2});
+    host.answerMessage("Datei nicht gefunden:\n" + folder.path() + "Help/Hilfe_Zeit.rtf")
         .answerDialog(100, {platform::DialogStep::click(1087), platform::DialogStep::ok()});
     app.routeCommand(platform::ID_APP_ABOUT);
 }

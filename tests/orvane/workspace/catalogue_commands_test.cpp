@@ -194,6 +194,12 @@ TEST(CatalogueCommands, WebSearchAndCoordinatesOnTheClipboard) {
     EXPECT_EQ(orvane.host.processes()[0].arguments,
               std::vector<std::string>{"https://www.aavso.org/vsx/index.php?view=search.top"});
     EXPECT_FALSE(orvane.host.processes()[0].wait);
+
+    // Without xdg-open the page is named, to be opened by hand.
+    orvane.host.processOutcome("xdg-open", {false, -1});
+    orvane.host.answerMessage("\nhttps://www.aavso.org/vsx/index.php?view=search.top", "Browser nicht gestartet",
+                              platform::IDOK);
+    orvane.run(kOpenVsx);
 }
 
 TEST(CatalogueCommands, HelpModeOpensTheHelpFileInstead) {

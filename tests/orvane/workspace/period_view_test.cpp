@@ -312,15 +312,48 @@ TEST(ProgramServices, HelpModeOpensTheTopicOfTheProgramFolderOnceAndF1Toggles) {
     EXPECT_EQ(orvane.host.beeps(), (std::vector<Beep>{{1200, 200}, {1200, 200}, {800, 200}}));
 }
 
-TEST(ProgramServices, AnOwnWordpadInTheProgramFolderIsPreferredAndFailuresAreReported) {
+TEST(ProgramServices, AnOwnWordpadInTheProgramFolderIsPreferred) {
     ScratchFolder folder;
     folder.write("wordpad", "#!/bin/sh\n");
     Orvane orvane(folder.path());
-    orvane.host.processOutcome("wordpad", {false, -1});
-    orvane.host.answerMessage("wordpad failed:\nwordpad.exe missing?", "wordpad ERROR", platform::IDOK);
-    orvane.view().RunWordpad(folder.path() + "report.txt");
+    orvane.view().RunWordpad(folder.write("report.txt", "report"));
     ASSERT_EQ(orvane.host.processes().size(), 1u);
     EXPECT_EQ(orvane.host.processes()[0].program, folder.path() + "wordpad");
+    EXPECT_TRUE(orvane.host.processes()[0].wait);
+}
+
+// xdg-open ends with a code other than 0 when it finds no program for the file (no desktop, nothing for text
+// files) or the file is missing: the user learns where the file lies.
+TEST(ProgramServices, AFileTheViewerDidNotShowIsNamedWithItsFullPath) {
+    struct Case {
+        const char* what;
+        platform::ProcessOutcome outcome;
+        bool written;
+        const char* box; // nullptr: shown, no box
+    };
+    const Case cases[] = {
+        {"shown", {true, 0}, true, nullptr},
+        {"no program for it", {true, 3}, true, "xdg-open fand kein Programm zum Anzeigen"},
+        {"no xdg-open", {false, -1}, true, "xdg-open ließ sich nicht starten."},
+        {"no file", {true, 2}, false, "Datei nicht gefunden:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        if (c.written) folder.write("reports/report.txt", "report");
+        Orvane orvane(folder.path());
+        orvane.host.setCurrentFolder(folder.path() + "reports/");
+        orvane.host.processOutcome("xdg-open", c.outcome);
+        if (c.box) orvane.host.answerMessage(c.box, "Anzeige nicht möglich", platform::IDOK);
+        orvane.view().RunWordpad("report.txt");
+        orvane.host.verifyDone();
+        ASSERT_EQ(orvane.host.processes().size(), 1u);
+        EXPECT_EQ(orvane.host.processes()[0].arguments, std::vector<std::string>{folder.path() + "reports/report.txt"});
+        if (c.box) {
+            EXPECT_NE(orvane.host.messages().at(0).text.find("\n" + folder.path() + "reports/report.txt"),
+                      std::string::npos);
+        }
+    }
 }
 
 TEST(ProgramServices, SnapvoyStartsFromTheProgramFolderWithoutWaiting) {
