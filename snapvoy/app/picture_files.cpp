@@ -2,6 +2,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "platform/files.h"
 #include "platform/host.h"
@@ -107,6 +110,11 @@ std::optional<QImage> openBitmap(platform::Host& host, const std::string& path) 
         return std::nullopt;
     }
     return picture;
+}
+
+std::string pictureFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return (!pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath()).toStdString();
 }
 
 const char* bitmapOpenFilter() { return kOpenFilter; }

@@ -30,6 +30,10 @@ bool savePictureAs(platform::Host& host, const QImage& picture);
 // Writes the picture under a name that the user chose; the part of savePictureAs after its dialog.
 bool savePictureTo(platform::Host& host, const QImage& picture, const std::string& chosenPath);
 
+// Where the file dialogs start: the user's pictures folder (the desktop's, such as ~/Pictures or ~/Bilder) when
+// it exists, else the home folder.
+std::string pictureFolder();
+
 // The open dialog's filter: BMP files.
 const char* bitmapOpenFilter();
 

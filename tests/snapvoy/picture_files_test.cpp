@@ -135,3 +135,31 @@ TEST(OpenBitmap, ReadsBmpsOf8And24BitsAndRefusesDamagedOnes) {
         EXPECT_FALSE(openBitmap(host, damaged)) << damaged;
     }
 }
+
+// Save As and Open start where the desktop keeps the user's pictures, whatever folder snapvoy was started in.
+TEST(PictureFolder, TheDesktopsPicturesFolderWhenItExistsElseHome) {
+    struct Case {
+        const char* what;
+        const char* userDirs; // the desktop's names of the user's folders; nullptr: none
+        const char* created;  // a folder made in the home folder; nullptr: none
+        const char* expected; // in the home folder; "" for the home folder itself
+    };
+    const Case cases[] = {
+        {"no pictures folder", nullptr, nullptr, ""},
+        {"the usual name", nullptr, "Pictures", "Pictures"},
+        {"a German desktop", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "Bilder", "Bilder"},
+        {"named but missing", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr, ""},
+    };
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ScratchFolder home;
+        if (c.userDirs) home.write("config/user-dirs.dirs", c.userDirs);
+        if (c.created) fs::create_directory(home.file(c.created));
+        setenv("HOME", home.path().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+        EXPECT_TRUE(fs::equivalent(pictureFolder(), home.path() + c.expected)) << pictureFolder();
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+}
