@@ -65,7 +65,7 @@ protected:
         view().onRButtonDown(platform::MK_RBUTTON, client(static_cast<int>(star.x), static_cast<int>(star.y)));
     }
 
-    const std::string night = folder.path() + "samples/SynEA/";
+    const std::string night = folder.path() + "samples/Cyg_SynEA/";
 };
 
 TEST_F(SampleSeries, TheReadmeWalkEndsInADrawnEclipseWithOneBoxAtTheEnd) {
