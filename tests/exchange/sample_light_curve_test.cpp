@@ -31,6 +31,7 @@ TEST(SampleLightCurve, TheAavsoReportCarriesTheObserverCodeAndOpensInTheViewerOr
         testing_support::ScratchFolder data;
         const std::string sample = data.path() + "Result_Cyg_SynEA_2024-08-10.txt";
         std::filesystem::copy_file(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt", sample);
+        // A first start: the program folder holds no settings file, and no box asks about it.
         testing_support::OrvaneWindow orvane(sample);
         platform::ScriptHost& host = orvane.host;
         host.processOutcome("xdg-open", c.viewer);
@@ -62,8 +63,9 @@ TEST(SampleLightCurve, TheAavsoReportCarriesTheObserverCodeAndOpensInTheViewerOr
 
         // The settings keep the code for the next start.
         orvane.app.closeAll();
-        EXPECT_EQ(platform::getProfileString(orvane.folder.path() + "orvane22.ini", "Beobachter", "BAV_Kurzel", "", 100),
-                  "XYZ");
+        EXPECT_EQ(
+            platform::getProfileString(orvane.folder.path() + "orvane22.ini", "Beobachter", "BAV_Kurzel", "", 100),
+            "XYZ");
     }
 }
 
