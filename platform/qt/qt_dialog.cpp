@@ -281,7 +281,7 @@ void QtDialog::refreshControl(std::size_t index) {
                                    ? captionRest_ + "\n" + control.text
                                    : control.text;
     switch (control.def.kind) {
-        case ControlKind::Static: static_cast<QLabel&>(widget).setText(qt(withoutMnemonics(prompt))); break;
+        case ControlKind::Static: static_cast<QLabel&>(widget).setText(shownText(withoutMnemonics(prompt))); break;
         case ControlKind::Edit: {
             auto& edit = static_cast<QLineEdit&>(widget);
             if (edit.text() != qt(prompt)) edit.setText(qt(prompt));

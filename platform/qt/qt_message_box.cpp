@@ -15,8 +15,8 @@ namespace {
 
 // Title bars use a bold font, often a little larger than the box's own, and keep room for the icon and the
 // window buttons.
-constexpr double kTitleFontGrowth = 1.2;
-constexpr int kTitleBarButtons = 160;
+constexpr double kTitleFontGrowth = 1.1;
+constexpr int kTitleBarButtons = 120;
 
 // The widest box that Qt's message box allows on this screen.
 int widestBox(const QMessageBox& box) {
@@ -32,24 +32,23 @@ void fitCaption(QMessageBox& box, const QString& caption) {
     titleFont.setBold(true);
     const int titleWidth = static_cast<int>(QFontMetrics(titleFont).horizontalAdvance(caption) * kTitleFontGrowth);
     const int wanted = titleWidth + kTitleBarButtons;
-    auto* layout = qobject_cast<QGridLayout*>(box.layout());
-    if (!layout) return;
     const int widest = widestBox(box);
-    // The box's layout holds at least this width, and the box follows its layout.
-    layout->addItem(new QSpacerItem(std::min(wanted, widest), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                    layout->rowCount(), 0, 1, layout->columnCount());
-    if (wanted <= widest) return;
-    const QString text = box.text();
-    box.setText(caption);
-    box.setInformativeText(text);
-    if (auto* heading = box.findChild<QLabel*>("qt_msgbox_label")) {
-        QFont bold = heading->font();
-        bold.setBold(true);
-        heading->setFont(bold);
-        heading->setWordWrap(true);
+    if (wanted > widest) {
+        const QString text = box.text();
+        box.setText(caption);
+        box.setInformativeText(text); // lays the box out anew
+        if (auto* heading = box.findChild<QLabel*>("qt_msgbox_label")) {
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+        }
+        // The message stays plain text, whatever characters it holds.
+        if (auto* message = box.findChild<QLabel*>("qt_msgbox_informativelabel")) message->setTextFormat(Qt::PlainText);
     }
-    // The message stays plain text, whatever characters it holds.
-    if (auto* message = box.findChild<QLabel*>("qt_msgbox_informativelabel")) message->setTextFormat(Qt::PlainText);
+    // The box's layout holds at least this width, and the box follows its layout.
+    if (auto* layout = qobject_cast<QGridLayout*>(box.layout()))
+        layout->addItem(new QSpacerItem(std::min(wanted, widest), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                        layout->rowCount(), 0, 1, layout->columnCount());
 }
 
 } // namespace platform
