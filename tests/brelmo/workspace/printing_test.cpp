@@ -24,7 +24,8 @@ TEST_F(PictureWindowPrinting, PrintAndPreviewDrawThePictureWithItsTitleUnderTheS
     EXPECT_TRUE(app.commandState(platform::ID_FILE_PRINT).enabled);
     EXPECT_TRUE(app.commandState(platform::ID_FILE_PRINT_PREVIEW).enabled);
 
-    host.answerPrint({platform::PrintOutcome::Kind::Printed, {}}).answerPrint({platform::PrintOutcome::Kind::Printed, {}});
+    host.answerPrint({platform::PrintOutcome::Kind::Printed, {}})
+        .answerPrint({platform::PrintOutcome::Kind::Printed, {}});
     app.routeCommand(platform::ID_FILE_PRINT);
     app.routeCommand(platform::ID_FILE_PRINT_PREVIEW);
     ASSERT_EQ(host.printJobs().size(), 2u);

@@ -89,7 +89,8 @@ TEST(QtPrinting, APrintedPageHoldsTheViewAtItsTrueSize) {
     const QRectF printable = host.printer().pageLayout().paintRect(QPageLayout::Millimeter);
     auto dotAt = [&](double mmRight, double mmDown) {
         return page.pixel(static_cast<int>((printable.left() + mmRight) * 50 / 25.4),
-                          static_cast<int>((printable.top() + mmDown) * 50 / 25.4)) & 0xffffff;
+                          static_cast<int>((printable.top() + mmDown) * 50 / 25.4)) &
+               0xffffff;
     };
     EXPECT_EQ(dotAt(12, 12), 0u);
     EXPECT_EQ(dotAt(58, 58), 0u);
