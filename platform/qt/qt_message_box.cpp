@@ -16,7 +16,7 @@ namespace {
 // Title bars use a bold font, often a little larger than the box's own, and keep room for the icon and the
 // window buttons.
 constexpr double kTitleFontGrowth = 1.1;
-constexpr int kTitleBarButtons = 120;
+constexpr int kTitleBarButtons = 100;
 
 // The widest box that Qt's message box allows on this screen.
 int widestBox(const QMessageBox& box) {

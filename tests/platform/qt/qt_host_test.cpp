@@ -102,6 +102,7 @@ TEST(QtHost, MessageBoxesShowTheirWholeCaption) {
     const Seen inside = show(tooLong);
     EXPECT_TRUE(inside.labels.contains(QString::fromStdString(tooLong))) << inside.labels.toStdString();
     EXPECT_TRUE(inside.labels.contains("/tmp/x.ini"));
+    EXPECT_GT(inside.width, wide.width);
     const Seen plain = show("Hinweis");
     EXPECT_EQ(plain.labels.count("|"), wide.labels.count("|"));
     EXPECT_LT(plain.width, wide.width);
