@@ -194,7 +194,7 @@ int StarCountOf(const float (&compMags)[5]) {
 }
 
 bool IsRefusedNamePart(std::string_view part) {
-    if (part.empty() || part.find("..") != std::string_view::npos) return true;
+    if (part.find("..") != std::string_view::npos) return true;
     for (unsigned char c : part)
         if (c == '/' || c == '\\' || c == ';' || c < 0x20 || c == 0x7f) return true;
     return false;

@@ -65,8 +65,8 @@ bool WriteStarFile(const std::string& path, const StarFileFields& fields);
 // brightest-numbered star without a magnitude ends the ensemble).
 int StarCountOf(const float (&compMags)[5]);
 
-// True when a part of a file name given by the user cannot be used as one: empty, with '/', '\', ';', a control
-// character, or "..".
+// True when a part of a file name given by the user cannot stand in one: with '/', '\', ';', a control
+// character, or "..". An empty part may (an observer file without a location); callers that need a name say so.
 bool IsRefusedNamePart(std::string_view part);
 
 } // namespace orvane

@@ -101,6 +101,6 @@ TEST(SettingsFiles, StarFileKeepsEveryValueAndIsRefusedWithoutItsFirstSection) {
 }
 
 TEST(SettingsFiles, NamePartsThatCannotNameAFileAreRefused) {
-    for (const char* bad : {"", "a/b", "a\\b", "a;b", "..", "a\tb", "x..y"}) EXPECT_TRUE(IsRefusedNamePart(bad)) << bad;
-    for (const char* good : {"QHY8L", "Cyg SynEA", "Atik 4021.1"}) EXPECT_FALSE(IsRefusedNamePart(good)) << good;
+    for (const char* bad : {"a/b", "a\\b", "a;b", "..", "a\tb", "x..y"}) EXPECT_TRUE(IsRefusedNamePart(bad)) << bad;
+    for (const char* good : {"", "QHY8L", "Cyg SynEA", "Atik 4021.1"}) EXPECT_FALSE(IsRefusedNamePart(good)) << good;
 }
