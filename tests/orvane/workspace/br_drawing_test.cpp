@@ -102,8 +102,7 @@ TEST_F(BRBands, ErrorLimitLinesOnlyInTwoCycles) {
         EXPECT_EQ(lines.count(430) == 1 && lines.count(370) == 1, cycles == 2);
         EXPECT_EQ(lines.count(401), 1u); // zero O-C
         // Bands from the bottom of the box up, every tenth of its height (within the rounding of the float steps).
-        for (int k = 0; k < 10; ++k)
-            EXPECT_TRUE(lines.count(700 - 60 * k) == 1 || lines.count(701 - 60 * k) == 1) << k;
+        for (int k = 0; k < 10; ++k) EXPECT_TRUE(lines.count(700 - 60 * k) == 1 || lines.count(701 - 60 * k) == 1) << k;
     }
 }
 

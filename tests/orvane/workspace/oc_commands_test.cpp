@@ -103,8 +103,8 @@ TEST_F(OCCommands, SettingsAndBestEpochRecomputeTheDiagram) {
 TEST_F(OCCommands, BlazhkoButtonsStepThePhaseOrThePeriodAndRescanThePhase) {
     struct Case {
         int command;
-        double phaseStep;     // the phase buttons: the step; the others 0
-        double periodFactor;  // the period buttons: what they multiply the period by; the others 1
+        double phaseStep;    // the phase buttons: the step; the others 0
+        double periodFactor; // the period buttons: what they multiply the period by; the others 1
         bool repaint;
     };
     const Case cases[] = {
