@@ -3,7 +3,7 @@
 // The small files in which the light-curve settings keep an instrument, the observers and a star: camera files
 // (.cam) and observer files (.obs) in the program folder's userFiles, star files (.star) in its starFiles. All
 // three are ini files read and written key by key. Plain functions over plain fields; the settings dialog asks
-// and tells.
+// and tells. A writer that returns false has left the file as it was (or, when it made the file, removed it).
 
 #include <string>
 #include <string_view>

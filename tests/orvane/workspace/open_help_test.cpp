@@ -16,10 +16,8 @@ TEST(OpenCommandsHelp, EachOpensItsTopicInsteadOfAFile) {
         const char* topic;
     };
     const Case cases[] = {
-        {kOpenAavsoExtended, "Help/Hilfe_AAVSO_extended.rtf"},
-        {kOpenJDMag, "Help/Hilfe_JDmag.rtf"},
-        {kOpenJDMagLightCurve, "Help/Hilfe_JDmag.rtf"},
-        {kOpenPhoranso, "Help/Hilfe_PHORANSO.rtf"},
+        {kOpenAavsoExtended, "Help/Hilfe_AAVSO_extended.rtf"}, {kOpenJDMag, "Help/Hilfe_JDmag.rtf"},
+        {kOpenJDMagLightCurve, "Help/Hilfe_JDmag.rtf"},        {kOpenPhoranso, "Help/Hilfe_PHORANSO.rtf"},
         {kOpenAavsoDownload, "Help/Hilfe_AAVSO_JD_mag.rtf"},
     };
     for (const Case& c : cases) {
