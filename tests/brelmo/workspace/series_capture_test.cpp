@@ -95,8 +95,7 @@ TEST_F(SeriesCapture, ThirtyPicturesGiveThirtyCleanRowsAndStartOrvane) {
 
     host.answerDialog(151, {DialogStep::ok()});
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)}); // AUTO RUN, USE
-    // Counting runs into _031 and beyond: the reader reports each missing file, the fifth miss asks.
-    for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
+    // Counting runs into _031 and beyond: the first misses beep, the fifth asks.
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
@@ -164,7 +163,6 @@ TEST_F(SeriesCapture, OrvaneStartsOncePerWindow) {
     // Captured again from the picture where it stopped: a new file of the rest, no second start.
     host.answerDialog(151, {DialogStep::ok()});
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
-    for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
@@ -178,7 +176,6 @@ TEST_F(SeriesCapture, OrvaneStartsOncePerWindow) {
     host.answerDialog(151, {DialogStep::ok()});
     host.answerDialog(153, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.isChecked(1145), 0); }),
                             DialogStep::click(1139), DialogStep::click(1120)});
-    for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurveContinue));
     host.verifyDone();
@@ -268,7 +265,6 @@ TEST_F(SeriesCapture, RefusalsAndChangesInTheMiddleOfASeries) {
     host.answerDialog(153, {DialogStep::click(1142), DialogStep::click(1199)});
     host.answerDialog(151, {DialogStep::setText(1126, "9"), DialogStep::ok()}); // the settings call
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
-    for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
