@@ -447,7 +447,9 @@ void CBrelmoView::FinishCapture(CaptureRun& run) {
         m_bStopSeries = 0; // a counted series cannot resume
         if (run.lastNumber) host().messageBox(count + "\nLetzte Bildnummer erreicht: " + lastMeasured, "Serie Beendet");
     }
-    if (callOrvane && !m_bCurveProgramStarted && brelmo::StartCurveProgram(host(), GetProgramFolder(), m_szResultFile))
+    // A capture that wrote no row has no curve to show.
+    if (callOrvane && run.result.rows() > 0 && !m_bCurveProgramStarted &&
+        brelmo::StartCurveProgram(host(), GetProgramFolder(), m_szResultFile))
         m_bCurveProgramStarted = 1;
     invalidate();
 }
