@@ -227,8 +227,10 @@ bool CBrelmoView::TakeStarsToSave(brelmo::SettingsStarsToSave& save) {
     return true;
 }
 
-// Stars added automatically: found stars that no selected star claims, up to the wanted count.
+// Stars added automatically: found stars that no selected star claims, up to the wanted count. The claims are
+// made afresh first: a star search leaves none.
 void CBrelmoView::AddStarsAutomatically() {
+    AssignRefStars(0);
     for (int j = 0; j < m_nStars && m_nSelStars < kMaxSelStars; ++j) {
         if (m_anSelId[j] == -100) {
             const int k = m_nSelStars;
