@@ -525,8 +525,11 @@ void CBrelmoView::WriteStarListFile(int mode) {
     const std::string path = brelmo::exportFileName(picture, mode == 0 ? "_master.txt" : ".txt");
     const std::string text =
         mode == 0 ? brelmo::ComposeMasterStarList(sel, stars) : brelmo::ComposeStarList(sel, stars);
-    if (!platform::writeWholeFile(path, platform::toCrLf(text)))
-        host().messageBox(mode == 0 ? "Kann *_master.txt Datei nicht öffnen" : "Kann *.dat Datei nicht öffnen");
+    std::string error;
+    if (!platform::writeWholeFile(path, platform::toCrLf(text), &error))
+        host().messageBox(
+            std::string(mode == 0 ? "Kann *_master.txt Datei nicht öffnen" : "Kann *.dat Datei nicht öffnen") + "\n" +
+            path + "\n" + error);
 }
 
 } // namespace brelmo

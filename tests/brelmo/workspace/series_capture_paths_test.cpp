@@ -133,8 +133,8 @@ TEST_F(SeriesCapturePaths, TheRepeatButtonsMeasureThePictureAgainWithTheirChange
         Open(night + "V1234Cyg_001.fit");
         host.answerDialog(151, {DialogStep::ok()});
         host.answerDialog(153, {DialogStep::click(c.button)});
-        host.answerDialog(153, {DialogStep::run([&](platform::Dialog& d) { c.expect(view(), d); }),
-                                DialogStep::click(1124)});
+        host.answerDialog(
+            153, {DialogStep::run([&](platform::Dialog& d) { c.expect(view(), d); }), DialogStep::click(1124)});
         ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
         host.verifyDone();
         EXPECT_EQ(view().m_nSeriesPicture, 0);
@@ -187,9 +187,10 @@ TEST_F(SeriesCapturePaths, TheDialogsFigureSearchesFindTheStarsOfAShiftedPicture
         view().m_nPicture = -1;
         host.answerDialog(151, {DialogStep::ok()});
         host.answerDialog(153, {DialogStep::click(c.check), DialogStep::click(1120)});
-        for (std::size_t i = 0; i < c.warnings.size(); i += 2) host.answerMessage(c.warnings[i], c.warnings[i + 1], IDOK);
-        host.answerDialog(153, {DialogStep::run([&](platform::Dialog&) { ExpectStarsOf(1, 12, 9); }),
-                                DialogStep::click(1124)});
+        for (std::size_t i = 0; i < c.warnings.size(); i += 2)
+            host.answerMessage(c.warnings[i], c.warnings[i + 1], IDOK);
+        host.answerDialog(
+            153, {DialogStep::run([&](platform::Dialog&) { ExpectStarsOf(1, 12, 9); }), DialogStep::click(1124)});
         ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
         host.verifyDone();
         EXPECT_EQ(Rows(result(night)).first, 1);
@@ -348,7 +349,7 @@ TEST_F(SeriesCapturePaths, SettingsFileToAndFromStarFilesAndEdited) {
 
     host.answerDialog(151, {DialogStep::click(1152)});
     host.answerDialog(151, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.itemText(1126), "6"); }),
-                            DialogStep::ok()}); // read again after the editor
+                            DialogStep::ok()});                                        // read again after the editor
     host.answerMessage("", "Kein Stern selektiert oder Fehler in Koordinaten:", IDOK); // the file has no Star lines
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
