@@ -46,27 +46,31 @@ std::vector<double> Angles(const std::vector<double>& time, double origin, doubl
 
 bool UsablePeriod(double period) { return period > 0 && std::isfinite(period); }
 
+// The time origin of the series: the one its coefficients were fitted at, so that narrowing or widening the
+// shown interval changes what is shown of the curve, not where it lies. Before any fit, the interval's start.
+double Origin(const LightCurveModel& v) { return v.m_dFourierOrigin != 0 ? v.m_dFourierOrigin : v.m_dJDmin; }
+
 } // namespace
 
 // ---- evaluation ----
 
 double CPeriodView::FourierValue(double t, int n) {
     return fourier::Value(m_dFourierA, m_dFourierB, ClampOrder(n),
-                          fourier::Theta(t, m_dJDmin, m_dFourierPeriod, fourier::kPiSingle));
+                          fourier::Theta(t, Origin(*this), m_dFourierPeriod, fourier::kPiSingle));
 }
 
 double CPeriodView::FourierDerivative(double t, int n) {
     return fourier::Derivative(m_dFourierA, m_dFourierB, ClampOrder(n),
-                               fourier::Theta(t, m_dJDmin, m_dFourierPeriod, fourier::kPiDouble));
+                               fourier::Theta(t, Origin(*this), m_dFourierPeriod, fourier::kPiDouble));
 }
 
 double CPeriodView::FourierSecondDerivative(double t, int n) {
     return fourier::SecondDerivative(m_dFourierA, m_dFourierB, ClampOrder(n),
-                                     fourier::Theta(t, m_dJDmin, m_dFourierPeriod, fourier::kPiSingle));
+                                     fourier::Theta(t, Origin(*this), m_dFourierPeriod, fourier::kPiSingle));
 }
 
 double CPeriodView::FourierValueShifted(double t, int n, float shift) {
-    const double theta = ((t - m_dJDmin) + shift) * 2.0 * fourier::kPiSingle / m_dFourierPeriod;
+    const double theta = ((t - Origin(*this)) + shift) * 2.0 * fourier::kPiSingle / m_dFourierPeriod;
     return fourier::Value(m_dFourierA, m_dFourierB, ClampOrder(n), theta);
 }
 
@@ -163,8 +167,10 @@ CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n) {
         if (count > 0) m_dFourierA[0] = sum / static_cast<float>(count);
     }
 
+    // The search goes on from the coefficients as they are, at their origin.
+    m_dFourierOrigin = Origin(*this);
     const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
-    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    const fourier::Basis basis(Angles(points.time, m_dFourierOrigin, m_dFourierPeriod), n);
     std::vector<double> x = fourier::ToColumns(m_dFourierA, m_dFourierB, n);
     std::vector<double> residual(points.mag);
     for (int j = 0; j < basis.columns(); ++j)
@@ -199,9 +205,11 @@ CPeriodView::FitEnd CPeriodView::RunFourierLeastSquares(int n) {
         m_dFourierA[i] = 0;
         m_dFourierB[i] = 0;
     }
-    // The exact least-squares series at the fixed base period, with the angles of FourierValue.
+    // The exact least-squares series at the fixed base period; its angles count from the start of the shown
+    // interval, and the coefficients keep that origin.
+    m_dFourierOrigin = m_dJDmin;
     const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
-    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    const fourier::Basis basis(Angles(points.time, m_dFourierOrigin, m_dFourierPeriod), n);
     fourier::FitLeastSquares(basis, points.mag, m_dFourierA, m_dFourierB);
     const double sum = fourier::SumSquares(basis, points.mag, fourier::ToColumns(m_dFourierA, m_dFourierB, n));
     m_dFourierRms = static_cast<float>(std::sqrt(sum / (range.last - range.first - 1)));
@@ -219,7 +227,7 @@ void CPeriodView::FourierGradient(int n) {
     const IndexRange range = ActiveRange();
     if (range.empty() || !UsablePeriod(m_dFourierPeriod)) return;
     const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
-    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    const fourier::Basis basis(Angles(points.time, Origin(*this), m_dFourierPeriod), n);
     const double divisor = std::max(1, range.last - range.first);
     std::vector<double> x = fourier::ToColumns(m_dFourierA, m_dFourierB, n);
     const double r0 = std::sqrt(fourier::SumSquares(basis, points.mag, x) / divisor);
@@ -248,7 +256,7 @@ void CPeriodView::FindFourierShift() {
     const FitPoints points = ScanPoints(*this);
     if (points.time.size() < 2 || m_nPoints < 2 || !UsablePeriod(m_dFourierPeriod)) return;
     const int n = ClampOrder(m_nFourierOrder);
-    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    const fourier::Basis basis(Angles(points.time, Origin(*this), m_dFourierPeriod), n);
     const fourier::ScanResult scan = fourier::ScanShifts(basis, points.mag, m_dFourierA, m_dFourierB, m_dFourierPeriod,
                                                          static_cast<float>(m_dFourierPeriod * 0.001));
     // Without a sum below the starting bound the shift and the mean error stay.
@@ -263,7 +271,7 @@ void CPeriodView::OnFourierMagFit() {
     const FitPoints points = ScanPoints(*this);
     if (points.time.size() < 2 || m_nPoints < 2 || !UsablePeriod(m_dFourierPeriod)) return;
     const int n = ClampOrder(m_nFourierOrder);
-    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    const fourier::Basis basis(Angles(points.time, Origin(*this), m_dFourierPeriod), n);
     const float level = static_cast<float>(m_dFourierA[0]);
     const float shift = static_cast<float>(m_dFourierShift);
     const double delta = shift * 2.0 * fourier::kPiSingle / m_dFourierPeriod;

@@ -71,6 +71,8 @@ void CPeriodView::OnAllJDToJDhel() {
         if (m_dJD[i] > 0) m_dJD[i] = HeliocentricJD(m_dJD[i]); // switched-off points keep their time
     m_dJDmax = HeliocentricJD(m_dJDmax);
     m_dJDmin = HeliocentricJD(m_dJDmin);
+    // A fitted Fourier series moves with its points.
+    if (m_dFourierOrigin != 0) m_dFourierOrigin = HeliocentricJD(m_dFourierOrigin);
     m_dEpoch = m_dJDmin;
     m_nHJD = 1;
     invalidate();
