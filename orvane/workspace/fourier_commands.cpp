@@ -9,6 +9,7 @@
 #include "orvane/analysis/fourier_scans.h"
 #include "orvane/analysis/period_search.h"
 #include "orvane/workspace/period_view.h"
+#include "platform/text.h"
 
 namespace orvane {
 
@@ -146,7 +147,7 @@ void CPeriodView::ComputeDerivativeMaxima() {
     }
 }
 
-CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n) {
+CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n, double* rmsBefore, double* rmsAfter) {
     n = ClampOrder(n);
     if (!BeginFourierFit(n)) return FitEnd::Refused;
     const IndexRange range = ActiveRange();
@@ -176,6 +177,12 @@ CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n) {
     for (int j = 0; j < basis.columns(); ++j)
         for (int i = 0; i < basis.rows(); ++i) residual[i] -= x[j] * basis.column(j)[i];
     const double divisor = range.last - range.first - 1;
+    const auto rmsOf = [&] {
+        double sum = 0;
+        for (double r : residual) sum += r * r;
+        return std::sqrt(sum / divisor);
+    };
+    if (rmsBefore) *rmsBefore = rmsOf();
 
     for (int sweep = 1; sweep <= 49; ++sweep) {
         const float step = 0.005f / static_cast<float>(sweep);
@@ -185,10 +192,12 @@ CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n) {
         host().pump(30);
         if (m_bFitRunning == 0) {
             // Stopped by the right button: the coefficients of the last full sweep stay.
+            if (rmsAfter) *rmsAfter = rmsOf();
             EndFourierFit();
             return FitEnd::Stopped;
         }
     }
+    if (rmsAfter) *rmsAfter = rmsOf();
     ComputeDerivativeMaxima();
     host().beep(900, 100);
     EndFourierFit();
@@ -299,8 +308,18 @@ void CPeriodView::OnFourierApproximation() {
 }
 
 void CPeriodView::OnFourierContinue() {
-    if (RunFourierSearch(m_nFourierOrder) == FitEnd::Refused) return;
+    double before = 0, after = 0;
+    if (RunFourierSearch(m_nFourierOrder, &before, &after) == FitEnd::Refused) return;
     m_dFourierShift = 0;
+    // The search moves each coefficient in small steps; from the least-squares series of F it finds nothing
+    // better, and the curve would not move. The status line says what the run achieved.
+    const double beforeMmag = before * 1000, afterMmag = after * 1000;
+    host().setStatusText(
+        afterMmag < beforeMmag - 0.05
+            ? platform::format("Fourier-Approximation CONTINUE: mittlerer Fehler %.1f mmag (vorher %.1f mmag)",
+                               afterMmag, beforeMmag)
+            : platform::format("Fourier-Approximation CONTINUE: keine Verbesserung, mittlerer Fehler bleibt %.1f mmag",
+                               beforeMmag));
     invalidate();
 }
 

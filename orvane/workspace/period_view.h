@@ -409,7 +409,8 @@ private:
     // The Fourier fits: why they end, the checks before they change anything, their input channel, their start
     // and end (running flag and cursor).
     enum class FitEnd { Finished, Stopped, Refused };
-    FitEnd RunFourierSearch(int n);
+    // The search fit; `rmsBefore` and `rmsAfter`, when given, get the mean error of the series before and after.
+    FitEnd RunFourierSearch(int n, double* rmsBefore = nullptr, double* rmsAfter = nullptr);
     FitEnd RunFourierLeastSquares(int n);
     bool RefuseFourierFit();
     void CopyFourierChannel();
