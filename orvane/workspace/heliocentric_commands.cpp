@@ -1,5 +1,8 @@
 // Heliocentric times of the loaded light curve: the timed maximum and minimum, and every point at once.
 
+#include <cmath>
+#include <optional>
+
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/workspace/period_view.h"
 
@@ -40,6 +43,14 @@ void ExtremumToHeliocentric(CPeriodView& v, double& geocentric, double& heliocen
 double CPeriodView::HeliocentricJD(double jd) const {
     const double rightAscension = 15.0 * m_nRAh + 15.0 * m_fRAmin / 60.0;
     return jd + HeliocentricCorrection(jd - 2400000.0, rightAscension, m_fDEdeg);
+}
+
+std::optional<double> CPeriodView::GeocentricJD(double hjd) const {
+    if (!HasCoordinates(*this) || !std::isfinite(hjd)) return std::nullopt;
+    // The correction changes by well under a second within its own size, so a few steps settle it.
+    double jd = hjd;
+    for (int step = 0; step < 3; ++step) jd = hjd - (HeliocentricJD(jd) - jd);
+    return jd;
 }
 
 void CPeriodView::ComputeJDmaximumhel() {

@@ -73,6 +73,8 @@ public:
     void OnAllDataJDgeoToJDhel();
     // A geocentric JD of the star made heliocentric with the star's coordinates.
     double HeliocentricJD(double jd) const;
+    // The geocentric JD whose heliocentric JD is `hjd`; none when the star has no coordinates.
+    std::optional<double> GeocentricJD(double hjd) const;
 
     // ---- magnitude calculation ----
     void OnMagCalculation();
