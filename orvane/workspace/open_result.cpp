@@ -56,6 +56,8 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_nDataSet = 0;      // data files are numbered from 0 in every fresh curve
     v.ClearFoundExtrema(); // the extrema found belong to the curve before
     v.m_nResultFlag = 0;   // rows left out count for the loaded curve only
+    // The timings of the curve before go as well; the reader clears their heliocentric times anyway.
+    v.m_dJDMaximum = v.m_dJDMinimum = v.m_dJDMaximumHel = v.m_dJDMinimumHel = 0;
     v.m_dJDmin = 246400000;
     v.m_dJDmax = 0;
     v.m_fMagMin = v.m_fMagMinB = v.m_fMagMinR = 30;

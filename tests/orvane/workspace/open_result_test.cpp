@@ -181,6 +181,22 @@ TEST(OpenResult, RenewReadsTheEditedFileIntoAFreshCurve) {
     EXPECT_EQ(orvane.messages(), (Messages{{"File existiert nicht", b}}));
 }
 
+TEST(OpenResult, AFreshCurveKeepsNoTimingOfTheCurveBefore) {
+    ScratchFolder files;
+    const std::string path = files.write("Result_RRLYR.txt", ResultFileText(20000));
+    Opener orvane;
+    CPeriodView& v = orvane.view();
+    v.m_dJDMaximum = v.m_dJDMinimum = 2460100.4;
+    v.m_dJDMaximumHel = v.m_dJDMinimumHel = 2460100.403;
+    orvane.host.answerFileDialog({path});
+    orvane.run(kOpenResult);
+    ASSERT_EQ(v.m_nPoints, 2);
+    EXPECT_EQ(v.m_dJDMaximum, 0);
+    EXPECT_EQ(v.m_dJDMinimum, 0);
+    EXPECT_EQ(v.m_dJDMaximumHel, 0);
+    EXPECT_EQ(v.m_dJDMinimumHel, 0);
+}
+
 TEST(OpenResult, AWindowTakesFiftyFilesAndRefusesTheNext) {
     Opener orvane;
     CPeriodView& v = orvane.view();
