@@ -46,6 +46,7 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_fPierFlipShift = 0;
     v.m_fMagScale = 1.0f;
     v.m_b4xBinned = 0;
+    v.m_bDayAveraged = 0; // night means were made of the curve before
     v.m_bLightCurveView = 1;
     v.m_bPhaseView = 0;
     v.m_bBRView = 0;
@@ -238,6 +239,7 @@ void CPeriodView::OnOpenJDMag() {
         m_nPointsBeforeAdd = 0;
         m_nDataSet = 0;
         ClearFoundExtrema();
+        m_bDayAveraged = 0; // night means were made of the curve before
     }
     for (const std::string& path : paths) {
         if (!TakeDataFile(*this, host(), path)) return;

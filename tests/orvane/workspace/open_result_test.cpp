@@ -197,6 +197,27 @@ TEST(OpenResult, AFreshCurveKeepsNoTimingOfTheCurveBefore) {
     EXPECT_EQ(v.m_dJDMinimumHel, 0);
 }
 
+// Night means made of one curve do not turn the next file's AAVSO report into night means.
+TEST(OpenResult, ADayAverageBelongsToTheCurveItWasMadeOf) {
+    ScratchFolder files;
+    const std::string path = files.write("Result_RRLYR.txt", ResultFileText(20000));
+    const std::string astap =
+        files.write("CYG_V1500.csv", "Nr;Date;Time;Binning;a;b;c;d;Filter;e;f;HJD;Var;Comp;Check\n"
+                                     "1;2024;12:00;2x2;a;b;c;d;V;e;f;2460000,5;11,2;0;12,5\n");
+    for (const int next : {kOpenResult, kOpenAstap}) {
+        SCOPED_TRACE(next);
+        Opener orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({path});
+        orvane.run(kOpenResult);
+        orvane.run(kAverageDay);
+        ASSERT_EQ(v.m_bDayAveraged, 1);
+        orvane.host.answerFileDialog({next == kOpenResult ? path : astap});
+        orvane.run(next);
+        EXPECT_EQ(v.m_bDayAveraged, 0);
+    }
+}
+
 TEST(OpenResult, AWindowTakesFiftyFilesAndRefusesTheNext) {
     Opener orvane;
     CPeriodView& v = orvane.view();
