@@ -11,6 +11,8 @@
 
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/files/magnitude.h"
+#include "orvane/files/magnitude_statistics.h"
+#include "orvane/files/summer_time.h"
 #include "orvane/workspace/period_view.h"
 
 namespace orvane {

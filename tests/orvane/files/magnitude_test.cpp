@@ -1,5 +1,7 @@
 #include "orvane/files/magnitude.h"
 #include "orvane/files/magnitude_math.h"
+#include "orvane/files/magnitude_statistics.h"
+#include "orvane/files/summer_time.h"
 
 #include <gtest/gtest.h>
 
