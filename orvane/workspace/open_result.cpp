@@ -59,6 +59,7 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_nResultFlag = 0;   // rows left out count for the loaded curve only
     // The timings of the curve before go as well; the reader clears their heliocentric times anyway.
     v.m_dJDMaximum = v.m_dJDMinimum = v.m_dJDMaximumHel = v.m_dJDMinimumHel = 0;
+    for (int channel = 0; channel < 3; ++channel) v.m_fMaxMag[channel] = v.m_fMinMag[channel] = 0;
     v.m_dJDmin = 246400000;
     v.m_dJDmax = 0;
     v.m_fMagMin = v.m_fMagMinB = v.m_fMagMinR = 30;

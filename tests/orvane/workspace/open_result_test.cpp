@@ -188,6 +188,8 @@ TEST(OpenResult, AFreshCurveKeepsNoTimingOfTheCurveBefore) {
     CPeriodView& v = orvane.view();
     v.m_dJDMaximum = v.m_dJDMinimum = 2460100.4;
     v.m_dJDMaximumHel = v.m_dJDMinimumHel = 2460100.403;
+    v.m_fMaxMag[0] = 11.2f;
+    v.m_fMinMag[2] = 12.4f;
     orvane.host.answerFileDialog({path});
     orvane.run(kOpenResult);
     ASSERT_EQ(v.m_nPoints, 2);
@@ -195,6 +197,8 @@ TEST(OpenResult, AFreshCurveKeepsNoTimingOfTheCurveBefore) {
     EXPECT_EQ(v.m_dJDMinimum, 0);
     EXPECT_EQ(v.m_dJDMaximumHel, 0);
     EXPECT_EQ(v.m_dJDMinimumHel, 0);
+    EXPECT_EQ(v.m_fMaxMag[0], 0);
+    EXPECT_EQ(v.m_fMinMag[2], 0);
 }
 
 // Night means made of one curve do not turn the next file's AAVSO report into night means.
