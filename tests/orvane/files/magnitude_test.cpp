@@ -286,8 +286,8 @@ TEST_F(MagnitudeCalculation, FaintCurrentComparisonStarRemovesPoints) {
     }
 }
 
-// A result file of three pictures whose comparison star 1 gives the net counts `star1` (and 30000 at the
-// second picture); star 2 is the check of the ensemble.
+// A result file of three pictures whose comparison star 1 gives the net counts `star1` (half of it at the
+// second picture); the variable and comparison star 2 stay constant.
 std::string ResultFileWithComparison(int star1) {
     return platform::toCrLf(
         platform::format("RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8 [AnzahlselSterne "
