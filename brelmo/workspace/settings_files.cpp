@@ -182,40 +182,39 @@ void CBrelmoView::OnSettings() {
     d.m_bFirstIsMaster = m_bFirstIsMaster;
     d.m_bInvertRaw = m_bInvertRaw;
 
-    // After Cancel the members keep their values; the save box still decides about brelmo.ini.
-    if (host().runModal(d) == platform::IDOK) {
-        m_nDeltaHell = d.m_nDeltaHell;
-        m_bInfoMode = d.m_bInfoMode;
-        m_fMinStarDistance = d.m_fMinStarDistance;
-        m_nFilterRuns = d.m_nFilterRuns;
-        m_nRangePixels = d.m_nRangePixels;
-        m_bMethodAperture = d.m_bMethodAperture;
-        m_bMethodMaximum = d.m_bMethodMaximum;
-        m_bMethodBorderline = d.m_bMethodBorderline;
-        m_bMethodRing = d.m_bMethodRing;
-        m_bStdSearchStars = d.m_bStdSearchStars;
-        m_nSmoothings = d.m_nSmoothings;
-        m_nBrighterSteps = d.m_nBrighterSteps;
-        m_nSmallerSteps = d.m_nSmallerSteps;
-        m_nSubtractOffset = d.m_nSubtractOffset;
-        m_nBorder = d.m_nBorder;
-        m_fCatalogTolerance = d.m_dToleranceArcSec * m_dPi / 648000.0;
-        m_bStdMeasure = d.m_bStdMeasure;
-        m_nApertureRadius = d.m_nApertureRadius;
-        m_bHideProblemStars = d.m_bHideProblemStars;
-        m_bStdSubtract = d.m_bStdSubtract;
-        m_bStdFlatten = d.m_bStdFlatten;
-        m_bStdPsfFilter = d.m_bStdPsfFilter;
-        m_nFixRing = d.m_nFixRing;
-        m_bStdCentroid = d.m_bStdCentroid;
-        m_bStdRingMax = d.m_bStdRingMax;
-        copyText(m_szTimeZone, sizeof m_szTimeZone, d.m_strTimeZone);
-        m_nEnvironmentRadius = d.m_nEnvironmentRadius;
-        m_nWantedStars = d.m_nWantedStars;
-        m_bStdHotPixel = d.m_bStdHotPixel;
-        m_bFirstIsMaster = d.m_bFirstIsMaster;
-        m_bInvertRaw = d.m_bInvertRaw;
-    }
+    // Abbrechen changes nothing and writes nothing; after OK the save box decides about brelmo.ini.
+    if (host().runModal(d) != platform::IDOK) return;
+    m_nDeltaHell = d.m_nDeltaHell;
+    m_bInfoMode = d.m_bInfoMode;
+    m_fMinStarDistance = d.m_fMinStarDistance;
+    m_nFilterRuns = d.m_nFilterRuns;
+    m_nRangePixels = d.m_nRangePixels;
+    m_bMethodAperture = d.m_bMethodAperture;
+    m_bMethodMaximum = d.m_bMethodMaximum;
+    m_bMethodBorderline = d.m_bMethodBorderline;
+    m_bMethodRing = d.m_bMethodRing;
+    m_bStdSearchStars = d.m_bStdSearchStars;
+    m_nSmoothings = d.m_nSmoothings;
+    m_nBrighterSteps = d.m_nBrighterSteps;
+    m_nSmallerSteps = d.m_nSmallerSteps;
+    m_nSubtractOffset = d.m_nSubtractOffset;
+    m_nBorder = d.m_nBorder;
+    m_fCatalogTolerance = d.m_dToleranceArcSec * m_dPi / 648000.0;
+    m_bStdMeasure = d.m_bStdMeasure;
+    m_nApertureRadius = d.m_nApertureRadius;
+    m_bHideProblemStars = d.m_bHideProblemStars;
+    m_bStdSubtract = d.m_bStdSubtract;
+    m_bStdFlatten = d.m_bStdFlatten;
+    m_bStdPsfFilter = d.m_bStdPsfFilter;
+    m_nFixRing = d.m_nFixRing;
+    m_bStdCentroid = d.m_bStdCentroid;
+    m_bStdRingMax = d.m_bStdRingMax;
+    copyText(m_szTimeZone, sizeof m_szTimeZone, d.m_strTimeZone);
+    m_nEnvironmentRadius = d.m_nEnvironmentRadius;
+    m_nWantedStars = d.m_nWantedStars;
+    m_bStdHotPixel = d.m_bStdHotPixel;
+    m_bFirstIsMaster = d.m_bFirstIsMaster;
+    m_bInvertRaw = d.m_bInvertRaw;
     if (d.m_bSave) OnFileSaveIni();
     invalidate();
 }

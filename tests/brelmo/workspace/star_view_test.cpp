@@ -18,6 +18,7 @@
 #include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/brelmo_window.h"
+#include "tests/support/sample_series.h"
 #include "tests/support/star_picture.h"
 
 using namespace brelmo;
@@ -185,7 +186,37 @@ TEST_F(StarWindow, SearchOnAnEmptyPictureStopsAndSaysWhy) {
     EXPECT_EQ(view().m_nStars, 0);
     EXPECT_EQ(view().m_nDeltaHell, 0);
     ASSERT_FALSE(host.statusTexts().empty());
-    EXPECT_EQ(host.statusTexts().back(), "0 Sterne gefunden, Schwelle 0");
+    EXPECT_EQ(host.statusTexts().back(), "Nur 0 von 5 gewünschten Sternen gefunden: schwächere heben sich nicht vom "
+                                         "Rauschen des Himmels ab (DeltaHell=0 = 3 x Rauschen)");
+}
+
+// The first picture of the sample series holds five stars on a noisy sky, and fifty are wanted: the search comes
+// down to three times the sky's noise and no further, with the smoothing of a first start and from a threshold an
+// earlier search had left at 0, and says that it found fewer.
+TEST_F(StarWindow, SamplePictureGivesItsFiveStarsAndNoNoise) {
+    const std::string night = folder.path() + "night/";
+    std::filesystem::create_directories(night);
+    ASSERT_TRUE(testing_support::WriteSampleSeries(night));
+    const std::vector<testing_support::FieldStar> field = testing_support::SampleField(0);
+    CBrelmoView& v = view();
+    for (const auto& [deltaHell, smoothings] : {std::pair{50, 1}, std::pair{0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "from " << deltaHell << " with " << smoothings << " smoothings");
+        v.m_nSmoothings = smoothings;
+        host.answerFileDialog({night + "SynEA_001.fit"});
+        command(kFileOpenFit);
+        v.m_nDeltaHell = deltaHell;
+        v.m_nWantedStars = 50;
+        command(kSearchAndMeasure);
+        ASSERT_EQ(v.m_nStars, static_cast<int>(field.size()));
+        for (const testing_support::FieldStar& star : field) {
+            int near = 0;
+            for (int k = 0; k < v.m_nStars; ++k)
+                near += std::abs(v.m_anStarX[k] - star.x) <= 1 && std::abs(v.m_anStarY[k] - star.y) <= 1;
+            EXPECT_EQ(near, 1) << star.x << "," << star.y;
+        }
+        EXPECT_GE(v.m_nDeltaHell, 9) << "three times a noise of at least 3 counts";
+        EXPECT_EQ(host.statusTexts().back().rfind("Nur 5 von 50 gewünschten Sternen gefunden", 0), 0u);
+    }
 }
 
 TEST_F(StarWindow, SaturatedGreyStarStillCountsAfterASearch) {
