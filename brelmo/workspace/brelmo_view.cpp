@@ -117,7 +117,6 @@ void CBrelmoView::UpdatePictureCommand(int id, platform::CommandState& state) co
 
 void CBrelmoView::onInitialUpdate() {
     invalidate();
-    // The original set the sizes in 0.01-mm units first; only the 0.1-mm setting stays.
     UpdateScrollSizes();
 
     if (!ReadPathIni()) {
@@ -179,11 +178,18 @@ void CBrelmoView::onInitialUpdate() {
 
 void CBrelmoView::ResetPictureData() {
     invalidate();
+    m_bListSubfolders = 0;
     m_bPrinting = 0;
     m_szFileName[0] = '\0';
     m_fZoom = 4.0f;
     m_nWidth = m_nHeight = 0;
     m_nStars = 0;
+
+    // The statistics belong to the picture that goes: "Ausgleich (Dunkelwert)" must not take its minimum.
+    std::memset(m_anHistogram, 0, sizeof m_anHistogram);
+    std::memset(m_anBackgroundGrid, 0, sizeof m_anBackgroundGrid);
+    m_nHistMaxCount = m_nHistMode = m_nHistMin = m_nHistMax = 0;
+    m_fHistMean = 0;
 
     m_fContrast = 1.0f;
     m_bAreaIsPicture = 1;
@@ -203,6 +209,10 @@ void CBrelmoView::ResetPictureData() {
     m_sizePicture = {0, 0};
     m_render.kind = 0;
     m_nBitsPerPixel = 0;
+    // A distance or an area half clicked ends with its picture: the next picture's first click is its own.
+    m_nDistanceMode = m_bDistancePointA = 0;
+    m_ptDistanceA = m_ptDistanceB = {0, 0};
+    m_bCursorCorner1 = m_bCursorCorner2 = 0;
 
     // Rows that no picture has reached are still zero from the allocation.
     const std::size_t rows = static_cast<std::size_t>(m_nRowsTouched);

@@ -354,6 +354,29 @@ TEST_F(StarWindow, ProfileAndDistance) {
         << host.messages().back().text;
 }
 
+// Closing a picture ends a distance half measured and forgets the picture's statistics: the next picture's first
+// click is no distance point, and "Ausgleich (Dunkelwert)" takes nothing of the old picture's minimum.
+TEST_F(StarWindow, ClosingAPictureForgetsItsDistancePointAndStatistics) {
+    StarPicture bright(200, 201);
+    bright.sky(900).render();
+    load(bright, 24);
+    CBrelmoView& v = view();
+    host.answerMessage("minimale  Helligkeit: 900");
+    command(kImageStatistics);
+    command(kDistanceMeasurement);
+    click(10, 20);
+    command(kCloseFile);
+
+    StarPicture dark(200, 201);
+    dark.sky(300).render();
+    load(dark, 24);
+    click(10, 30);
+    EXPECT_EQ(v.m_nDistanceMode, 0);
+    command(kSubtractDark);
+    EXPECT_EQ(v.m_anPix[100][100], 300);
+    EXPECT_EQ(v.m_anPixG[100][100], 100);
+}
+
 TEST_F(StarWindow, ClicksInTheMarginAndPastThePicture) {
     StarPicture pic(100, 101);
     pic.sky(50).render();
