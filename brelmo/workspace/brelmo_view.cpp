@@ -119,14 +119,7 @@ void CBrelmoView::onInitialUpdate() {
     invalidate();
     UpdateScrollSizes();
 
-    if (!ReadPathIni()) {
-        m_strDefaultPath = GetProgramFolder();
-        copyText(m_szSettingsBibFolder, sizeof m_szSettingsBibFolder, GetProgramFolder() + "starFiles/");
-        copyText(m_szDarkFolder, sizeof m_szDarkFolder, GetProgramFolder() + "dark/");
-        copyText(m_szFlatFolder, sizeof m_szFlatFolder, GetProgramFolder() + "flat/");
-        host().messageBox(m_szPathIniFile,
-                          "Warnung: brelmo_path.ini konnte nicht geöffnet werden; Datei neu wird angelegt");
-    }
+    const bool pathIniMissing = !LoadPathIni();
 
     m_bShowSelLabels = 1;
     m_fSeriesSaved = 0;
@@ -169,11 +162,12 @@ void CBrelmoView::onInitialUpdate() {
 
     m_nSelStars = 0;
 
-    LoadIniSettings();
+    const bool iniMissing = !LoadIniSettings();
 
     m_szPictureDate[0] = m_szCamera[0] = m_szHeaderText1[0] = m_szChart[0] = '\0';
     m_szColourPattern[0] = m_szCcdTemp[0] = m_szExposure[0] = '\0';
     m_nColourIndexMode = m_nRSettings = m_nUSettings = 0;
+    CreateFirstSettings(pathIniMissing, iniMissing);
 }
 
 void CBrelmoView::ResetPictureData() {

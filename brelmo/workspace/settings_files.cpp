@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "brelmo/workspace/brelmo_view.h"
@@ -40,7 +41,7 @@ bool CBrelmoView::ReadPathIni() {
     return true;
 }
 
-void CBrelmoView::WritePathIni() {
+bool CBrelmoView::SavePathIni(std::string* cause) {
     copyText(m_szPathIniFile, sizeof m_szPathIniFile, GetProgramFolder() + "brelmo_path.ini");
     platform::TextFile file;
     bool ok = file.open(m_szPathIniFile, "w");
@@ -51,15 +52,54 @@ void CBrelmoView::WritePathIni() {
             file.printf("\n%s", folder);
         ok = file.close();
     }
-    if (!ok) host().messageBox(m_strDefaultPath, "brelmo_path.ini Kann nicht gespeichert werden");
+    if (!ok && cause) *cause = file.error();
+    return ok;
 }
 
-void CBrelmoView::LoadIniSettings() {
+void CBrelmoView::WritePathIni() {
+    if (!SavePathIni(nullptr)) host().messageBox(m_strDefaultPath, "brelmo_path.ini Kann nicht gespeichert werden");
+}
+
+namespace {
+
+// Nothing at all stands at the path: a first start, not a damaged or unreadable file.
+bool NothingAt(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found;
+}
+
+} // namespace
+
+bool CBrelmoView::LoadPathIni() {
+    if (ReadPathIni()) return true;
+    m_strDefaultPath = GetProgramFolder();
+    copyText(m_szSettingsBibFolder, sizeof m_szSettingsBibFolder, GetProgramFolder() + "starFiles/");
+    copyText(m_szDarkFolder, sizeof m_szDarkFolder, GetProgramFolder() + "dark/");
+    copyText(m_szFlatFolder, sizeof m_szFlatFolder, GetProgramFolder() + "flat/");
+    // A first start is said once with brelmo.ini; a file that cannot be read or is damaged is warned about.
+    if (NothingAt(m_szPathIniFile)) return false;
+    host().messageBox(m_szPathIniFile,
+                      "Warnung: brelmo_path.ini konnte nicht geöffnet werden; Datei neu wird angelegt");
+    return true;
+}
+
+bool CBrelmoView::LoadIniSettings() {
     copyText(m_szPathIniFile, sizeof m_szPathIniFile, GetProgramFolder() + "brelmo.ini");
-    const bool missing = !platform::fileExists(m_szPathIniFile);
+    if (NothingAt(m_szPathIniFile)) return false;
     ReadIniFile(m_szPathIniFile);
-    // A first start warns once: the start values become the file, where the program folder can take it.
-    if (missing) WriteIniFile();
+    return true;
+}
+
+void CBrelmoView::CreateFirstSettings(bool pathIni, bool ini) {
+    if (!pathIni && !ini) return;
+    std::string text = "Erster Start: die Einstellungen beginnen mit Standardwerten.";
+    auto report = [&](bool written, const std::string& path, const std::string& cause) {
+        text += written ? "\nAngelegt: " + path : "\nNicht angelegt: " + path + " (" + cause + ")";
+    };
+    std::string cause;
+    if (ini) report(WriteIniFile(&cause), GetProgramFolder() + "brelmo.ini", cause);
+    if (pathIni) report(SavePathIni(&cause), GetProgramFolder() + "brelmo_path.ini", cause);
+    host().messageBox(text, "brelmo");
 }
 
 void CBrelmoView::ReadIniFile(const std::string& path) {
@@ -128,9 +168,12 @@ void CBrelmoView::OnFileSaveIni() {
     if (!WriteIniFile()) host().messageBox("Kann ini Datei nicht öffnen");
 }
 
-bool CBrelmoView::WriteIniFile() {
+bool CBrelmoView::WriteIniFile(std::string* cause) {
     platform::TextFile file;
-    if (!file.open(GetProgramFolder() + "brelmo.ini", "w")) return false;
+    if (!file.open(GetProgramFolder() + "brelmo.ini", "w")) {
+        if (cause) *cause = file.error();
+        return false;
+    }
     if (m_bFirstIsMaster > 1) m_bFirstIsMaster = 1;
     file.printf("Einstellungen Brelmo\n");
     file.printf(
@@ -140,7 +183,9 @@ bool CBrelmoView::WriteIniFile() {
         m_bStdCentroid, m_bStdRingMax, m_bMethodAperture, m_bMethodRing, m_bMethodMaximum, m_bMethodBorderline,
         m_nRangePixels, m_bStdSubtract, m_bStdFlatten, m_bStdPsfFilter, m_nApertureRadius, m_nEnvironmentRadius,
         m_nFixRing, m_szTimeZone, m_bStdHotPixel, m_bFirstIsMaster);
-    return file.close();
+    if (file.close()) return true;
+    if (cause) *cause = file.error();
+    return false;
 }
 
 } // namespace brelmo
