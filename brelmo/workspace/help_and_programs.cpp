@@ -1,7 +1,11 @@
 // Help mode of the toolbar, help texts in WordPad, the screen-capture tool and the series buttons.
 
+#include <algorithm>
+
+#include "brelmo/picture/series_files.h"
 #include "brelmo/workspace/brelmo_view.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace brelmo {
 
@@ -14,8 +18,8 @@ void CBrelmoView::ToggleHelpMode() {
 
 namespace {
 
-// WordPad of the original: a program named "wordpad" in the program folder when there is one, else the
-// desktop's viewer for the file.
+// WordPad: a program named "wordpad" in the program folder when there is one, else the desktop's viewer for the
+// file.
 platform::ProcessRequest wordpadRequest(const std::string& programFolder, const std::string& file, bool wait) {
     platform::ProcessRequest request;
     const std::string own = programFolder + "wordpad";
@@ -50,8 +54,10 @@ void CBrelmoView::OnScreenToJpg() {
     if (!host().startProcess(request).started) host().messageBox("snapvoy failed");
 }
 
-// The selected-star clicking and the series capture arrive with the series work; in help mode the buttons
-// already open their help texts.
+// The series buttons: in help mode each opens its help text instead. "Var + Vergl clicken" starts the clicking
+// of the selected stars; "Fotometrie" starts the light-curve capture from fresh selected-star records (the
+// clicked comparison stars with a first magnitude of 0), which the series settings then fill; "Weiter" continues
+// a stopped capture.
 void CBrelmoView::OnClickSelStars() {
     if (m_bHelpMode) {
         OpenInWordpad(GetProgramFolder() + "Help/QV_Hilfe_Klick_Vergleichssterne.rtf");
@@ -65,7 +71,16 @@ void CBrelmoView::OnStartPhotometry() {
     if (m_bHelpMode) {
         OpenInWordpad(GetProgramFolder() + "Help/QV_Hilfe_Klick_Settings.rtf");
         m_bHelpMode = 0;
+        return;
     }
+    for (int i = 0; i < 990; ++i) {
+        SelStarRecord& star = m_aSelStars[i];
+        star.x = star.y = 0;
+        star.fMag1 = star.fMag2 = star.fMag3 = brelmo::kNoMagnitude;
+        platform::copyText(star.szName, sizeof star.szName, "SternN");
+    }
+    for (int i = 1; i < std::min(m_nSelStarsClicked, kMaxSelStars); ++i) m_aSelStars[i].fMag1 = 0;
+    CaptureLightCurve();
 }
 
 void CBrelmoView::OnContinueSeries() {
