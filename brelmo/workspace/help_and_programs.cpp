@@ -73,8 +73,7 @@ void CBrelmoView::OnStartPhotometry() {
         m_bHelpMode = 0;
         return;
     }
-    for (int i = 0; i < 990; ++i) {
-        SelStarRecord& star = m_aSelStars[i];
+    for (SelStarRecord& star : m_aSelStars) {
         star.x = star.y = 0;
         star.fMag1 = star.fMag2 = star.fMag3 = brelmo::kNoMagnitude;
         platform::copyText(star.szName, sizeof star.szName, "SternN");
