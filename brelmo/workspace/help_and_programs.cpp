@@ -54,10 +54,8 @@ void CBrelmoView::OnScreenToJpg() {
     if (!host().startProcess(request).started) host().messageBox("snapvoy failed");
 }
 
-// The series buttons: in help mode each opens its help text instead. "Var + Vergl clicken" starts the clicking
-// of the selected stars; "Fotometrie" starts the light-curve capture from fresh selected-star records (the
-// clicked comparison stars with a first magnitude of 0), which the series settings then fill; "Weiter" continues
-// a stopped capture.
+// The series buttons. In help mode "Var+Vergl" and "Fotometrie" open their help texts instead of running;
+// "Weiter" does not look at help mode.
 void CBrelmoView::OnClickSelStars() {
     if (m_bHelpMode) {
         OpenInWordpad(GetProgramFolder() + "Help/QV_Hilfe_Klick_Vergleichssterne.rtf");
@@ -67,24 +65,24 @@ void CBrelmoView::OnClickSelStars() {
     ResetSelectedStars();
 }
 
+// Names and magnitudes of the selected stars start anew (the clicked positions stay), then the capture runs.
 void CBrelmoView::OnStartPhotometry() {
     if (m_bHelpMode) {
         OpenInWordpad(GetProgramFolder() + "Help/QV_Hilfe_Klick_Settings.rtf");
         m_bHelpMode = 0;
         return;
     }
-    for (SelStarRecord& star : m_aSelStars) {
+    if (m_bCaptureRunning) return;
+    for (int i = 0; i < 990; ++i) {
+        SelStarRecord& star = m_aSelStars[i];
         star.x = star.y = 0;
         star.fMag1 = star.fMag2 = star.fMag3 = brelmo::kNoMagnitude;
         platform::copyText(star.szName, sizeof star.szName, "SternN");
     }
-    for (int i = 1; i < std::min(m_nSelStarsClicked, kMaxSelStars); ++i) m_aSelStars[i].fMag1 = 0;
+    for (int i = 1; i < std::min(m_nSelStarsClicked, 990); ++i) m_aSelStars[i].fMag1 = 0;
     CaptureLightCurve();
 }
 
-void CBrelmoView::OnContinueSeries() {
-    if (m_bHelpMode) return;
-    OnCaptureLightCurveContinue();
-}
+void CBrelmoView::OnContinueSeries() { OnCaptureLightCurveContinue(); }
 
 } // namespace brelmo

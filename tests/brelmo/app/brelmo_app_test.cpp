@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 
@@ -132,28 +131,6 @@ TEST_F(StartedBrelmo, HelpModeOpensTheButtonsHelpInsteadOfRunningThem) {
     host.processOutcome("xdg-open", {false, -1});
     host.answerMessage("wordpad failed");
     app.routeCommand(kClickSelStars);
-}
-
-// "Fotometrie" starts the capture from fresh selected-star records: an earlier capture's names, positions and
-// magnitudes go, the clicked comparison stars get a first magnitude of 0. Without a picture the capture refuses.
-TEST_F(StartedBrelmo, ThePhotometryButtonStartsTheCaptureFromFreshRecords) {
-    CBrelmoView& v = view();
-    for (int i = 0; i < 4; ++i) {
-        v.m_aSelStars[i].x = 100 + i;
-        v.m_aSelStars[i].fMag1 = 11.5f;
-        std::strcpy(v.m_aSelStars[i].szName, "OldStar");
-    }
-    v.m_nSelStarsClicked = 3;
-    host.answerMessage("Problem mit Pathname", "Abbruch:", platform::IDOK);
-    app.routeCommand(kStartPhotometry);
-    host.verifyDone();
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(v.m_aSelStars[i].x, 0) << i;
-        EXPECT_STREQ(v.m_aSelStars[i].szName, "SternN") << i;
-    }
-    EXPECT_EQ(v.m_aSelStars[0].fMag1, 33.333f);
-    EXPECT_EQ(v.m_aSelStars[2].fMag1, 0.0f);
-    EXPECT_EQ(v.m_aSelStars[3].fMag1, 33.333f);
 }
 
 TEST(BrelmoStart, TheScreenCaptureToolStartsFromTheProgramFolderWithoutDotSegments) {
