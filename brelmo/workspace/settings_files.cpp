@@ -146,11 +146,15 @@ void CBrelmoView::ReadIniFile(const std::string& path) {
           &m_bMethodMaximum, &m_bMethodBorderline, &m_nRangePixels,       &m_bStdSubtract,    &m_bStdFlatten,
           &m_bStdPsfFilter,  &m_nApertureRadius,   &m_nEnvironmentRadius, &m_nFixRing})
         scanI(*target);
-    // The time-zone word is bounded by its member.
-    if (ok && platform::scanToken(in, m_szTimeZone, sizeof m_szTimeZone))
+    // The time-zone word is bounded by its member; a word of NUL bytes (a damaged file) is no word, as it would
+    // be written back as none.
+    std::string zone;
+    if (ok && platform::scanToken(in, zone) && zone[0] != '\0') {
+        copyText(m_szTimeZone, sizeof m_szTimeZone, zone);
         ++count;
-    else
+    } else {
         ok = false;
+    }
     scanI(m_bStdHotPixel);
     scanI(m_bFirstIsMaster);
     // Counts that run at every picture load, and the radii and reaches that index the planes, stay in range.
