@@ -25,6 +25,11 @@ void* CBrelmoView::operator new(std::size_t size, const std::nothrow_t&) noexcep
 
 void CBrelmoView::operator delete(void* block, std::size_t size) noexcept { platform::FreeLargeBlock(block, size); }
 
+// Called only for a CBrelmoView itself (the program makes no derived windows), so its size is the block's.
+void CBrelmoView::operator delete(void* block, const std::nothrow_t&) noexcept {
+    platform::FreeLargeBlock(block, sizeof(CBrelmoView));
+}
+
 CBrelmoView::CBrelmoView(platform::Host& host) : platform::View(host) { RegisterCommands(); }
 
 CBrelmoView::~CBrelmoView() { WritePathIni(); }

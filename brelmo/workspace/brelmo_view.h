@@ -49,6 +49,8 @@ public:
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* block, std::size_t size) noexcept;
+    // Gives the block back when the constructor of a window made by the nothrow form throws.
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
     // Reads nothing; the settings files are read when the window opens.
     explicit CBrelmoView(platform::Host& host);

@@ -16,6 +16,7 @@
 #include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "tests/support/mapped_pages.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"
 
@@ -120,17 +121,6 @@ TEST(LightCurveModel, ClosingAWindowClosesItsOpenDataFile) {
     EXPECT_EQ(fcntl(descriptor, F_GETFD), -1);
 }
 
-// Pages of address space the process holds.
-long MappedPages() {
-    long pages = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm) {
-        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    return pages;
-}
-
 TEST(LightCurveModel, AWindowWhoseConstructionThrowsGivesItsBlockBack) {
     struct ThrowingView : CPeriodView {
         explicit ThrowingView(platform::Host& host) : CPeriodView(host) { throw std::runtime_error("refused"); }
@@ -139,11 +129,11 @@ TEST(LightCurveModel, AWindowWhoseConstructionThrowsGivesItsBlockBack) {
     ScratchFolder folder;
     TestHost host;
     host.setProgramFolder(folder.path());
-    const long before = MappedPages();
+    const long before = testing_support::MappedPages();
     ASSERT_GT(before, 0);
     EXPECT_THROW((void)new (std::nothrow) ThrowingView(host), std::runtime_error);
     const long model = static_cast<long>(sizeof(CPeriodView) / static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
-    EXPECT_LT(MappedPages() - before, model / 2);
+    EXPECT_LT(testing_support::MappedPages() - before, model / 2);
 }
 
 // ---- settings file ----
