@@ -171,6 +171,7 @@ public:
     void WriteBavMiniMaxReport(int openInWordpad);
     void OnBavMiniMax();
     // The screen grabber under m_szPngName; with offerReport, a name not formed yet offers the report first.
+    // 0 taken, -1 a blank in the name, -2 no picture, -3 an existing picture the user kept.
     int SaveScreenPng(int cut, bool offerReport = true);
     void OnScreenToPng();
     void OnFullScreenToPng();
