@@ -280,6 +280,8 @@ public:
     };
     std::optional<PanelPick> SearchPanelAt(platform::Point p) const;
     void DrawBRLayer(platform::Canvas& dc, const DrawingKit& kit);
+    // Left edge of the B-R view's list of entries, which the panels beside it keep clear of.
+    static constexpr int kOCListLeft = 1630;
 
     // ---- view modes and small view commands ----
     void OnViewLightCurve();
