@@ -22,7 +22,7 @@ void SetText(char* member, std::size_t size, const char* text) { copyText(member
 std::optional<std::string> ChooseSurveyFile(platform::Host& host, const char* initialName) {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::Open;
-    request.defaultExtension = ""; // the two blanks of the original mean none
+    request.defaultExtension = ""; // no extension is added to a name typed without one
     request.initialName = initialName;
     request.hideReadOnly = true;
     const std::vector<std::string> paths = host.fileDialog(request);

@@ -25,10 +25,11 @@ void CPeriodView::SaveViewAsBmp() {
     const std::string path = h.resolvePath(chosen[0]);
     h.setCursor(platform::CursorShape::Wait);
     const std::string bmp = PackViewBmp(h.paintOffscreen(*this, {kBmpPaintWidth, kBmpHeight}));
-    const bool written = platform::writeWholeFile(path, bmp);
+    std::string cause;
+    const bool written = platform::writeWholeFile(path, bmp, &cause);
     h.setCursor(platform::CursorShape::Arrow);
     if (!written) {
-        h.messageBox(path, "File existiert nicht");
+        h.messageBox(path + "\n" + cause, "Datei konnte nicht geschrieben werden");
         return;
     }
     h.beep(800, 50);

@@ -64,7 +64,9 @@ TEST(ViewBmpCommand, PaintsOffscreenAndWrites) {
     const std::string unwritable = p.folder.path() + "missing/view.bmp";
     p.host.answerFileDialog({unwritable});
     ASSERT_TRUE(p.app.routeCommand(kSaveAsBmp));
-    EXPECT_EQ(p.messages().back(), (std::pair<std::string, std::string>{unwritable, "File existiert nicht"}));
+    // The box names the cause of a failed write, not a missing file.
+    EXPECT_EQ(p.messages().back(), (std::pair<std::string, std::string>{unwritable + "\nNo such file or directory",
+                                                                        "Datei konnte nicht geschrieben werden"}));
     EXPECT_FALSE(platform::fileExists(unwritable));
 }
 
