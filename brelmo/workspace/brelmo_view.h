@@ -414,7 +414,7 @@ private:
     void AddStarsAutomatically();
     bool SaveSeriesSettings(brelmo::SettingsStarsToSave& save);
     int RunSettingsRequest(int request);
-    void BuildSeriesList(const Bildserie& dialog);
+    bool BuildSeriesList(const Bildserie& dialog);
 
     // The stars clicked since the last reset become the selected stars at their clicked positions.
     void TakeClickedStars();
