@@ -57,6 +57,9 @@ public:
 
     void onInitialUpdate() override;
     void onDraw(platform::Canvas& canvas) override;
+    // Printing and the print preview draw through onDraw with m_bPrinting set.
+    void onBeginPrinting(platform::Canvas&) override { m_bPrinting = 1; }
+    void onEndPrinting(platform::Canvas&) override { m_bPrinting = 0; }
     void onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
 
     // ---- picture model ----
