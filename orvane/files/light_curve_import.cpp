@@ -1,9 +1,13 @@
 #include "orvane/files/light_curve_import.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "orvane/files/magnitude.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace orvane {
@@ -128,6 +132,29 @@ void ShowWindowTitle(platform::Host& host, platform::MainFrame* mainWnd, const s
         mainWnd->setWindowText(title);
     else
         host.setMainTitle(title);
+}
+
+std::string UnreadableFileText(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return "File existiert nicht";
+    int cause = error ? error.value() : 0;
+    if (cause == 0 && std::filesystem::is_directory(status)) cause = EISDIR;
+    if (cause == 0) {
+        errno = 0;
+        if (std::FILE* file = std::fopen(path.c_str(), "rb"))
+            std::fclose(file);
+        else
+            cause = errno;
+    }
+    return "File kann nicht gelesen werden:\n" +
+           (cause != 0 ? platform::describeError(cause) : std::string("Lesefehler"));
+}
+
+std::optional<std::string> ReadDataFileText(platform::Host& host, const std::string& path, const std::string& caption) {
+    std::optional<std::string> text = platform::readWholeFile(path);
+    if (!text) host.messageBox(UnreadableFileText(path), caption);
+    return text;
 }
 
 bool TakeDataFile(LightCurveModel& v, platform::Host& host, const std::string& path) {

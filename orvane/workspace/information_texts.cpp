@@ -22,6 +22,10 @@ std::string Text(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
 
+// The second title line as shown and reported: a saved star file keeps an empty one as "_", which stands for
+// nothing.
+std::string SubtitleText(const std::string& subtitle) { return platform::trim(subtitle) == "_" ? "" : subtitle; }
+
 // Phase of a time in the catalogue elements; 0 without a usable period.
 double CatalogueFraction(double t, double epoch, double period) {
     if (!(period > 0) || !std::isfinite(period)) return 0;
@@ -68,7 +72,7 @@ void CPeriodView::UpdateRemarkTexts() {
     in.starNames = m_szStarNames;
     in.catalogueMags = m_fCompMagV;
     in.stars = m_nStars;
-    in.subtitle = m_strSubtitle;
+    in.subtitle = SubtitleText(m_strSubtitle);
     in.settingsNote = m_strSettingsNote;
     in.fourierMode = m_nFourierMode;
     in.fourierOrder = m_nFourierOrder;
@@ -85,7 +89,7 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
     dc.selectFont(kit.title);
     dc.textOut(10, 5, m_strStarName);
     dc.selectFont(kit.subtitle);
-    dc.textOut(10, 48, m_strSubtitle);
+    dc.textOut(10, 48, SubtitleText(m_strSubtitle));
     dc.selectFont(kit.large);
     const DateTimeRecord& first = m_date[0];
     const std::string startLine = first.year < 1801 ? format("Start: %s", JDToDateText(m_dJDmin).c_str())

@@ -175,6 +175,7 @@ public:
     void WriteBavMiniMaxReport(int openInWordpad);
     void OnBavMiniMax();
     // The screen grabber under m_szPngName; with offerReport, a name not formed yet offers the report first.
+    // 0 taken, -1 a blank in the name, -2 no picture, -3 an existing picture the user kept.
     int SaveScreenPng(int cut, bool offerReport = true);
     void OnScreenToPng();
     void OnFullScreenToPng();
@@ -283,6 +284,8 @@ public:
     };
     std::optional<PanelPick> SearchPanelAt(platform::Point p) const;
     void DrawBRLayer(platform::Canvas& dc, const DrawingKit& kit);
+    // Left edge of the B-R view's list of entries, which the panels beside it keep clear of.
+    static constexpr int kOCListLeft = 1630;
 
     // ---- view modes and small view commands ----
     void OnViewLightCurve();

@@ -319,9 +319,13 @@ void CPeriodView::DrawPhasePoints(platform::Canvas& dc, int cycles) {
     }
     const int x0 = m_nPlotLeft;
     // Every file read on a line of its own (the small font fits the line step), in its points' colour when
-    // the fold is coloured by file; the name without its folders, which would leave no room for it.
+    // the fold is coloured by file; the name without its folders, which would leave no room for it. While the
+    // period search is shown, only the lines above its title: the panel would cover or cut the others.
     const platform::Font font = dc.selectFont(LightCurveKit().small);
+    const bool panel = m_bSearchPanel == 1 && m_bColouredFold == 0;
+    const int lineHeight = dc.textExtent("X").cy;
     for (int d = 0; d < std::clamp(m_nDataSet, 0, kMaxDataFiles); ++d) {
+        if (panel && 50 + 18 * d + lineHeight > 80) break; // the panel's title stands at y 80
         const std::string& path = m_strDataFile[d];
         const std::size_t slash = path.find_last_of("/\\");
         dc.setTextColor(setDrawn[d] ? setColour[d] : platform::rgb(0, 0, 0));

@@ -72,6 +72,15 @@ TEST(InformationTexts, SevenComparisonStarsGiveTheRemarkTextsOfTheReport) {
     EXPECT_EQ(order->textColor, platform::rgb(20, 20, 150));
     EXPECT_EQ(canvas.findText("mag ohne Farbkorrektur")->textColor, platform::rgb(0, 0, 0));
 
+    EXPECT_EQ(TextAt(canvas, 10, 48), "Sub");
+
+    // The "_" a saved star file keeps for an empty second title stands for nothing: it is neither drawn under
+    // the start date nor written into the remark before the Fourier note.
+    w.v.m_strSubtitle = "_";
+    const RecordingCanvas placeholder = Paint(w.v);
+    EXPECT_EQ(TextAt(placeholder, 10, 48), "");
+    EXPECT_EQ(w.v.m_strMethodNote, " C5 (9.875)  C6    #TYP=EA Fourier-Approx 7 Freq.; ");
+
     // Survey data keep the texts of the last paint with comparison stars.
     w.v.m_bNoCompStrip = 1;
     w.v.m_nStars = 2;

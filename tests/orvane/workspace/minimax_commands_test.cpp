@@ -207,18 +207,25 @@ TEST(MiniMaxReport, StopsWriteNothing) {
              v.m_dJDmin = 5000;
          },
          {{"JDmin falsch", "Abbruch:"}}},
+        // An extremum not timed yet: the stop names that, and no box asks for coordinates.
         {"geocentric maximum not timed",
          [](CPeriodView& v) { v.m_nExtremaMax = 1; },
-         {{"JD heliozentrisch ist nicht berechnet worden", "Warnung für das Maximum:"},
-          {"Fehler beim Maximum\nJD ist geo JDmaximum(geo) ist 0", "Abbruch:"}}},
+         {{"Fehler beim Maximum\nJD ist geo JDmaximum(geo) ist 0", "Abbruch:"}}},
+        {"geocentric minimum not timed, coordinates given",
+         [](CPeriodView& v) {
+             v.m_nExtremaMin = 1;
+             v.m_nRAh = 20;
+             v.m_fRAmin = 41.5f;
+             v.m_fDEdeg = 38.2f;
+         },
+         {{"Fehler beim Minimum\nJD ist geo JDminimum(geo) ist 0", "Abbruch:"}}},
         {"heliocentric minimum not timed",
          [](CPeriodView& v) {
              v.m_nHJD = 1;
              v.m_nExtremaMin = 1;
              v.m_dJDMinimum = 2460123.5;
          },
-         {{"JD heliozentrisch ist nicht berechnet worden", "Warnung für das Minimum:"},
-          {"Fehler beim Minimumhel", "Abbruch:"}}},
+         {{"Fehler beim Minimumhel", "Abbruch:"}}},
         {"folder that cannot be written",
          [](CPeriodView& v) {
              v.m_nHJD = 1;
@@ -264,6 +271,22 @@ TEST(MiniMaxReport, WarningsLeaveTheReportWritten) {
     // The first blank of the name becomes '!'.
     EXPECT_EQ(r.reports(), std::vector<std::string>{"And_V!425 b_60123.450_Rc_ABC_X__MiniMax.txt"});
     EXPECT_TRUE(r.host.processes().empty()); // without WordPad
+}
+
+// A timed geocentric time without its heliocentric twin: the warning says what to do, and the report is written.
+TEST(MiniMaxReport, TheMissingHeliocentricTimeIsNamedWithWhatToDo) {
+    for (const bool coordinates : {false, true}) {
+        SCOPED_TRACE(coordinates ? "coordinates given" : "no coordinates");
+        Report r;
+        r.v.m_nExtremaMax = 1;
+        r.v.m_dJDMaximum = 2460123.45;
+        r.v.m_fErrMax = 0.01f;
+        if (coordinates) r.v.m_fDEdeg = 38.2f;
+        r.host.answerMessage(coordinates ? "bitte das Extremum neu bestimmen!" : "Bitte Koordinaten eingeben!",
+                             "Warnung für das Maximum:", platform::IDOK);
+        r.v.WriteBavMiniMaxReport(0);
+        EXPECT_EQ(r.reports().size(), 1u);
+    }
 }
 
 TEST(MiniMaxReport, NamesFormedForAnOverlongDesignationAndWithoutADefaultFolder) {

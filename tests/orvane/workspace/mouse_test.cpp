@@ -544,7 +544,7 @@ TEST(Mouse, PanelsAnswerOnlyInsideTheirFrame) {
     std::vector<std::pair<int, double>> labels;
     const RecordingCanvas canvas = w.Paint();
     for (const auto* r : canvas.texts())
-        if (r->logical[0].y == 705 && r->logical[0].x >= 1100) labels.emplace_back(r->logical[0].x, std::stod(r->text));
+        if (r->logical[0].y == 708 && r->logical[0].x >= 1100) labels.emplace_back(r->logical[0].x, std::stod(r->text));
     ASSERT_EQ(labels.size(), 5u);
     const double period = v.m_dPeriod;
     for (const auto& [x, value] : labels) {

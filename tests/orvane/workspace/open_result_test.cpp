@@ -268,3 +268,31 @@ TEST(OpenResult, ARefusedAddLeavesTitleDataSetsAndPathAsTheyWere) {
         told = orvane.messages().size();
     }
 }
+
+// Cancelled, or a file that is no AAVSO file: the loaded curve keeps its time base, the path that "renew" reads,
+// and the date of its first point, so that the next magnitude calculation moves no point against the others.
+TEST(OpenResult, AnAavsoOpenThatReadsNothingLeavesTheLoadedCurve) {
+    for (int command : {kOpenAavsoExtended, kOpenAavsoFile}) {
+        for (const bool cancel : {true, false}) {
+            SCOPED_TRACE(std::to_string(command) + (cancel ? " cancelled" : " refused"));
+            Opener orvane;
+            CPeriodView& v = orvane.view();
+            const std::string loaded = orvane.folder.write("Result_a.txt", ResultFileText(20000));
+            orvane.host.answerFileDialog({loaded});
+            orvane.run(kOpenResult);
+            v.m_nHJD = 1;
+            orvane.host.answerFileDialog(cancel ? std::vector<std::string>{}
+                                                : std::vector<std::string>{orvane.folder.write("notes.txt", "a\n")});
+            orvane.run(command);
+            EXPECT_EQ(v.m_nHJD, 1);
+            EXPECT_EQ(v.m_nDataSet, 1);
+            EXPECT_STREQ(v.m_szFilePath, loaded.c_str());
+            EXPECT_TRUE(v.m_strDataFile[1].empty());
+
+            v.m_nHJD = 0;
+            v.m_fTimeDiff = 1.0f;
+            orvane.run(kMagCalculation);
+            EXPECT_NEAR(v.m_dJD[1] - v.m_dJD[0], 2.0 / 1440, 1e-6);
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include "platform/recording_canvas.h"
 #include "tests/support/curve_in_window.h"
 #include "tests/support/orvane_window.h"
+#include "tests/support/text_boxes.h"
 
 using namespace orvane;
 
@@ -268,6 +269,26 @@ TEST_F(SearchPanels, PeriodPanelScalesToTheLargestFiniteResidual) {
     // After a search the coloured fold hides the panel.
     view().m_bColouredFold = 1;
     EXPECT_EQ(Paint(view()).findText("Periodensuche    Anzeige"), nullptr);
+}
+
+// With several files read and the period search shown, no text of the phase view covers another: the file list
+// keeps to the lines above the panel's title.
+TEST_F(SearchPanels, NoTextOfThePhaseViewCoversAnother) {
+    LoadPhases({0.1, 0.2, 0.3, 0.4});
+    view().m_nDataSet = 3;
+    for (int d = 0; d < 3; ++d) view().m_strDataFile[d] = "Result_" + std::to_string(d) + ".txt";
+    for (int i = 0; i < 400; ++i) view().m_dSearchResidual[i] = 0.1 + 0.05 * std::sin(i / 20.0);
+    view().m_bSearchPanel = 1;
+    view().m_dPeriodFrom = 0.2;
+    view().m_dPeriodTo = 0.6;
+    RecordingCanvas canvas = Paint(view());
+    EXPECT_EQ(testing_support::OverlappingTexts(canvas), std::vector<std::string>{});
+    EXPECT_NE(canvas.findText("Result_0.txt"), nullptr);
+    // Without the panel every file has its line.
+    view().m_bSearchPanel = 0;
+    canvas = Paint(view());
+    EXPECT_NE(canvas.findText("Result_2.txt"), nullptr);
+    EXPECT_EQ(testing_support::OverlappingTexts(canvas), std::vector<std::string>{});
 }
 
 TEST_F(SearchPanels, BlazhkoMagnitudePanelSkipsEntryZeroAndStartsAtTheCorner) {
