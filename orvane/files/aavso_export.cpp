@@ -16,6 +16,7 @@ constexpr std::size_t kNameWidth = 30;
 constexpr std::size_t kStarNameWidth = 20; // CNAME, KNAME, CHART
 constexpr std::size_t kMerrWidth = 6;
 constexpr std::size_t kMagWidth = 8; // CMAG, KMAG
+constexpr std::size_t kNotesWidth = 100;
 
 bool IsOn(double jd) { return jd > 1.0; }
 
@@ -46,6 +47,7 @@ bool AppendRow(AavsoRows& out, const RowContext& c, double date, float mag, floa
     if (IsUsableMagnitude(checkMag)) AppendFormat(kmag = "", "%5.3f", checkMag);
     NoteLongNumber(out, "MERR", merr, kMerrWidth, date);
     NoteLongNumber(out, "KMAG", kmag, kMagWidth, date);
+    if (!out.longNotes && notes.size() > kNotesWidth) out.longNotes = AavsoLongField{"NOTES", notes, kNotesWidth, date};
     ++out.rows;
     AppendFormat(out.text, "\n%s,%12.4f,%5.3f,%s,%s,%s,STD,ENSEMBLE,na,%s,%s,na,na,%s,%s", c.name.c_str(), date, mag,
                  merr.c_str(), filter, trans, c.checkName.c_str(), kmag.c_str(), c.chart.c_str(), notes.c_str());

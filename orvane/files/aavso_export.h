@@ -51,6 +51,8 @@ struct AavsoRows {
     float checkMean[3] = {};
     // The first MERR (6 characters) or KMAG (8 characters) that is too wide.
     std::optional<AavsoLongField> longNumber;
+    // The first NOTES (camera and telescope, 100 characters) that is too wide.
+    std::optional<AavsoLongField> longNotes;
 };
 
 // The rows of the light curve; with m_bDayAveraged, one set per night (a run of switched-on points of one whole

@@ -17,6 +17,13 @@ constexpr const char* kNothingToWrite = "Nichts zu schreiben: keine gültigen Me
 
 bool AllColourTermsZero(const float* t) { return t[0] == 0 && t[1] == 0 && t[2] == 0; }
 
+// The message for a text field wider than the format allows: the user shortens it in the settings.
+void RefuseLongText(platform::Host& h, const AavsoLongField& field) {
+    h.messageBox(platform::format("%s darf höchstens %zu Zeichen lang sein:\n%s\n\nÄndern in Light curve/Settings.",
+                                  field.field.c_str(), field.limit, field.text.c_str()),
+                 "Abbruch:");
+}
+
 // The star name as NAME: none, after the message, when it has no blank or "_", holds a character a report may
 // not hold, or the name, check star or chart is wider than the format allows.
 std::optional<std::string> CheckedName(CPeriodView& v) {
@@ -31,16 +38,18 @@ std::optional<std::string> CheckedName(CPeriodView& v) {
         return std::nullopt;
     }
     if (const std::optional<AavsoLongField> field = AavsoLongTextField(v, *name)) {
-        h.messageBox(platform::format("%s darf höchstens %zu Zeichen lang sein:\n%s\n\nÄndern in Light curve/Settings.",
-                                      field->field.c_str(), field->limit, field->text.c_str()),
-                     "Abbruch:");
+        RefuseLongText(h, *field);
         return std::nullopt;
     }
     return name;
 }
 
-// False, after the message, when a MERR or KMAG of the rows is wider than the format allows.
-bool NumbersFit(CPeriodView& v, const AavsoRows& rows) {
+// False, after the message, when a NOTES, MERR or KMAG of the rows is wider than the format allows.
+bool RowsFit(CPeriodView& v, const AavsoRows& rows) {
+    if (rows.longNotes) {
+        RefuseLongText(v.host(), *rows.longNotes);
+        return false;
+    }
     if (!rows.longNumber) return true;
     const AavsoLongField& field = *rows.longNumber;
     v.host().messageBox(platform::format("%s darf höchstens %zu Zeichen lang sein: %s in der Zeile mit DATE %.4f\n\n"
@@ -81,7 +90,7 @@ void CPeriodView::OnBavAavsoLightCurve() {
         h.messageBox(kNothingToWrite, "Abbruch:");
         return;
     }
-    if (!NumbersFit(*this, rows)) return;
+    if (!RowsFit(*this, rows)) return;
     if (rows.colourRows > 0 && AllColourTermsZero(m_fTrans))
         h.messageBox("Tr, Tv und Tg sind 0.0, das kann nicht Farbtransformation sein", "WARNUBG!!");
 
@@ -123,7 +132,7 @@ void CPeriodView::OnBavAavsoReportAverage() {
         h.messageBox(kNothingToWrite, "Abbruch:");
         return;
     }
-    if (!NumbersFit(*this, rows)) return;
+    if (!RowsFit(*this, rows)) return;
 
     bool append = false;
     if (!m_strExportFile.empty())

@@ -188,6 +188,43 @@ TEST(AavsoExportCommands, RefuseNamesAndFieldsTheFormatCannotHold) {
               std::vector<std::string>{});
 }
 
+// NOTES, made of camera and telescope, may be 100 characters wide: wider notes in any kind of row are refused
+// with a message that names the field, and nothing is written.
+TEST(AavsoExportCommands, RefuseNotesWiderThanTheFormatAllows) {
+    struct Case {
+        const char* what;
+        int command;
+        const char* filter;
+        bool nights;
+        std::size_t camera, telescope; // characters
+        bool refused;
+    };
+    const Case cases[] = {
+        {"point rows of 100 characters", kBavAavsoLightCurve, "TG", false, 60, 35, false}, // "CCD:" camera telescope
+        {"point rows of 101 characters", kBavAavsoLightCurve, "TG", false, 60, 36, true},
+        {"night rows", kBavAavsoLightCurve, "TG", true, 60, 20, true}, // "Average of  2 Pic CCD:" in front
+        {"averaged three colours", kBavAavsoReportAverage, "TRTGTB", false, 60, 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Export e(c.filter);
+        e.v.m_bDayAveraged = c.nights ? 1 : 0;
+        platform::copyText(e.v.m_szCamera, sizeof e.v.m_szCamera, std::string(c.camera, 'c'));
+        platform::copyText(e.v.m_szTelescope, sizeof e.v.m_szTelescope, std::string(c.telescope, 't'));
+        ASSERT_TRUE(e.app.routeCommand(c.command));
+        if (!c.refused) {
+            EXPECT_EQ(testing_support::AavsoExtendedProblems(platform::readWholeFile(e.v.m_strExportFile).value_or("")),
+                      std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_TRUE(e.files().empty());
+        EXPECT_TRUE(e.v.m_strExportFile.empty());
+        ASSERT_FALSE(e.messages().empty());
+        EXPECT_NE(e.messages().back().first.find("NOTES darf höchstens 100 Zeichen"), std::string::npos)
+            << e.messages().back().first;
+    }
+}
+
 // Rows appended after the curve went heliocentric, or under another observer code, come behind "#DATE=" and
 // "#OBSCODE=" lines of their own; an append that changes neither writes none.
 TEST(AavsoAverageCommand, AppendedRowsCarryTheirOwnDateTypeAndObserver) {
