@@ -83,7 +83,9 @@ SettingsFileResult Outcome(int missingCounted) {
 
 bool Readable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
 
-std::string OrUnderscore(const std::string& text) { return text.empty() ? "_" : text; }
+constexpr const char* kEmptyFieldMark = "_";
+
+std::string OrEmptyFieldMark(const std::string& text) { return text.empty() ? kEmptyFieldMark : text; }
 
 } // namespace
 
@@ -173,6 +175,9 @@ SettingsFileResult ReadStarFile(const std::string& path, StarFileFields& fields,
     keys.number("VAR", "KEpoche", f.catEpoch);
     keys.text("VAR", "Typ", 20, f.type);
     if (readFilter) keys.text("Camera", "Filter", 100, f.filter);
+    f.bavName = WithoutEmptyFieldMark(f.bavName);
+    f.type = WithoutEmptyFieldMark(f.type);
+    if (readFilter) f.filter = WithoutEmptyFieldMark(f.filter);
     fields = f;
     return Outcome(keys.missing());
 }
@@ -180,7 +185,7 @@ SettingsFileResult ReadStarFile(const std::string& path, StarFileFields& fields,
 bool WriteStarFile(const std::string& path, const StarFileFields& f) {
     using platform::format;
     std::vector<Key> keys = {{"StarName", "name", f.name},
-                             {"StarName", "BAVname", OrUnderscore(f.bavName)},
+                             {"StarName", "BAVname", OrEmptyFieldMark(f.bavName)},
                              {"FPeriode", "FPeriode", format("%.6f", f.fourierPeriod)},
                              {"Extrema", "AuswahlMax", format("%i", f.extremaMax)},
                              {"Extrema", "AuswahlMin", format("%i", f.extremaMin != 0 ? 1 : 0)}};
@@ -199,10 +204,12 @@ bool WriteStarFile(const std::string& path, const StarFileFields& f) {
                              {"Fourier", "Koeff", format("%i", f.fourierOrder)},
                              {"VAR", "KPeriode", format("%.9lf", f.catPeriod)},
                              {"VAR", "KEpoche", format("%.6lf", f.catEpoch)},
-                             {"VAR", "Typ", OrUnderscore(f.type)},
-                             {"Camera", "Filter", OrUnderscore(f.filter)}});
+                             {"VAR", "Typ", OrEmptyFieldMark(f.type)},
+                             {"Camera", "Filter", OrEmptyFieldMark(f.filter)}});
     return WriteKeys(path, keys);
 }
+
+std::string WithoutEmptyFieldMark(const std::string& text) { return text == kEmptyFieldMark ? std::string() : text; }
 
 int StarCountOf(const float (&compMags)[5]) {
     for (int star = 2; star <= 5; ++star)

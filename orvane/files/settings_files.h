@@ -56,10 +56,14 @@ SettingsFileResult ReadObserverFile(const std::string& path, ObserverFileFields&
 bool WriteObserverFile(const std::string& path, const ObserverFileFields& fields);
 
 // The filter is taken only when readFilter is set (the dialog's filter field is empty). A secondary minimum
-// together with a minimum reads as the minimum.
+// together with a minimum reads as the minimum. A BAV name, type or filter of "_" reads as empty.
 SettingsFileResult ReadStarFile(const std::string& path, StarFileFields& fields, bool readFilter);
 // Writes a secondary minimum as the minimum (AuswahlMin=1), an empty BAV name, type or filter as "_".
 bool WriteStarFile(const std::string& path, const StarFileFields& fields);
+
+// A star file keeps an empty BAV name, type or filter as the mark "_". It stands for "no value": read back it is
+// the empty text again, so it never reaches a report, a file name or the screen as if it were one.
+std::string WithoutEmptyFieldMark(const std::string& text);
 
 // The star count a star file gives: 6, or 5, 4, 3, 2 when comparison star 5, 4, 3, 2 has magnitude 0 (the
 // brightest-numbered star without a magnitude ends the ensemble).

@@ -48,16 +48,11 @@ bool isFolder(const std::string& path) {
     return std::filesystem::is_directory(path, ignored);
 }
 
-const char* kNotChosen = "Kann Datei nicht lesen oder Datei nicht ausgewählt";
-
 } // namespace
 
 void SET_Lichtkurve::OnReadCamera() {
     const std::string path = OpenOne(host(), UserFilesPath(""), "*.cam", "Camera Files(*.cam)|*.cam||", "");
-    if (path.empty()) {
-        host().messageBox(kNotChosen);
-        return;
-    }
+    if (path.empty()) return; // a cancelled dialog says nothing
     host().messageBox(path, "Camera-Datei wird gelesen");
     updateData(true);
     CameraFileFields f = CameraFields();
@@ -94,10 +89,7 @@ void SET_Lichtkurve::OnSaveCamera() {
 
 void SET_Lichtkurve::OnReadObserver() {
     const std::string path = OpenOne(host(), UserFilesPath(""), "*.obs", "Observer Files(*.obs)|*.obs||", "");
-    if (path.empty()) {
-        host().messageBox(kNotChosen);
-        return;
-    }
+    if (path.empty()) return; // a cancelled dialog says nothing
     host().messageBox(path, "Observer-Datei wird gelesen");
     updateData(true);
     ObserverFileFields f = ObserverFields();
@@ -189,10 +181,7 @@ void SET_Lichtkurve::OnReadStar() {
     request.title = "read star-File";
     request.mustExist = true;
     const std::vector<std::string> chosen = host().fileDialog(request);
-    if (chosen.empty()) {
-        host().messageBox(kNotChosen);
-        return;
-    }
+    if (chosen.empty()) return; // a cancelled dialog says nothing
     const std::string path = chosen.front();
     m_strStarFilePath = path;
     if (m_nInfoMode == 1) host().messageBox(path, "Stern-Datei wird gelesen");
@@ -242,9 +231,7 @@ void SET_Lichtkurve::OnSaveStar() {
         if (chosen.empty()) return; // declined: nothing written
         path = chosen.front();
     }
-    if (m_strBavName.empty()) m_strBavName = "_";
-    if (m_strType.empty()) m_strType = "_";
-    if (m_strFilter.empty()) m_strFilter = "_";
+    // An empty BAV name, type or filter is marked "_" in the file only: the fields stay empty.
     if (m_bSecMinimum) {
         m_bSecMinimum = 0;
         m_bMinimum = 1;

@@ -86,7 +86,14 @@ TEST(SettingsFiles, StarFileKeepsEveryValueAndIsRefusedWithoutItsFirstSection) {
     EXPECT_EQ(read.catEpoch, 2459000.123456);
     EXPECT_EQ(read.extremaMin, 1);
     EXPECT_EQ(read.filter, "TR"); // the filter field was not empty
-    EXPECT_EQ(read.type, "_");
+    // The "_" written for an empty BAV name, type and filter reads as empty again.
+    EXPECT_NE(bytes.find("Typ=_\r\n\r\n[Camera]\r\nFilter=_\r\n"), std::string::npos);
+    EXPECT_EQ(read.type, "");
+    EXPECT_EQ(read.bavName, "");
+    StarFileFields withFilter = read;
+    withFilter.filter.clear();
+    ASSERT_EQ(ReadStarFile(folder.file("a.star"), withFilter, true).outcome, SettingsFileRead::Read);
+    EXPECT_EQ(withFilter.filter, "");
     // No mag3: three stars, whatever mag4 says.
     EXPECT_EQ(StarCountOf(read.compMags), 3);
     const float all[5] = {1, 2, 3, 4, 5};

@@ -84,8 +84,6 @@ TEST_F(DatabaseCommands, GeosMaximaStartTheListAnew) {
 
 TEST_F(DatabaseCommands, GeosRefusalsChangeNothing) {
     EarlierList();
-    host.answerFileDialog({}).answerMessage("Kann GEOS-File (*.csv) nicht lesen oder Datei nicht ausgewählt");
-    ASSERT_TRUE(app.routeCommand(kOcReadGeos));
     host.answerFileDialog({folder.file("gone.csv")}).answerMessage("gone.csv", "File existiert nicht", 1);
     ASSERT_TRUE(app.routeCommand(kOcReadGeos));
     const std::string header = folder.write("Result_x.csv", "\"HJD\"\r\n\"2300000.5\"\r\n");

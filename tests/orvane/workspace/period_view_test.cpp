@@ -172,6 +172,8 @@ TEST(SettingsFile, ReadsEveryKeyAndCorrectsThreeValuesAtWindowCreation) {
              EXPECT_STREQ(v.m_szObserverName, "Hans Muster");
          }},
         {"aperture kept", "[Kamera]\r\nBlende=5 px\r\n", [](auto& v) { EXPECT_STREQ(v.m_szAperture, "5 px"); }},
+        {"a star file's mark of an empty filter is no filter", "[Kamera]\r\nFilter=_\r\n",
+         [](auto& v) { EXPECT_STREQ(v.m_szFilter, ""); }},
         {"team codes", "[Beobachter]\r\nBAV_Teams=ABCD, EFGH\r\n",
          [](auto& v) { EXPECT_EQ(v.m_strBavTeams, "ABCD, EFGH"); }},
         {"no team codes", "", [](auto& v) { EXPECT_EQ(v.m_strBavTeams, ""); }},

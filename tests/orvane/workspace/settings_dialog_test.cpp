@@ -85,7 +85,7 @@ TEST(SettingsDialog, SavesWriteNothingWhenDeclinedOrRefused) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() + "starFiles"),
                             std::filesystem::directory_iterator()),
               1);
-    EXPECT_EQ(d.m_strBavName, "_");
+    EXPECT_EQ(d.m_strBavName, ""); // marked "_" in the file only
     host.verifyDone();
 }
 
@@ -93,7 +93,7 @@ TEST(SettingsDialog, CameraAndObserverFilesAreReadIntoTheFieldsWithTheirMessages
     struct Case {
         const char* name;
         int button;
-        const char* file; // nullptr: the file dialog is cancelled
+        const char* file;
         std::vector<std::string> captions;
         int field;
         const char* value; // of the field after reading
@@ -124,7 +124,6 @@ TEST(SettingsDialog, CameraAndObserverFilesAreReadIntoTheFieldsWithTheirMessages
          {"Observer-Datei wird gelesen", "Daten sind unvollständig"},
          1069,
          ""},
-        {"nothing chosen", 1086, nullptr, {}, 1053, "old telescope"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,9 +136,8 @@ TEST(SettingsDialog, CameraAndObserverFilesAreReadIntoTheFieldsWithTheirMessages
         d.m_nFourierOrder = 3;
         d.m_nMovingAverage = 5;
         d.m_bMaximum = 1;
-        const std::string path = c.file ? folder.write("userFiles/mine.x", c.file) : std::string();
-        host.answerFileDialog(c.file ? std::vector<std::string>{path} : std::vector<std::string>{});
-        if (!c.file) host.answerMessage("Kann Datei nicht lesen oder Datei nicht ausgewählt", platform::IDOK);
+        const std::string path = folder.write("userFiles/mine.x", c.file);
+        host.answerFileDialog({path});
         for (const std::string& caption : c.captions) host.answerMessage(path, caption, platform::IDOK);
         const std::string field = c.value;
         host.answerDialog(kDialog, {DialogStep::click(c.button), DialogStep::run([&](platform::Dialog& dlg) {
@@ -151,6 +149,34 @@ TEST(SettingsDialog, CameraAndObserverFilesAreReadIntoTheFieldsWithTheirMessages
         ASSERT_EQ(host.fileDialogs().size(), 1u);
         EXPECT_EQ(host.fileDialogs()[0].initialFolder, folder.path() + "userFiles/");
         EXPECT_EQ(host.fileDialogs()[0].initialName, c.button == 1086 ? "*.cam" : "*.obs");
+    }
+}
+
+// Cancel in the file dialog of a "read" button says nothing and leaves every field as it was.
+TEST(SettingsDialog, ACancelledReadSaysNothing) {
+    const int readButtons[] = {1086, 1098, 1085}; // camera, observer, star
+    for (const int button : readButtons) {
+        SCOPED_TRACE(button);
+        ScratchFolder folder;
+        TestHost host;
+        SET_Lichtkurve d;
+        d.m_strProgramDir = folder.path();
+        d.m_strStarName = "Cyg SynEA";
+        d.m_strTelescope = "C8";
+        d.m_strObserver = "Erika";
+        d.m_fCompMag[0] = 11.2f;
+        d.m_nFourierOrder = 3;
+        d.m_nMovingAverage = 5;
+        d.m_bMaximum = 1;
+        host.answerFileDialog({});
+        host.answerDialog(kDialog, {DialogStep::click(button), DialogStep::ok()});
+        EXPECT_EQ(host.runModal(d), platform::IDOK);
+        host.verifyDone();
+        EXPECT_TRUE(host.messages().empty());
+        EXPECT_EQ(d.m_strTelescope, "C8");
+        EXPECT_EQ(d.m_strObserver, "Erika");
+        EXPECT_FLOAT_EQ(d.m_fCompMag[0], 11.2f);
+        EXPECT_EQ(d.m_strStarFilePath, "");
     }
 }
 
