@@ -21,6 +21,13 @@ namespace {
 
 constexpr int kDialog = 131;
 
+// Values within the dialog's ranges, with a maximum wanted, so that OK closes it without a question.
+void AcceptableOnOk(SET_Lichtkurve& d) {
+    d.m_nFourierOrder = 3;
+    d.m_nMovingAverage = 5;
+    d.m_bMaximum = 1;
+}
+
 } // namespace
 
 TEST(SettingsDialog, HandlersOfChannelsUnitsCameraAndComments) {
@@ -68,9 +75,7 @@ TEST(SettingsDialog, SavesWriteNothingWhenDeclinedOrRefused) {
     d.m_strObserver = "..";
     d.m_strLocation = "Ort";
     d.m_strBavCode = "ABC";
-    d.m_nFourierOrder = 3;
-    d.m_nMovingAverage = 5;
-    d.m_bMaximum = 1;
+    AcceptableOnOk(d);
     d.m_strStarFilePath = folder.path() + "starFiles/"; // a folder, as the settings file keeps it
     host.answerMessage("Kameraname", "Abbruch", platform::IDOK);
     host.answerMessage("Text enthält", "Abbruch", platform::IDOK);
@@ -133,9 +138,7 @@ TEST(SettingsDialog, CameraAndObserverFilesAreReadIntoTheFieldsWithTheirMessages
         d.m_strProgramDir = folder.path();
         d.m_strTelescope = "old telescope";
         d.m_strLocation = "old location";
-        d.m_nFourierOrder = 3;
-        d.m_nMovingAverage = 5;
-        d.m_bMaximum = 1;
+        AcceptableOnOk(d);
         const std::string path = folder.write("userFiles/mine.x", c.file);
         host.answerFileDialog({path});
         for (const std::string& caption : c.captions) host.answerMessage(path, caption, platform::IDOK);
@@ -165,9 +168,7 @@ TEST(SettingsDialog, ACancelledReadSaysNothing) {
         d.m_strTelescope = "C8";
         d.m_strObserver = "Erika";
         d.m_fCompMag[0] = 11.2f;
-        d.m_nFourierOrder = 3;
-        d.m_nMovingAverage = 5;
-        d.m_bMaximum = 1;
+        AcceptableOnOk(d);
         host.answerFileDialog({});
         host.answerDialog(kDialog, {DialogStep::click(button), DialogStep::ok()});
         EXPECT_EQ(host.runModal(d), platform::IDOK);
@@ -223,9 +224,7 @@ TEST(SettingsDialog, FilesSaveWithEmptyFieldsButNotWithoutTheNameThatNamesThem) 
         d.m_strBavCode = c.code;
         d.m_strCamera = c.camera;
         d.m_strStarName = c.star;
-        d.m_nFourierOrder = 3;
-        d.m_nMovingAverage = 5;
-        d.m_bMaximum = 1;
+        AcceptableOnOk(d);
         host.answerMessage(c.message.first, c.message.second, platform::IDOK);
         host.answerDialog(kDialog, {DialogStep::click(c.button), DialogStep::ok()});
         host.runModal(d);
@@ -295,9 +294,7 @@ TEST(SettingsDialog, ButtonsAndFieldsThatSetOtherValues) {
         SCOPED_TRACE(c.name);
         TestHost host;
         SET_Lichtkurve d;
-        d.m_nFourierOrder = 3;
-        d.m_nMovingAverage = 5;
-        d.m_bMaximum = 1;
+        AcceptableOnOk(d);
         c.setUp(d);
         std::vector<DialogStep> steps = c.steps;
         steps.push_back(DialogStep::ok());
