@@ -14,10 +14,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 namespace brelmo {
-
-#endif
 
 // ---- header ----
 

@@ -137,6 +137,8 @@ TEST_F(PictureFiles, DamagedOrForeignBmpsAreRefusedAndThePreviousPictureStays) {
         {good.substr(0, good.size() - 3), {"Fehler in ReadSection", "Fehler beim Lesen einer BitMap-Datei"}},
         {thirtyTwo, {"Das ist kein monchrom BMP mit 8 Bit, 24 Bit BMP-Farbbild oder JPG-Bild"}},
         {bmpBytes(8, 5001, 1, [](int, int) { return 1u; }), {"Breit=5001"}},
+        // The rows of every reader: at most 3500.
+        {bmpBytes(8, 1, 3501, [](int, int) { return 1u; }), {"Breit=1\nHoch=3501\nerlaubt sind 5000x3500"}},
     };
     for (const Case& c : cases) {
         for (const std::string& m : c.messages) host.answerMessage(m);

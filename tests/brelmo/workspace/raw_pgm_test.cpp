@@ -65,7 +65,9 @@ TEST(PgmHeader, HeadersOfEveryLayoutAndTheirRefusals) {
         {"P5\n8 4\n0\n", 8, 4, 0, PgmProblem::BadHeader, 0},
         {"P5\n8 4\n70000\n", 8, 4, 70000, PgmProblem::BadHeader, 0},
         {"P5\n8 4 65535", 8, 4, 65535, PgmProblem::BadHeader, 0},
-        {"P5\n10002 20\n65535\n", 10002, 20, 65535, PgmProblem::TooLarge, 0},
+        // The picture is half the sensor, rounded to an even width: 5000 columns at most.
+        {"P5\n10003 2\n65535\n", 10003, 2, 65535, PgmProblem::None, 17},
+        {"P5\n10004 20\n65535\n", 10004, 20, 65535, PgmProblem::TooLarge, 0},
         {"P5\n20 7002\n65535\n", 20, 7002, 65535, PgmProblem::TooLarge, 0},
         {"P5\n99999999999 2\n65535\n", 4, 2, 65535, PgmProblem::BadHeader, 0},
     };
@@ -95,12 +97,7 @@ TEST_F(PgmPictures, CellsBecomeColourPixelsAndTheDescriptionIsThePgms) {
     EXPECT_EQ(view().m_nHeight, 6);
     EXPECT_EQ(view().m_nNaxis2, 5);
     for (int i = 1; i <= 5; ++i)
-        for (int k = 0; k < 6; ++k)
-            if (!(k == 2 && i <= 999)) expectCell(k, i);
-    // Byte 10 of each A row reads 10: the high byte of the first green of cell 2.
-    EXPECT_EQ(view().m_anPixR[1][2], sampleAt(4, 0));
-    const int g1 = 10 << 8 | (sampleAt(5, 0) & 0xFF);
-    EXPECT_EQ(view().m_anPixG[1][2], (g1 + sampleAt(4, 1)) / 2);
+        for (int k = 0; k < 6; ++k) expectCell(k, i);
     EXPECT_STREQ(view().m_szCamera, "PGM");
     EXPECT_STREQ(view().m_szTimeKind, "");
     EXPECT_STREQ(view().m_szCcdTemp, "ungekühlt");
@@ -113,6 +110,18 @@ TEST_F(PgmPictures, CellsBecomeColourPixelsAndTheDescriptionIsThePgms) {
     ASSERT_EQ(read("bytes.pgm", sensorPgm("P5 8 4 255\n", 8, 4, 255, [](int x, int y) { return x + 10 * y; })), 0);
     EXPECT_EQ(view().m_anPixR[2][3], 6 + 20);
     EXPECT_EQ(view().m_anPix[2][3], (7 + 20 + 6 + 30) / 2 + 26 + 37);
+}
+
+// The planes hold the sensor's samples and nothing else: no marks in the first rows or columns, where a star
+// would be measured.
+TEST_F(PgmPictures, PlanesHoldOnlyTheSensorsSamples) {
+    ASSERT_EQ(read("sky.pgm", sensorPgm(120, 110, [](int, int) { return 1000; })), 0);
+    for (int i = 1; i <= 55; ++i)
+        for (int k = 0; k < 60; ++k) {
+            ASSERT_EQ(view().m_anPixR[i][k], 1000) << k << ", " << i;
+            ASSERT_EQ(view().m_anPixG[i][k], 1000) << k << ", " << i;
+            ASSERT_EQ(view().m_anPix[i][k], 3000) << k << ", " << i;
+        }
 }
 
 TEST_F(PgmPictures, RefusedFilesLeaveThePictureAsItWas) {
@@ -215,7 +224,7 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    // The cell (k, i) of a sensor of rawSample, the byte-10 mark aside.
+    // The cell (k, i) of a sensor of rawSample.
     void expectRawCell(int k, int i) {
         const int red = rawSample(2 * k, 2 * i - 2), g1 = rawSample(2 * k + 1, 2 * i - 2);
         const int g2 = rawSample(2 * k, 2 * i - 1), blue = rawSample(2 * k + 1, 2 * i - 1);
@@ -246,23 +255,22 @@ TEST_F(RawPictures, DcrawConvertsIntoATemporaryFileAndTheCellsAreTheSensors) {
     EXPECT_EQ(view().m_nWidth, 16);
     EXPECT_EQ(view().m_nHeight, 13);
     for (int i = 1; i <= 12; ++i)
-        for (int k = 0; k < 16; ++k)
-            if (k != 2) expectRawCell(k, i);
+        for (int k = 0; k < 16; ++k) expectRawCell(k, i);
     ASSERT_EQ(host.processes().size(), 1u);
     EXPECT_EQ(host.processes()[0].arguments, (std::vector<std::string>{"-c", "-D", "-4", "-t", "0", raw}));
     EXPECT_EQ(platform::readWholeFile(night + "IMG 0001.pgm"), "mine");
     EXPECT_EQ(filesIn(night), (std::vector<std::string>{"IMG 0001.pgm", "IMG 0001.raw"}));
     EXPECT_TRUE(filesIn(tmp).empty());
 
-    // A larger sensor: dcraw's header is 17 bytes then, and the marked cell of the first rows stays marked.
+    // A larger sensor: dcraw's header is 17 bytes then.
     const std::string big = night + "big.raw";
     platform::writeWholeFile(big, testing_support::nokiaRaw(768, 512, rawSample));
     std::strcpy(view().m_szFileName, big.c_str());
     ASSERT_EQ(view().ReadRawFile(big), 0);
     EXPECT_EQ(view().m_nWidth, 384);
     expectRawCell(383, 256);
-    expectRawCell(26, 50);
-    EXPECT_EQ(view().m_anPix[49][26], 40000);
+    expectRawCell(26, 49);
+    expectRawCell(2, 1);
     EXPECT_TRUE(filesIn(tmp).empty());
 }
 
