@@ -13,7 +13,9 @@ using namespace brelmo;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PictureFuzzing& f = SharedPictureFuzzing();
     PictureModel& m = *f.model;
-    const PictureRead read = ReadBmpPicture(m, f.write("fuzz.bmp", data, size), f.host);
+    std::FILE* file = PictureFuzzing::open(data, size);
+    const PictureRead read = ReadBmpPicture(m, file, f.host);
+    std::fclose(file);
     Require(read.result == 0 || read.result == 2);
     if (read.result == 0) {
         Require(m.m_nBitsPerPixel == 8 || m.m_nBitsPerPixel == 24);

@@ -12,7 +12,9 @@ using namespace brelmo;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PictureFuzzing& f = SharedPictureFuzzing();
     PictureModel& m = *f.model;
-    const PictureRead read = ReadFitsPicture(m, f.write("fuzz.fit", data, size), f.host, f.rowBuffer.data(), false);
+    std::FILE* file = PictureFuzzing::open(data, size);
+    const PictureRead read = ReadFitsPicture(m, file, f.host, f.rowBuffer.data(), false);
+    std::fclose(file);
     const int r = read.result;
     Require(r == 0 || r == -3 || r == -4 || r == -5 || r == -8 || r == -12);
     Require(read.rowsWritten >= 0 && read.rowsWritten <= kPlaneRows);

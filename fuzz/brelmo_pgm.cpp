@@ -16,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.m_bInvertRaw = size % 2;
     SensorPicture sensor;
     sensor.pattern = static_cast<BayerPattern>(size / 2 % 4);
-    const std::string path = f.write("fuzz.pgm", data, size);
-    sensor.timeFile = path;
-    const PictureRead read = ReadPgmPicture(m, path, path, sensor, f.host);
+    const PictureRead read =
+        ReadPgmBytes(m, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.pgm", sensor, f.host);
     Require(read.result == 0 || read.result == -1);
     Require(read.rowsWritten >= 0 && read.rowsWritten <= kPlaneRows);
     f.render();

@@ -1,10 +1,11 @@
 #pragma once
 
 // What the picture reader fuzz targets share, like one window that reads file after file: a zero-filled picture
-// model, a host that answers every question with its default, a folder for the input file and the reader's row
-// buffer. After a read the picture is rendered as the window shows it.
+// model, a host that answers every question with its default and the reader's row buffer. The input is read as a
+// file in memory; after a read the picture is rendered as the window shows it.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,16 +15,19 @@
 #include "brelmo/picture/render.h"
 #include "fuzz/require.h"
 #include "platform/script_host.h"
-#include "tests/support/scratch_folder.h"
 
 struct PictureFuzzing {
     PictureFuzzing() : model(new brelmo::PictureModel), rowBuffer(brelmo::kFitsRowBufferBytes) {
         host.allowUnscripted(true);
     }
 
-    // The input as a file of the folder.
-    std::string write(const char* name, const uint8_t* data, size_t size) {
-        return folder.write(name, std::string(reinterpret_cast<const char*>(data), size));
+    // The input as an open file in memory; an empty input as a file without bytes.
+    static std::FILE* open(const uint8_t* data, size_t size) {
+        static char none;
+        std::FILE* file = size ? fmemopen(const_cast<uint8_t*>(data), size, "rb") : fmemopen(&none, 1, "r");
+        if (!size && file) std::fgetc(file);
+        Require(file != nullptr);
+        return file;
     }
 
     // The picture the model holds, drawn as the window draws it: grey for 8 bits, colour for every other kind.
@@ -44,7 +48,6 @@ struct PictureFuzzing {
 
     std::unique_ptr<brelmo::PictureModel> model;
     platform::ScriptHost host;
-    testing_support::ScratchFolder folder;
     std::vector<std::uint8_t> rowBuffer;
     std::vector<std::uint8_t> display;
 };

@@ -18,6 +18,12 @@ PictureRead ReadBmpPicture(PictureModel& m, const std::string& path, platform::H
         if (m.m_bInfoMode) host.messageBox("File existiert nicht", m.m_szFileName);
         return {2};
     }
+    const PictureRead read = ReadBmpPicture(m, file, host);
+    std::fclose(file);
+    return read;
+}
+
+PictureRead ReadBmpPicture(PictureModel& m, std::FILE* file, platform::Host& host) {
     FileStatus status = m.m_fileStatus;
     struct stat info {};
     if (fstat(fileno(file), &info) == 0)
@@ -27,9 +33,7 @@ PictureRead ReadBmpPicture(PictureModel& m, const std::string& path, platform::H
 
     // Read beside the display first: a refused file leaves the picture on the screen and in the planes.
     CDib dib;
-    const int read = dib.ReadSection(file, host);
-    std::fclose(file);
-    if (!read) {
+    if (!dib.ReadSection(file, host)) {
         host.messageBox("Fehler beim Lesen einer BitMap-Datei", "Abbruch Dateilesen");
         return {2};
     }

@@ -51,7 +51,11 @@ PictureRead ReadFitsPicture(PictureModel& m, const std::string& path, platform::
         return {-1};
     }
     FileCloser closer{file};
+    return ReadFitsPicture(m, file, host, rowBuffer, showHeader);
+}
 
+PictureRead ReadFitsPicture(PictureModel& m, std::FILE* file, platform::Host& host, std::uint8_t* rowBuffer,
+                            bool showHeader) {
     FitsHeader header;
     if (ReadFitsHeader(file, header) != FitsHeaderStatus::Ok) {
         host.messageBox("FIT-Header ohne END-Karte: keine FIT-Datei oder Datei beschädigt", "Abbruch:");
@@ -132,13 +136,14 @@ PictureRead ReadFitsPicture(PictureModel& m, const std::string& path, platform::
 
     // A file shorter than its header says is refused: the planes keep the previous picture.
     const long long dataBytes = static_cast<long long>(naxis1) * naxis2 * (bitpix == 16 ? 2 : 4);
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || info.st_size < header.dataStart + dataBytes) {
+    const long long fileBytes = fseeko(file, 0, SEEK_END) == 0 ? static_cast<long long>(ftello(file)) : -1;
+    if (fileBytes < header.dataStart + dataBytes) {
         host.messageBox("FIT-Datei ist kürzer als ihr Header angibt", "Abbruch:");
         return {-5};
     }
 
-    m.m_fileStatus = {static_cast<std::int64_t>(info.st_mtime), static_cast<std::int64_t>(info.st_size)};
+    struct stat info {};
+    m.m_fileStatus = {fstat(fileno(file), &info) == 0 ? static_cast<std::int64_t>(info.st_mtime) : 0, fileBytes};
     m.m_strFileDate = LocalTimeText(m.m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S");
     const int height = FitsDecodedHeight(decoding);
     const int width = FitsDecodedWidth(decoding);

@@ -17,8 +17,13 @@ PictureRead ReadPgmPicture(PictureModel& m, const std::string& path, const std::
         host.messageBox(name, "File kommte nicht geöffnet werden");
         return {-1};
     }
+    return ReadPgmBytes(m, *bytes, name, sensor, host);
+}
+
+PictureRead ReadPgmBytes(PictureModel& m, std::string_view bytes, const std::string& name, const SensorPicture& sensor,
+                         platform::Host& host) {
     PgmHeader header;
-    switch (ParsePgmHeader(*bytes, header)) {
+    switch (ParsePgmHeader(bytes, header)) {
         case PgmProblem::None: break;
         case PgmProblem::NotP5: host.messageBox(name, "File ist kein pgm-File, P5 fehlt"); return {-1};
         case PgmProblem::TooLarge:
@@ -40,7 +45,7 @@ PictureRead ReadPgmPicture(PictureModel& m, const std::string& path, const std::
 
     const int width = PgmPictureWidth(header), rows = PgmPictureHeight(header);
     const PixelPlanes planes{&m.m_anPix[0][0], &m.m_anPixR[0][0], &m.m_anPixG[0][0], width, rows};
-    DecodeSensorPgm(*bytes, header, sensor.pattern, planes);
+    DecodeSensorPgm(bytes, header, sensor.pattern, planes);
     if (m.m_bInvertRaw == 1) InvertRawPlanes(planes);
 
     m.m_nBitsPerPixel = 16;

@@ -6,7 +6,9 @@
 // standard processing) to the window that called them. A refused file leaves the planes as they were.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "brelmo/model/picture_model.h"
 #include "brelmo/picture/pgm_reader.h"
@@ -26,10 +28,14 @@ struct PictureRead {
 // is shown when showHeader is set or in info mode.
 PictureRead ReadFitsPicture(PictureModel& m, const std::string& path, platform::Host& host, std::uint8_t* rowBuffer,
                             bool showHeader);
+// The same from an open file at its start (a file without a modification time counts as written at 0).
+PictureRead ReadFitsPicture(PictureModel& m, std::FILE* file, platform::Host& host, std::uint8_t* rowBuffer,
+                            bool showHeader);
 
 // The BMP picture at `path` (8 or 24 bits): its bitmap becomes the display bitmap m_dibDisplay, its pixels the
 // planes; the file time is the picture time. Results: 0, 2 refused (the display bitmap then stays).
 PictureRead ReadBmpPicture(PictureModel& m, const std::string& path, platform::Host& host);
+PictureRead ReadBmpPicture(PictureModel& m, std::FILE* file, platform::Host& host);
 
 // The display bitmap's pixels into the planes by m_nBitsPerPixel: 8 bits plane 0, 24 bits plane 0 the sum and
 // planes 1 and 2 red and green; 16 bits: plane 0 as displayed, at 16-bit scale. Returns the rows written.
@@ -47,5 +53,8 @@ struct SensorPicture {
 // planes, inverted when m_bInvertRaw is set. Counts the picture in m_nStackCount. Results: 0, -1 refused.
 PictureRead ReadPgmPicture(PictureModel& m, const std::string& path, const std::string& name,
                            const SensorPicture& sensor, platform::Host& host);
+// The same from the file's bytes.
+PictureRead ReadPgmBytes(PictureModel& m, std::string_view bytes, const std::string& name, const SensorPicture& sensor,
+                         platform::Host& host);
 
 } // namespace brelmo

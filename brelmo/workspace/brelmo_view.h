@@ -367,7 +367,9 @@ public:
     void ResetSelectedStars(); // kResetSelectedStars
     int CountPoorMeasurements(int n);
     void WriteStarListFile(int mode);
-    // Hot-pixel removal of the image processing (menu kProcessHotPix500); does nothing until that work arrives.
+    // Hot-pixel removal of the image processing (menu kProcessHotPix500), also run by the standard processing,
+    // the series and stacking: a pixel more than 500 above the mean of its four neighbours on the background
+    // takes that mean.
     void OnProcessHotPix500();
     // Distances of the found stars to the first four selected stars, for the master star list.
     void ComputeStarDistances();

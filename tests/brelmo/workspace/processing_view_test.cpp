@@ -32,6 +32,11 @@ protected:
 
 TEST_F(ProcessingCommands, DivideAsksForXAndCancelChangesNothing) {
     picture(24, 10, 10, 5, 5, 5);
+    // The dialog opens with a divisor it accepts: OK at once divides by 1.
+    host.answerDialog(
+        152, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.itemText(1116), "1"); }), DialogStep::ok()});
+    app.routeCommand(kDivide);
+    EXPECT_EQ(view().m_anPix[3][3], 15);
     host.answerDialog(152, {DialogStep::setText(1116, "2"), DialogStep::cancel()});
     app.routeCommand(kDivide);
     EXPECT_EQ(view().m_anPix[3][3], 15);
