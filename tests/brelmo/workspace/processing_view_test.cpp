@@ -139,3 +139,37 @@ TEST_F(ProcessingCommands, TheHistogramDialogShowsTheStatisticsOfThePicture) {
     EXPECT_GT(bars[0].second, 0);
     EXPECT_LT(bars[0].second, 5);
 }
+
+// A picture of more than 8 bits is never wrecked without a word: a grey one is inverted over its 16-bit range
+// (twice gives it back), a colour one is not inverted, and neither is normalised to the 8-bit scale.
+TEST_F(ProcessingCommands, InvertAndNormaliseKeepPicturesOfMoreThanEightBits) {
+    CBrelmoView& v = view();
+    picture(16, 10, 10, 0, 0, 0);
+    v.m_bColour = 0;
+    const int values[] = {0, 300, 20000, 65535};
+    for (int x = 0; x < 4; ++x) v.m_anPix[2][x] = values[x], v.m_anPixR[2][x] = v.m_anPixG[2][x] = values[x] / 3;
+    app.routeCommand(kInvertGrey);
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(v.m_anPix[2][x], 65535 - values[x]) << x;
+        EXPECT_EQ(v.m_anPixG[2][x], (65535 - values[x]) / 3) << x;
+    }
+    app.routeCommand(kInvertGrey);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(v.m_anPix[2][x], values[x]) << x;
+
+    host.answerMessage("nur für 8-Bit-Bilder", "Normalisation brightness", platform::IDOK);
+    app.routeCommand(kNormaliseBrightness);
+    EXPECT_EQ(v.m_anPix[2][2], 20000);
+
+    v.m_bColour = 1; // a colour camera's picture: red + green + blue in plane 0
+    host.answerMessage("Farbbild bleibt unverändert", "Invert (B/W only)", platform::IDOK);
+    app.routeCommand(kInvertGrey);
+    EXPECT_EQ(v.m_anPix[2][2], 20000);
+
+    // An 8-bit grey picture is inverted within its byte, and normalised.
+    picture(8, 30, 30, 0, 0, 100);
+    app.routeCommand(kInvertGrey);
+    EXPECT_EQ(v.m_anPix[4][4], 155);
+    app.routeCommand(kNormaliseBrightness);
+    EXPECT_EQ(v.m_anPix[4][4], 764);
+    host.verifyDone();
+}
