@@ -311,7 +311,7 @@ bool isColour(FitsLayout layout) { return layout == FitsLayout::Colour || layout
 
 int roundUpEven(int n) { return n + (n & 1); }
 
-// One sample as a value of 0..65535.
+// One sample as a value of 0..kMaxSampleValue.
 struct SampleDecoder {
     int bitpix;
     double bzero;
@@ -332,13 +332,13 @@ struct SampleDecoder {
             } else {
                 float f;
                 std::memcpy(&f, &raw, 4);
-                if (!std::isfinite(f)) return f > 0 ? 65535 : 0;
+                if (!std::isfinite(f)) return f > 0 ? kMaxSampleValue : 0;
                 value = f;
             }
         }
         const double physical = bzero + bscale * value;
         if (!(physical > 0)) return 0;
-        if (physical >= 65535) return 65535;
+        if (physical >= kMaxSampleValue) return kMaxSampleValue;
         return static_cast<std::int32_t>(physical);
     }
 };

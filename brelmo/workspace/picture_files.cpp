@@ -287,12 +287,14 @@ void CBrelmoView::OnFileSaveAsFit() {
 }
 
 void CBrelmoView::WriteSumFits(const std::string& path) {
-    const int width = std::clamp(m_nNaxis1, 0, kPlaneColumns), height = std::clamp(m_nNaxis2, 0, kPlaneRows - 1);
-    const std::string bytes = brelmo::FormatSumFits(std::string_view(m_acFitsHeader, sizeof m_acFitsHeader),
-                                                    &m_anPix[0][0], kPlaneColumns, width, height);
+    const PlaneArea picture = PictureDataArea(*this);
+    const std::string bytes =
+        brelmo::FormatSumFits(std::string_view(m_acFitsHeader, sizeof m_acFitsHeader),
+                              &m_anPix[picture.top][picture.left], kPlaneColumns, picture.width, picture.height);
     const std::string written = host().resolvePath(path);
-    if (!brelmo::WriteFileReplacing(written, bytes)) {
-        host().messageBox("Open FEHLER");
+    std::string error;
+    if (!platform::writeWholeFile(written, bytes, &error)) {
+        host().messageBox("Open FEHLER\n" + written + "\n" + error);
         return;
     }
     host().messageBox(LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S"), path);

@@ -102,21 +102,23 @@ TEST_F(FitsReading, BzeroAndBscaleAreAppliedAsFitsDefinesThem) {
     }
 }
 
-TEST_F(FitsReading, ThirtyTwoBitAndFloatSamplesAreLimitedToSixteenBits) {
-    ASSERT_EQ(read(picture(32, 4, 1, {5, 65535, 70000, -3})), 0);
+// Samples beyond 16 bits are kept up to the largest value of a colour cell (red + green + blue), which the sum
+// of a colour camera's stack holds.
+TEST_F(FitsReading, ThirtyTwoBitAndFloatSamplesAreLimitedToAColourCellsSum) {
+    ASSERT_EQ(read(picture(32, 4, 1, {5, 196605, 196606, -3})), 0);
     EXPECT_EQ(model->m_anPix[1][0], 5);
-    EXPECT_EQ(model->m_anPix[1][1], 65535);
-    EXPECT_EQ(model->m_anPix[1][2], 65535);
+    EXPECT_EQ(model->m_anPix[1][1], 196605);
+    EXPECT_EQ(model->m_anPix[1][2], 196605);
     EXPECT_EQ(model->m_anPix[1][3], 0);
     EXPECT_EQ(model->m_nBitsPerPixel, 32);
 
-    // Floating point: file row 1 to plane row 0, no flip; integer part; below 0 and above 65535 limited.
+    // Floating point: file row 1 to plane row 0, no flip; integer part; below 0 and above the limit limited.
     dirtyPlanes();
     ASSERT_EQ(read(picture(-32, 4, 2, {1234.7, 0.5, -20.0, 1e9, 3, 4, 5, 6})), 0);
     EXPECT_EQ(model->m_anPix[0][0], 1234);
     EXPECT_EQ(model->m_anPix[0][1], 0);
     EXPECT_EQ(model->m_anPix[0][2], 0);
-    EXPECT_EQ(model->m_anPix[0][3], 65535);
+    EXPECT_EQ(model->m_anPix[0][3], 196605);
     EXPECT_EQ(model->m_anPix[1][3], 6);
     EXPECT_EQ(model->m_anPix[2][0], 0) << "the row below the picture holds nothing of an earlier one";
     EXPECT_EQ(model->m_nBitsPerPixel, -32);

@@ -206,3 +206,29 @@ TEST_F(StackingWindow, HotPixelsAreRemovedFromEveryPictureWhenAskedFor) {
             EXPECT_NEAR(pix(30, 30), sky + 5000, 3);
     }
 }
+
+// A colour camera's plane 0 holds red + green + blue, up to three times 65535: the mean of the stack and its sum
+// file keep values beyond 16 bits.
+TEST_F(StackingWindow, ColourCameraPicturesStackBeyondSixteenBits) {
+    const auto colour = [&](const std::string& name, int level) {
+        testing_support::FitsPicture p;
+        p.width = 2 * kW;
+        p.height = 2 * kH;
+        p.pixels.assign(static_cast<std::size_t>(p.width) * p.height, level);
+        p.cards = {testing_support::fitsCard("DATE-OBS= '2024-03-01T21:05:13'"),
+                   testing_support::fitsCard("INSTRUME= 'QHY8'")};
+        return folder.write(name, testing_support::fitsBytes(p));
+    };
+    begin({colour("a.fit", 30000), colour("b.fit", 31000)});
+    host.answerDialog(kShiftDialog, {DialogStep::ok()});
+    saveSum("b_SUM.fit");
+    run();
+    host.verifyDone();
+    EXPECT_EQ(view().m_nCameraType, 2);
+    EXPECT_EQ(pix(40, 30), 3 * 30500);
+
+    host.answerFileDialog({folder.path() + "b_SUM.fit"});
+    ASSERT_TRUE(app.routeCommand(kFileOpenFit));
+    EXPECT_EQ(view().m_nBitpix, 32);
+    EXPECT_EQ(pix(40, 30), 3 * 30500);
+}
