@@ -160,6 +160,8 @@ void CBrelmoView::OnStatisticDialog() {
     Statistic dialog;
     std::copy(m_anHistogram, m_anHistogram + 999, dialog.m_anHistogram);
     dialog.m_nMaxCount = m_nHistMaxCount;
+    // A 16-bit picture's bins hold 100 values each, and its pixels lie in a few of them.
+    dialog.showBinsInUse(m_nBitsPerPixel == 16 ? 100 : 1);
     host().runModal(dialog);
 }
 

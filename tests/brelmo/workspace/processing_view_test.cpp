@@ -138,6 +138,22 @@ TEST_F(ProcessingCommands, TheHistogramDialogShowsTheStatisticsOfThePicture) {
     EXPECT_EQ(bars[1], (std::pair<int, int>{100, 300}));
     EXPECT_GT(bars[0].second, 0);
     EXPECT_LT(bars[0].second, 5);
+
+    // A 16-bit picture: a sky of 1000 with a few stars of 3000; the axis starts at the sky, in brightness.
+    picture(16, 150, 120, 0, 0, 1000);
+    for (int x = 20; x < 80; ++x) view().m_anPix[50][x] = 3000;
+    std::string caption;
+    host.answerDialog(136, {DialogStep::run([&](platform::Dialog& d) { caption = d.windowText(); }), DialogStep::ok()});
+    app.routeCommand(kStatisticDialog);
+    host.verifyDone();
+    EXPECT_EQ(caption, "Statistic of pixel-brightness");
+    drawn = host.lastAreaPaint(136, 1022);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_NE(drawn->findText("1000"), nullptr);
+    int sky = 0;
+    for (const auto* r : drawn->ofKind(platform::RecordingCanvas::Kind::Line))
+        if (r->logical[0].y == 310 && 310 - r->logical[1].y == 300) ++sky;
+    EXPECT_GT(sky, 5) << "the sky's bin is a bar several pixels wide";
 }
 
 // A picture of more than 8 bits is never wrecked without a word: a grey one is inverted over its 16-bit range
