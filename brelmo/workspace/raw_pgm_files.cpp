@@ -105,11 +105,11 @@ std::string freshTemporaryFile(const char* pattern) {
 
 // Removes the converter's files whichever way the reading ends.
 struct TemporaryFiles {
-    std::string output, errors;
+    std::string output, errors, report;
     ~TemporaryFiles() {
         std::error_code ignored;
-        if (!output.empty()) std::filesystem::remove(output, ignored);
-        if (!errors.empty()) std::filesystem::remove(errors, ignored);
+        for (const std::string* file : {&output, &errors, &report})
+            if (!file->empty()) std::filesystem::remove(*file, ignored);
     }
 };
 
@@ -136,15 +136,9 @@ int CBrelmoView::ReadRawFile(const std::string& path) {
         start.assign(bytes, std::fread(bytes, 1, sizeof bytes, file));
         std::fclose(file);
     }
-    const RawHeader header = ParseRawHeader(start);
-    if (m_nStackCount == 0)
-        host().messageBox(platform::format("FileType: %s \nCamera: %s \nTime: %s", header.fileType.c_str(),
-                                           header.camera.c_str(), header.time.c_str()),
-                          "Kamera-Daten in RAW-Datei:");
-
     const std::string converter = platform::findProgram("dcraw", GetProgramFolder());
-    TemporaryFiles files{freshTemporaryFile("brelmo-raw-XXXXXX.pgm"), freshTemporaryFile("brelmo-dcraw-XXXXXX.txt")};
-    const std::vector<std::string> arguments = {"-c", "-D", "-4", "-t", "0", rawPath};
+    TemporaryFiles files{freshTemporaryFile("brelmo-raw-XXXXXX.pgm"), freshTemporaryFile("brelmo-dcraw-XXXXXX.txt"),
+                         freshTemporaryFile("brelmo-dcraw-XXXXXX.txt")};
     const auto missing = [&] {
         host().messageBox(platform::format("dcraw fehlt?\nprogpath=%s\n %s\nFName=%s\nArgument=%s",
                                            GetProgramFolder().c_str(), converter.c_str(), files.output.c_str(),
@@ -152,24 +146,42 @@ int CBrelmoView::ReadRawFile(const std::string& path) {
                           "Problem nach Aufruf von dcraw");
         return -1;
     };
-    if (converter.empty() || files.output.empty() || files.errors.empty()) return missing();
-
-    platform::ProcessRequest request;
-    request.program = converter;
-    request.arguments = arguments;
-    request.wait = true;
-    request.outputFile = files.output;
-    request.errorFile = files.errors;
-    request.timeLimitMs = m_nConverterTimeLimitMs;
-    host().setCursor(platform::CursorShape::Wait);
-    const platform::ProcessOutcome outcome = host().startProcess(request);
-    host().setCursor(platform::CursorShape::Arrow);
-    if (!outcome.started) return missing();
-    if (outcome.timedOut) {
+    const auto tooSlow = [&] {
         host().messageBox(files.output,
                           ".pgm-File existiert (noch) nicht, Konvertierung nicht beendet, Rechner ggf. zu langsam");
         return -1;
-    }
+    };
+    if (converter.empty() || files.output.empty() || files.errors.empty() || files.report.empty()) return missing();
+    const auto run = [&](std::vector<std::string> arguments, const std::string& output) {
+        platform::ProcessRequest request;
+        request.program = converter;
+        request.arguments = std::move(arguments);
+        request.wait = true;
+        request.outputFile = output;
+        request.errorFile = files.errors;
+        request.timeLimitMs = m_nConverterTimeLimitMs;
+        host().setCursor(platform::CursorShape::Wait);
+        const platform::ProcessOutcome outcome = host().startProcess(request);
+        host().setCursor(platform::CursorShape::Arrow);
+        return outcome;
+    };
+
+    // dcraw's own report tells what the first bytes leave open: the camera and time of other makers' files and
+    // the colours of the sensor's cells.
+    const platform::ProcessOutcome identified = run({"-i", "-v", rawPath}, files.report);
+    if (!identified.started) return missing();
+    if (identified.timedOut) return tooSlow();
+    const DcrawReport report =
+        identified.exitCode == 0 ? ParseDcrawReport(platform::readWholeFile(files.report).value_or("")) : DcrawReport{};
+    const RawDescription description = DescribeRawPicture(ParseRawHeader(start), report, rawPath);
+    if (m_nStackCount == 0)
+        host().messageBox(platform::format("FileType: %s \nCamera: %s \nTime: %s", description.fileType.c_str(),
+                                           description.camera.c_str(), description.time.c_str()),
+                          "Kamera-Daten in RAW-Datei:");
+
+    const platform::ProcessOutcome outcome = run({"-c", "-D", "-4", "-t", "0", rawPath}, files.output);
+    if (!outcome.started) return missing();
+    if (outcome.timedOut) return tooSlow();
     std::error_code error;
     if (outcome.exitCode != 0 || std::filesystem::file_size(files.output, error) == 0 || error) {
         host().messageBox("Umwandlung mit dcraw fehlgeschlagen (Kamera nicht unterstützt oder Datei beschädigt)\n" +
@@ -178,8 +190,11 @@ int CBrelmoView::ReadRawFile(const std::string& path) {
         return -1;
     }
     SensorPicture sensor;
-    sensor.camera = header.camera.empty() ? std::string("RAW") : header.camera;
+    sensor.camera = description.camera.empty() ? std::string("RAW") : description.camera;
     std::replace(sensor.camera.begin(), sensor.camera.end(), ' ', '_');
+    sensor.pattern = description.pattern;
+    sensor.time = description.pictureTime;
+    sensor.timeFile = rawPath;
     return ReadSensorPgm(files.output, sensor) == 0 ? 0 : -1;
 }
 
