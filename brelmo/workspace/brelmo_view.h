@@ -283,6 +283,9 @@ public:
 
     // ---- picture files ----
     void OnFileOpenFit();
+    // Where the picture dialogs start: the last picture chosen, or on a first start the sample series of the
+    // program folder when it is there.
+    std::string PictureDialogStart() const;
     void OnFileOpenDarkFlat();
     void OnFileOpenFitList();
     void OnFileOpenBmp();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "brelmo/picture/jpeg_bmp.h"
 #include "brelmo/picture/picture_reading.h"
@@ -56,8 +57,18 @@ constexpr const char* kFitFilter = "fit*-Dateien(*.fit*)|*.fit*|fts-Dateien(*.ft
 
 // ---- FITS ----
 
+std::string CBrelmoView::PictureDialogStart() const {
+    const std::string program = GetProgramFolder();
+    // The default path is the program folder itself until a picture is chosen.
+    if (!m_strDefaultPath.empty() && m_strDefaultPath != program) return m_strDefaultPath;
+    const std::string samples = program + "samples/SynEA/";
+    std::error_code error;
+    return std::filesystem::is_directory(samples, error) ? samples : program;
+}
+
 void CBrelmoView::OnFileOpenFit() {
-    const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Open, "fit", kFitFilter, m_strDefaultPath));
+    const auto paths =
+        host().fileDialog(dialog(FileDialogRequest::Kind::Open, "fit", kFitFilter, PictureDialogStart()));
     if (paths.empty()) {
         host().messageBox("FIT-Datei nicht lesbar oder Auswahl nicht erfolgt");
         return;
@@ -138,19 +149,23 @@ void CBrelmoView::OnFileOpenFitList() {
 // ---- BMP and JPEG ----
 
 void CBrelmoView::OnFileOpenBmp() {
-    const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Open, "bmp", "", "*.bmp"));
+    const auto paths = host().fileDialog(
+        dialog(FileDialogRequest::Kind::Open, "bmp", "", platform::folderOf(PictureDialogStart()) + "*.bmp"));
     if (paths.empty()) {
         host().messageBox("Kann Bitmap-Datei nicht lesen oder Auswahl nicht erfolgt");
         return;
     }
+    m_strDefaultPath = paths[0];
     const std::string previousName = m_szFileName;
     copyText(m_szFileName, sizeof m_szFileName, paths[0]);
     if (LoadBmp() != 0) copyText(m_szFileName, sizeof m_szFileName, previousName);
 }
 
 void CBrelmoView::OnFileOpenJpg() {
-    const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Open, "jpg", "", "*.jpg"));
+    const auto paths = host().fileDialog(
+        dialog(FileDialogRequest::Kind::Open, "jpg", "", platform::folderOf(PictureDialogStart()) + "*.jpg"));
     if (paths.empty()) return;
+    m_strDefaultPath = paths[0];
     if (m_bInfoMode) host().messageBox("JPG wird in BMP umgewandelt und dann geladen, BMP bleibt erhalten");
     const std::string previousName = m_szFileName;
     copyText(m_szJpgPath, sizeof m_szJpgPath, paths[0]);

@@ -46,8 +46,8 @@ void CBrelmoView::OnFileOpenPgm() {
     FileDialogRequest request;
     request.defaultExtension = "pgm";
     request.filter = "fit*-Dateien(*.pgm*)|*.pgm*|*.crw|All Files(*.*)|*.*||";
-    request.initialFolder = platform::folderOf(m_strDefaultPath);
-    request.initialName = platform::fileNameOf(m_strDefaultPath);
+    request.initialFolder = platform::folderOf(PictureDialogStart());
+    request.initialName = platform::fileNameOf(PictureDialogStart());
     const auto paths = host().fileDialog(request);
     if (paths.empty()) {
         host().messageBox("pgm-Datei nicht lesbar oder Auswahl nicht erfolgt");
@@ -202,8 +202,8 @@ void CBrelmoView::OnFileOpenRaw() {
     FileDialogRequest request;
     request.defaultExtension = "crw";
     request.filter = "Bild-Dateien(*.cr2*)|*.cr2*|crw-Dateien(*.crw)|*.crw|All Files(*.*)|*.*||";
-    request.initialFolder = platform::folderOf(m_strDefaultPath);
-    request.initialName = platform::fileNameOf(m_strDefaultPath);
+    request.initialFolder = platform::folderOf(PictureDialogStart());
+    request.initialName = platform::fileNameOf(PictureDialogStart());
     const auto paths = host().fileDialog(request);
     if (paths.empty()) {
         host().messageBox("raw-Datei nicht lesbar oder Auswahl nicht erfolgt");

@@ -91,6 +91,7 @@ void CBrelmoView::OnStackSeries() {
     CloseFile();
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::OpenMultiple;
+    request.initialFolder = platform::folderOf(PictureDialogStart());
     request.initialName = "*.fit";
     request.filter = "Fit Files (*.fit)|*.fit||";
     const std::vector<std::string> files = host().fileDialog(request);
@@ -98,6 +99,7 @@ void CBrelmoView::OnStackSeries() {
         host().messageBox("", "Fehler in CFileDialog");
         return;
     }
+    m_strDefaultPath = files[0];
     m_bColourRedraw = 0;
     m_nStackAdded = 0;
     // A picture is read once, whatever case its extension has.

@@ -2,6 +2,7 @@
 #include <jpeglib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "brelmo/app/command_ids.h"
@@ -270,4 +271,25 @@ TEST_F(PictureFiles, DarkFlatAndListOpensReadEveryChosenFile) {
     host.answerFileDialog({});
     host.answerMessage("Dateiliste ist leer");
     app.routeCommand(kFileOpenFitList);
+}
+
+// The picture dialogs start in the folder of the last picture chosen, whatever its kind; on a first start (the
+// default path still the program folder) in the sample series beside the program when it is there.
+TEST_F(PictureFiles, PictureDialogsStartWhereThePicturesAre) {
+    const auto startOf = [&](int command) {
+        host.answerFileDialog({});
+        if (command == kFileOpenFit || command == kFileOpenBmp) host.answerMessage("Auswahl nicht erfolgt");
+        if (command == kFileOpenRaw) host.answerMessage("raw-Datei nicht lesbar");
+        app.routeCommand(command);
+        return host.fileDialogs().back().initialFolder;
+    };
+    EXPECT_EQ(startOf(kFileOpenFit), folder.path()) << "no sample series";
+    std::filesystem::create_directories(folder.path() + "samples/SynEA");
+    for (const int command : {kFileOpenFit, kFileOpenBmp, kFileOpenJpg, kFileOpenRaw})
+        EXPECT_EQ(startOf(command), folder.path() + "samples/SynEA/") << command;
+
+    openBmp("night/m31.bmp", bmpBytes(8, 4, 2, [](int, int) { return 7u; }));
+    for (const int command : {kFileOpenFit, kFileOpenBmp, kFileOpenJpg, kFileOpenRaw})
+        EXPECT_EQ(startOf(command), folder.path() + "night/") << command;
+    host.verifyDone();
 }
