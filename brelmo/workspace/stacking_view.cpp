@@ -110,6 +110,8 @@ void CBrelmoView::OnStackSeries() {
         return true;
     };
     if (!read(files[0])) return;
+    // A picture is shown: the picture commands (saving the sum, the file list) are enabled.
+    m_bPictureLoaded = 1;
     invalidate();
     if (files.size() < 2) {
         host().messageBox("Es m\xC3\xBCssen mindestens 2 Dateien gew\xC3\xA4hlt werden", "Achtung: Abbruch!");

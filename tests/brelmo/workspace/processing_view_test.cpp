@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "brelmo/app/command_ids.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/brelmo_window.h"
+#include "tests/support/star_picture.h"
 
 using namespace brelmo;
 using platform::DialogStep;
@@ -188,4 +190,101 @@ TEST_F(ProcessingCommands, InvertAndNormaliseKeepPicturesOfMoreThanEightBits) {
     app.routeCommand(kNormaliseBrightness);
     EXPECT_EQ(v.m_anPix[4][4], 764);
     host.verifyDone();
+}
+
+// The standard processing runs the steps its settings choose, in order: hot pixels, smoothing, a smaller zoom,
+// a brighter display, the star search and the measurement of the stars found.
+TEST_F(ProcessingCommands, StandardProcessingRunsTheChosenSteps) {
+    testing_support::StarPicture pic(300, 201);
+    pic.sky(1000);
+    const int stars[][2] = {{60, 50}, {150, 60}, {240, 70}, {90, 150}, {200, 140}};
+    for (const auto& s : stars) pic.star(s[0], s[1], 60000, 1.5);
+    pic.hotPixel(30, 180, 5000).render();
+    loadPicture(pic);
+    CBrelmoView& v = view();
+    v.m_rcArea[0] = 0, v.m_rcArea[1] = pic.width(), v.m_rcArea[2] = pic.height(), v.m_rcArea[3] = 0;
+    v.m_nMeanValue = 1000;
+    v.m_fZoom = 4;
+    v.m_nBrightness = 0;
+    v.m_bStdHotPixel = 1;
+    v.m_nSmoothings = 1;
+    v.m_nSmallerSteps = 1;
+    v.m_nBrighterSteps = 2;
+    v.m_bStdSearchStars = 1;
+    v.m_bStdMeasure = 1;
+    v.m_bMethodAperture = 1;
+    v.m_nApertureRadius = 5;
+    v.m_nEnvironmentRadius = 12;
+    v.m_nWantedStars = 5;
+    v.m_nDeltaHell = 100;
+    app.routeCommand(kStandardProcessing);
+    host.verifyDone();
+
+    EXPECT_NEAR(v.m_anPix[180][30], 1000, 2) << "the hot pixel is gone";
+    EXPECT_LT(v.m_anPix[50][60], static_cast<int>(pic.at(60, 50))) << "smoothed: the peak is lower";
+    EXPECT_EQ(v.m_fZoom, 2.0f);
+    EXPECT_EQ(v.m_nBrightness, 80);
+    ASSERT_GE(v.m_nStars, 5);
+    for (const auto& s : stars) {
+        bool found = false;
+        for (int i = 0; i < v.m_nStars; ++i)
+            found = found || (std::abs(v.m_anStarX[i] - s[0]) <= 1 && std::abs(v.m_anStarY[i] - s[1]) <= 1 &&
+                              v.m_anStarFlux[i] > 30000);
+        EXPECT_TRUE(found) << "a measured star at " << s[0] << ", " << s[1];
+    }
+}
+
+// The PSF filter convolves plane 0 with the kernel (less than 20 pixels from the edge nothing changes) and gives
+// planes 1 and 2 a third; a 16-bit picture then hears that the rest is not built.
+TEST_F(ProcessingCommands, PsfFilterConvolvesPlaneZeroWithTheKernel) {
+    picture(16, 100, 100, 0, 0, 100);
+    CBrelmoView& v = view();
+    v.m_anPix[50][50] = 1100;
+    v.m_anPix[10][10] = 5000;
+    // A 2 x 2 kernel of ones over the pixel and those above and to its left: the mean of that square.
+    v.m_nPsfRadius = 1;
+    v.m_nPsfCentre = 4;
+    v.m_anPsf[19][19] = v.m_anPsf[19][20] = v.m_anPsf[20][19] = v.m_anPsf[20][20] = 1;
+    host.answerMessage("Baustelle");
+    app.routeCommand(kSharpen);
+    host.verifyDone();
+    EXPECT_EQ(v.m_anPix[50][50], 350);
+    EXPECT_EQ(v.m_anPix[51][51], 350);
+    EXPECT_EQ(v.m_anPix[50][52], 100);
+    EXPECT_EQ(v.m_anPixR[51][50], 350 / 3);
+    EXPECT_EQ(v.m_anPix[10][10], 5000) << "the edge of 20 pixels stays";
+}
+
+// "Ceate new image": what the display shows becomes the picture. A 24-bit picture takes the display bitmap's
+// bytes; a 16-bit one its displayed brightness at 16-bit scale.
+TEST_F(ProcessingCommands, CreateNewImageTakesTheDisplayedPicture) {
+    struct Case {
+        int bits;
+        float contrast;
+        int brightness;
+        int r, g, b;
+        int plane0, plane1, plane2; // afterwards, at (40, 40)
+    };
+    const Case cases[] = {
+        {24, 2.0f, 5, 10, 20, 30, 65 + 45 + 25, 25, 45},
+        {16, 0.2f, -50, 0, 0, 1000, 1000 * 256 / 5 - 50 * 256, 0, 0},
+        {16, 0.2f, 300, 0, 0, 1000, 65535, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, brightness " << c.brightness);
+        picture(c.bits, 80, 60, c.r, c.g, c.b);
+        CBrelmoView& v = view();
+        v.CreateDisplayBitmap(60, 80);
+        v.m_fContrast = c.contrast;
+        v.m_nBrightness = c.brightness;
+        v.RenderByDepth();
+        v.EnsureRendered();
+        app.routeCommand(kCreateNewImage);
+        EXPECT_EQ(v.m_anPix[40][40], c.plane0);
+        if (c.bits == 24) {
+            EXPECT_EQ(v.m_anPixR[40][40], c.plane1);
+            EXPECT_EQ(v.m_anPixG[40][40], c.plane2);
+        }
+        EXPECT_EQ(v.m_bPictureLoaded, 1);
+    }
 }
