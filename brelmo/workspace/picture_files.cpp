@@ -243,22 +243,13 @@ void CBrelmoView::CloseFile() {
 
 namespace {
 
-// Writes the bitmap through a temporary file beside the target, so that a failed write leaves the old file.
+// Writes the bitmap whole or not at all: a failed write leaves the old file.
 bool writeBitmap(const CDib& dib, const std::string& path, platform::Host& host) {
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        host.messageBox("Open FEHLER");
-        return false;
-    }
-    bool ok = dib.Write(file, host) == 1;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(temporary.c_str());
-        host.messageBox("Fehler beim Schreiben einer BitMap-Datei", "FEHLER");
-    }
-    return ok;
+    const std::string bytes = dib.FileBytes();
+    std::string error = "kein Bild";
+    if (!bytes.empty() && platform::writeWholeFile(path, bytes, &error)) return true;
+    host.messageBox("Fehler beim Schreiben einer BitMap-Datei\n" + path + "\n" + error, "FEHLER");
+    return false;
 }
 
 } // namespace

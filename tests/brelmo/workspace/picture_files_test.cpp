@@ -207,6 +207,15 @@ TEST_F(PictureFiles, SaveWritesInPlaceOnlyOverABmpAndAsksForANameOtherwise) {
     app.routeCommand(platform::ID_FILE_SAVE);
     EXPECT_EQ(host.fileDialogs().size(), 3u);
     EXPECT_TRUE(platform::fileExists(folder.file("m31.bmp")));
+
+    // A place that cannot take the file says so, and the name stays the picture's.
+    std::filesystem::create_directories(folder.file("taken.bmp"));
+    host.answerFileDialog({folder.file("taken.bmp")});
+    host.answerMessage("Fehler beim Schreiben einer BitMap-Datei\n" + folder.file("taken.bmp"), "FEHLER",
+                       platform::IDOK);
+    app.routeCommand(platform::ID_FILE_SAVE_AS);
+    host.verifyDone();
+    EXPECT_EQ(std::string(view().m_szFileName), folder.file("m31.bmp"));
 }
 
 TEST_F(PictureFiles, AFailedFitsOpenDoesNotCountAsLoaded) {
