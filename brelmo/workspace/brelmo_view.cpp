@@ -40,6 +40,8 @@ void CBrelmoView::RegisterCommands() {
     addCommand(platform::ID_FILE_CLOSE, &CBrelmoView::CloseFile);
     addCommand(platform::ID_FILE_SAVE, &CBrelmoView::OnFileSave);
     addCommand(platform::ID_FILE_SAVE_AS, &CBrelmoView::OnFileSaveAs);
+    addCommand(platform::ID_FILE_PRINT, [this] { onFilePrint(); });
+    addCommand(platform::ID_FILE_PRINT_PREVIEW, [this] { onFilePrintPreview(); });
     addCommand(kFileSaveAsFit, &CBrelmoView::OnFileSaveAsFit);
     addCommand(kSetStackMaster, &CBrelmoView::OnSetStackMaster);
     addCommand(kStackSeries, &CBrelmoView::OnStackSeries);

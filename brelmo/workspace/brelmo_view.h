@@ -55,6 +55,9 @@ public:
 
     void onInitialUpdate() override;
     void onDraw(platform::Canvas& canvas) override;
+    // Printing and the print preview draw through onDraw with m_bPrinting set.
+    void onBeginPrinting(platform::Canvas&) override { m_bPrinting = 1; }
+    void onEndPrinting(platform::Canvas&) override { m_bPrinting = 0; }
     void onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
 
     // ---- picture model ----
@@ -417,7 +420,7 @@ private:
     void AddStarsAutomatically();
     bool SaveSeriesSettings(brelmo::SettingsStarsToSave& save);
     int RunSettingsRequest(int request);
-    void BuildSeriesList(const Bildserie& dialog);
+    bool BuildSeriesList(const Bildserie& dialog);
 
     // The stars clicked since the last reset become the selected stars at their clicked positions.
     void TakeClickedStars();

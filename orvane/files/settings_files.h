@@ -3,7 +3,7 @@
 // The small files in which the light-curve settings keep an instrument, the observers and a star: camera files
 // (.cam) and observer files (.obs) in the program folder's userFiles, star files (.star) in its starFiles. All
 // three are ini files read and written key by key. Plain functions over plain fields; the settings dialog asks
-// and tells.
+// and tells. A writer that returns false has left the file as it was (or, when it made the file, removed it).
 
 #include <string>
 #include <string_view>
@@ -65,8 +65,8 @@ bool WriteStarFile(const std::string& path, const StarFileFields& fields);
 // brightest-numbered star without a magnitude ends the ensemble).
 int StarCountOf(const float (&compMags)[5]);
 
-// True when a part of a file name given by the user cannot be used as one: empty, with '/', '\', ';', a control
-// character, or "..".
+// True when a part of a file name given by the user cannot stand in one: with '/', '\', ';', a control
+// character, or "..". An empty part may (an observer file without a location); callers that need a name say so.
 bool IsRefusedNamePart(std::string_view part);
 
 } // namespace orvane

@@ -259,8 +259,9 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
     if (reportMax) listRecords(true, m_dFoundMaxJD, m_fFoundMaxMag, m_nMaxFound);
 
     // 19, 20, 25: the file, replacing an old one.
-    if (!platform::writeWholeFile(reportPath, minimax::ComposeReport(records))) {
-        h.messageBox(reportPath, "Fehler: File konnte nicht geöffnet werden");
+    std::string writeError;
+    if (!platform::writeWholeFile(reportPath, minimax::ComposeReport(records), &writeError)) {
+        h.messageBox(reportPath + "\n" + writeError, "Fehler: File konnte nicht geschrieben werden");
         return;
     }
 

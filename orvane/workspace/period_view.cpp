@@ -24,6 +24,11 @@ void* CPeriodView::operator new(std::size_t size, const std::nothrow_t&) noexcep
 
 void CPeriodView::operator delete(void* block, std::size_t size) noexcept { platform::FreeLargeBlock(block, size); }
 
+// Called only for a CPeriodView itself (the program makes no derived windows), so its size is the block's.
+void CPeriodView::operator delete(void* block, const std::nothrow_t&) noexcept {
+    platform::FreeLargeBlock(block, sizeof(CPeriodView));
+}
+
 CPeriodView::CPeriodView(platform::Host& host) : platform::View(host) {
     ReadSettings();
     RegisterCommands();

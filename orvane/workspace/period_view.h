@@ -32,6 +32,8 @@ public:
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* block, std::size_t size) noexcept;
+    // Frees the block of the nothrow form when the constructor throws.
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
     // Reads the settings file into the settings members; sets nothing else.
     explicit CPeriodView(platform::Host& host);

@@ -30,12 +30,12 @@ TEST_F(SampleSeries, TheReadmeWalkEndsInADrawnEclipse) {
     ASSERT_TRUE(testing_support::WriteSampleSeries(night));
     folder.write("orvane", ""); // the program folder holds orvane
 
-    // brelmo: open the first picture, "Capture light curve", OK, AUTO RUN; the count runs past the last picture.
+    // brelmo: open the first picture, "Capture light curve", OK, AUTO RUN; the count runs past the last picture
+    // and the fifth missing number asks whether the series has ended.
     host.answerFileDialog({night + "SynEA_001.fit"});
     ASSERT_TRUE(app.routeCommand(brelmo::kFileOpenFit));
     host.answerDialog(151, {DialogStep::ok()});
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)}); // AUTO RUN, USE
-    for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", platform::IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", platform::IDYES);
     ASSERT_TRUE(app.routeCommand(brelmo::kCaptureLightCurve));
     host.verifyDone();

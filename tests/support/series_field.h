@@ -41,8 +41,8 @@ inline int MinutesOf(int k) { return 20 * 60 + 5 * k; }
 
 // A 16-bit picture of Gaussian stars (sigma 1.6 pixels, total counts `flux`) on a sky of 1000 with noise;
 // star positions count y from the picture's top, and the file's first row is the picture's bottom row.
-inline std::string FieldPicture(int width, int height, const std::vector<FieldStar>& stars, const std::string& dateObs,
-                                std::mt19937& random) {
+inline FitsPicture FieldFits(int width, int height, const std::vector<FieldStar>& stars, const std::string& dateObs,
+                             std::mt19937& random) {
     FitsPicture fits;
     fits.width = width;
     fits.height = height;
@@ -62,7 +62,12 @@ inline std::string FieldPicture(int width, int height, const std::vector<FieldSt
     }
     fits.cards = {fitsValueCard("DATE-OBS", fitsString(dateObs)), fitsValueCard("EXPTIME", "60.0"),
                   fitsValueCard("INSTRUME", fitsString("TestCam"))};
-    return fitsBytes(fits);
+    return fits;
+}
+
+inline std::string FieldPicture(int width, int height, const std::vector<FieldStar>& stars, const std::string& dateObs,
+                                std::mt19937& random) {
+    return fitsBytes(FieldFits(width, height, stars, dateObs, random));
 }
 
 inline std::string SeriesPicture(int k, std::mt19937& random) {

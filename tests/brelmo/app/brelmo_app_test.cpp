@@ -7,6 +7,7 @@
 #include "brelmo/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/profile.h"
 #include "tests/support/brelmo_window.h"
 
 using namespace brelmo;
@@ -127,4 +128,20 @@ TEST_F(StartedBrelmo, AboutBoxIsDialog100) {
     host.answerDialog(100, {platform::DialogStep::ok()});
     app.routeCommand(platform::ID_APP_ABOUT);
     EXPECT_EQ(host.dialogsRun(), (std::vector<int>{100}));
+}
+
+// The framework's Open keeps up to 16 files in a profile file of their own: brelmo's settings files have their own
+// layout.
+TEST_F(StartedBrelmo, FilesOpenedAreKeptInTheRecentFileList) {
+    const std::string picture = folder.write("m42.fit", "x");
+    host.answerFileDialog({picture});
+    app.routeCommand(platform::ID_FILE_OPEN);
+    EXPECT_EQ(app.recentFiles(), std::vector<std::string>{picture});
+    EXPECT_EQ(platform::getProfileString(folder.file("brelmo_recent.ini"), "Recent File List", "File1", "", 400),
+              picture);
+    const std::vector<platform::MenuItem> file = app.menu(129)[0].items;
+    const auto entry = std::find_if(file.begin(), file.end(),
+                                    [](const platform::MenuItem& m) { return m.id == platform::ID_FILE_MRU_FILE1; });
+    ASSERT_NE(entry, file.end());
+    EXPECT_EQ(entry->text, "&1 " + picture);
 }

@@ -1,9 +1,13 @@
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "orvane/app/command_ids.h"
 #include "orvane/app/period_app.h"
@@ -114,6 +118,32 @@ TEST(LightCurveModel, ClosingAWindowClosesItsOpenDataFile) {
     orvane.view().m_fpData = file;
     orvane.app.closeAll();
     EXPECT_EQ(fcntl(descriptor, F_GETFD), -1);
+}
+
+// Pages of address space the process holds.
+long MappedPages() {
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return pages;
+}
+
+TEST(LightCurveModel, AWindowWhoseConstructionThrowsGivesItsBlockBack) {
+    struct ThrowingView : CPeriodView {
+        explicit ThrowingView(platform::Host& host) : CPeriodView(host) { throw std::runtime_error("refused"); }
+    };
+    static_assert(sizeof(ThrowingView) == sizeof(CPeriodView));
+    ScratchFolder folder;
+    TestHost host;
+    host.setProgramFolder(folder.path());
+    const long before = MappedPages();
+    ASSERT_GT(before, 0);
+    EXPECT_THROW((void)new (std::nothrow) ThrowingView(host), std::runtime_error);
+    const long model = static_cast<long>(sizeof(CPeriodView) / static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
+    EXPECT_LT(MappedPages() - before, model / 2);
 }
 
 // ---- settings file ----
