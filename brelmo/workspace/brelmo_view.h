@@ -226,7 +226,7 @@ public:
     void ClearOverlay();
     void OnStarListRing();
     void OnSaveSummary();
-    // Renders where the star Parts render: grey for 8-bit pictures, colour otherwise.
+    // Renders after marks were drawn: grey for 8-bit pictures, colour otherwise.
     void RenderForMarks();
     brelmo::Picture PictureRef() const;
     brelmo::Overlay OverlayRef();
@@ -234,13 +234,21 @@ public:
 
     // ---- settings files ----
     void ReadIniFile(const std::string& path);
-    void LoadIniSettings();
+    // Reads brelmo.ini; false, with the start values kept, when there is none yet.
+    bool LoadIniSettings();
     void OnFileSaveIni();
     void OnSettings();
-    bool WriteIniFile(); // brelmo.ini of the program folder with the current values; false when it cannot
+    // brelmo.ini of the program folder with the current values; false, with the cause, when it cannot.
+    bool WriteIniFile(std::string* cause = nullptr);
     // brelmo_path.ini: false when it is missing or its first line is too short (defaults are then set).
     bool ReadPathIni();
+    // Reads brelmo_path.ini or sets the default folders; false when there is none yet.
+    bool LoadPathIni();
     void WritePathIni();
+    bool SavePathIni(std::string* cause);
+    // A first start: the settings files that are not there yet are written with the start values, and one box
+    // says so.
+    void CreateFirstSettings(bool pathIni, bool ini);
 
     // ---- program folder, help mode and outside programs ----
     std::string GetProgramFolder() const;

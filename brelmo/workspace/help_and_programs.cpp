@@ -18,8 +18,8 @@ void CBrelmoView::ToggleHelpMode() {
 
 namespace {
 
-// WordPad of the original: a program named "wordpad" in the program folder when there is one, else the
-// desktop's viewer for the file.
+// WordPad: a program named "wordpad" in the program folder when there is one, else the desktop's viewer for the
+// file.
 platform::ProcessRequest wordpadRequest(const std::string& programFolder, const std::string& file, bool wait) {
     platform::ProcessRequest request;
     const std::string own = programFolder + "wordpad";

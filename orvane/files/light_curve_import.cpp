@@ -116,7 +116,9 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     v.m_nPoints = 0;
     v.m_nPointsBeforeAdd = 0;
     v.m_nDataSet = 0;
-    v.ClearFoundExtrema(); // the extrema found belong to the curve before
+    v.ClearFoundExtrema();   // the extrema found belong to the curve before
+    v.m_dStarFluxSum[1] = 0; // and so does the flux reference of the transparency curve
+    v.m_bDayAveraged = 0;    // night means were made of the curve before
     v.m_strDataFile[0] = path;
     platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, path);
 }

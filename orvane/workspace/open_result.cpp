@@ -46,6 +46,7 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_fPierFlipShift = 0;
     v.m_fMagScale = 1.0f;
     v.m_b4xBinned = 0;
+    v.m_bDayAveraged = 0; // night means were made of the curve before
     v.m_bLightCurveView = 1;
     v.m_bPhaseView = 0;
     v.m_bBRView = 0;
@@ -56,6 +57,9 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_nDataSet = 0;      // data files are numbered from 0 in every fresh curve
     v.ClearFoundExtrema(); // the extrema found belong to the curve before
     v.m_nResultFlag = 0;   // rows left out count for the loaded curve only
+    // The timings of the curve before go as well; the reader clears their heliocentric times anyway.
+    v.m_dJDMaximum = v.m_dJDMinimum = v.m_dJDMaximumHel = v.m_dJDMinimumHel = 0;
+    for (int channel = 0; channel < 3; ++channel) v.m_fMaxMag[channel] = v.m_fMinMag[channel] = 0;
     v.m_dJDmin = 246400000;
     v.m_dJDmax = 0;
     v.m_fMagMin = v.m_fMagMinB = v.m_fMagMinR = 30;
@@ -236,6 +240,7 @@ void CPeriodView::OnOpenJDMag() {
         m_nPointsBeforeAdd = 0;
         m_nDataSet = 0;
         ClearFoundExtrema();
+        m_bDayAveraged = 0; // night means were made of the curve before
     }
     for (const std::string& path : paths) {
         if (!TakeDataFile(*this, host(), path)) return;

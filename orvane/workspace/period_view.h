@@ -75,6 +75,8 @@ public:
     void OnAllDataJDgeoToJDhel();
     // A geocentric JD of the star made heliocentric with the star's coordinates.
     double HeliocentricJD(double jd) const;
+    // The geocentric JD whose heliocentric JD is `hjd`; none when the star has no coordinates.
+    std::optional<double> GeocentricJD(double hjd) const;
 
     // ---- magnitude calculation ----
     void OnMagCalculation();
@@ -411,7 +413,8 @@ private:
     // The Fourier fits: why they end, the checks before they change anything, their input channel, their start
     // and end (running flag and cursor).
     enum class FitEnd { Finished, Stopped, Refused };
-    FitEnd RunFourierSearch(int n);
+    // The search fit; `rmsBefore` and `rmsAfter`, when given, get the mean error of the series before and after.
+    FitEnd RunFourierSearch(int n, double* rmsBefore = nullptr, double* rmsAfter = nullptr);
     FitEnd RunFourierLeastSquares(int n);
     bool RefuseFourierFit();
     void CopyFourierChannel();

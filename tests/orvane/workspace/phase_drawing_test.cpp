@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orvane/app/command_ids.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/curve_in_window.h"
 #include "tests/support/orvane_window.h"
@@ -112,6 +113,28 @@ TEST_F(PhaseDrawing, CycleTextsAndTheMiddleEpochFollowTheObservedSpan) {
     EXPECT_EQ(view().m_dDrawnValue, kEpoch + 5.0);
     // An undetermined time base leaves the timing line empty.
     for (const auto* text : canvas.texts()) EXPECT_FALSE(text->logical[0] == (platform::Point{120, 700})) << text->text;
+}
+
+TEST_F(PhaseDrawing, AFoldOfPartialCurvesWritesNoResultsBeforeItsFirstPoint) {
+    LoadPhases({0.0, 0.6, 0.3});
+    view().m_nExtremaMin = 1;
+    view().m_nHJD = 0;
+    view().m_dJDMinimum = kEpoch + 3.6;
+    view().m_dJDMinimumHel = kEpoch + 3.604;
+    ASSERT_TRUE(app.routeCommand(kViewPartFold));
+    EXPECT_EQ(view().m_nPointsRead, 0);
+    RecordingCanvas canvas = Paint(view());
+    EXPECT_NE(canvas.findText("Keine Messpunkte im gewählten Teil"), nullptr);
+    EXPECT_EQ(canvas.findText("Beobachtungszeitraum"), nullptr);
+    EXPECT_EQ(canvas.findText("Minimum in der Mitte"), nullptr);
+    EXPECT_EQ(canvas.findText("HJD ="), nullptr);
+
+    // The first partial curve brings its interval and the timing back.
+    LoadPhases({0.0, 0.6, 0.3});
+    canvas = Paint(view());
+    EXPECT_EQ(canvas.findText("Keine Messpunkte"), nullptr);
+    EXPECT_NE(canvas.findText("Beobachtungszeitraum"), nullptr);
+    EXPECT_NE(canvas.findText("HJD = 2460004.1040 (JD = 2460004.1000)"), nullptr);
 }
 
 TEST_F(PhaseDrawing, UnusablePeriodOrRangeDrawsNoPointsButTheFrame) {
