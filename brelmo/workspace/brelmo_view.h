@@ -19,6 +19,7 @@
 #include "brelmo/model/series_settings.h"
 #include "brelmo/model/star_tables.h"
 #include "brelmo/picture/dark_flat.h"
+#include "brelmo/picture/picture_reading.h"
 #include "brelmo/picture/result_rows.h"
 #include "brelmo/picture/series_run.h"
 #include "platform/frame.h"
@@ -30,9 +31,6 @@ namespace brelmo {
 class Bildserie;
 struct CaptureRun;
 struct SettingsStarsToSave;
-
-// A file time (seconds since the epoch) as local time in a strftime pattern.
-std::string LocalTimeText(std::int64_t seconds, const char* pattern);
 
 // One picture of a series: its shift against the master picture and the master stars found in it.
 struct PictureRecord {
@@ -74,8 +72,8 @@ public:
     void OnFileOpenRawNegative();
     void OnFileOpenPgm();
     void OnFileClearPgm();
-    // Reads a sensor PGM into the planes; the camera name goes into the picture description.
-    int ReadSensorPgm(const std::string& path, const std::string& camera);
+    // Reads a sensor PGM into the planes; what is known of the sensor goes into the picture description.
+    int ReadSensorPgm(const std::string& path, const SensorPicture& sensor);
     // How long dcraw may take for one RAW file.
     int m_nConverterTimeLimitMs = 60000;
 
@@ -298,6 +296,9 @@ public:
 
     // ---- picture files ----
     void OnFileOpenFit();
+    // Where the picture dialogs start: the last picture chosen, or on a first start the sample series of the
+    // program folder when it is there.
+    std::string PictureDialogStart() const;
     void OnFileOpenDarkFlat();
     void OnFileOpenFitList();
     void OnFileOpenBmp();
@@ -382,7 +383,9 @@ public:
     void ResetSelectedStars(); // kResetSelectedStars
     int CountPoorMeasurements(int n);
     void WriteStarListFile(int mode);
-    // Hot-pixel removal of the image processing (menu kProcessHotPix500); does nothing until that work arrives.
+    // Hot-pixel removal of the image processing (menu kProcessHotPix500), also run by the standard processing,
+    // the series and stacking: a pixel more than 500 above the mean of its four neighbours on the background
+    // takes that mean.
     void OnProcessHotPix500();
     // Distances of the found stars to the first four selected stars, for the master star list.
     void ComputeStarDistances();

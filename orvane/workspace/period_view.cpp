@@ -56,7 +56,7 @@ bool CPeriodView::create(platform::ChildFrame& frame) {
 void CPeriodView::SetWindowDefaults() {
     m_bHelpMode = 0;
 
-    // Program folder; the outside programs of the original could not take a blank in it.
+    // Program folder; a blank in it would break the command lines of the outside programs, so it is warned about.
     m_strProgramDir = GetProgramFolder();
     for (std::size_t at; (at = m_strProgramDir.find("/./")) != std::string::npos;) m_strProgramDir.erase(at, 2);
     if (m_strProgramDir.find(' ') != std::string::npos)

@@ -72,8 +72,8 @@ TEST(PictureRenderers, GainOffsetSaturationAndOverlayCodes) {
 }
 
 // The renderers split their rows into bands on several threads: the bytes are those of one pass over all rows,
-// for planes with values beyond 16 bits and below 0, every overlay code, labels on and off, odd sizes and more
-// bands than rows.
+// and of a render row by row, for planes with values beyond 16 bits and below 0, every overlay code, labels on
+// and off, odd sizes and more bands than rows.
 TEST(PictureRenderers, BandsGiveTheBytesOfOnePass) {
     struct Case {
         int width, rows;
@@ -102,6 +102,14 @@ TEST(PictureRenderers, BandsGiveTheBytesOfOnePass) {
                 EXPECT_TRUE(colour == colourOnce) << c.width << " x " << c.rows << " in " << bands << " bands";
                 EXPECT_TRUE(grey == greyOnce) << c.width << " x " << c.rows << " in " << bands << " bands";
             }
+            // Row by row, as the window draws the rows that come into view: the same bytes.
+            std::vector<std::uint8_t> byRows(3 * cells, 77);
+            for (int y = 0; y < c.rows; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * c.width;
+                RenderColourRows({pix.data() + at, red.data() + at, green.data() + at, overlay.data() + at, c.width},
+                                 c.width, 1, 0.013f, -20, labels, byRows.data() + 3 * at);
+            }
+            EXPECT_TRUE(byRows == colourOnce) << c.width << " x " << c.rows << " row by row";
         }
     }
 }
