@@ -1,31 +1,28 @@
-// A BMP picture opened as a user opens it: read by the picture window into its display bitmap and planes, then
-// rendered again with another brightness. Every question is answered with its default; the inputs share one
-// started brelmo, started anew every few hundred inputs; the host forgets its records after each input.
+// A BMP picture read by the BMP reader into a picture model's display bitmap and planes, as a window reads file
+// after file, then drawn. Every question is answered with its default; the host forgets its records after each
+// input.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
-#include "fuzz/require.h"
-#include "fuzz/shared_brelmo.h"
+#include "brelmo/picture/picture_reading.h"
+#include "fuzz/shared_picture_model.h"
 
 using namespace brelmo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    testing_support::BrelmoWindow& brelmo = NextSharedBrelmo();
-    CBrelmoView& v = brelmo.view();
-    const std::string path = brelmo.folder.write("fuzz.bmp", std::string(reinterpret_cast<const char*>(data), size));
-    std::strcpy(v.m_szFileName, path.c_str());
-    const int result = v.LoadBmp();
-    Require(result == 0 || result == 2);
-    if (result == 0) {
-        Require(v.m_nBitsPerPixel == 8 || v.m_nBitsPerPixel == 24);
-        Require(v.m_nWidth > 0 && v.m_nWidth <= kPlaneColumns && v.m_nHeight > 0 && v.m_nHeight <= kPlaneRows);
-        v.OnBrighter();
-        v.EnsureRendered();
+    PictureFuzzing& f = SharedPictureFuzzing();
+    PictureModel& m = *f.model;
+    std::FILE* file = PictureFuzzing::open(data, size);
+    const PictureRead read = ReadBmpPicture(m, file, f.host);
+    std::fclose(file);
+    Require(read.result == 0 || read.result == 2);
+    if (read.result == 0) {
+        Require(m.m_nBitsPerPixel == 8 || m.m_nBitsPerPixel == 24);
+        Require(m.m_nWidth > 0 && m.m_nWidth <= kPlaneColumns && m.m_nHeight > 0 && m.m_nHeight <= kMaxPictureRows);
+        Require(read.rowsWritten == m.m_nHeight);
     }
-    brelmo.host.clearRecords();
+    f.render();
+    f.host.clearRecords();
     return 0;
 }

@@ -1,28 +1,29 @@
-// A FITS picture opened as a user opens it: the file is read by the picture window's FITS reader into its
-// planes and rendered. Every question is answered with its default. The inputs share one started brelmo, which
-// is started anew every few hundred inputs; the host forgets its records after each input.
+// A FITS picture read by the FITS reader into a picture model, as a window reads file after file, then drawn.
+// Every question is answered with its default; the host forgets its records after each input.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
-#include "fuzz/require.h"
-#include "fuzz/shared_brelmo.h"
+#include "brelmo/picture/picture_reading.h"
+#include "fuzz/shared_picture_model.h"
 
 using namespace brelmo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    testing_support::BrelmoWindow& brelmo = NextSharedBrelmo();
-    CBrelmoView& v = brelmo.view();
-    const std::string path = brelmo.folder.write("fuzz.fit", std::string(reinterpret_cast<const char*>(data), size));
-    std::strcpy(v.m_szFileName, path.c_str());
-    const int result = v.ReadFitsFile(0, 1, 1, 0);
-    v.EnsureRendered();
-    Require(result == 0 || result == -3 || result == -4 || result == -5 || result == -8 || result == -12);
-    Require(v.m_nWidth >= 0 && v.m_nWidth <= kPlaneColumns && v.m_nHeight >= 0 && v.m_nHeight <= kPlaneRows);
-    Require(v.m_sizePicture.cx == v.m_nWidth && v.m_sizePicture.cy == v.m_nHeight);
-    brelmo.host.clearRecords();
+    PictureFuzzing& f = SharedPictureFuzzing();
+    PictureModel& m = *f.model;
+    std::FILE* file = PictureFuzzing::open(data, size);
+    const PictureRead read = ReadFitsPicture(m, file, f.host, f.rowBuffer.data(), false);
+    std::fclose(file);
+    const int r = read.result;
+    Require(r == 0 || r == -3 || r == -4 || r == -5 || r == -8 || r == -12);
+    Require(read.rowsWritten >= 0 && read.rowsWritten <= kPlaneRows);
+    if (r == 0) {
+        Require(m.m_sizePicture.cx == m.m_nWidth && m.m_sizePicture.cy == m.m_nHeight);
+        const PlaneArea a = PictureDataArea(m);
+        Require(a.width >= 0 && a.height >= 0 && a.left + a.width <= m.m_nWidth && a.top + a.height <= m.m_nHeight);
+    }
+    f.render();
+    f.host.clearRecords();
     return 0;
 }

@@ -1,27 +1,26 @@
-// A PGM picture opened as a user opens it: read by the picture window's PGM reader into its planes (colour cells,
-// inversion, dark and flat correction) and rendered. Every question is answered with its default; the inputs
-// share one started brelmo; the host forgets its records after each input.
+// A sensor PGM read by the PGM reader into a picture model (colour cells of each sensor pattern, inversion), as a
+// window reads file after file, then drawn. Every question is answered with its default; the host forgets its
+// records after each input.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <string>
 
-#include "fuzz/require.h"
-#include "fuzz/shared_brelmo.h"
+#include "brelmo/picture/picture_reading.h"
+#include "fuzz/shared_picture_model.h"
 
 using namespace brelmo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    testing_support::BrelmoWindow& brelmo = NextSharedBrelmo();
-    CBrelmoView& v = brelmo.view();
-    const std::string path = brelmo.folder.write("fuzz.pgm", std::string(reinterpret_cast<const char*>(data), size));
-    std::strcpy(v.m_szFileName, path.c_str());
-    v.m_bInvertRaw = size % 2;
-    const int result = v.ReadPgmFile(path);
-    Require(result == 0 || result == -1);
-    v.EnsureRendered();
-    Require(v.m_nWidth >= 0 && v.m_nWidth <= kPlaneColumns && v.m_nHeight >= 0 && v.m_nHeight <= kPlaneRows);
-    brelmo.host.clearRecords();
+    PictureFuzzing& f = SharedPictureFuzzing();
+    PictureModel& m = *f.model;
+    m.m_bInvertRaw = size % 2;
+    SensorPicture sensor;
+    sensor.pattern = static_cast<BayerPattern>(size / 2 % 4);
+    const PictureRead read =
+        ReadPgmBytes(m, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.pgm", sensor, f.host);
+    Require(read.result == 0 || read.result == -1);
+    Require(read.rowsWritten >= 0 && read.rowsWritten <= kPlaneRows);
+    f.render();
+    f.host.clearRecords();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/profile.h"
 
 namespace platform {
 
@@ -19,6 +20,37 @@ std::string documentStringField(const std::string& text, int n) {
     }
     std::size_t end = text.find('\n', start);
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+constexpr const char* kRecentSection = "Recent File List";
+// Longer paths are shown by their end, the part that tells files apart.
+constexpr std::size_t kRecentLabelLength = 60;
+
+// "&1 path" with the path's own '&' doubled, so that it shows and makes no mnemonic.
+std::string recentFileLabel(std::size_t index, const std::string& path) {
+    std::string shown = path.size() > kRecentLabelLength ? "..." + path.substr(path.size() - kRecentLabelLength) : path;
+    std::string label = "&" + std::to_string(index + 1) + " ";
+    for (char c : shown) {
+        if (c == '&') label += '&';
+        label += c;
+    }
+    return label;
+}
+
+void insertRecentFiles(std::vector<MenuItem>& items, const std::vector<std::string>& files) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].items.empty()) {
+            insertRecentFiles(items[i].items, files);
+        } else if (items[i].id == ID_FILE_MRU_FILE1 && !files.empty()) {
+            std::vector<MenuItem> entries;
+            for (std::size_t n = 0; n < files.size(); ++n)
+                entries.push_back(
+                    MenuItem::command(ID_FILE_MRU_FILE1 + static_cast<int>(n), recentFileLabel(n, files[n])));
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+            items.insert(items.begin() + static_cast<std::ptrdiff_t>(i), entries.begin(), entries.end());
+            i += entries.size() - 1;
+        }
+    }
 }
 
 } // namespace
@@ -39,20 +71,11 @@ void Document::setTitle(const std::string& title) {
 
 void Document::onFileClose() { app().closeDocument(*this); }
 
-// The document stores nothing: saving writes an empty file under the chosen name.
+// An empty file under the chosen name would be worth nothing, and over an existing file it would destroy it.
 void Document::onFileSaveAs() {
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Kind::Save;
-    request.initialName = title_;
-    request.filter = "Alle Dateien (*.*)|*.*||";
-    request.mustExist = false;
-    std::vector<std::string> chosen = app().host().fileDialog(request);
-    if (chosen.empty()) return;
-    if (!writeWholeFile(chosen.front(), {}))
-        app().host().messageBox("Die Datei " + chosen.front() + " kann nicht geschrieben werden.", {}, Buttons::Ok,
-                                Icon::Error);
-    else
-        setTitle(fileNameOf(chosen.front()));
+    app().host().messageBox("Dieses Fenster hat kein eigenes Dokument, das gespeichert werden könnte.\n"
+                            "Es wird keine Datei geschrieben.",
+                            "Speichern unter", Buttons::Ok, Icon::Information);
 }
 
 // ---- application ----
@@ -63,6 +86,12 @@ Application::Application(Host& host) : host_(host) {
     addCommand(ID_WINDOW_NEW, [this] { onWindowNew(); });
     addUpdate(ID_WINDOW_NEW, [this](CommandState& s) { s.enabled = active_ != nullptr; });
     addCommand(ID_APP_EXIT, [this] { onAppExit(); });
+    addCommand(ID_FILE_PRINT_SETUP, [this] { onFilePrintSetup(); });
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kMaxRecentFiles); ++i) {
+        const int id = ID_FILE_MRU_FILE1 + static_cast<int>(i);
+        addCommand(id, [this, i] { onOpenRecentFile(i); });
+        addUpdate(id, [this, i](CommandState& s) { s.enabled = i < recentFiles_.size(); });
+    }
 }
 
 Application::~Application() { closeAll(); }
@@ -271,7 +300,74 @@ void Application::onFileOpen() {
     request.filter = "Alle Dateien (*.*)|*.*||";
     std::vector<std::string> chosen = host_.fileDialog(request);
     if (chosen.empty()) return;
-    if (ChildFrame* frame = newDocument(0)) frame->document()->setTitle(fileNameOf(chosen.front()));
+    openDocumentFile(chosen.front());
+}
+
+ChildFrame* Application::openDocumentFile(const std::string& path) {
+    ChildFrame* frame = newDocument(0);
+    if (!frame) return nullptr;
+    frame->document()->setTitle(fileNameOf(path));
+    addToRecentFiles(path);
+    return frame;
+}
+
+void Application::onFilePrintSetup() { host_.printerSetup(); }
+
+// ---- recent files ----
+
+void Application::enableRecentFiles(const std::string& profileFile, int maxFiles) {
+    recentFileStore_ = profileFile;
+    maxRecentFiles_ = static_cast<std::size_t>(std::clamp(maxFiles, 0, kMaxRecentFiles));
+    recentFiles_.clear();
+    for (std::size_t i = 0; i < maxRecentFiles_; ++i) {
+        const std::string path =
+            getProfileString(profileFile, kRecentSection, "File" + std::to_string(i + 1), "", 4096);
+        if (!path.empty() && std::find(recentFiles_.begin(), recentFiles_.end(), path) == recentFiles_.end())
+            recentFiles_.push_back(path);
+    }
+    host_.mainFrameChanged();
+}
+
+void Application::addToRecentFiles(const std::string& path) {
+    if (maxRecentFiles_ == 0) return;
+    std::erase(recentFiles_, path);
+    recentFiles_.insert(recentFiles_.begin(), path);
+    if (recentFiles_.size() > maxRecentFiles_) recentFiles_.resize(maxRecentFiles_);
+    saveRecentFiles();
+    host_.mainFrameChanged();
+}
+
+// Every place of the list is written, the empty ones too, so that no file that left the list comes back. A
+// list that cannot be written stays for this run of the program.
+void Application::saveRecentFiles() const {
+    for (std::size_t i = 0; i < maxRecentFiles_; ++i)
+        if (!writeProfileString(recentFileStore_, kRecentSection, "File" + std::to_string(i + 1),
+                                i < recentFiles_.size() ? recentFiles_[i] : std::string()))
+            return;
+}
+
+// A file that has gone is said so and leaves the list.
+void Application::onOpenRecentFile(std::size_t index) {
+    if (index >= recentFiles_.size()) return;
+    const std::string path = recentFiles_[index];
+    if (!fileExists(path)) {
+        host_.messageBox("Die Datei " + path +
+                             " gibt es nicht mehr.\nSie wird aus der Liste der letzten Dateien genommen.",
+                         "Letzte Datei", Buttons::Ok, Icon::Warning);
+        recentFiles_.erase(recentFiles_.begin() + static_cast<std::ptrdiff_t>(index));
+        saveRecentFiles();
+        host_.mainFrameChanged();
+        return;
+    }
+    openDocumentFile(path);
+}
+
+std::vector<MenuItem> Application::menu(int menuId) const {
+    auto found = resources_.menus.find(menuId);
+    if (found == resources_.menus.end()) return {};
+    std::vector<MenuItem> items = found->second;
+    insertRecentFiles(items, recentFiles_);
+    return items;
 }
 
 void Application::onWindowNew() { newWindow(); }

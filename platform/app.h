@@ -20,13 +20,14 @@ public:
     Document();
     ~Document() override;
     virtual bool onNewDocument() { return true; }
+    // Save As of a document that stores nothing: one box says so, and no file is written or replaced.
+    virtual void onFileSaveAs();
     const std::string& title() const { return title_; }
     void setTitle(const std::string& title);
     Application& app() const { return *app_; }
 
 private:
     friend class Application;
-    void onFileSaveAs();
     void onFileClose();
     Application* app_ = nullptr;
     std::size_t templateIndex_ = 0;
@@ -101,6 +102,19 @@ public:
     bool canExit() const { return !host_.pumping(); }
     void setAcceleratorTable(int tableId) { acceleratorTable_ = tableId; }
 
+    // The framework's Open: a new window for the file, named after it (the document stores nothing, so nothing
+    // is read), and the file goes to the top of the recent files.
+    ChildFrame* openDocumentFile(const std::string& path);
+
+    // Recent files: the files opened through the framework's Open, newest first, at most `maxFiles` (up to
+    // kMaxRecentFiles), kept in the section "Recent File List" of a profile file and shown in place of the
+    // menu item ID_FILE_MRU_FILE1. Loads the list from the file.
+    static constexpr int kMaxRecentFiles = 16;
+    void enableRecentFiles(const std::string& profileFile, int maxFiles);
+    const std::vector<std::string>& recentFiles() const { return recentFiles_; }
+    // A menu of the resources as it is shown: the recent files numbered in place of ID_FILE_MRU_FILE1.
+    std::vector<MenuItem> menu(int menuId) const;
+
     // The command line as the system passed it, unparsed.
     void setCommandLine(std::string commandLine) { commandLine_ = std::move(commandLine); }
     const std::string& commandLine() const { return commandLine_; }
@@ -109,6 +123,10 @@ private:
     void onFileNew();
     void onFileOpen();
     void onWindowNew();
+    void onFilePrintSetup();
+    void onOpenRecentFile(std::size_t index);
+    void addToRecentFiles(const std::string& path);
+    void saveRecentFiles() const;
     void onAppExit();
     ChildFrame* openWindow(const DocTemplate& docTemplate, Document& document);
     std::vector<CommandTarget*> commandChain() const;
@@ -124,6 +142,9 @@ private:
     int acceleratorTable_ = 0;
     int untitledCount_ = 0;
     std::string commandLine_;
+    std::string recentFileStore_;
+    std::size_t maxRecentFiles_ = 0;
+    std::vector<std::string> recentFiles_;
 };
 
 // The command line as a program received it: the arguments after the program name joined by single blanks,

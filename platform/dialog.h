@@ -5,6 +5,7 @@
 // overrides. The hosts show a dialog (Qt) or drive it by control id (script).
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,10 @@ public:
     bool updateData(bool saveAndValidate = true);
     void endDialog(int result);
     const std::string& windowText() const { return caption_; }
+    // Where the dialog's window is placed on the screen (its upper left corner, screen pixels), for a dialog
+    // that is shown from now on; none: the host places it.
+    void setPosition(Point screen) { position_ = screen; }
+    std::optional<Point> position() const { return position_; }
     void setWindowText(const std::string& text);
     std::string itemText(int id) const;
     void setItemText(int id, const std::string& text);
@@ -141,6 +146,7 @@ private:
     DialogTemplate template_;
     std::vector<ControlState> controls_;
     std::string caption_;
+    std::optional<Point> position_;
     Host* host_ = nullptr;
     bool ended_ = false;
     int result_ = 0;

@@ -97,6 +97,13 @@ enum class CursorShape {
     ProfilePoint
 };
 
+// What became of a print or a print preview.
+struct PrintOutcome {
+    enum class Kind { Printed, Cancelled, Failed };
+    Kind kind = Kind::Printed;
+    std::string cause; // why it failed
+};
+
 // Receives the timers started for it.
 class TimerTarget {
 public:
@@ -145,6 +152,11 @@ public:
     // Saves the primary screen, or the part of `cut` (screen pixels) that lies on it, as a PNG file, once the
     // paints that are waiting went through.
     virtual ScreenGrab grabScreen(const std::string& path, const std::optional<Rect>& cut) = 0;
+
+    // Printing a view: the print dialog (or the preview window), then the page drawn through View::printPage.
+    virtual PrintOutcome print(View& view, bool preview) = 0;
+    // The page setup dialog; the printer and page chosen there serve every later print of the program.
+    virtual void printerSetup() = 0;
 
     // Lets up to maxMessages waiting input events through while a command runs; returns how many. While a
     // command pumps, the application refuses other commands and the closing of windows and of the program:

@@ -57,6 +57,29 @@ ScriptHost& ScriptHost::answerDialog(int dialogId, std::vector<DialogStep> steps
     return *this;
 }
 
+ScriptHost& ScriptHost::answerPrint(PrintOutcome outcome) {
+    printAnswers_.push_back(std::move(outcome));
+    return *this;
+}
+
+PrintOutcome ScriptHost::print(View& view, bool preview) {
+    PrintJob job;
+    job.preview = preview;
+    PrintOutcome outcome{PrintOutcome::Kind::Cancelled, {}};
+    if (printAnswers_.empty()) {
+        if (!allowUnscripted_) fail(preview ? "unexpected print preview" : "unexpected print");
+    } else {
+        outcome = std::move(printAnswers_.front());
+        printAnswers_.pop_front();
+    }
+    if (outcome.kind == PrintOutcome::Kind::Printed) {
+        job.page = std::make_unique<RecordingCanvas>();
+        view.printPage(*job.page);
+    }
+    printJobs_.push_back(std::move(job));
+    return outcome;
+}
+
 ScriptHost& ScriptHost::atPump(int n, std::function<void()> action) {
     pumpActions_.emplace(n, std::move(action));
     return *this;
@@ -105,17 +128,20 @@ void ScriptHost::clearRecords() {
     statusTexts_.clear();
     cursors_.clear();
     partRepaints_.clear();
+    printJobs_.clear();
 }
 
 void ScriptHost::verifyDone() {
     for (const MessageAnswer& a : messageAnswers_) fail("scripted message box never came: \"" + a.text + "\"");
     for (std::size_t i = 0; i < fileAnswers_.size(); ++i) fail("scripted file dialog never came");
+    for (std::size_t i = 0; i < printAnswers_.size(); ++i) fail("scripted print never came");
     for (const DialogAnswer& a : dialogAnswers_) fail("scripted dialog never came: " + std::to_string(a.id));
     for (const auto& [n, action] : pumpActions_)
         if (n > pumps_) fail("scripted input at pump " + std::to_string(n) + " never delivered");
     messageAnswers_.clear();
     fileAnswers_.clear();
     dialogAnswers_.clear();
+    printAnswers_.clear();
     pumpActions_.clear();
 }
 

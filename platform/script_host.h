@@ -66,6 +66,8 @@ public:
     ScriptHost& answerFileDialog(std::vector<std::string> paths);
     // The next modal dialog must have this id; the steps run in order and must end it.
     ScriptHost& answerDialog(int dialogId, std::vector<DialogStep> steps);
+    // The next print or print preview ends so; a printed one draws its page on a recording canvas.
+    ScriptHost& answerPrint(PrintOutcome outcome);
     // At the n-th call of pump (counted from 1), the action runs as waiting input.
     ScriptHost& atPump(int n, std::function<void()> action);
     // Outcome of starting a program whose name contains this text (default: started, exit code 0).
@@ -118,6 +120,13 @@ public:
     };
     const std::vector<PartRepaint>& partRepaints() const { return partRepaints_; }
     int pumpCount() const { return pumps_; }
+    // Every print and print preview asked for, with the page drawn when it was printed.
+    struct PrintJob {
+        bool preview = false;
+        std::unique_ptr<RecordingCanvas> page; // null unless printed
+    };
+    const std::vector<PrintJob>& printJobs() const { return printJobs_; }
+    int printerSetups() const { return printerSetups_; }
     const std::vector<const ChildFrame*>& framesCreated() const { return framesCreated_; }
     int framesOpen() const { return framesOpen_; }
     bool timerRunning(const TimerTarget& target, int id) const;
@@ -145,6 +154,8 @@ public:
     bool isKeyDown(unsigned virtualKey) const override;
     ProcessOutcome startProcess(const ProcessRequest& request) override;
     RgbPicture paintOffscreen(View& view, Size size) override;
+    PrintOutcome print(View& view, bool preview) override;
+    void printerSetup() override { ++printerSetups_; }
     ScreenGrab grabScreen(const std::string& path, const std::optional<Rect>& cut) override;
     void startTimer(TimerTarget& target, int id, int milliseconds) override;
     void stopTimer(TimerTarget& target, int id) override;
@@ -184,6 +195,9 @@ private:
     std::deque<MessageAnswer> messageAnswers_;
     std::deque<std::vector<std::string>> fileAnswers_;
     std::deque<DialogAnswer> dialogAnswers_;
+    std::deque<PrintOutcome> printAnswers_;
+    std::vector<PrintJob> printJobs_;
+    int printerSetups_ = 0;
     std::multimap<int, std::function<void()>> pumpActions_;
     std::vector<std::pair<std::string, ProcessOutcome>> processOutcomes_;
     std::vector<std::string> realPrograms_;

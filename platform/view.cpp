@@ -24,6 +24,27 @@ void View::onRButtonUp(unsigned, Point) {}
 void View::onMouseMove(unsigned, Point) {}
 void View::onTimer(int) {}
 
+void View::onFilePrint() { print(false); }
+
+void View::onFilePrintPreview() { print(true); }
+
+void View::print(bool preview) {
+    if (!onPreparePrinting()) return;
+    const PrintOutcome outcome = host().print(*this, preview);
+    if (outcome.kind == PrintOutcome::Kind::Failed)
+        host().messageBox("Drucken ist fehlgeschlagen: " + outcome.cause, {}, Buttons::Ok, Icon::Error);
+}
+
+// The page's upper left corner is the origin: no scroll position counts on paper.
+void View::printPage(Canvas& canvas) {
+    onBeginPrinting(canvas);
+    canvas.setMapMode(mapMode_);
+    canvas.setWindowOrg({0, 0});
+    canvas.setViewportOrg({0, 0});
+    onPrint(canvas);
+    onEndPrinting(canvas);
+}
+
 void View::invalidate() {
     if (repaintHolds_ > 0) {
         repaintNoted_ = true;

@@ -41,6 +41,17 @@ public:
     virtual void onMouseMove(unsigned flags, Point point);
     void onTimer(int id) override;
 
+    // Printing. A view that prints registers onFilePrint and onFilePrintPreview for the framework's print and
+    // preview commands. Each page is drawn through printPage: onBeginPrinting, onPrint (by default onDraw) at
+    // the page's upper left corner in the view's mapping mode, onEndPrinting. onPreparePrinting may refuse.
+    virtual bool onPreparePrinting() { return true; }
+    virtual void onBeginPrinting(Canvas&) {}
+    virtual void onPrint(Canvas& canvas) { onDraw(canvas); }
+    virtual void onEndPrinting(Canvas&) {}
+    void onFilePrint();
+    void onFilePrintPreview();
+    void printPage(Canvas& canvas);
+
     // While a command pumps messages: a view whose running command stops on any key or a left click takes
     // them (other views get only Space), and a close of its window, which is refused then, is told to it so
     // that it can stop the command and close the window itself when the command ends.
@@ -84,6 +95,8 @@ public:
     Size clientSize() const { return client_; }
 
 private:
+    void print(bool preview);
+
     Host* host_ = nullptr;
     ChildFrame* frame_ = nullptr;
     MapMode mapMode_ = MapMode::Text;

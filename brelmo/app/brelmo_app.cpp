@@ -21,6 +21,8 @@ bool CBrelmoApp::initInstance() {
                     }});
     setAcceleratorTable(128);
     if (!createMainFrame(std::make_unique<CMainFrame>(), 128)) return false;
+    // brelmo's own settings files have a layout of their own; the recent files have a profile file.
+    enableRecentFiles(desktop.programFolder() + "brelmo_recent.ini", 16);
     if (!newDocument()) return false;
     mainFrame()->activateFrame();
     return true;

@@ -54,6 +54,7 @@ std::vector<MenuItem> pictureMenu() {
                                   item(kSavePictureData, "Save Picture Data"),
                                   MenuItem::line(),
                                   item(platform::ID_FILE_PRINT, "&Drucken...\tStrg+P"),
+                                  item(platform::ID_FILE_PRINT_PREVIEW, "Sei&tenansicht"),
                                   item(platform::ID_FILE_PRINT_SETUP, "Drucker&einrichtung..."),
                                   MenuItem::line(),
                                   item(platform::ID_FILE_MRU_FILE1, "Letzte Datei"),

@@ -7,6 +7,24 @@
 
 namespace brelmo {
 
+namespace {
+
+bool FoundInEveryPicture(FluxRows flux, int star, int pictures) {
+    for (int s = 0; s < pictures; ++s)
+        if (flux.at(star, s) <= 0) return false;
+    return true;
+}
+
+} // namespace
+
+int CountValidStars(FluxRows flux, int stars, int lastPicture) {
+    stars = std::clamp(stars, 0, kScatterStars + 1);
+    const int pictures = std::clamp(lastPicture, 0, kScatterLastPicture + 1) + 1;
+    int valid = 0;
+    for (int r = 0; r < stars; ++r) valid += FoundInEveryPicture(flux, r, pictures) ? 1 : 0;
+    return valid;
+}
+
 bool EvaluateScatter(FluxRows flux, int stars, int lastPicture, const ScatterResults& out) {
     stars = std::clamp(stars, 0, kScatterStars + 1);
     lastPicture = std::clamp(lastPicture, 0, kScatterLastPicture + 1);
@@ -18,8 +36,7 @@ bool EvaluateScatter(FluxRows flux, int stars, int lastPicture, const ScatterRes
     std::vector<std::int64_t> total(static_cast<std::size_t>(pictures), 0);
     int validCount = 0;
     for (int r = 0; r < stars; ++r) {
-        bool ok = true;
-        for (int s = 0; s < pictures && ok; ++s) ok = flux.at(r, s) > 0;
+        const bool ok = FoundInEveryPicture(flux, r, pictures);
         valid[r] = ok ? 1 : 0;
         if (!ok) continue;
         ++validCount;

@@ -39,6 +39,8 @@ struct ScatterResults {
 // Evaluates master stars 0 .. stars-1 over pictures 0 .. lastPicture. False, with nothing written, when a star
 // would have no other valid star to be compared with.
 bool EvaluateScatter(FluxRows flux, int stars, int lastPicture, const ScatterResults& out);
+// The valid stars among master stars 0 .. stars-1: those with a flux above 0 in every picture 0 .. lastPicture.
+int CountValidStars(FluxRows flux, int stars, int lastPicture);
 
 // "Auswertung Sterne in allen Bildern" with one line per star (LF line ends).
 std::string ComposeScatterText(int stars, const std::int32_t* valid, const float* mean, const float* sa,

@@ -43,6 +43,44 @@ ScanRect searchScanRect(const Picture& picture, const Area& area, int pairDistan
     return rect;
 }
 
+double skyNoise(const Picture& picture, const ScanRect& rect) {
+    constexpr int kApart = 8;
+    const int x1 = std::min(rect.x1, picture.width - kApart);
+    if (rect.empty() || x1 <= rect.x0) return 0;
+    // About 2^18 differences at most, on a regular grid over the scan.
+    const double cells = static_cast<double>(x1 - rect.x0) * (rect.y1 - rect.y0);
+    const int step = std::max(1, static_cast<int>(std::ceil(std::sqrt(cells / (1 << 18)))));
+    std::vector<double> differences;
+    differences.reserve(static_cast<std::size_t>(cells / step / step) + 1);
+    for (int y = rect.y0; y < rect.y1; y += step)
+        for (int x = rect.x0; x < x1; x += step)
+            differences.push_back(static_cast<double>(picture.p0(x + kApart, y)) - picture.p0(x, y));
+    // Clipping until the kept differences no longer change: stars fall away, the sky's spread stays.
+    double mean = 0, spread = HUGE_VAL;
+    std::size_t kept = differences.size() + 1;
+    for (int round = 0; round < 50; ++round) {
+        double sum = 0, squares = 0;
+        std::size_t n = 0;
+        for (const double d : differences) {
+            if (!(std::abs(d - mean) <= 3 * spread)) continue;
+            sum += d;
+            squares += d * d;
+            ++n;
+        }
+        if (n == 0 || n == kept) break;
+        kept = n;
+        mean = sum / static_cast<double>(n);
+        spread = std::sqrt(std::max(0.0, squares / static_cast<double>(n) - mean * mean));
+    }
+    // A difference of two pixels spreads by the square root of 2 more than one pixel.
+    return spread / std::sqrt(2.0);
+}
+
+int significantDeltaHell(const Picture& picture, const Area& area, float minStarDistance, int apertureRadius) {
+    const ScanRect rect = searchScanRect(picture, area, truncatedDistance(minStarDistance), apertureRadius);
+    return static_cast<int>(std::min(std::ceil(3 * skyNoise(picture, rect)), 1.0e9));
+}
+
 namespace {
 
 // A peak of the scan: a pixel above its left and upper neighbours and not below its right and lower ones. It is
@@ -429,7 +467,8 @@ std::vector<int> orderByKeyDescending(const std::int64_t* key, int count) { retu
 SearchOutcome searchStars(const Picture& picture, const SearchSettings& settings, const std::uint8_t* flags,
                           int flagCount, const Overlay* overlay) {
     SearchOutcome outcome;
-    outcome.deltaHell = settings.deltaHell;
+    const int lowest = settings.lowestDeltaHell;
+    outcome.deltaHell = std::max(settings.deltaHell, lowest);
     outcome.minStarDistance = settings.minStarDistance;
     outcome.flags.assign(kMaxStars, 0);
     if (flags != nullptr) std::copy(flags, flags + std::clamp(flagCount, 0, kMaxStars), outcome.flags.begin());
@@ -489,7 +528,7 @@ SearchOutcome searchStars(const Picture& picture, const SearchSettings& settings
         outcome.count = found.count;
         if (outcome.count > 2LL * wanted) outcome.deltaHell = scaled(outcome.deltaHell, 1.2);
         if (outcome.count < wanted) {
-            const int lower = scaled(outcome.deltaHell, 0.8);
+            const int lower = std::max(scaled(outcome.deltaHell, 0.8), lowest);
             if (lower == outcome.deltaHell) {
                 outcome.thresholdStuck = true;
                 break;

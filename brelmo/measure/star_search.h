@@ -3,6 +3,7 @@
 // Finding the stars of a picture inside the active area, measuring and ordering them, and the position
 // refinements and close-pair removal of the Stars menu. Everything here works on plain arrays.
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,16 @@ struct ScanRect {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 ScanRect searchScanRect(const Picture& picture, const Area& area, int pairDistance, int apertureRadius);
+
+// The noise of the sky over a scan: the standard deviation of single pixels, taken from the differences of
+// pixels eight columns apart (far enough that a smoothing does not tie them together, near enough that a
+// sloping sky adds nothing), with stars and hot pixels clipped off at three standard deviations. 0 for an
+// empty scan.
+double skyNoise(const Picture& picture, const ScanRect& rect);
+
+// The lowest threshold at which a detection still stands out of the sky of the area the search scans: three
+// times the sky's noise, rounded up. A noise peak never gets near it, a star of the picture does.
+int significantDeltaHell(const Picture& picture, const Area& area, float minStarDistance, int apertureRadius);
 
 struct FoundStar {
     std::int32_t x = 0, y = 0;
@@ -78,9 +89,11 @@ void applyOrder(T* column, const std::vector<int>& order) {
 }
 
 // The whole search: levels of detection and measuring that lower the threshold while fewer stars than
-// wanted are found, and stop at the latest when the threshold no longer changes.
+// wanted are found, and stop at the latest when the threshold no longer changes. No level runs below
+// `lowestDeltaHell`: a threshold below it (from the settings or from lowering) is raised to it.
 struct SearchSettings {
     int deltaHell = 0;
+    int lowestDeltaHell = INT_MIN;
     float minStarDistance = 0;
     int apertureRadius = 0;    // R
     int environmentRadius = 0; // U

@@ -6,6 +6,7 @@
 // derives from this block and allocates it zero-filled, so untouched planes cost nothing. Never
 // value-initialise it: that would write every plane.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,25 @@ constexpr int kMaxPictureRows = kPlaneRows - 1;
 
 using Plane = std::int32_t[kPlaneRows][kPlaneColumns];
 
+// The one size rule of every picture reader: a picture of at least one pixel and at most 5000 columns and 3500
+// rows; and the message of a picture beyond it.
+constexpr bool PictureSizeFits(long long columns, long long rows) {
+    return columns >= 1 && rows >= 1 && columns <= kPlaneColumns && rows <= kMaxPictureRows;
+}
+std::string PictureTooLargeText(long long columns, long long rows);
+constexpr const char* kPictureTooLargeCaption = "Bild zu groß";
+
+// Cells of the planes: left column, top row, columns, rows.
+struct PlaneArea {
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t width;
+    std::int32_t height;
+};
+
+// A file time (seconds since the epoch) as local time in a strftime pattern.
+std::string LocalTimeText(std::int64_t seconds, const char* pattern);
+
 // Status of the picture file: modification time and size.
 struct FileStatus {
     std::int64_t mtime;
@@ -30,6 +50,10 @@ struct FileStatus {
 };
 
 struct PictureModel {
+    // Allocated zero-filled in one piece, as the window is (create it with plain `new PictureModel`).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     // Pixel planes: grey or red + green + blue; red; green.
     Plane m_anPix;
     Plane m_anPixR;
@@ -82,6 +106,10 @@ struct PictureModel {
     char m_szCamera[93];
     std::int32_t m_nWidth;
     std::int32_t m_nHeight;
+    // The cells that hold the picture's samples, as the reader placed them; the rest of the picture size stays
+    // empty (a FITS picture read bottom-up leaves row 0 empty, 2 x 2 colour cells leave columns 0 and 1 empty).
+    // Zero width: the whole picture.
+    PlaneArea m_dataArea;
     std::int32_t m_bShowSelLabels;
     std::string m_strDefaultPath;
     char m_szFileTitle[200];
@@ -138,5 +166,9 @@ struct PictureModel {
     float m_fHistMean;
     std::int32_t m_anBackgroundGrid[kGridRows][kGridColumns];
 };
+
+// The cells of the picture that hold its samples: the reader's data area within the picture size, or the whole
+// picture when no reader placed one.
+PlaneArea PictureDataArea(const PictureModel& m);
 
 } // namespace brelmo

@@ -205,16 +205,23 @@ int CDib::ReadBmp(std::FILE* file, platform::Host& host, const char* readError1,
     return 1;
 }
 
+std::string CDib::FileBytes() const {
+    if (m_header.empty()) return {};
+    std::uint8_t fileHeader[kFileHeaderBytes] = {'B', 'M'};
+    putLe32(fileHeader + 10, static_cast<std::uint32_t>(kFileHeaderBytes + kInfoHeaderBytes) +
+                                 4 * static_cast<std::uint32_t>(m_nColorTableEntries));
+    std::string bytes;
+    bytes.reserve(kFileHeaderBytes + m_header.size() + m_image.size());
+    bytes.append(reinterpret_cast<const char*>(fileHeader), kFileHeaderBytes);
+    bytes.append(reinterpret_cast<const char*>(m_header.data()), m_header.size());
+    bytes.append(reinterpret_cast<const char*>(m_image.data()), m_image.size());
+    return bytes;
+}
+
 int CDib::Write(std::FILE* file, platform::Host& host) const {
-    bool ok = file && !m_header.empty();
-    if (ok) {
-        std::uint8_t fileHeader[kFileHeaderBytes] = {'B', 'M'};
-        putLe32(fileHeader + 10, static_cast<std::uint32_t>(kFileHeaderBytes + kInfoHeaderBytes) +
-                                     4 * static_cast<std::uint32_t>(m_nColorTableEntries));
-        ok = std::fwrite(fileHeader, 1, kFileHeaderBytes, file) == kFileHeaderBytes &&
-             std::fwrite(m_header.data(), 1, m_header.size(), file) == m_header.size() &&
-             std::fwrite(m_image.data(), 1, m_image.size(), file) == m_image.size() && std::fflush(file) == 0;
-    }
+    const std::string bytes = FileBytes();
+    const bool ok = file && !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                    std::fflush(file) == 0;
     if (!ok) host.messageBox("CDib Write: Fehler beim Schreiben");
     return ok ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -49,6 +50,8 @@ public:
     int ReadSection(std::FILE* file, platform::Host& host);
     int Read(std::FILE* file, platform::Host& host);
     int Write(std::FILE* file, platform::Host& host) const;
+    // The BMP file of the bitmap, as Write writes it; empty without a bitmap.
+    std::string FileBytes() const;
 
     void ComputerMetrics(platform::Host& host);
     void CountColours(int bitCount);

@@ -14,10 +14,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 namespace brelmo {
-
-#endif
 
 // ---- header ----
 
@@ -135,13 +134,27 @@ FitsCamera RecogniseCamera(const FitsHeader& h) {
 
 namespace {
 
-// Replaces the closing quote of a quoted date by 'T' and appends the time without its opening quote.
+// A time value as hh:mm:ss[.s]: quotes and blanks dropped, and decimal hours (some cameras write UT as a number)
+// turned into hours, minutes and seconds.
+std::string timeOfDay(std::string time) {
+    time.erase(std::remove(time.begin(), time.end(), '\''), time.end());
+    time = platform::trim(time);
+    std::string_view in = time;
+    double hours = 0;
+    if (time.find(':') == std::string::npos && platform::scanDouble(in, hours) && in.empty() && hours >= 0 &&
+        hours < 24) {
+        const long seconds = std::lround(hours * 3600);
+        return platform::format("%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    }
+    return time;
+}
+
+// Replaces the closing quote of a quoted date by 'T' and appends the time of day and a closing quote.
 bool joinDateAndTime(std::string& date, const std::string& time) {
     const std::size_t close = date.size() > 1 ? date.find('\'', 1) : std::string::npos;
     if (close == std::string::npos) return false;
     date.resize(close);
-    date += 'T';
-    date += !time.empty() && time.front() == '\'' ? time.substr(1) : time;
+    date += 'T' + timeOfDay(time) + '\'';
     return true;
 }
 
@@ -167,10 +180,11 @@ FitsTime ReadFitsTime(const FitsHeader& h) {
         t.kind = "UT";
         return t;
     }
-    if (h.has("DATE-OBS") && h.has("TIME-OBS")) {
+    // A date alone in DATE-OBS, its time in TIME-OBS or UT.
+    if (h.has("DATE-OBS") && (h.has("TIME-OBS") || h.has("UT"))) {
         t.date = dateObs;
         t.kind = "UT";
-        if (!joinDateAndTime(t.date, h.word("TIME-OBS"))) {
+        if (!joinDateAndTime(t.date, h.textValue(h.has("TIME-OBS") ? "TIME-OBS" : "UT"))) {
             t.failed = true;
             t.failedText = dateObs;
         }
@@ -191,7 +205,7 @@ FitsTime ReadFitsTime(const FitsHeader& h) {
         }
         t.kind = "LT";
         t.date = date;
-        if (!joinDateAndTime(t.date, h.word("TIME"))) {
+        if (!joinDateAndTime(t.date, h.textValue("TIME"))) {
             t.failed = true;
             t.failedText = date;
         }
@@ -297,7 +311,7 @@ bool isColour(FitsLayout layout) { return layout == FitsLayout::Colour || layout
 
 int roundUpEven(int n) { return n + (n & 1); }
 
-// One sample as a value of 0..65535.
+// One sample as a value of 0..kMaxSampleValue.
 struct SampleDecoder {
     int bitpix;
     double bzero;
@@ -318,13 +332,13 @@ struct SampleDecoder {
             } else {
                 float f;
                 std::memcpy(&f, &raw, 4);
-                if (!std::isfinite(f)) return f > 0 ? 65535 : 0;
+                if (!std::isfinite(f)) return f > 0 ? kMaxSampleValue : 0;
                 value = f;
             }
         }
         const double physical = bzero + bscale * value;
         if (!(physical > 0)) return 0;
-        if (physical >= 65535) return 65535;
+        if (physical >= kMaxSampleValue) return kMaxSampleValue;
         return static_cast<std::int32_t>(physical);
     }
 };

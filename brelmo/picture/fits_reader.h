@@ -103,10 +103,15 @@ FitsLayout FitsLayoutFor(int bitpix, int cameraType);
 int FitsDecodedWidth(const FitsDecoding& decoding);
 int FitsDecodedHeight(const FitsDecoding& decoding);
 
+// The largest sample value: red + green + blue of a 2 x 2 colour cell of 16-bit samples, the largest value plane 0
+// holds, so that the sum of stacked colour pictures reads back whole.
+constexpr std::int32_t kMaxSampleValue = 3 * 65535;
+
 // Bytes of the row buffer of DecodeFitsData: 64 rows of the widest picture at four bytes a sample.
 constexpr std::size_t kFitsRowBufferBytes = 64 * 5000 * 4;
 
-// Decodes the data at the file's position: every sample becomes BZERO + BSCALE x value, limited to 0..65535.
+// Decodes the data at the file's position: every sample becomes BZERO + BSCALE x value, limited to
+// 0..kMaxSampleValue.
 // Reads as many whole rows (row pairs for the colour layouts) at a time as rowBuffer holds; it must hold
 // kFitsRowBufferBytes. The sizes must fit the planes (checked by the caller). False
 // when the file ends early; the planes may then hold part of the picture. A grey picture in a file that holds

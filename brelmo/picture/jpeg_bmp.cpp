@@ -8,6 +8,8 @@
 
 #include <jpeglib.h>
 
+#include "brelmo/model/picture_model.h"
+
 namespace brelmo {
 
 namespace {
@@ -38,7 +40,7 @@ bool decode(jpeg_decompress_struct& info, ErrorManager& errors, std::string_view
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()), static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&info, TRUE);
-    if (info.image_width > 5000 || info.image_height > 3500) {
+    if (!PictureSizeFits(info.image_width, info.image_height)) {
         std::snprintf(errors.message, sizeof errors.message, "Bild zu groß: %u x %u", info.image_width,
                       info.image_height);
         return false;

@@ -9,7 +9,8 @@
 namespace brelmo {
 
 // Decodes a JPEG (grey or colour) into the bytes of an uncompressed 24-bit BMP file. Pictures wider than
-// 5000 or taller than 3500 pixels are refused. False with a reason in `error` when the JPEG cannot be read.
+// 5000 or taller than 3500 pixels (the size rule of every picture) are refused. False with a reason in `error` when the
+// JPEG cannot be read.
 bool JpegToBmp(std::string_view jpeg, std::string& bmp, std::string& error);
 
 } // namespace brelmo

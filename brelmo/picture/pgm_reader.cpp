@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "brelmo/model/picture_model.h"
+
 namespace brelmo {
 
 namespace {
@@ -43,7 +45,7 @@ PgmProblem ParsePgmHeader(std::string_view bytes, PgmHeader& header) {
     if (h.maxValue < 1 || h.maxValue > 65535) return PgmProblem::BadHeader;
     h.bytesPerSample = h.maxValue < 256 ? 1 : 2;
     if (PgmPictureWidth(h) < 2 || PgmPictureHeight(h) < 1) return PgmProblem::BadHeader;
-    if (h.width / 2 > kPlaneStride || PgmPictureHeight(h) > kPlaneRows - 1) {
+    if (!PictureSizeFits(PgmPictureWidth(h), PgmPictureHeight(h))) {
         header = h; // the sizes for the message
         return PgmProblem::TooLarge;
     }
@@ -54,7 +56,7 @@ PgmProblem ParsePgmHeader(std::string_view bytes, PgmHeader& header) {
     return PgmProblem::None;
 }
 
-void DecodeSensorPgm(std::string_view bytes, const PgmHeader& header, const PixelPlanes& planes) {
+void DecodeSensorPgm(std::string_view bytes, const PgmHeader& header, BayerPattern pattern, const PixelPlanes& planes) {
     const int cells = PgmPictureWidth(header), pairs = PgmPictureHeight(header);
     const int bps = header.bytesPerSample;
     const std::size_t rowBytes = static_cast<std::size_t>(header.width) * bps;
@@ -62,32 +64,30 @@ void DecodeSensorPgm(std::string_view bytes, const PgmHeader& header, const Pixe
     const auto sample = [bps](const unsigned char* row, int index) -> std::int32_t {
         return bps == 1 ? row[index] : (row[2 * index] << 8 | row[2 * index + 1]);
     };
+    // Where red lies in the cell; blue lies diagonally across from it, the greens in the other two places.
+    const int redColumn = pattern == BayerPattern::GRBG || pattern == BayerPattern::BGGR ? 1 : 0;
+    const int redRow = pattern == BayerPattern::GBRG || pattern == BayerPattern::BGGR ? 1 : 0;
     std::memset(planes.plane0, 0, static_cast<std::size_t>(cells) * sizeof(std::int32_t));
     std::memset(planes.plane1, 0, static_cast<std::size_t>(cells) * sizeof(std::int32_t));
     std::memset(planes.plane2, 0, static_cast<std::size_t>(cells) * sizeof(std::int32_t));
-    // The original marked byte 10 of the first 999 A rows; a copy of the row's start carries the mark.
-    unsigned char markedRow[32];
-    const std::size_t marked = rowBytes > 10 ? (rowBytes < sizeof markedRow ? rowBytes : sizeof markedRow) : 0;
     for (int i = 1; i <= pairs; ++i) {
-        const unsigned char* rowA = data + static_cast<std::size_t>(2 * (i - 1)) * rowBytes;
-        const unsigned char* rowB = rowA + rowBytes;
-        if (i <= 999 && marked > 0) {
-            std::memcpy(markedRow, rowA, marked);
-            markedRow[10] = 10;
-        }
+        const unsigned char* rows[2];
+        rows[0] = data + static_cast<std::size_t>(2 * (i - 1)) * rowBytes;
+        rows[1] = rows[0] + rowBytes;
+        const unsigned char* redRowBytes = rows[redRow];
+        const unsigned char* blueRowBytes = rows[1 - redRow];
         const std::size_t offset = static_cast<std::size_t>(i) * kPlaneStride;
         std::int32_t* p0 = planes.plane0 + offset;
         std::int32_t* p1 = planes.plane1 + offset;
         std::int32_t* p2 = planes.plane2 + offset;
         for (int k = 0; k < cells; ++k) {
-            const std::size_t first = static_cast<std::size_t>(2 * k) * bps, last = first + 2 * bps - 1;
-            const unsigned char* a = i <= 999 && last < marked ? markedRow : rowA;
-            const std::int32_t red = sample(a, 2 * k), green1 = sample(a, 2 * k + 1);
-            const std::int32_t green2 = sample(rowB, 2 * k), blue = sample(rowB, 2 * k + 1);
+            const std::int32_t red = sample(redRowBytes, 2 * k + redColumn);
+            const std::int32_t green1 = sample(redRowBytes, 2 * k + 1 - redColumn);
+            const std::int32_t green2 = sample(blueRowBytes, 2 * k + redColumn);
+            const std::int32_t blue = sample(blueRowBytes, 2 * k + 1 - redColumn);
             p1[k] = red;
             p2[k] = (green1 + green2) / 2;
             p0[k] = p2[k] + red + blue;
-            if (i < 50 && first >= 101 && last <= 108) p0[k] = p1[k] = 40000;
         }
     }
 }

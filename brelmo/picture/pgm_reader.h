@@ -1,7 +1,7 @@
 #pragma once
 
 // Binary PGM pictures of a camera sensor (as dcraw writes them): the header, and the decoding of each 2 x 2
-// colour cell (red, green / green, blue) into one picture pixel of the three planes.
+// colour cell into one picture pixel of the three planes.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,9 @@
 #include "brelmo/picture/dark_flat.h"
 
 namespace brelmo {
+
+// The colours of the sensor's 2 x 2 cell, row by row: GRBG is green and red above blue and green.
+enum class BayerPattern { RGGB, GRBG, GBRG, BGGR };
 
 enum class PgmProblem { None, NotP5, BadHeader, TooLarge, Truncated };
 
@@ -22,8 +25,8 @@ struct PgmHeader {
 };
 
 // Reads the header: "P5", whitespace, comments from '#' to the line end, width, height and maximum as decimal
-// numbers, then exactly one whitespace byte. Checks that the halved sizes are positive and at most
-// 5000 x 3500 and that every sample is present.
+// numbers, then exactly one whitespace byte. Checks that the picture of the sensor (PgmPictureWidth x
+// PgmPictureHeight) keeps the size rule of every picture and that every sample is present.
 PgmProblem ParsePgmHeader(std::string_view bytes, PgmHeader& header);
 
 // Picture size of a sensor of the header: half the sensor rows, half the samples a row rounded down to an even
@@ -32,10 +35,9 @@ inline int PgmPictureWidth(const PgmHeader& h) { return (h.width / 2) & ~1; }
 inline int PgmPictureHeight(const PgmHeader& h) { return h.height / 2; }
 
 // Decodes the samples into rows 1 .. height/2 of the planes (row 0 is cleared): plane 1 = red, plane 2 = the
-// mean of both greens, plane 0 = red + green + blue. The marks of the original reader stay: byte 10 of the
-// first 999 row-A lines reads 10, and the cell at bytes 104 .. 107 of row pairs below 50 is 40000 in planes
-// 0 and 1. The header must have passed ParsePgmHeader.
-void DecodeSensorPgm(std::string_view bytes, const PgmHeader& header, const PixelPlanes& planes);
+// mean of both greens, plane 0 = red + green + blue, each exactly as the file holds them. The header must have
+// passed ParsePgmHeader.
+void DecodeSensorPgm(std::string_view bytes, const PgmHeader& header, BayerPattern pattern, const PixelPlanes& planes);
 
 // Inverts a RAW picture in rows 1 .. height: plane 0 = 196608 - plane 0, planes 1 and 2 = 65536 - value.
 void InvertRawPlanes(const PixelPlanes& planes);

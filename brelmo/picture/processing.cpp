@@ -111,6 +111,19 @@ void InvertGreyPlane(const PixelPlanes& planes) {
     }
 }
 
+void InvertGreyPlaneOverItsRange(const PixelPlanes& planes) {
+    std::uint32_t top = 65535;
+    for (int y = 0; y < planes.height; ++y)
+        for (int x = 0; x < planes.width; ++x) top = std::max(top, u(planes.plane0[rowStart(y) + x]));
+    for (int y = 0; y < planes.height; ++y)
+        for (int x = 0; x < planes.width; ++x) {
+            const std::size_t at = rowStart(y) + x;
+            const std::uint32_t inverted = top - u(planes.plane0[at]);
+            planes.plane0[at] = s(inverted);
+            planes.plane1[at] = planes.plane2[at] = s(inverted / 3);
+        }
+}
+
 void InvertColourPlanes(const PixelPlanes& planes) {
     forEachColour(planes, [](std::uint32_t& r, std::uint32_t& g, std::uint32_t& b) {
         r = r <= 253 ? 254 - r : 0;

@@ -26,8 +26,11 @@ void SmoothPlane(std::int32_t* plane, std::int32_t* work, int width, int height)
 // Returns false, changing nothing, when that maximum times factor is 0.
 bool NormalisePlanes(const PixelPlanes& planes, int border, float factor);
 
-// 8 and 16 bits: plane 0 = 255 - its lowest 8 bits.
+// 8 bits: plane 0 = 255 - its lowest 8 bits.
 void InvertGreyPlane(const PixelPlanes& planes);
+// Grey pictures of more than 8 bits: plane 0 = top - value, top being 65535 or the largest value when the picture
+// goes beyond it (so a 16-bit picture inverted twice is itself again); planes 1 and 2 a third of it.
+void InvertGreyPlaneOverItsRange(const PixelPlanes& planes);
 // 24 bits: each colour c becomes 254 - c (0 from 254 on); plane 0 the sum.
 void InvertColourPlanes(const PixelPlanes& planes);
 // 24 bits: every colour takes a third of plane 0 (at most 255).

@@ -31,14 +31,19 @@ void inBands(int rows, int width, int bands, const Band& band) {
     });
 }
 
-// Rows y0 .. y1-1 of the colour display; the levels of values below 65536 come from the table. Everything it
-// reads is a parameter: the byte stores cannot make the compiler read it again.
+// The levels of the usual 16-bit values are worked out once for a render of at least as many values.
+constexpr std::uint32_t kTable = 65536;
+
+// Rows y0 .. y1-1 of the colour display; with a table, the levels of values below 65536 come from it.
+// Everything it reads is a parameter: the byte stores cannot make the compiler read it again.
+template <bool kWithTable>
 void renderColourBand(const PlaneRows planes, const int width, const int y0, const int y1, const std::int16_t* table,
                       const float contrast, const float offset, const bool labels, std::uint8_t* const out) {
-    constexpr std::uint32_t kTable = 65536;
     auto level = [&](std::int32_t value) {
         const std::uint32_t v = static_cast<std::uint32_t>(value);
-        return v < kTable ? static_cast<int>(table[v]) : displayLevel(value, contrast, offset);
+        if constexpr (kWithTable)
+            if (v < kTable) return static_cast<int>(table[v]);
+        return displayLevel(value, contrast, offset);
     };
     for (int y = y0; y < y1; ++y) {
         const std::int32_t* pix = planes.pix + static_cast<std::ptrdiff_t>(y) * planes.stride;
@@ -98,12 +103,17 @@ void renderGreyBand(const PlaneRows planes, const int width, const int y0, const
 void RenderColourRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
                       std::uint8_t* out, int bands) {
     const float offset = static_cast<float>(brightness);
+    // A few rows (the window draws the rows that come into view) are cheaper without the table.
+    if (static_cast<long long>(rows) * width * 3 < kTable) {
+        renderColourBand<false>(planes, width, 0, rows, nullptr, contrast, offset, labels, out);
+        return;
+    }
     // The levels of the usual 16-bit values, worked out once; larger values are worked out per pixel.
-    std::vector<std::int16_t> table(65536);
+    std::vector<std::int16_t> table(kTable);
     for (std::uint32_t v = 0; v < table.size(); ++v)
         table[v] = static_cast<std::int16_t>(displayLevel(static_cast<std::int32_t>(v), contrast, offset));
     inBands(rows, width, bands, [&](int y0, int y1) {
-        renderColourBand(planes, width, y0, y1, table.data(), contrast, offset, labels, out);
+        renderColourBand<true>(planes, width, y0, y1, table.data(), contrast, offset, labels, out);
     });
 }
 

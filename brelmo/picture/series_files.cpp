@@ -382,7 +382,9 @@ ListBuild CollectListEntries(const std::string& folder, const std::string& pictu
     std::stable_sort(build.entries.begin(), build.entries.end(),
                      [](const ListEntry& a, const ListEntry& b) { return a.key < b.key; });
     if (build.entries.empty()) {
-        build.notices.push_back({std::string(search), "Kein File mit diesen Kriterien gefunden!"});
+        build.notices.push_back(
+            {std::string(search) + "\nSuche in: " + folders.front().first + (subfolders ? " (mit Unterordnern)" : ""),
+             "Kein File mit diesen Kriterien gefunden!"});
         return build;
     }
     build.result = 1;
@@ -406,9 +408,10 @@ ListBuild WriteListFile(const std::string& folder, const std::string& picturePat
     ListBuild build = CollectListEntries(folder, picturePath, search, sort, subfolders);
     build.listPath = platform::joinPath(folder, "ListFile.txt");
     if (build.result != 1) return build;
+    std::string error;
     if (!platform::writeWholeFile(build.listPath,
-                                  platform::toCrLf(ComposeListFile(SplitListSearch(search), build.entries)))) {
-        build.notices.push_back({build.listPath, "Kann File nicht öffnen:"});
+                                  platform::toCrLf(ComposeListFile(SplitListSearch(search), build.entries)), &error)) {
+        build.notices.push_back({build.listPath + "\n" + error, "Kann File nicht öffnen:"});
         build.result = -1;
     }
     return build;

@@ -1,52 +1,65 @@
 #include "brelmo/picture/series_run.h"
 
+#include <cerrno>
+#include <filesystem>
+
 #include "brelmo/picture/series_files.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
 namespace brelmo {
 
+namespace {
+
+// Appends `text` to `out` with CR LF line ends.
+void AppendCrLf(std::string_view text, std::string& out) {
+    for (const char c : text) {
+        if (c == '\n' && (out.empty() || out.back() != '\r')) out += '\r';
+        out += c;
+    }
+}
+
+} // namespace
+
 bool ResultWriter::Open(const std::string& path, bool newFile) {
-    Close();
+    path_.clear();
+    header_.clear();
     rows_ = 0;
-    file_ = std::fopen(path.c_str(), newFile ? "wb+" : "ab+");
-    if (file_ == nullptr) return false;
-    std::fseek(file_, 0, SEEK_END);
-    hasText_ = std::ftell(file_) > 0;
+    error_.clear();
+    // Opened for appending, which changes nothing; a file the check made goes again.
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (file == nullptr) {
+        error_ = platform::describeError(errno);
+        return false;
+    }
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fclose(file);
+    if (!existed) std::remove(path.c_str());
+    path_ = path;
+    replace_ = newFile;
+    hasText_ = !newFile && size > 0;
     return true;
 }
 
-// Writes the text with CR LF line ends and flushes it, so that what was written is on disk.
-bool ResultWriter::Put(std::string_view text) {
-    if (file_ == nullptr) return false;
-    const bool any = !text.empty();
-    bool ok = true;
-    while (ok && !text.empty()) {
-        const std::size_t lf = text.find('\n');
-        const std::size_t run = lf == std::string_view::npos ? text.size() : lf;
-        const bool crBefore = run > 0 && text[run - 1] == '\r';
-        ok = std::fwrite(text.data(), 1, run, file_) == run;
-        if (ok && lf != std::string_view::npos) ok = std::fputs(crBefore ? "\n" : "\r\n", file_) >= 0;
-        text.remove_prefix(lf == std::string_view::npos ? run : run + 1);
-    }
-    ok = std::fflush(file_) == 0 && ok;
-    hasText_ = hasText_ || (ok && any);
-    return ok;
-}
-
-bool ResultWriter::WriteBlock(const ResultBlock& block) { return Put(ComposeResultHeader(block, hasText_)); }
+void ResultWriter::BeginBlock(const ResultBlock& block) { header_ = ComposeResultHeader(block, hasText_); }
 
 bool ResultWriter::WriteRow(std::string_view row) {
-    if (!Put(row)) return false;
+    if (path_.empty()) return false;
+    record_.clear();
+    AppendCrLf(header_, record_);
+    AppendCrLf(row, record_);
+    error_.clear();
+    if (!(replace_ ? platform::writeWholeFile(path_, record_, &error_)
+                   : platform::appendWhole(path_, record_, &error_)))
+        return false;
+    header_.clear();
+    replace_ = false;
+    hasText_ = true;
     ++rows_;
     return true;
-}
-
-bool ResultWriter::Close() {
-    if (file_ == nullptr) return true;
-    const bool ok = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return ok;
 }
 
 PictureKind KindOfPicture(const std::string& path) {
@@ -123,8 +136,10 @@ PictureSequence::Step PictureSequence::Next(std::string& path) {
     if (list_ == nullptr) {
         switch (CountUpPictureNumber(path)) {
             case CountStep::Counted: return Step::Path;
-            default: return Step::End;
+            case CountStep::Exhausted: return Step::LastNumber;
+            case CountStep::NotNumbered: return Step::End;
         }
+        return Step::End;
     }
     std::string line;
     if (hasPending_) {
@@ -154,6 +169,7 @@ LoadOutcome LoadNextPicture(platform::Host& host, PictureSequence& sequence, Loa
         switch (sequence.Next(state.path)) {
             case PictureSequence::Step::Path: break;
             case PictureSequence::Step::End: return LoadOutcome::SeriesEnded;
+            case PictureSequence::Step::LastNumber: return LoadOutcome::LastNumber;
             case PictureSequence::Step::ListExhausted:
                 host.messageBox("dateiname", "Abbruch ListFile 4712");
                 return LoadOutcome::ListExhausted;

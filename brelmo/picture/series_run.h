@@ -14,28 +14,30 @@
 
 namespace brelmo {
 
-// The result file of a running series: opened new ("w+") or for appending ("a+"), one block header, rows
-// written and flushed one by one, closed at every end of the capture (also when the object goes).
+// The result file of a running series. Nothing is written until the first row: a block's header goes with its
+// first row, and a new file ("delete result.txt") replaces the old one only then, through a temporary file
+// renamed over it. Every later row is appended as one record: whole, or the file is cut back to its length
+// before it. A failed write leaves the file as it was and names the cause.
 class ResultWriter {
 public:
-    ResultWriter() = default;
-    ResultWriter(const ResultWriter&) = delete;
-    ResultWriter& operator=(const ResultWriter&) = delete;
-    ~ResultWriter() { Close(); }
-
+    // Checks that the file can be written (the old file stays as it is); false with the cause when not.
     bool Open(const std::string& path, bool newFile);
-    bool IsOpen() const { return file_ != nullptr; }
-    // Header and star lines; behind text already in the file the block begins on a line of its own.
-    bool WriteBlock(const ResultBlock& block);
+    // Header and star lines of a new block, written with the block's first row; behind text already in the
+    // file the block begins on a line of its own.
+    void BeginBlock(const ResultBlock& block);
     bool WriteRow(std::string_view row);
-    bool Close();
     int rows() const { return rows_; }
+    // The cause of the last failure ("" when none).
+    const std::string& error() const { return error_; }
 
 private:
-    bool Put(std::string_view text);
-    std::FILE* file_ = nullptr;
-    bool hasText_ = false;
+    std::string path_;
+    std::string header_;   // the block header waiting for its first row
+    std::string record_;   // the text of one write with CR LF line ends, kept so that rows reuse its room
+    bool replace_ = false; // the first row replaces the old file
+    bool hasText_ = false; // the file holds text the new block follows
     int rows_ = 0;
+    std::string error_;
 };
 
 enum class PictureKind { Fits, Raw, Other };
@@ -45,7 +47,7 @@ PictureKind KindOfPicture(const std::string& path);
 // The next paths of a series: counted up from the current one, or read from the list file.
 class PictureSequence {
 public:
-    enum class Step { Path, End, ListExhausted, Refused };
+    enum class Step { Path, End, LastNumber, ListExhausted, Refused };
 
     PictureSequence() = default;
     PictureSequence(const PictureSequence&) = delete;
@@ -63,8 +65,8 @@ public:
     bool ResumeAfter(const std::string& lastPath);
     void CloseList();
 
-    // The path behind `path`: in list mode the next list line, else the number counted up. `path` becomes
-    // the new path on Step::Path and holds the refused text on Step::Refused.
+    // The path behind `path`: in list mode the next list line, else the number counted up (LastNumber when
+    // it ends in 999). `path` becomes the new path on Step::Path and holds the refused text on Step::Refused.
     Step Next(std::string& path);
 
 private:
@@ -77,8 +79,9 @@ private:
 
 // The load step of the capture: takes the next path until a picture loads. Misses switch the automatic run
 // off and beep for the first three; from the fifth the user is asked whether to stop (No counts again). More
-// than ten misses in one step give up. Loaded: a picture is in the view; every other outcome ends the series.
-enum class LoadOutcome { Loaded, SeriesEnded, ListExhausted };
+// than ten misses in one step give up. Loaded: a picture is in the view; every other outcome ends the series
+// (LastNumber: a counted series reached the number 999).
+enum class LoadOutcome { Loaded, SeriesEnded, LastNumber, ListExhausted };
 struct LoadState {
     std::string path;
     int misses = 0;

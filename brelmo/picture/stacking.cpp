@@ -10,9 +10,9 @@ namespace {
 
 std::int32_t clamp16(std::int32_t v) { return std::clamp<std::int32_t>(v, 0, 65535); }
 
-// The rounded mean (sum + count / 2) / count of a sum of 0 .. kMaxStackedPictures values of 0 .. 65535, without a
-// division per pixel: (n + 0.5) / count lies at least 0.5 / count from a whole number, far beyond the rounding
-// error of a double, so the truncated product with the reciprocal is exact. A count of 0 or below gives 0.
+// The rounded mean (sum + count / 2) / count of a sum of 0 .. kMaxStackedPictures values of 0 .. kMaxStackValue,
+// without a division per pixel: (n + 0.5) / count lies at least 0.5 / count from a whole number, far beyond the
+// rounding error of a double, so the truncated product with the reciprocal is exact. A count of 0 or below gives 0.
 class RoundedMean {
 public:
     explicit RoundedMean(int count) : half_(count > 0 ? count / 2 : 0), inverse_(count > 0 ? 1.0 / count : 0.0) {}
@@ -26,6 +26,8 @@ private:
 };
 
 } // namespace
+
+std::int32_t StackedValue(std::int32_t value) { return std::clamp<std::int32_t>(value, 0, kMaxStackValue); }
 
 std::int32_t StackPlane::at(int x, int y) const { return values[static_cast<std::ptrdiff_t>(y) * kPlaneStride + x]; }
 
@@ -123,7 +125,7 @@ void AddShifted(std::int32_t* sum, const StackPlane& picture, int shiftX, int sh
         }
         for (int x = 0; x < x0; ++x) row[x] += mean(row[x]);
         const std::int32_t* source = picture.values + static_cast<std::ptrdiff_t>(sy) * kPlaneStride - shiftX;
-        for (int x = x0; x < x1; ++x) row[x] += clamp16(source[x]);
+        for (int x = x0; x < x1; ++x) row[x] += StackedValue(source[x]);
         for (int x = x1; x < picture.width; ++x) row[x] += mean(row[x]);
     }
 }

@@ -6,13 +6,17 @@
 
 #include <cstdint>
 
+#include "brelmo/picture/fits_reader.h"
+
 namespace brelmo {
 
 constexpr int kAlignWindow = 81;
 // A search tries shifts from the current one - 30 to + 29 in x and in y.
 constexpr int kSearchReach = 30;
-// Sums of 16-bit values in int32: more pictures could overflow.
-constexpr int kMaxStackedPictures = 32767;
+// A picture adds its plane-0 values as they are, up to the red + green + blue of a colour camera's cell; the
+// sum of that many of them fits int32.
+constexpr std::int32_t kMaxStackValue = kMaxSampleValue;
+constexpr int kMaxStackedPictures = INT32_MAX / kMaxStackValue;
 
 struct StackPlane {
     const std::int32_t* values;
@@ -40,9 +44,13 @@ void PlaceAlignWindow(int alignX, int alignY, int width, int height, int& origin
 ShiftResult SearchShift(const StackPlane& master, const StackPlane& picture, int originX, int originY, int dx, int dy,
                         ShiftSearch kind);
 
-// Adds the picture, shifted by (shiftX, shiftY) (target = source + shift), into the sum of `count` pictures.
-// Where the shifted picture does not reach, the sum takes its own mean so far.
+// Adds the picture, shifted by (shiftX, shiftY) (target = source + shift), into the sum of `count` pictures; its
+// values count from 0 to kMaxStackValue. Where the shifted picture does not reach, the sum takes its own mean so
+// far.
 void AddShifted(std::int32_t* sum, const StackPlane& picture, int shiftX, int shiftY, int count);
+
+// What a plane value adds to the sum (the master's too): the value, limited to 0 .. kMaxStackValue.
+std::int32_t StackedValue(std::int32_t value);
 
 // The rounded mean sum / count into plane 0, and a third of it into planes 1 and 2.
 void MeanIntoPlanes(const std::int32_t* sum, int width, int height, int count, std::int32_t* pix, std::int32_t* red,

@@ -1,11 +1,8 @@
 #include "brelmo/picture/sum_fits.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "brelmo/picture/fits_reader.h"
-#include "platform/files.h"
 #include "platform/text.h"
 
 namespace brelmo {
@@ -43,14 +40,20 @@ void pad(std::string& bytes, char with) {
 
 } // namespace
 
-std::string FormatSumFits(std::string_view header, const std::int32_t* plane, int stride, int naxis1, int naxis2) {
+std::string FormatSumFits(std::string_view header, const std::int32_t* topLeft, int stride, int naxis1, int naxis2) {
+    auto row = [&](int y) { return topLeft + static_cast<std::ptrdiff_t>(y) * stride; };
+    std::int32_t largest = 0;
+    for (int y = 0; y < naxis2; ++y)
+        for (int x = 0; x < naxis1; ++x) largest = std::max(largest, row(y)[x]);
+    const bool wide = largest > 65535;
+
     std::string bytes;
     bytes += valueCard("SIMPLE", "T");
-    bytes += valueCard("BITPIX", "16");
+    bytes += valueCard("BITPIX", wide ? "32" : "16");
     bytes += valueCard("NAXIS", "2");
     bytes += valueCard("NAXIS1", std::to_string(naxis1));
     bytes += valueCard("NAXIS2", std::to_string(naxis2));
-    bytes += valueCard("BZERO", "32768");
+    bytes += valueCard("BZERO", wide ? "0" : "32768");
     bytes += valueCard("BSCALE", "1");
     for (std::size_t at = 0; at + kFitsCard <= header.size(); at += kFitsCard) {
         const std::string c = card(header.substr(at, kFitsCard));
@@ -63,34 +66,19 @@ std::string FormatSumFits(std::string_view header, const std::int32_t* plane, in
     }
     bytes += card("END");
     pad(bytes, ' ');
-    bytes.reserve(bytes.size() + static_cast<std::size_t>(naxis1) * naxis2 * 2 + kFitsBlock);
-    for (int row = naxis2; row >= 1; --row) {
-        const std::int32_t* values = plane + static_cast<std::ptrdiff_t>(row) * stride;
-        for (int column = 0; column < naxis1; ++column) {
-            const int stored = std::clamp<std::int32_t>(values[column], 0, 65535) - 32768;
-            const auto word = static_cast<std::uint16_t>(static_cast<std::int16_t>(stored));
-            bytes.push_back(static_cast<char>(word >> 8));
-            bytes.push_back(static_cast<char>(word & 0xFF));
+    bytes.reserve(bytes.size() + static_cast<std::size_t>(naxis1) * naxis2 * (wide ? 4 : 2) + kFitsBlock);
+    // File row 1 is the picture's bottom row.
+    for (int y = naxis2 - 1; y >= 0; --y) {
+        for (int x = 0; x < naxis1; ++x) {
+            const std::int32_t value = std::max<std::int32_t>(row(y)[x], 0);
+            const std::uint32_t word =
+                wide ? static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value ^ 0x8000);
+            for (int shift = wide ? 24 : 8; shift >= 0; shift -= 8)
+                bytes.push_back(static_cast<char>(word >> shift & 0xFF));
         }
     }
     pad(bytes, '\0');
     return bytes;
-}
-
-bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
-    const std::string temporary = path + ".tmp";
-    std::error_code error;
-    if (!platform::writeWholeFile(temporary, bytes)) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
 }
 
 } // namespace brelmo

@@ -1,9 +1,10 @@
 #pragma once
 
-// The FITS file of a stacked sum or of a 16-bit picture: the mandatory cards with the picture's sizes, BZERO
-// 32768 and BSCALE 1, then the last picture's other cards (but none that would make a reader take the data
-// as 2 x 2 colour cells or unflipped rows), END, and the plane rows from NAXIS2 down to 1 as 16-bit values,
-// each block padded to 2880 bytes.
+// The FITS file of a stacked sum or of a 16-bit picture: the mandatory cards with the picture's sizes, then the
+// last picture's other cards (but none that would make a reader take the data as 2 x 2 colour cells or unflipped
+// rows), END, and the picture's rows from its bottom row up, so that a reader puts them back as they are shown;
+// each block padded to 2880 bytes. Values of 0 .. 65535 are written as 16-bit samples with BZERO 32768; a
+// picture with larger values (the colour cameras' red + green + blue) as 32-bit samples.
 
 #include <cstdint>
 #include <string>
@@ -11,12 +12,9 @@
 
 namespace brelmo {
 
-// `header`: the cards of the last picture read (80 columns each, END and what follows ignored). `plane` has
-// `stride` values a row and at least naxis2 + 1 rows; values are clamped to 0 .. 65535.
-std::string FormatSumFits(std::string_view header, const std::int32_t* plane, int stride, int naxis1, int naxis2);
-
-// Writes the bytes under a temporary name beside `path` and renames it; false when anything fails (the old file
-// then stays as it was).
-bool WriteFileReplacing(const std::string& path, std::string_view bytes);
+// `header`: the cards of the last picture read (80 columns each, END and what follows ignored). `topLeft` is the
+// picture's top left cell, in planes of `stride` values a row; the picture is naxis1 x naxis2 cells. Values below
+// 0 are written as 0.
+std::string FormatSumFits(std::string_view header, const std::int32_t* topLeft, int stride, int naxis1, int naxis2);
 
 } // namespace brelmo

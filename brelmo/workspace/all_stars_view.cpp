@@ -56,8 +56,17 @@ void CBrelmoView::EvaluateSeries(int a) {
     }
     float mean[kEvaluationStars];
     const ScatterResults out{{&m_afRelFlux[0][0], kMaxPictures}, m_anStarValid, mean, m_afStarSA, m_afStarDSA};
-    if (!EvaluateScatter({&m_anFluxMatrix[0][0], kMaxPictures}, stars, last, out)) {
-        host().messageBox("AnzComp==0", "Warnung");
+    const FluxRows flux{&m_anFluxMatrix[0][0], kMaxPictures};
+    if (!EvaluateScatter(flux, stars, last, out)) {
+        // Every star is compared with the mean of the others found in every picture: say how many there are.
+        host().messageBox(
+            platform::format("Zu wenige Vergleichssterne (AnzComp==0): nur %i der %i Sterne des Masterbilds wurden "
+                             "in allen %i Bildern gefunden; jeder Stern braucht mindestens einen zweiten zum "
+                             "Vergleich.\n\nAbhilfe: im Masterbild nur deutliche Sterne suchen (Settings: \"Limit over "
+                             "environment\" höher, \"Number of stars for measurement\" kleiner) und \"Mesure all "
+                             "stars all pictures\" wiederholen.",
+                             CountValidStars(flux, stars, last), stars, last + 1),
+            "Warnung");
         return;
     }
     m_nEvaluatedStars = stars;

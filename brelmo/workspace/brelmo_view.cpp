@@ -25,6 +25,11 @@ void* CBrelmoView::operator new(std::size_t size, const std::nothrow_t&) noexcep
 
 void CBrelmoView::operator delete(void* block, std::size_t size) noexcept { platform::FreeLargeBlock(block, size); }
 
+// Called only for a CBrelmoView itself (the program makes no derived windows), so its size is the block's.
+void CBrelmoView::operator delete(void* block, const std::nothrow_t&) noexcept {
+    platform::FreeLargeBlock(block, sizeof(CBrelmoView));
+}
+
 CBrelmoView::CBrelmoView(platform::Host& host) : platform::View(host) { RegisterCommands(); }
 
 CBrelmoView::~CBrelmoView() { WritePathIni(); }
@@ -40,6 +45,8 @@ void CBrelmoView::RegisterCommands() {
     addCommand(platform::ID_FILE_CLOSE, &CBrelmoView::CloseFile);
     addCommand(platform::ID_FILE_SAVE, &CBrelmoView::OnFileSave);
     addCommand(platform::ID_FILE_SAVE_AS, &CBrelmoView::OnFileSaveAs);
+    addCommand(platform::ID_FILE_PRINT, [this] { onFilePrint(); });
+    addCommand(platform::ID_FILE_PRINT_PREVIEW, [this] { onFilePrintPreview(); });
     addCommand(kFileSaveAsFit, &CBrelmoView::OnFileSaveAsFit);
     addCommand(kSetStackMaster, &CBrelmoView::OnSetStackMaster);
     addCommand(kStackSeries, &CBrelmoView::OnStackSeries);
@@ -117,17 +124,9 @@ void CBrelmoView::UpdatePictureCommand(int id, platform::CommandState& state) co
 
 void CBrelmoView::onInitialUpdate() {
     invalidate();
-    // The original set the sizes in 0.01-mm units first; only the 0.1-mm setting stays.
     UpdateScrollSizes();
 
-    if (!ReadPathIni()) {
-        m_strDefaultPath = GetProgramFolder();
-        copyText(m_szSettingsBibFolder, sizeof m_szSettingsBibFolder, GetProgramFolder() + "starFiles/");
-        copyText(m_szDarkFolder, sizeof m_szDarkFolder, GetProgramFolder() + "dark/");
-        copyText(m_szFlatFolder, sizeof m_szFlatFolder, GetProgramFolder() + "flat/");
-        host().messageBox(m_szPathIniFile,
-                          "Warnung: brelmo_path.ini konnte nicht geöffnet werden; Datei neu wird angelegt");
-    }
+    const bool pathIniMissing = !LoadPathIni();
 
     m_bShowSelLabels = 1;
     m_fSeriesSaved = 0;
@@ -170,20 +169,28 @@ void CBrelmoView::onInitialUpdate() {
 
     m_nSelStars = 0;
 
-    LoadIniSettings();
+    const bool iniMissing = !LoadIniSettings();
 
     m_szPictureDate[0] = m_szCamera[0] = m_szHeaderText1[0] = m_szChart[0] = '\0';
     m_szColourPattern[0] = m_szCcdTemp[0] = m_szExposure[0] = '\0';
     m_nColourIndexMode = m_nRSettings = m_nUSettings = 0;
+    CreateFirstSettings(pathIniMissing, iniMissing);
 }
 
 void CBrelmoView::ResetPictureData() {
     invalidate();
+    m_bListSubfolders = 0;
     m_bPrinting = 0;
     m_szFileName[0] = '\0';
     m_fZoom = 4.0f;
     m_nWidth = m_nHeight = 0;
     m_nStars = 0;
+
+    // The statistics belong to the picture that goes: "Ausgleich (Dunkelwert)" must not take its minimum.
+    std::memset(m_anHistogram, 0, sizeof m_anHistogram);
+    std::memset(m_anBackgroundGrid, 0, sizeof m_anBackgroundGrid);
+    m_nHistMaxCount = m_nHistMode = m_nHistMin = m_nHistMax = 0;
+    m_fHistMean = 0;
 
     m_fContrast = 1.0f;
     m_bAreaIsPicture = 1;
@@ -203,6 +210,10 @@ void CBrelmoView::ResetPictureData() {
     m_sizePicture = {0, 0};
     m_render.kind = 0;
     m_nBitsPerPixel = 0;
+    // A distance or an area half clicked ends with its picture: the next picture's first click is its own.
+    m_nDistanceMode = m_bDistancePointA = 0;
+    m_ptDistanceA = m_ptDistanceB = {0, 0};
+    m_bCursorCorner1 = m_bCursorCorner2 = 0;
 
     // Rows that no picture has reached are still zero from the allocation.
     const std::size_t rows = static_cast<std::size_t>(m_nRowsTouched);

@@ -19,6 +19,7 @@
 #include "brelmo/model/series_settings.h"
 #include "brelmo/model/star_tables.h"
 #include "brelmo/picture/dark_flat.h"
+#include "brelmo/picture/picture_reading.h"
 #include "brelmo/picture/result_rows.h"
 #include "brelmo/picture/series_run.h"
 #include "platform/frame.h"
@@ -30,9 +31,6 @@ namespace brelmo {
 class Bildserie;
 struct CaptureRun;
 struct SettingsStarsToSave;
-
-// A file time (seconds since the epoch) as local time in a strftime pattern.
-std::string LocalTimeText(std::int64_t seconds, const char* pattern);
 
 // One picture of a series: its shift against the master picture and the master stars found in it.
 struct PictureRecord {
@@ -49,6 +47,8 @@ public:
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* block, std::size_t size) noexcept;
+    // Gives the block back when the constructor of a window made by the nothrow form throws.
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
     // Reads nothing; the settings files are read when the window opens.
     explicit CBrelmoView(platform::Host& host);
@@ -57,6 +57,9 @@ public:
 
     void onInitialUpdate() override;
     void onDraw(platform::Canvas& canvas) override;
+    // Printing and the print preview draw through onDraw with m_bPrinting set.
+    void onBeginPrinting(platform::Canvas&) override { m_bPrinting = 1; }
+    void onEndPrinting(platform::Canvas&) override { m_bPrinting = 0; }
     void onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
 
     // ---- picture model ----
@@ -69,8 +72,8 @@ public:
     void OnFileOpenRawNegative();
     void OnFileOpenPgm();
     void OnFileClearPgm();
-    // Reads a sensor PGM into the planes; the camera name goes into the picture description.
-    int ReadSensorPgm(const std::string& path, const std::string& camera);
+    // Reads a sensor PGM into the planes; what is known of the sensor goes into the picture description.
+    int ReadSensorPgm(const std::string& path, const SensorPicture& sensor);
     // How long dcraw may take for one RAW file.
     int m_nConverterTimeLimitMs = 60000;
 
@@ -225,7 +228,7 @@ public:
     void ClearOverlay();
     void OnStarListRing();
     void OnSaveSummary();
-    // Renders where the star Parts render: grey for 8-bit pictures, colour otherwise.
+    // Renders after marks were drawn: grey for 8-bit pictures, colour otherwise.
     void RenderForMarks();
     brelmo::Picture PictureRef() const;
     brelmo::Overlay OverlayRef();
@@ -233,13 +236,21 @@ public:
 
     // ---- settings files ----
     void ReadIniFile(const std::string& path);
-    void LoadIniSettings();
+    // Reads brelmo.ini; false, with the start values kept, when there is none yet.
+    bool LoadIniSettings();
     void OnFileSaveIni();
     void OnSettings();
-    bool WriteIniFile(); // brelmo.ini of the program folder with the current values; false when it cannot
+    // brelmo.ini of the program folder with the current values; false, with the cause, when it cannot.
+    bool WriteIniFile(std::string* cause = nullptr);
     // brelmo_path.ini: false when it is missing or its first line is too short (defaults are then set).
     bool ReadPathIni();
+    // Reads brelmo_path.ini or sets the default folders; false when there is none yet.
+    bool LoadPathIni();
     void WritePathIni();
+    bool SavePathIni(std::string* cause);
+    // A first start: the settings files that are not there yet are written with the start values, and one box
+    // says so.
+    void CreateFirstSettings(bool pathIni, bool ini);
 
     // ---- program folder, help mode and outside programs ----
     std::string GetProgramFolder() const;
@@ -288,6 +299,9 @@ public:
 
     // ---- picture files ----
     void OnFileOpenFit();
+    // Where the picture dialogs start: the last picture chosen, or on a first start the sample series of the
+    // program folder when it is there.
+    std::string PictureDialogStart() const;
     void OnFileOpenDarkFlat();
     void OnFileOpenFitList();
     void OnFileOpenBmp();
@@ -372,7 +386,9 @@ public:
     void ResetSelectedStars(); // kResetSelectedStars
     int CountPoorMeasurements(int n);
     void WriteStarListFile(int mode);
-    // Hot-pixel removal of the image processing (menu kProcessHotPix500); does nothing until that work arrives.
+    // Hot-pixel removal of the image processing (menu kProcessHotPix500), also run by the standard processing,
+    // the series and stacking: a pixel more than 500 above the mean of its four neighbours on the background
+    // takes that mean.
     void OnProcessHotPix500();
     // Distances of the found stars to the first four selected stars, for the master star list.
     void ComputeStarDistances();
@@ -417,7 +433,7 @@ private:
     void AddStarsAutomatically();
     bool SaveSeriesSettings(brelmo::SettingsStarsToSave& save);
     int RunSettingsRequest(int request);
-    void BuildSeriesList(const Bildserie& dialog);
+    bool BuildSeriesList(const Bildserie& dialog);
 
     // The stars clicked since the last reset become the selected stars at their clicked positions.
     void TakeClickedStars();

@@ -39,7 +39,9 @@ void CBrelmoView::DarkFlatCorrection() {
         m_nDarkHeight = height;
         ++m_nDarks;
         AverageIntoFrame(&m_anDark[0][0], planes.plane0, width, height, m_nDarks);
-        m_nDarkMin = DarkFrameMinimum(&m_anDark[0][0], width, height);
+        // Over the cells that hold the picture: a FITS picture leaves row 0 (or its last row) empty.
+        const PlaneArea data = PictureDataArea(*this);
+        m_nDarkMin = DarkFrameMinimum(&m_anDark[data.top][data.left], data.width, data.height);
     }
     if (kind.flat) {
         host().messageBox(path, "Wird als Flat-Field gespeichert");

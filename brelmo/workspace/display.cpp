@@ -42,13 +42,6 @@ void CBrelmoView::EnsureRendered(int first, int last) {
         if (colour) {
             std::uint8_t* out = buffer + static_cast<std::size_t>(y) * r.width * 3;
             RenderColourRows(planes, r.width, end - y, r.contrast, r.brightness, r.labels, out);
-            // Reference marks, white in rows 10..19 and black in rows 30..39 of column 3. They are drawn into
-            // the display only: the picture itself keeps its pixels there.
-            for (int row = std::max(y, 10); row < std::min(end, 40) && r.width > 3; ++row) {
-                if (row >= 20 && row < 30) continue;
-                std::uint8_t* p = buffer + 3 * (static_cast<std::size_t>(row) * r.width + 3);
-                p[0] = p[1] = p[2] = row < 20 ? 255 : 0;
-            }
         } else {
             RenderGreyRows(planes, r.width, end - y, r.contrast, r.brightness, r.labels,
                            buffer + static_cast<std::size_t>(y) * r.width);
@@ -132,19 +125,29 @@ void CBrelmoView::onDraw(platform::Canvas& canvas) {
                                     m_szExposure, m_szHeaderText1, m_szCamera, m_nSmodi));
     if (m_bPrinting) canvas.textOut(0, -50, title);
 
+    // The selected stars' labels stand beside their stars: the variable's name with a "+" on the star, the number
+    // of every other star. A star without a position yet (one of the settings before the capture has tracked
+    // it) gets none.
     const int selected = std::min(m_nSelStars, kMaxSelStars);
     if (m_bShowSelLabels && selected > 1) {
         canvas.setBkMode(platform::BackgroundMode::Transparent);
-        auto at = [&](const SelStarRecord& star) {
+        auto placed = [&](const SelStarRecord& star) {
+            return star.x > 0 && star.y > 0 && star.x < m_nWidth && star.y < m_nHeight;
+        };
+        auto beside = [&](const SelStarRecord& star) {
             return platform::Point{(star.x + static_cast<int>(1.1 * m_nU)) * zoom + 100, -zoom * star.y - 100};
         };
-        canvas.setTextColor(platform::rgb(180, 180, 255));
-        const platform::Point first = at(m_aSelStars[0]);
-        canvas.textOut(first.x, first.y, std::string(m_aSelStars[0].szName, strnlen(m_aSelStars[0].szName, 40)));
+        const SelStarRecord& variable = m_aSelStars[0];
+        if (placed(variable)) {
+            canvas.setTextColor(platform::rgb(180, 180, 255));
+            const platform::Point name = beside(variable);
+            canvas.textOut(name.x, name.y, std::string(variable.szName, strnlen(variable.szName, 40)));
+        }
         canvas.setTextColor(platform::rgb(255, 180, 180));
-        canvas.textOut(100, -100, "+");
+        if (placed(variable)) canvas.textOut(variable.x * zoom + 100, -zoom * variable.y - 100, "+");
         for (int i = 1; i < selected; ++i) {
-            const platform::Point p = at(m_aSelStars[i]);
+            if (!placed(m_aSelStars[i])) continue;
+            const platform::Point p = beside(m_aSelStars[i]);
             canvas.textOut(p.x, p.y, platform::format("%i", i));
         }
     }

@@ -1,7 +1,11 @@
 // Help mode of the toolbar, help texts in the viewer, the screen-capture tool and the series buttons.
 
+#include <algorithm>
+
+#include "brelmo/picture/series_files.h"
 #include "brelmo/workspace/brelmo_view.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace brelmo {
 
@@ -67,8 +71,8 @@ void CBrelmoView::OnScreenToJpg() {
     if (!host().startProcess(request).started) host().messageBox("snapvoy failed");
 }
 
-// The selected-star clicking and the series capture arrive with the series work; in help mode the buttons
-// already open their help texts.
+// The series buttons. In help mode "Var+Vergl" and "Fotometrie" open their help texts instead of running;
+// "Weiter" does not look at help mode.
 void CBrelmoView::OnClickSelStars() {
     if (m_bHelpMode) {
         OpenInWordpad(GetProgramFolder() + "Help/QV_Hilfe_Klick_Vergleichssterne.rtf");
@@ -78,16 +82,24 @@ void CBrelmoView::OnClickSelStars() {
     ResetSelectedStars();
 }
 
+// Names and magnitudes of the selected stars start anew (the clicked positions stay), then the capture runs.
 void CBrelmoView::OnStartPhotometry() {
     if (m_bHelpMode) {
         OpenInWordpad(GetProgramFolder() + "Help/QV_Hilfe_Klick_Settings.rtf");
         m_bHelpMode = 0;
+        return;
     }
+    if (m_bCaptureRunning) return;
+    for (int i = 0; i < 990; ++i) {
+        SelStarRecord& star = m_aSelStars[i];
+        star.x = star.y = 0;
+        star.fMag1 = star.fMag2 = star.fMag3 = brelmo::kNoMagnitude;
+        platform::copyText(star.szName, sizeof star.szName, "SternN");
+    }
+    for (int i = 1; i < std::min(m_nSelStarsClicked, 990); ++i) m_aSelStars[i].fMag1 = 0;
+    CaptureLightCurve();
 }
 
-void CBrelmoView::OnContinueSeries() {
-    if (m_bHelpMode) return;
-    OnCaptureLightCurveContinue();
-}
+void CBrelmoView::OnContinueSeries() { OnCaptureLightCurveContinue(); }
 
 } // namespace brelmo

@@ -54,7 +54,7 @@ DialogTemplate profilTemplate() {
 
 DialogTemplate statisticTemplate() {
     return {136,
-            "Dialog",
+            "Statistic of pixel-brightness",
             {370, 250},
             "MS Shell Dlg",
             8,
@@ -238,6 +238,19 @@ bool Statistic::onInit() {
     Dialog::onInit();
     m_fZoom = 1;
     return true;
+}
+
+void Statistic::showBinsInUse(int binValues) {
+    m_nBinValues = binValues;
+    if (binValues <= 1) return;
+    int first = 0, last = -1;
+    for (int bin = 0; bin < 999; ++bin)
+        if (m_anHistogram[bin] > 0) {
+            if (last < 0) first = bin;
+            last = bin;
+        }
+    m_nBinsShown = std::clamp(last - first + 1, kLeastBinsShown, kAxisPixels);
+    m_nFirstBin = std::clamp(first, 0, 999 - m_nBinsShown);
 }
 
 // ---- Stern ----

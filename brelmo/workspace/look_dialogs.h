@@ -66,6 +66,8 @@ struct ProfilGraph {
 
 // 300 pixels for the largest value; a largest value of 0 or below counts as 1.
 float ProfilYScale(float largest);
+// The value at the top of the scale, as a user reads it.
+std::string ProfilScaleText(float yScale);
 void DrawProfilGraph(platform::Canvas& canvas, const ProfilGraph& graph);
 // The value index whose point a click at `at` (drawing-area pixels) hits, or -1: within 5 pixels of the point
 // in x and y, valid indices and a positive finite x scale only.
@@ -105,10 +107,20 @@ public:
     Statistic();
     bool onInit() override;
     void onPaint(int id, platform::Canvas& canvas) override;
+    // For bins of more than one value (16-bit pictures): the axis spans the bins that hold pixels, at least
+    // kLeastBinsShown of them, so that the picture's brightness spreads over it.
+    void showBinsInUse(int binValues);
 
+    static constexpr int kAxisPixels = 512;
+    static constexpr int kLeastBinsShown = 50;
     std::int32_t m_anHistogram[1000] = {};
     float m_fZoom = 1;
     std::int32_t m_nMaxCount = 0; // count of the fullest bin
+    // The axis: bins m_nFirstBin .. m_nFirstBin + m_nBinsShown - 1 over its 512 pixels, labelled in brightness
+    // (m_nBinValues values a bin). At the start, bins 0 .. 511 of one value each.
+    int m_nFirstBin = 0;
+    int m_nBinsShown = kAxisPixels;
+    int m_nBinValues = 1;
 };
 
 // The six position fields of Stern. The degrees are kept as typed: a minus before them ("-0" too) makes the

@@ -98,6 +98,12 @@ Point pointOf(const ProfilGraph& g, int i) {
 
 } // namespace
 
+std::string ProfilScaleText(float yScale) {
+    const double top = 300.0 / static_cast<double>(yScale);
+    // Six digits hide the float scale's rounding (3942 rather than 3941.999986); large values stay whole.
+    return format(std::abs(top) >= 1e6 ? "%.0f" : "%.6g", top);
+}
+
 void DrawProfilGraph(Canvas& canvas, const ProfilGraph& g) {
     const Font before = canvas.selectFont(kSmallFont);
     canvas.setBkMode(BackgroundMode::Transparent);
@@ -109,7 +115,7 @@ void DrawProfilGraph(Canvas& canvas, const ProfilGraph& g) {
     canvas.selectPen({Pen::Style::Solid, 1, kBlack});
     line(canvas, 10, 320, 511, 320);
     line(canvas, 10, 320, 10, 9);
-    canvas.textOut(14, 2, format("%f", 300.0 / static_cast<double>(g.m_fYScale)));
+    canvas.textOut(14, 2, ProfilScaleText(g.m_fYScale));
     canvas.textOut(20, 330, g.m_strXLabel);
     if (usableXScale(g.m_fXScale)) {
         const int count = std::clamp(g.m_nValues, 0, 2000);
@@ -147,13 +153,18 @@ void Profil::onPaint(int id, Canvas& canvas) {
 
 void Statistic::onPaint(int id, Canvas& canvas) {
     if (id != kStatisticArea) return;
+    const int first = std::clamp(m_nFirstBin, 0, 998),
+              count = std::clamp(m_nBinsShown, 1, std::min(kAxisPixels, 999 - first));
     const Pen previous = canvas.selectPen({Pen::Style::Solid, 1, kBlack});
-    // An empty histogram has no fullest bin to measure the bars by: none are drawn.
+    // An empty histogram has no fullest bin to measure the bars by: none are drawn. Each bin is a bar of the
+    // pixels its share of the axis covers.
     if (m_nMaxCount > 0) {
-        for (int bin = 0; bin < 512; ++bin) {
-            const int length = level(
-                static_cast<double>(m_fZoom) * 300.0 * m_anHistogram[bin] / static_cast<double>(m_nMaxCount), 300);
-            if (length > 0) line(canvas, bin, 310, bin, 310 - length);
+        for (int i = 0; i < count; ++i) {
+            const int length = level(static_cast<double>(m_fZoom) * 300.0 * m_anHistogram[first + i] /
+                                         static_cast<double>(m_nMaxCount),
+                                     300);
+            for (int x = i * kAxisPixels / count; length > 0 && x < (i + 1) * kAxisPixels / count; ++x)
+                line(canvas, x, 310, x, 310 - length);
         }
     }
     const Font before = canvas.selectFont(kSmallFont);
@@ -161,8 +172,10 @@ void Statistic::onPaint(int id, Canvas& canvas) {
     canvas.setTextColor(kBlack);
     for (const int x : {0, 255, 511}) {
         line(canvas, x, 311, x, 317);
-        const std::string label = format("%i", x);
-        canvas.textOut(std::max(0, x - canvas.textExtent(label).cx / 2), 318, label);
+        const std::string label = format("%i", (first + x * count / kAxisPixels) * m_nBinValues);
+        canvas.textOut(
+            std::clamp(x - canvas.textExtent(label).cx / 2, 0, std::max(0, kAxisPixels - canvas.textExtent(label).cx)),
+            318, label);
     }
     canvas.selectFont(before);
     canvas.selectPen(previous);

@@ -1,14 +1,14 @@
 // File commands of the picture window: open FITS, dark and flat files, BMP and JPEG pictures, save, close and
-// the test pattern; reading BMP files into the planes.
+// the test pattern.
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
+#include <filesystem>
 
 #include "brelmo/picture/jpeg_bmp.h"
+#include "brelmo/picture/picture_reading.h"
 #include "brelmo/picture/sum_fits.h"
 #include "brelmo/workspace/brelmo_view.h"
 #include "platform/files.h"
@@ -18,15 +18,6 @@ namespace brelmo {
 
 using platform::copyText;
 using platform::FileDialogRequest;
-
-std::string LocalTimeText(std::int64_t seconds, const char* pattern) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm parts{};
-    localtime_r(&t, &parts);
-    char text[64];
-    std::strftime(text, sizeof text, pattern, &parts);
-    return text;
-}
 
 namespace {
 
@@ -66,8 +57,18 @@ constexpr const char* kFitFilter = "fit*-Dateien(*.fit*)|*.fit*|fts-Dateien(*.ft
 
 // ---- FITS ----
 
+std::string CBrelmoView::PictureDialogStart() const {
+    const std::string program = GetProgramFolder();
+    // The default path is the program folder itself until a picture is chosen.
+    if (!m_strDefaultPath.empty() && m_strDefaultPath != program) return m_strDefaultPath;
+    const std::string samples = program + "samples/SynEA/";
+    std::error_code error;
+    return std::filesystem::is_directory(samples, error) ? samples : program;
+}
+
 void CBrelmoView::OnFileOpenFit() {
-    const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Open, "fit", kFitFilter, m_strDefaultPath));
+    const auto paths =
+        host().fileDialog(dialog(FileDialogRequest::Kind::Open, "fit", kFitFilter, PictureDialogStart()));
     if (paths.empty()) {
         host().messageBox("FIT-Datei nicht lesbar oder Auswahl nicht erfolgt");
         return;
@@ -148,19 +149,23 @@ void CBrelmoView::OnFileOpenFitList() {
 // ---- BMP and JPEG ----
 
 void CBrelmoView::OnFileOpenBmp() {
-    const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Open, "bmp", "", "*.bmp"));
+    const auto paths = host().fileDialog(
+        dialog(FileDialogRequest::Kind::Open, "bmp", "", platform::folderOf(PictureDialogStart()) + "*.bmp"));
     if (paths.empty()) {
         host().messageBox("Kann Bitmap-Datei nicht lesen oder Auswahl nicht erfolgt");
         return;
     }
+    m_strDefaultPath = paths[0];
     const std::string previousName = m_szFileName;
     copyText(m_szFileName, sizeof m_szFileName, paths[0]);
     if (LoadBmp() != 0) copyText(m_szFileName, sizeof m_szFileName, previousName);
 }
 
 void CBrelmoView::OnFileOpenJpg() {
-    const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Open, "jpg", "", "*.jpg"));
+    const auto paths = host().fileDialog(
+        dialog(FileDialogRequest::Kind::Open, "jpg", "", platform::folderOf(PictureDialogStart()) + "*.jpg"));
     if (paths.empty()) return;
+    m_strDefaultPath = paths[0];
     if (m_bInfoMode) host().messageBox("JPG wird in BMP umgewandelt und dann geladen, BMP bleibt erhalten");
     const std::string previousName = m_szFileName;
     copyText(m_szJpgPath, sizeof m_szJpgPath, paths[0]);
@@ -199,64 +204,13 @@ bool CBrelmoView::ConvertJpgToBmp() {
 }
 
 int CBrelmoView::LoadBmp() {
-    const std::string path = ResolvedFileName();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        if (m_bInfoMode) host().messageBox("File existiert nicht", m_szFileName);
-        return 2;
-    }
-    statusOf(path, m_fileStatus);
-    const std::string fileDate = LocalTimeText(m_fileStatus.mtime, "%Y-%m-%dT%H:%M:%S");
-    if (m_bInfoMode) host().messageBox(fileDate);
-
-    // Read beside the display first: a refused file leaves the picture on the screen and in the planes.
-    CDib dib;
-    const int read = dib.ReadSection(file, host());
-    std::fclose(file);
-    if (!read) {
-        host().messageBox("Fehler beim Lesen einer BitMap-Datei", "Abbruch Dateilesen");
-        return 2;
-    }
-    dib.MakeHalftonePalette();
-    const int bits = dib.BitCount();
-    if (m_bInfoMode) host().messageBox(bits == 8 ? "SW-Bitmap Bild 8 Bit/Pixel" : "Color-Biltmap Bild  24 Bit/Pixel");
-    if (bits != 8 && bits != 24) {
-        host().messageBox("Das ist kein monchrom BMP mit 8 Bit, 24 Bit BMP-Farbbild oder JPG-Bild", "FEHLER");
-        return 2;
-    }
-    const platform::Size size = dib.GetSize();
-    if (size.cx > kPlaneColumns || size.cy > kPlaneRows) {
-        host().messageBox(platform::format("Breit=%i\nHoch=%i\nerlaubt sind 5000x3500", size.cx, size.cy),
-                          "Bild zu groß");
-        return 2;
-    }
-
-    // The file's bitmap is the display now, until the next render.
-    m_dibDisplay.Swap(dib);
+    const PictureRead read = ReadBmpPicture(*this, ResolvedFileName(), host());
+    TouchRows(read.rowsWritten);
+    if (read.result != 0) return 2;
+    // The file's bitmap is the display until the next render.
     m_render.kind = 0;
-    m_strFileDate = fileDate;
     invalidate();
     if (m_nStackCount <= 0) m_szAddList = std::string("Brelmo: Dateiliste Addition ") + "\n\r" + m_szFileName;
-    m_nBitsPerPixel = bits;
-    m_sizePicture = size;
-    m_nHeight = size.cy;
-    m_nWidth = size.cx + (size.cx & 1);
-    if (m_bAreaIsPicture == 1) {
-        m_rcArea[0] = 0;
-        m_rcArea[1] = m_nWidth;
-        m_rcArea[2] = m_nHeight;
-        m_rcArea[3] = 0;
-    }
-    copyText(m_szPictureDate, sizeof m_szPictureDate, "'" + m_strFileDate + "'");
-    m_nCameraType = 10;
-    copyText(m_szCamera, sizeof m_szCamera, "Canon-EOS");
-    m_nNaxis1 = m_nWidth;
-    m_nNaxis2 = m_nHeight;
-    copyText(m_szCcdTemp, sizeof m_szCcdTemp, "ungekühlt");
-    copyText(m_szColourPattern, sizeof m_szColourPattern, "TRTGTB");
-
-    // The new picture goes into the planes first, then it is corrected.
-    DibToPlanes();
     DarkFlatCorrection();
     m_nStars = 0;
     ResetStarTables();
@@ -268,36 +222,7 @@ int CBrelmoView::LoadBmp() {
 
 void CBrelmoView::DibToPlanes() {
     host().setCursor(platform::CursorShape::Wait);
-    const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
-    const int rows = std::clamp(static_cast<int>(m_dibDisplay.GetSize().cy), 0, kPlaneRows);
-    TouchRows(rows);
-    if (m_nBitsPerPixel == 8 && width > 0 && rows > 0) {
-        m_dibDisplay.CopyBitsOut(false, width, rows);
-        const std::uint8_t* buffer = m_dibDisplay.Buffer(static_cast<std::size_t>(width) * rows);
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < width; ++x) m_anPix[y][x] = buffer[static_cast<std::size_t>(y) * width + x];
-    } else if (m_nBitsPerPixel == 24 && width > 0 && rows > 0) {
-        m_dibDisplay.CopyBitsOut(true, width, rows);
-        const std::uint8_t* buffer = m_dibDisplay.Buffer(static_cast<std::size_t>(width) * rows * 3);
-        for (int y = 0; y < rows; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t* p = buffer + 3 * (static_cast<std::size_t>(y) * width + x);
-                m_anPix[y][x] = p[0] + p[1] + p[2];
-                m_anPixG[y][x] = p[1];
-                m_anPixR[y][x] = p[2];
-            }
-        }
-    } else if (m_nBitsPerPixel == 16) {
-        // The displayed brightness written back at 16-bit scale.
-        const int planeRows = std::clamp(m_nHeight, 0, kPlaneRows);
-        for (int y = 0; y < planeRows; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const double v = static_cast<double>(static_cast<std::uint32_t>(m_anPix[y][x])) * m_fContrast * 256 +
-                                 m_nBrightness * 256.0;
-                m_anPix[y][x] = static_cast<std::int32_t>(std::clamp(v, 0.0, 65535.0));
-            }
-        }
-    }
+    TouchRows(DisplayBitmapIntoPlanes(*this));
     m_bPictureLoaded = 1;
     host().setCursor(platform::CursorShape::Arrow);
 }
@@ -318,22 +243,13 @@ void CBrelmoView::CloseFile() {
 
 namespace {
 
-// Writes the bitmap through a temporary file beside the target, so that a failed write leaves the old file.
+// Writes the bitmap whole or not at all: a failed write leaves the old file.
 bool writeBitmap(const CDib& dib, const std::string& path, platform::Host& host) {
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        host.messageBox("Open FEHLER");
-        return false;
-    }
-    bool ok = dib.Write(file, host) == 1;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(temporary.c_str());
-        host.messageBox("Fehler beim Schreiben einer BitMap-Datei", "FEHLER");
-    }
-    return ok;
+    const std::string bytes = dib.FileBytes();
+    std::string error = "kein Bild";
+    if (!bytes.empty() && platform::writeWholeFile(path, bytes, &error)) return true;
+    host.messageBox("Fehler beim Schreiben einer BitMap-Datei\n" + path + "\n" + error, "FEHLER");
+    return false;
 }
 
 } // namespace
@@ -377,12 +293,14 @@ void CBrelmoView::OnFileSaveAsFit() {
 }
 
 void CBrelmoView::WriteSumFits(const std::string& path) {
-    const int width = std::clamp(m_nNaxis1, 0, kPlaneColumns), height = std::clamp(m_nNaxis2, 0, kPlaneRows - 1);
-    const std::string bytes = brelmo::FormatSumFits(std::string_view(m_acFitsHeader, sizeof m_acFitsHeader),
-                                                    &m_anPix[0][0], kPlaneColumns, width, height);
+    const PlaneArea picture = PictureDataArea(*this);
+    const std::string bytes =
+        brelmo::FormatSumFits(std::string_view(m_acFitsHeader, sizeof m_acFitsHeader),
+                              &m_anPix[picture.top][picture.left], kPlaneColumns, picture.width, picture.height);
     const std::string written = host().resolvePath(path);
-    if (!brelmo::WriteFileReplacing(written, bytes)) {
-        host().messageBox("Open FEHLER");
+    std::string error;
+    if (!platform::writeWholeFile(written, bytes, &error)) {
+        host().messageBox("Open FEHLER\n" + written + "\n" + error);
         return;
     }
     host().messageBox(LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S"), path);

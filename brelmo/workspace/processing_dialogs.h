@@ -14,7 +14,7 @@ public:
     inputW();
     void exchange(platform::DataExchange& dx) override;
 
-    float m_fValue = 0; // accepted from 0.001 to 10000
+    float m_fValue = 1; // accepted from 0.001 to 10000; the dialog opens with a value it accepts
 };
 
 class SListeMin : public platform::Dialog {

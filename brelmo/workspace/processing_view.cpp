@@ -50,11 +50,30 @@ void CBrelmoView::NormaliseBrightness(float factor) {
     invalidate();
 }
 
-void CBrelmoView::OnNormaliseBrightness() { NormaliseBrightness(1.0f); }
+// The menu's normalisation brings the brightest pixel to 764, the top of an 8-bit colour picture: a picture of
+// more channel bits would lose its values, so it is refused.
+void CBrelmoView::OnNormaliseBrightness() {
+    if (m_nBitsPerPixel != 8 && m_nBitsPerPixel != 24) {
+        host().messageBox(format("Normalisation brightness nur für 8-Bit-Bilder (BMP, JPG):\ndas Bild mit %i "
+                                 "Bit/Pixel bleibt unverändert",
+                                 m_nBitsPerPixel),
+                          "Normalisation brightness");
+        return;
+    }
+    NormaliseBrightness(1.0f);
+}
 
+// 8-bit pictures are inverted within their byte, grey pictures of more bits over their own range; colour
+// pictures are left as they are, with a word.
 void CBrelmoView::OnInvertGrey() {
-    if (m_nBitsPerPixel != 8 && m_nBitsPerPixel != 16) return;
-    InvertGreyPlane(PlanesRef());
+    if (m_nBitsPerPixel == 24 || (m_nBitsPerPixel != 8 && m_bColour == 1)) {
+        host().messageBox("Invert (B/W only): ein Farbbild bleibt unverändert", "Invert (B/W only)");
+        return;
+    }
+    if (m_nBitsPerPixel == 8)
+        InvertGreyPlane(PlanesRef());
+    else
+        InvertGreyPlaneOverItsRange(PlanesRef());
     RenderByDepth();
     invalidate();
 }
@@ -141,6 +160,8 @@ void CBrelmoView::OnStatisticDialog() {
     Statistic dialog;
     std::copy(m_anHistogram, m_anHistogram + 999, dialog.m_anHistogram);
     dialog.m_nMaxCount = m_nHistMaxCount;
+    // A 16-bit picture's bins hold 100 values each, and its pixels lie in a few of them.
+    dialog.showBinsInUse(m_nBitsPerPixel == 16 ? 100 : 1);
     host().runModal(dialog);
 }
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "brelmo/picture/pgm_reader.h"
+#include "brelmo/picture/picture_reading.h"
 #include "brelmo/picture/raw_header.h"
 #include "brelmo/workspace/brelmo_view.h"
 #include "platform/files.h"
@@ -24,77 +24,19 @@ namespace brelmo {
 using platform::copyText;
 using platform::FileDialogRequest;
 
-int CBrelmoView::ReadPgmFile(const std::string& path) { return ReadSensorPgm(path, "PGM"); }
+int CBrelmoView::ReadPgmFile(const std::string& path) { return ReadSensorPgm(path, SensorPicture{}); }
 
-int CBrelmoView::ReadSensorPgm(const std::string& path, const std::string& camera) {
-    const std::optional<std::string> bytes = platform::readWholeFile(host().resolvePath(path));
-    if (!bytes) {
-        host().messageBox(path, "File kommte nicht geöffnet werden");
-        return -1;
-    }
-    PgmHeader header;
-    switch (ParsePgmHeader(*bytes, header)) {
-        case PgmProblem::None: break;
-        case PgmProblem::NotP5: host().messageBox(path, "File ist kein pgm-File, P5 fehlt"); return -1;
-        case PgmProblem::TooLarge:
-            host().messageBox(
-                platform::format("Breit=%i\nHoch=%i\nerlaubt sind 5000x3500", header.width / 2, header.height / 2),
-                "Bild zu groß");
-            return -1;
-        case PgmProblem::BadHeader:
-        case PgmProblem::Truncated:
-            host().messageBox("pgm-Datei ist unvollständig oder ihr Kopf ist fehlerhaft:\n" + path,
-                              "Abbruch Dateilesen");
-            return -1;
-    }
-
-    // The picture's time is the file time of the picture the user chose (the RAW file behind a conversion).
-    struct stat info {};
-    if (stat(host().resolvePath(m_szFileName).c_str(), &info) == 0)
-        m_fileStatus = {static_cast<std::int64_t>(info.st_mtime), static_cast<std::int64_t>(info.st_size)};
-    copyText(m_szPictureDate, sizeof m_szPictureDate, LocalTimeText(m_fileStatus.mtime, "'%Y-%m-%dT%H:%M:%S'"));
-    m_strFileDate = LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S");
-
-    const int width = PgmPictureWidth(header), rows = PgmPictureHeight(header);
-    TouchRows(rows + 1);
-    const PixelPlanes planes{&m_anPix[0][0], &m_anPixR[0][0], &m_anPixG[0][0], width, rows};
-    DecodeSensorPgm(*bytes, header, planes);
-    if (m_bInvertRaw == 1) InvertRawPlanes(planes);
-
-    m_nBitsPerPixel = 16;
-    ++m_nStackCount;
-    if (m_nStackCount <= 1 || m_dibDisplay.GetSize().cx != width || m_dibDisplay.GetSize().cy != rows)
-        CreateDisplayBitmap(rows, width);
-    m_nNaxis1 = width;
-    m_nNaxis2 = rows;
-    m_nCameraType = 6;
-    m_bColour = 1;
-    m_nMeanValue = static_cast<std::int32_t>(CentralMean(&m_anPix[1][0], width, rows));
-    m_nWidth = width;
-    m_nHeight = rows + 1;
-    m_sizePicture = {m_nWidth, m_nHeight};
-    if (m_nStackCount == 1) {
-        m_fContrast = m_nMeanValue <= 10000 ? 0.2f : 0.1f;
-        m_nBrightness = static_cast<std::int32_t>(50 - m_nMeanValue * m_fContrast / 3);
-    }
-    m_bAreaIsPicture = 1;
-    m_rcArea[0] = 0;
-    m_rcArea[1] = m_nWidth;
-    m_rcArea[2] = m_nHeight;
-    m_rcArea[3] = 0;
-    // The description of a picture without a FITS header, as for BMP pictures.
-    copyText(m_szCamera, sizeof m_szCamera, camera);
-    m_szTimeKind[0] = '\0';
-    copyText(m_szCcdTemp, sizeof m_szCcdTemp, "ungekühlt");
-    copyText(m_szColourPattern, sizeof m_szColourPattern, "TRTGTB");
-    copyText(m_szExposure, sizeof m_szExposure, "ka");
-    copyText(m_szHeaderText1, sizeof m_szHeaderText1, "ka");
-
+int CBrelmoView::ReadSensorPgm(const std::string& path, const SensorPicture& sensor) {
+    SensorPicture picture = sensor;
+    if (picture.timeFile.empty()) picture.timeFile = host().resolvePath(m_szFileName);
+    const PictureRead read = ReadPgmPicture(*this, host().resolvePath(path), path, picture, host());
+    TouchRows(read.rowsWritten);
+    if (read.result != 0) return -1;
+    if (m_nStackCount <= 1 || m_dibDisplay.GetSize().cx != m_nWidth || m_dibDisplay.GetSize().cy != m_nNaxis2)
+        CreateDisplayBitmap(m_nNaxis2, m_nWidth);
     DarkFlatCorrection();
     m_nStars = 0;
     ResetStarTables();
-    m_nBitpix = 2;
-    m_bPictureLoaded = 1;
     UpdateScrollSizes();
     RenderColourBitmap();
     return 0;
@@ -104,8 +46,8 @@ void CBrelmoView::OnFileOpenPgm() {
     FileDialogRequest request;
     request.defaultExtension = "pgm";
     request.filter = "fit*-Dateien(*.pgm*)|*.pgm*|*.crw|All Files(*.*)|*.*||";
-    request.initialFolder = platform::folderOf(m_strDefaultPath);
-    request.initialName = platform::fileNameOf(m_strDefaultPath);
+    request.initialFolder = platform::folderOf(PictureDialogStart());
+    request.initialName = platform::fileNameOf(PictureDialogStart());
     const auto paths = host().fileDialog(request);
     if (paths.empty()) {
         host().messageBox("pgm-Datei nicht lesbar oder Auswahl nicht erfolgt");
@@ -163,11 +105,11 @@ std::string freshTemporaryFile(const char* pattern) {
 
 // Removes the converter's files whichever way the reading ends.
 struct TemporaryFiles {
-    std::string output, errors;
+    std::string output, errors, report;
     ~TemporaryFiles() {
         std::error_code ignored;
-        if (!output.empty()) std::filesystem::remove(output, ignored);
-        if (!errors.empty()) std::filesystem::remove(errors, ignored);
+        for (const std::string* file : {&output, &errors, &report})
+            if (!file->empty()) std::filesystem::remove(*file, ignored);
     }
 };
 
@@ -194,15 +136,9 @@ int CBrelmoView::ReadRawFile(const std::string& path) {
         start.assign(bytes, std::fread(bytes, 1, sizeof bytes, file));
         std::fclose(file);
     }
-    const RawHeader header = ParseRawHeader(start);
-    if (m_nStackCount == 0)
-        host().messageBox(platform::format("FileType: %s \nCamera: %s \nTime: %s", header.fileType.c_str(),
-                                           header.camera.c_str(), header.time.c_str()),
-                          "Kamera-Daten in RAW-Datei:");
-
     const std::string converter = platform::findProgram("dcraw", GetProgramFolder());
-    TemporaryFiles files{freshTemporaryFile("brelmo-raw-XXXXXX.pgm"), freshTemporaryFile("brelmo-dcraw-XXXXXX.txt")};
-    const std::vector<std::string> arguments = {"-c", "-D", "-4", "-t", "0", rawPath};
+    TemporaryFiles files{freshTemporaryFile("brelmo-raw-XXXXXX.pgm"), freshTemporaryFile("brelmo-dcraw-XXXXXX.txt"),
+                         freshTemporaryFile("brelmo-dcraw-XXXXXX.txt")};
     const auto missing = [&] {
         host().messageBox(platform::format("dcraw fehlt?\nprogpath=%s\n %s\nFName=%s\nArgument=%s",
                                            GetProgramFolder().c_str(), converter.c_str(), files.output.c_str(),
@@ -210,24 +146,42 @@ int CBrelmoView::ReadRawFile(const std::string& path) {
                           "Problem nach Aufruf von dcraw");
         return -1;
     };
-    if (converter.empty() || files.output.empty() || files.errors.empty()) return missing();
-
-    platform::ProcessRequest request;
-    request.program = converter;
-    request.arguments = arguments;
-    request.wait = true;
-    request.outputFile = files.output;
-    request.errorFile = files.errors;
-    request.timeLimitMs = m_nConverterTimeLimitMs;
-    host().setCursor(platform::CursorShape::Wait);
-    const platform::ProcessOutcome outcome = host().startProcess(request);
-    host().setCursor(platform::CursorShape::Arrow);
-    if (!outcome.started) return missing();
-    if (outcome.timedOut) {
+    const auto tooSlow = [&] {
         host().messageBox(files.output,
                           ".pgm-File existiert (noch) nicht, Konvertierung nicht beendet, Rechner ggf. zu langsam");
         return -1;
-    }
+    };
+    if (converter.empty() || files.output.empty() || files.errors.empty() || files.report.empty()) return missing();
+    const auto run = [&](std::vector<std::string> arguments, const std::string& output) {
+        platform::ProcessRequest request;
+        request.program = converter;
+        request.arguments = std::move(arguments);
+        request.wait = true;
+        request.outputFile = output;
+        request.errorFile = files.errors;
+        request.timeLimitMs = m_nConverterTimeLimitMs;
+        host().setCursor(platform::CursorShape::Wait);
+        const platform::ProcessOutcome outcome = host().startProcess(request);
+        host().setCursor(platform::CursorShape::Arrow);
+        return outcome;
+    };
+
+    // dcraw's own report tells what the first bytes leave open: the camera and time of other makers' files and
+    // the colours of the sensor's cells.
+    const platform::ProcessOutcome identified = run({"-i", "-v", rawPath}, files.report);
+    if (!identified.started) return missing();
+    if (identified.timedOut) return tooSlow();
+    const DcrawReport report =
+        identified.exitCode == 0 ? ParseDcrawReport(platform::readWholeFile(files.report).value_or("")) : DcrawReport{};
+    const RawDescription description = DescribeRawPicture(ParseRawHeader(start), report, rawPath);
+    if (m_nStackCount == 0)
+        host().messageBox(platform::format("FileType: %s \nCamera: %s \nTime: %s", description.fileType.c_str(),
+                                           description.camera.c_str(), description.time.c_str()),
+                          "Kamera-Daten in RAW-Datei:");
+
+    const platform::ProcessOutcome outcome = run({"-c", "-D", "-4", "-t", "0", rawPath}, files.output);
+    if (!outcome.started) return missing();
+    if (outcome.timedOut) return tooSlow();
     std::error_code error;
     if (outcome.exitCode != 0 || std::filesystem::file_size(files.output, error) == 0 || error) {
         host().messageBox("Umwandlung mit dcraw fehlgeschlagen (Kamera nicht unterstützt oder Datei beschädigt)\n" +
@@ -235,17 +189,21 @@ int CBrelmoView::ReadRawFile(const std::string& path) {
                           path);
         return -1;
     }
-    std::string camera = header.camera.empty() ? std::string("RAW") : header.camera;
-    std::replace(camera.begin(), camera.end(), ' ', '_');
-    return ReadSensorPgm(files.output, camera) == 0 ? 0 : -1;
+    SensorPicture sensor;
+    sensor.camera = description.camera.empty() ? std::string("RAW") : description.camera;
+    std::replace(sensor.camera.begin(), sensor.camera.end(), ' ', '_');
+    sensor.pattern = description.pattern;
+    sensor.time = description.pictureTime;
+    sensor.timeFile = rawPath;
+    return ReadSensorPgm(files.output, sensor) == 0 ? 0 : -1;
 }
 
 void CBrelmoView::OnFileOpenRaw() {
     FileDialogRequest request;
     request.defaultExtension = "crw";
     request.filter = "Bild-Dateien(*.cr2*)|*.cr2*|crw-Dateien(*.crw)|*.crw|All Files(*.*)|*.*||";
-    request.initialFolder = platform::folderOf(m_strDefaultPath);
-    request.initialName = platform::fileNameOf(m_strDefaultPath);
+    request.initialFolder = platform::folderOf(PictureDialogStart());
+    request.initialName = platform::fileNameOf(PictureDialogStart());
     const auto paths = host().fileDialog(request);
     if (paths.empty()) {
         host().messageBox("raw-Datei nicht lesbar oder Auswahl nicht erfolgt");

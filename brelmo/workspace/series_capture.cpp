@@ -24,7 +24,8 @@ using platform::copyText;
 namespace {
 
 constexpr const char kPathProblemText[] = "Problem mit Pathname, wahrscheinlich undefiniert";
-constexpr int kMostSeriesPictures = 999;
+constexpr int kMostSeriesPictures = 1000;
+constexpr const char kRowFailedText[] = "Result.txt konnte nicht beschrieben werden";
 
 // The picture's date text without surrounding blanks.
 std::string_view TrimmedDate(const char* date) {
@@ -79,6 +80,9 @@ struct CaptureRun {
     bool repeat = false; // the same picture is measured again
     bool accepted = true;
     bool listExhausted = false;
+    bool lastNumber = false;  // a counted series reached the number 999
+    bool atLimit = false;     // the picture behind the most a series measures is loaded, not measured
+    bool writeFailed = false; // a row could not be written: the series stopped there
     std::string problem;
 };
 
@@ -141,7 +145,7 @@ bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
 
     // Continue mode writes no header, so it never empties the file.
     if (!run.result.Open(m_szResultFile, m_bNewResultFile != 0 && !m_bContinue)) {
-        host().messageBox(m_szResultFile, "Kann File nicht öffnen:");
+        host().messageBox(std::string(m_szResultFile) + "\n" + run.result.error(), "Kann File nicht öffnen:");
         m_pListFile.CloseList();
         m_bStopSeries = 0;
         return false;
@@ -167,7 +171,7 @@ bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
         block.raMinutes = m_fRaMinutes;
         block.decDegrees = m_fDecDegrees;
         block.checkStar = m_szCheckStar;
-        if (!run.result.WriteBlock(block)) host().messageBox("Result.txt konnte nicht beschrieben werden", "ERROR4711");
+        run.result.BeginBlock(block);
     }
     return true;
 }
@@ -356,11 +360,19 @@ void CBrelmoView::AskAboutSeriesPicture(CaptureRun& run) {
     if (run.accepted && m_nSeriesPicture == 0) ComputeStarDistances();
 }
 
-// The accepted picture's row; its positions and nets become those the next picture is compared with.
+// The accepted picture's row; its positions and nets become those the next picture is compared with. A row
+// that cannot be written stops the series at this picture, which a continued series measures again.
 void CBrelmoView::WriteSeriesRow(CaptureRun& run) {
     brelmo::ComposeResultRow(m_strRow, TrimmedDate(m_szPictureDate), m_vRowStars, run.colourRows, m_aSelStars[0].fPeak,
                              run.load.path);
-    if (!run.result.WriteRow(m_strRow)) host().messageBox("Result.txt konnte nicht beschrieben werden", "ERROR4711");
+    if (!run.result.WriteRow(m_strRow)) {
+        host().messageBox(std::string(kRowFailedText) + "\n" + m_szResultFile + "\n" + run.result.error() +
+                              "\nDie Serie wird angehalten.",
+                          "ERROR4711");
+        run.writeFailed = true;
+        m_bStopOnInput = 0;
+        return;
+    }
     SaveSelStars(run.stars);
     if (m_nSeriesCount > 0 && m_bWriteStarList) WriteStarListFile(1);
 }
@@ -371,7 +383,9 @@ void CBrelmoView::LoadNextSeriesPicture(CaptureRun& run) {
     const auto loadPicture = [this, &run](const std::string& path) {
         m_bColourRedraw = 0;
         const brelmo::PictureKind kind = brelmo::KindOfPicture(path);
-        if (kind == brelmo::PictureKind::Other) return false;
+        // A missing picture is a miss the load step beeps for and counts, not a message of its own: the end of
+        // every counted series is one.
+        if (kind == brelmo::PictureKind::Other || !platform::fileExists(host().resolvePath(path))) return false;
         copyText(m_szFileName, sizeof m_szFileName, path);
         if (kind == brelmo::PictureKind::Raw ? ReadRawFile(path) != 0
                                              : ReadFitsFile(0, run.dialog.m_bDisplay, 0, 0) != 0)
@@ -382,6 +396,10 @@ void CBrelmoView::LoadNextSeriesPicture(CaptureRun& run) {
     switch (brelmo::LoadNextPicture(host(), m_pListFile, run.load, loadPicture)) {
         case brelmo::LoadOutcome::Loaded: ++m_nSeriesPicture; break;
         case brelmo::LoadOutcome::SeriesEnded: m_bStopOnInput = 0; break;
+        case brelmo::LoadOutcome::LastNumber:
+            m_bStopOnInput = 0;
+            run.lastNumber = true;
+            break;
         case brelmo::LoadOutcome::ListExhausted:
             m_bStopOnInput = 0;
             run.listExhausted = true;
@@ -391,30 +409,46 @@ void CBrelmoView::LoadNextSeriesPicture(CaptureRun& run) {
     m_nSelStarsClicked = 0;
 }
 
-// Closes the result file, tells how many pictures the series had, and starts orvane once per window.
+// Tells how the series ended and starts orvane once per window when it ended as a whole.
 void CBrelmoView::FinishCapture(CaptureRun& run) {
     m_bStopOnInput = 0;
     m_bCaptureRunning = 0;
-    run.result.Close();
-    const std::string count = platform::format("Anzahl Bilder = %i", m_nSeriesPicture + 1);
+    // The picture loaded behind the limit stays in the window: a continued series measures it first.
+    const std::string lastMeasured = m_szLastFileName;
+    if (run.atLimit) copyText(m_szLastFileName, sizeof m_szLastFileName, run.load.path);
+    const int measured = run.atLimit ? m_nSeriesPicture : m_nSeriesPicture + 1;
+    const std::string count = platform::format("Anzahl Bilder = %i", measured);
     copyText(m_szFileName, sizeof m_szFileName, m_szLastFileName);
     m_bShowSelLabels = 0;
-    if (run.listExhausted) {
+    bool callOrvane = run.dialog.m_bCallOrvane != 0;
+    if (run.atLimit || run.writeFailed) {
+        // Interrupted: a list series resumes behind its last picture, a counted one goes on with "Weiter".
+        m_bStopSeries = m_bListMode && m_pListFile.ListOpen() ? 1 : 0;
+        callOrvane = false;
+        if (run.atLimit)
+            host().messageBox(count + platform::format("\nHöchstzahl von %i Bildern einer Serie erreicht."
+                                                       "\nZuletzt gemessen: %s\nWeiter ab: %s",
+                                                       kMostSeriesPictures, lastMeasured.c_str(), m_szLastFileName),
+                              "Serie wird unterbrochen");
+    } else if (run.listExhausted) {
         m_pListFile.CloseList();
         m_bStopSeries = 0;
+        callOrvane = false;
     } else if (m_bListMode && m_pListFile.ListOpen()) {
         if (!m_bStopSeries) {
             m_pListFile.CloseList();
             host().messageBox(count, "Serie Beendet");
-            run.dialog.m_bCallOrvane = 1;
+            callOrvane = true;
         } else {
             host().messageBox(count, "Serie wird unterbrochen");
-            run.dialog.m_bCallOrvane = 0;
+            callOrvane = false;
         }
     } else {
         m_bStopSeries = 0; // a counted series cannot resume
+        if (run.lastNumber) host().messageBox(count + "\nLetzte Bildnummer erreicht: " + lastMeasured, "Serie Beendet");
     }
-    if (!run.listExhausted && run.dialog.m_bCallOrvane && !m_bCurveProgramStarted &&
+    // A capture that wrote no row has no curve to show.
+    if (callOrvane && run.result.rows() > 0 && !m_bCurveProgramStarted &&
         brelmo::StartCurveProgram(host(), GetProgramFolder(), m_szResultFile))
         m_bCurveProgramStarted = 1;
     invalidate();
@@ -434,6 +468,13 @@ void CBrelmoView::CaptureLightCurve() {
     m_vRowStars.assign(static_cast<std::size_t>(run.stars), brelmo::RowStar{});
     m_strRow.reserve(64 + 40 * static_cast<std::size_t>(run.stars) + sizeof m_szLastFileName);
     do {
+        // While the capture is on its first picture, the wide search starts from where it is measured.
+        if (m_nSeriesPicture == 0) {
+            for (int i = 0; i < run.stars; ++i) {
+                m_aSelStarsSaved[i].x = m_aSelStars[i].x;
+                m_aSelStarsSaved[i].y = m_aSelStars[i].y;
+            }
+        }
         MeasureSeriesPicture(run);
         JudgeSeriesPicture(run);
         if (m_nNoConfirm != 1) AskAboutSeriesPicture(run);
@@ -442,7 +483,8 @@ void CBrelmoView::CaptureLightCurve() {
         copyText(m_szLastFileName, sizeof m_szLastFileName, run.load.path);
         if (!run.repeat && m_bStopOnInput == 1) LoadNextSeriesPicture(run);
         ClearOverlay();
-    } while (m_nSeriesPicture <= kMostSeriesPictures && m_bStopOnInput == 1);
+    } while (m_nSeriesPicture < kMostSeriesPictures && m_bStopOnInput == 1);
+    run.atLimit = m_bStopOnInput == 1;
     FinishCapture(run);
 }
 
@@ -483,8 +525,11 @@ void CBrelmoView::WriteStarListFile(int mode) {
     const std::string path = brelmo::exportFileName(picture, mode == 0 ? "_master.txt" : ".txt");
     const std::string text =
         mode == 0 ? brelmo::ComposeMasterStarList(sel, stars) : brelmo::ComposeStarList(sel, stars);
-    if (!platform::writeWholeFile(path, platform::toCrLf(text)))
-        host().messageBox(mode == 0 ? "Kann *_master.txt Datei nicht öffnen" : "Kann *.dat Datei nicht öffnen");
+    std::string error;
+    if (!platform::writeWholeFile(path, platform::toCrLf(text), &error))
+        host().messageBox(
+            std::string(mode == 0 ? "Kann *_master.txt Datei nicht öffnen" : "Kann *.dat Datei nicht öffnen") + "\n" +
+            path + "\n" + error);
 }
 
 } // namespace brelmo

@@ -384,6 +384,7 @@ bool KurveXXX::onInit() {
     m_bAccept = m_bBreak = m_bListBreak = m_bRepeat = m_bAutoRun = 0;
     m_bDouble = 0;
     m_nRadiusStep = 0;
+    setPosition({m_nOffset + 100, 100}); // ">>" and "<<" move it
     return Dialog::onInit();
 }
 

@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "brelmo/picture/series_files.h"
@@ -25,22 +23,8 @@ constexpr const char kNoStarsCaption[] = "Kein Stern selektiert oder Fehler in K
 
 // Copies a file over another only once the copy is complete: a failed copy leaves the target as it was.
 bool ReplaceFileWith(const std::string& source, const std::string& target) {
-    std::error_code ec;
-    const std::string temporary = target + ".part";
-    std::filesystem::copy_file(source, temporary, std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) std::filesystem::rename(temporary, target, ec);
-    if (ec) std::filesystem::remove(temporary, ec);
-    return !ec;
-}
-
-// Writes a whole text file (CR LF) through a temporary file renamed over it.
-bool WriteFileWhole(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".part";
-    if (!platform::writeWholeFile(temporary, platform::toCrLf(text))) return false;
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) std::filesystem::remove(temporary, ec);
-    return !ec;
+    const std::optional<std::string> bytes = platform::readWholeFile(source);
+    return bytes && platform::writeWholeFile(target, *bytes);
 }
 
 } // namespace
@@ -62,6 +46,7 @@ void CBrelmoView::ResetSelectedStars() {
 }
 
 int CBrelmoView::BuildListFile(const std::string& path, const std::string& search, int sortMode) {
+    m_strListFile.clear(); // a list that cannot be built leaves none behind for the series to take
     const std::string folder = platform::folderOf(path);
     if (m_bInfoMode) host().messageBox(folder + "*.*", "Suche in:");
     const brelmo::ListBuild build = brelmo::WriteListFile(
@@ -242,8 +227,10 @@ bool CBrelmoView::TakeStarsToSave(brelmo::SettingsStarsToSave& save) {
     return true;
 }
 
-// Stars added automatically: found stars that no selected star claims, up to the wanted count.
+// Stars added automatically: found stars that no selected star claims, up to the wanted count. The claims are
+// made afresh first: a star search leaves none.
 void CBrelmoView::AddStarsAutomatically() {
+    AssignRefStars(0);
     for (int j = 0; j < m_nStars && m_nSelStars < kMaxSelStars; ++j) {
         if (m_anSelId[j] == -100) {
             const int k = m_nSelStars;
@@ -266,8 +253,10 @@ bool CBrelmoView::SaveSeriesSettings(brelmo::SettingsStarsToSave& save) {
         host().messageBox(lines, kNoStarsCaption);
         return false;
     }
-    if (!WriteFileWhole(m_szSettingsFile, brelmo::ComposeSeriesSettings(*this, save)))
-        host().messageBox(m_szSettingsFile, "Kann File nicht öffnen:");
+    std::string error;
+    if (!platform::writeWholeFile(m_szSettingsFile, platform::toCrLf(brelmo::ComposeSeriesSettings(*this, save)),
+                                  &error))
+        host().messageBox(std::string(m_szSettingsFile) + "\n" + error, "Kann File nicht öffnen:");
     return true;
 }
 
@@ -307,17 +296,18 @@ int CBrelmoView::RunSettingsRequest(int request) {
     }
 }
 
-// A new list series: the list is built and offered for editing.
-void CBrelmoView::BuildSeriesList(const Bildserie& dialog) {
+// A new list series: the list is built and offered for editing; false when it could not be built (the
+// message says why), and the series does not start.
+bool CBrelmoView::BuildSeriesList(const Bildserie& dialog) {
     if (dialog.m_strSearch.empty()) host().messageBox("Wildcard leer");
     if (m_bInfoMode)
         host().messageBox("Pfad: " + platform::folderOf(dialog.m_strPath) +
                               "           Wildcard: " + dialog.m_strSearch,
                           "ListFile wird erstellt:");
-    if (BuildListFile(dialog.m_strPath, dialog.m_strSearch, dialog.m_nSortMode) == 1) {
-        if (m_bInfoMode) host().messageBox(m_strListFile, "Listfile wurde erstellt:");
-        OpenInWordpad(m_strListFile);
-    }
+    if (BuildListFile(dialog.m_strPath, dialog.m_strSearch, dialog.m_nSortMode) != 1) return false;
+    if (m_bInfoMode) host().messageBox(m_strListFile, "Listfile wurde erstellt:");
+    OpenInWordpad(m_strListFile);
+    return true;
 }
 
 int CBrelmoView::ReadSeriesSettings() {
@@ -362,7 +352,7 @@ int CBrelmoView::ReadSeriesSettings() {
     if (save && !SaveSeriesSettings(stars)) return -1;
 
     if (RunSettingsRequest(dialog.m_nRequest) == -3) return -3;
-    if (m_bListMode && !resumedList && !m_bContinue && !running) BuildSeriesList(dialog);
+    if (m_bListMode && !resumedList && !m_bContinue && !running && !BuildSeriesList(dialog)) return -1;
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "brelmo/workspace/brelmo_view.h"
@@ -40,7 +41,7 @@ bool CBrelmoView::ReadPathIni() {
     return true;
 }
 
-void CBrelmoView::WritePathIni() {
+bool CBrelmoView::SavePathIni(std::string* cause) {
     copyText(m_szPathIniFile, sizeof m_szPathIniFile, GetProgramFolder() + "brelmo_path.ini");
     platform::TextFile file;
     bool ok = file.open(m_szPathIniFile, "w");
@@ -51,15 +52,54 @@ void CBrelmoView::WritePathIni() {
             file.printf("\n%s", folder);
         ok = file.close();
     }
-    if (!ok) host().messageBox(m_strDefaultPath, "brelmo_path.ini Kann nicht gespeichert werden");
+    if (!ok && cause) *cause = file.error();
+    return ok;
 }
 
-void CBrelmoView::LoadIniSettings() {
+void CBrelmoView::WritePathIni() {
+    if (!SavePathIni(nullptr)) host().messageBox(m_strDefaultPath, "brelmo_path.ini Kann nicht gespeichert werden");
+}
+
+namespace {
+
+// Nothing at all stands at the path: a first start, not a damaged or unreadable file.
+bool NothingAt(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found;
+}
+
+} // namespace
+
+bool CBrelmoView::LoadPathIni() {
+    if (ReadPathIni()) return true;
+    m_strDefaultPath = GetProgramFolder();
+    copyText(m_szSettingsBibFolder, sizeof m_szSettingsBibFolder, GetProgramFolder() + "starFiles/");
+    copyText(m_szDarkFolder, sizeof m_szDarkFolder, GetProgramFolder() + "dark/");
+    copyText(m_szFlatFolder, sizeof m_szFlatFolder, GetProgramFolder() + "flat/");
+    // A first start is said once with brelmo.ini; a file that cannot be read or is damaged is warned about.
+    if (NothingAt(m_szPathIniFile)) return false;
+    host().messageBox(m_szPathIniFile,
+                      "Warnung: brelmo_path.ini konnte nicht geöffnet werden; Datei neu wird angelegt");
+    return true;
+}
+
+bool CBrelmoView::LoadIniSettings() {
     copyText(m_szPathIniFile, sizeof m_szPathIniFile, GetProgramFolder() + "brelmo.ini");
-    const bool missing = !platform::fileExists(m_szPathIniFile);
+    if (NothingAt(m_szPathIniFile)) return false;
     ReadIniFile(m_szPathIniFile);
-    // A first start warns once: the start values become the file, where the program folder can take it.
-    if (missing) WriteIniFile();
+    return true;
+}
+
+void CBrelmoView::CreateFirstSettings(bool pathIni, bool ini) {
+    if (!pathIni && !ini) return;
+    std::string text = "Erster Start: die Einstellungen beginnen mit Standardwerten.";
+    auto report = [&](bool written, const std::string& path, const std::string& cause) {
+        text += written ? "\nAngelegt: " + path : "\nNicht angelegt: " + path + " (" + cause + ")";
+    };
+    std::string cause;
+    if (ini) report(WriteIniFile(&cause), GetProgramFolder() + "brelmo.ini", cause);
+    if (pathIni) report(SavePathIni(&cause), GetProgramFolder() + "brelmo_path.ini", cause);
+    host().messageBox(text, "brelmo");
 }
 
 void CBrelmoView::ReadIniFile(const std::string& path) {
@@ -106,11 +146,15 @@ void CBrelmoView::ReadIniFile(const std::string& path) {
           &m_bMethodMaximum, &m_bMethodBorderline, &m_nRangePixels,       &m_bStdSubtract,    &m_bStdFlatten,
           &m_bStdPsfFilter,  &m_nApertureRadius,   &m_nEnvironmentRadius, &m_nFixRing})
         scanI(*target);
-    // The time-zone word is bounded by its member.
-    if (ok && platform::scanToken(in, m_szTimeZone, sizeof m_szTimeZone))
+    // The time-zone word is bounded by its member; a word of NUL bytes (a damaged file) is no word, as it would
+    // be written back as none.
+    std::string zone;
+    if (ok && platform::scanToken(in, zone) && zone[0] != '\0') {
+        copyText(m_szTimeZone, sizeof m_szTimeZone, zone);
         ++count;
-    else
+    } else {
         ok = false;
+    }
     scanI(m_bStdHotPixel);
     scanI(m_bFirstIsMaster);
     // Counts that run at every picture load, and the radii and reaches that index the planes, stay in range.
@@ -128,9 +172,12 @@ void CBrelmoView::OnFileSaveIni() {
     if (!WriteIniFile()) host().messageBox("Kann ini Datei nicht öffnen");
 }
 
-bool CBrelmoView::WriteIniFile() {
+bool CBrelmoView::WriteIniFile(std::string* cause) {
     platform::TextFile file;
-    if (!file.open(GetProgramFolder() + "brelmo.ini", "w")) return false;
+    if (!file.open(GetProgramFolder() + "brelmo.ini", "w")) {
+        if (cause) *cause = file.error();
+        return false;
+    }
     if (m_bFirstIsMaster > 1) m_bFirstIsMaster = 1;
     file.printf("Einstellungen Brelmo\n");
     file.printf(
@@ -140,7 +187,9 @@ bool CBrelmoView::WriteIniFile() {
         m_bStdCentroid, m_bStdRingMax, m_bMethodAperture, m_bMethodRing, m_bMethodMaximum, m_bMethodBorderline,
         m_nRangePixels, m_bStdSubtract, m_bStdFlatten, m_bStdPsfFilter, m_nApertureRadius, m_nEnvironmentRadius,
         m_nFixRing, m_szTimeZone, m_bStdHotPixel, m_bFirstIsMaster);
-    return file.close();
+    if (file.close()) return true;
+    if (cause) *cause = file.error();
+    return false;
 }
 
 } // namespace brelmo
@@ -182,40 +231,39 @@ void CBrelmoView::OnSettings() {
     d.m_bFirstIsMaster = m_bFirstIsMaster;
     d.m_bInvertRaw = m_bInvertRaw;
 
-    // After Cancel the members keep their values; the save box still decides about brelmo.ini.
-    if (host().runModal(d) == platform::IDOK) {
-        m_nDeltaHell = d.m_nDeltaHell;
-        m_bInfoMode = d.m_bInfoMode;
-        m_fMinStarDistance = d.m_fMinStarDistance;
-        m_nFilterRuns = d.m_nFilterRuns;
-        m_nRangePixels = d.m_nRangePixels;
-        m_bMethodAperture = d.m_bMethodAperture;
-        m_bMethodMaximum = d.m_bMethodMaximum;
-        m_bMethodBorderline = d.m_bMethodBorderline;
-        m_bMethodRing = d.m_bMethodRing;
-        m_bStdSearchStars = d.m_bStdSearchStars;
-        m_nSmoothings = d.m_nSmoothings;
-        m_nBrighterSteps = d.m_nBrighterSteps;
-        m_nSmallerSteps = d.m_nSmallerSteps;
-        m_nSubtractOffset = d.m_nSubtractOffset;
-        m_nBorder = d.m_nBorder;
-        m_fCatalogTolerance = d.m_dToleranceArcSec * m_dPi / 648000.0;
-        m_bStdMeasure = d.m_bStdMeasure;
-        m_nApertureRadius = d.m_nApertureRadius;
-        m_bHideProblemStars = d.m_bHideProblemStars;
-        m_bStdSubtract = d.m_bStdSubtract;
-        m_bStdFlatten = d.m_bStdFlatten;
-        m_bStdPsfFilter = d.m_bStdPsfFilter;
-        m_nFixRing = d.m_nFixRing;
-        m_bStdCentroid = d.m_bStdCentroid;
-        m_bStdRingMax = d.m_bStdRingMax;
-        copyText(m_szTimeZone, sizeof m_szTimeZone, d.m_strTimeZone);
-        m_nEnvironmentRadius = d.m_nEnvironmentRadius;
-        m_nWantedStars = d.m_nWantedStars;
-        m_bStdHotPixel = d.m_bStdHotPixel;
-        m_bFirstIsMaster = d.m_bFirstIsMaster;
-        m_bInvertRaw = d.m_bInvertRaw;
-    }
+    // Abbrechen changes nothing and writes nothing; after OK the save box decides about brelmo.ini.
+    if (host().runModal(d) != platform::IDOK) return;
+    m_nDeltaHell = d.m_nDeltaHell;
+    m_bInfoMode = d.m_bInfoMode;
+    m_fMinStarDistance = d.m_fMinStarDistance;
+    m_nFilterRuns = d.m_nFilterRuns;
+    m_nRangePixels = d.m_nRangePixels;
+    m_bMethodAperture = d.m_bMethodAperture;
+    m_bMethodMaximum = d.m_bMethodMaximum;
+    m_bMethodBorderline = d.m_bMethodBorderline;
+    m_bMethodRing = d.m_bMethodRing;
+    m_bStdSearchStars = d.m_bStdSearchStars;
+    m_nSmoothings = d.m_nSmoothings;
+    m_nBrighterSteps = d.m_nBrighterSteps;
+    m_nSmallerSteps = d.m_nSmallerSteps;
+    m_nSubtractOffset = d.m_nSubtractOffset;
+    m_nBorder = d.m_nBorder;
+    m_fCatalogTolerance = d.m_dToleranceArcSec * m_dPi / 648000.0;
+    m_bStdMeasure = d.m_bStdMeasure;
+    m_nApertureRadius = d.m_nApertureRadius;
+    m_bHideProblemStars = d.m_bHideProblemStars;
+    m_bStdSubtract = d.m_bStdSubtract;
+    m_bStdFlatten = d.m_bStdFlatten;
+    m_bStdPsfFilter = d.m_bStdPsfFilter;
+    m_nFixRing = d.m_nFixRing;
+    m_bStdCentroid = d.m_bStdCentroid;
+    m_bStdRingMax = d.m_bStdRingMax;
+    copyText(m_szTimeZone, sizeof m_szTimeZone, d.m_strTimeZone);
+    m_nEnvironmentRadius = d.m_nEnvironmentRadius;
+    m_nWantedStars = d.m_nWantedStars;
+    m_bStdHotPixel = d.m_bStdHotPixel;
+    m_bFirstIsMaster = d.m_bFirstIsMaster;
+    m_bInvertRaw = d.m_bInvertRaw;
     if (d.m_bSave) OnFileSaveIni();
     invalidate();
 }

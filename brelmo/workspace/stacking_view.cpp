@@ -25,9 +25,9 @@ void CBrelmoView::OnSetStackMaster() {
     if (m_bInfoMode) host().messageBox("Das angezeigte Bild wird Master f\xC3\xBCr die Addition");
     const std::size_t rows = static_cast<std::size_t>(std::clamp(m_nHeight, 0, kPlaneRows));
     std::memcpy(m_anStackMaster, m_anPix, rows * sizeof m_anPix[0]);
-    // The sum starts as the master, clamped to the 16 bits every added picture is taken as.
+    // The sum starts as the master, taken as every added picture is.
     for (std::size_t y = 0; y < rows; ++y)
-        for (int x = 0; x < kPlaneColumns; ++x) m_anStackSum[y][x] = std::clamp<std::int32_t>(m_anPix[y][x], 0, 65535);
+        for (int x = 0; x < kPlaneColumns; ++x) m_anStackSum[y][x] = StackedValue(m_anPix[y][x]);
     m_nStackAdded = 1;
     m_nStackWidth = m_nWidth;
     m_nStackHeight = m_nHeight;
@@ -91,6 +91,7 @@ void CBrelmoView::OnStackSeries() {
     CloseFile();
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::OpenMultiple;
+    request.initialFolder = platform::folderOf(PictureDialogStart());
     request.initialName = "*.fit";
     request.filter = "Fit Files (*.fit)|*.fit||";
     const std::vector<std::string> files = host().fileDialog(request);
@@ -98,6 +99,7 @@ void CBrelmoView::OnStackSeries() {
         host().messageBox("", "Fehler in CFileDialog");
         return;
     }
+    m_strDefaultPath = files[0];
     m_bColourRedraw = 0;
     m_nStackAdded = 0;
     // A picture is read once, whatever case its extension has.
@@ -108,6 +110,8 @@ void CBrelmoView::OnStackSeries() {
         return true;
     };
     if (!read(files[0])) return;
+    // A picture is shown: the picture commands (saving the sum, the file list) are enabled.
+    m_bPictureLoaded = 1;
     invalidate();
     if (files.size() < 2) {
         host().messageBox("Es m\xC3\xBCssen mindestens 2 Dateien gew\xC3\xA4hlt werden", "Achtung: Abbruch!");

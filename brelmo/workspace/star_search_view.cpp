@@ -124,6 +124,9 @@ void CBrelmoView::SterneSuchen2() {
     settings.environmentRadius = m_nEnvironmentRadius;
     settings.wantedStars = m_nWantedStars;
     settings.area = brelmo::Area{m_rcArea[0], m_rcArea[1], m_rcArea[2], m_rcArea[3]};
+    // Below three times the sky's noise a peak is noise: the threshold is neither lowered nor set below that.
+    settings.lowestDeltaHell =
+        brelmo::significantDeltaHell(PictureRef(), settings.area, m_fMinStarDistance, m_nApertureRadius);
     settings.naxis1 = m_nNaxis1;
     settings.naxis2 = m_nNaxis2;
     // Planes 1 and 2 of an 8-bit picture hold an earlier picture: its flux is the plane-0 net.
@@ -155,7 +158,9 @@ void CBrelmoView::SterneSuchen2() {
     m_nDeltaHell = out.deltaHell;
     m_nStars = out.count;
     if (out.thresholdStuck)
-        host().setStatusText(format("%i Sterne gefunden, Schwelle %i", m_nStars, out.lastDeltaHell));
+        host().setStatusText(format("Nur %i von %i gewünschten Sternen gefunden: schwächere heben sich nicht vom "
+                                    "Rauschen des Himmels ab (DeltaHell=%i = 3 x Rauschen)",
+                                    m_nStars, m_nWantedStars, out.lastDeltaHell));
 
     const int found = std::clamp(m_nStars, 0, brelmo::kMaxStars);
     for (int k = 0; k < found; ++k) {

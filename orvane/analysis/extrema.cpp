@@ -81,6 +81,22 @@ std::optional<Found> GridExtreme(const std::function<double(double)>& value, dou
     return found;
 }
 
+Placement PlaceAmongPoints(std::vector<double> times, double t) {
+    Placement placement;
+    if (times.empty()) return placement;
+    std::sort(times.begin(), times.end());
+    placement.before = times.front();
+    placement.after = times.back();
+    if (!(t >= times.front() && t <= times.back())) return placement;
+    const auto next = std::lower_bound(times.begin(), times.end(), t);
+    placement.where = Placement::Where::AmongPoints;
+    if (*next == t) return placement;
+    const double gap = *next - *(next - 1);
+    const double meanSpacing = (times.back() - times.front()) / static_cast<double>(times.size() - 1);
+    if (gap > kGapSpacings * meanSpacing) placement = {Placement::Where::InGap, *(next - 1), *next};
+    return placement;
+}
+
 bool IsFinderCandidate(const double* jd, const float* mag, int n, int i, Kind kind, float magFrom, float magTo) {
     if (i < kFinderReach || i > n - kFinderReach - 1) return false;
     if (!(jd[i - 1] > 100 && jd[i] > 100 && jd[i + 1] > 100)) return false;

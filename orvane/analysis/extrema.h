@@ -36,6 +36,19 @@ std::optional<Found> RunningMeanExtreme(const double* jd, const float* mag, int 
 // flat series has no extremum).
 std::optional<Found> GridExtreme(const std::function<double(double)>& value, double jdLow, double jdHigh, Kind kind);
 
+// Where a time found on a fitted curve lies among the times of the points behind it (in any order): within
+// their span and no farther from its neighbours than their spacing allows, before or after all of them, or in
+// a gap wider than kGapSpacings times their mean spacing. `before` and `after` are the first and the last
+// time (outside) or the gap's two ends (in a gap).
+constexpr double kGapSpacings = 20;
+struct Placement {
+    enum class Where { AmongPoints, OutsidePoints, InGap };
+    Where where = Where::OutsidePoints;
+    double before = 0;
+    double after = 0;
+};
+Placement PlaceAmongPoints(std::vector<double> times, double t);
+
 // The finders' test of point i: i within 5 .. n-6, the times of i-1, i and i+1 above 100, the magnitude of i
 // strictly beyond each of the five before and the five after it (above them for a minimum, below for a
 // maximum) and strictly inside (magFrom, magTo).

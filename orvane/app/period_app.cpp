@@ -24,6 +24,7 @@ bool CPeriodApp::initInstance() {
                         return std::unique_ptr<platform::View>(new (std::nothrow) CPeriodView(desktop));
                     }});
     if (!createMainFrame(std::make_unique<CMainFrame>(), 128)) return false;
+    enableRecentFiles(desktop.programFolder() + "orvane22.ini", 4);
     g_strCmdLine = commandLine();
     if (!newDocument()) return false;
     mainFrame()->activateFrame();
@@ -33,6 +34,17 @@ bool CPeriodApp::initInstance() {
 void CPeriodApp::OnAppAbout() {
     CAboutDlg about;
     host().runModal(about);
+}
+
+// ---- document ----
+
+// The window's data live in its view; what is worth keeping, the report and export commands write.
+void CPeriodDoc::onFileSaveAs() {
+    app().host().messageBox(
+        "Das Lichtkurvenfenster hat kein eigenes Dokument, das gespeichert werden könnte: es wird keine "
+        "Datei geschrieben.\nSeine Daten schreiben die Report- und Export-Befehle des Menüs "
+        "\"== Light curve ==\".",
+        "Speichern unter", platform::Buttons::Ok, platform::Icon::Information);
 }
 
 // ---- frames ----

@@ -37,7 +37,10 @@ public:
     bool preCreateWindow() override;
 };
 
-class CPeriodDoc : public platform::Document {};
+class CPeriodDoc : public platform::Document {
+public:
+    void onFileSaveAs() override;
+};
 
 class CAboutDlg : public platform::Dialog {
 public:

@@ -2,12 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "orvane/files/append_format.h"
+#include "platform/text.h"
 
 namespace orvane {
 
 namespace {
+
+// Widths of the fields the format limits.
+constexpr std::size_t kNameWidth = 30;
+constexpr std::size_t kStarNameWidth = 20; // CNAME, KNAME, CHART
+constexpr std::size_t kMerrWidth = 6;
+constexpr std::size_t kMagWidth = 8; // CMAG, KMAG
+constexpr std::size_t kNotesWidth = 100;
 
 bool IsOn(double jd) { return jd > 1.0; }
 
@@ -24,31 +33,24 @@ RowContext ContextOf(const LightCurveModel& v, const std::string& name) {
     return {AavsoTextField(name), AavsoTextField(v.m_szCheckStar), AavsoTextField(v.m_szChart)};
 }
 
+// Notes the first number field whose text is wider than the format allows.
+void NoteLongNumber(AavsoRows& out, const char* field, const std::string& text, std::size_t limit, double date) {
+    if (!out.longNumber && text.size() > limit) out.longNumber = AavsoLongField{field, text, limit, date};
+}
+
 // One row; none when the magnitude is missing. The notes come as a field already.
 bool AppendRow(AavsoRows& out, const RowContext& c, double date, float mag, float error, const char* filter,
                const char* trans, float checkMag, const std::string& notes) {
     if (!IsUsableMagnitude(mag)) return false;
-    std::string& t = out.text;
+    std::string merr = "na", kmag = "na";
+    if (IsUsableMagnitude(error)) AppendFormat(merr = "", "%5.4f", error);
+    if (IsUsableMagnitude(checkMag)) AppendFormat(kmag = "", "%5.3f", checkMag);
+    NoteLongNumber(out, "MERR", merr, kMerrWidth, date);
+    NoteLongNumber(out, "KMAG", kmag, kMagWidth, date);
+    if (!out.longNotes && notes.size() > kNotesWidth) out.longNotes = AavsoLongField{"NOTES", notes, kNotesWidth, date};
     ++out.rows;
-    if (IsUsableMagnitude(error) && IsUsableMagnitude(checkMag)) {
-        AppendFormat(t, "\n%s,%12.4f,%5.3f,%5.4f,%s,%s,STD,ENSEMBLE,na,%s,%5.3f,na,na,%s,%s", c.name.c_str(), date, mag,
-                     error, filter, trans, c.checkName.c_str(), checkMag, c.chart.c_str(), notes.c_str());
-        return true;
-    }
-    AppendFormat(t, "\n%s,%12.4f,%5.3f,", c.name.c_str(), date, mag);
-    if (IsUsableMagnitude(error))
-        AppendFormat(t, "%5.4f", error);
-    else
-        t += "na";
-    AppendFormat(t, ",%s,%s,STD,ENSEMBLE,na,%s,", filter, trans, c.checkName.c_str());
-    if (IsUsableMagnitude(checkMag))
-        AppendFormat(t, "%5.3f", checkMag);
-    else
-        t += "na";
-    t += ",na,na,";
-    t += c.chart;
-    t += ',';
-    t += notes;
+    AppendFormat(out.text, "\n%s,%12.4f,%5.3f,%s,%s,%s,STD,ENSEMBLE,na,%s,%s,na,na,%s,%s", c.name.c_str(), date, mag,
+                 merr.c_str(), filter, trans, c.checkName.c_str(), kmag.c_str(), c.chart.c_str(), notes.c_str());
     return true;
 }
 
@@ -154,6 +156,34 @@ std::optional<std::string> AavsoStarName(const std::string& starName) {
         name.erase(at, 1);
     }
     return name;
+}
+
+std::optional<AavsoLongField> AavsoLongTextField(const LightCurveModel& v, const std::string& name) {
+    const RowContext c = ContextOf(v, name);
+    if (c.name.size() > kNameWidth) return AavsoLongField{"NAME", c.name, kNameWidth, 0};
+    if (c.checkName.size() > kStarNameWidth) return AavsoLongField{"KNAME", c.checkName, kStarNameWidth, 0};
+    if (c.chart.size() > kStarNameWidth) return AavsoLongField{"CHART", c.chart, kStarNameWidth, 0};
+    return std::nullopt;
+}
+
+std::string AavsoAppendedParameters(const std::string& fileText, const LightCurveModel& v) {
+    std::optional<std::string> observer, date; // a line the file does not give is written
+    for (const std::string_view raw : platform::splitLines(fileText)) {
+        const std::string line = platform::trim(raw);
+        const std::size_t equals = line.find('=');
+        if (line.empty() || line[0] != '#' || equals == std::string::npos) continue;
+        const std::string_view key = std::string_view(line).substr(1, equals - 1);
+        if (platform::equalsNoCase(key, "OBSCODE")) observer = platform::trim(line.substr(equals + 1));
+        if (platform::equalsNoCase(key, "DATE")) date = platform::trim(line.substr(equals + 1));
+    }
+    const std::string ownObserver =
+        platform::trim(std::string_view(v.m_szBavCode, strnlen(v.m_szBavCode, sizeof v.m_szBavCode)));
+    const char* ownDate = v.m_nHJD == 1 ? "HJD" : "JD";
+    std::string t;
+    if (!observer || !platform::equalsNoCase(*observer, ownObserver))
+        AppendFormat(t, "\n#OBSCODE=%s", ownObserver.c_str());
+    if (!date || !platform::equalsNoCase(*date, ownDate)) AppendFormat(t, "\n#DATE=%s", ownDate);
+    return t;
 }
 
 std::string AavsoTextField(const std::string& text) {

@@ -17,6 +17,23 @@ namespace orvane {
 // blank nor "_".
 std::optional<std::string> AavsoStarName(const std::string& starName);
 
+// A field wider than the format allows: its name, its text, the width allowed, and for a number the DATE of its
+// row.
+struct AavsoLongField {
+    std::string field;
+    std::string text;
+    std::size_t limit = 0;
+    double date = 0;
+};
+
+// The first of NAME (30 characters), KNAME and CHART (20 each) that is too wide; CNAME and CMAG are fixed texts.
+std::optional<AavsoLongField> AavsoLongTextField(const LightCurveModel& model, const std::string& name);
+
+// Rows appended to an AAVSO file follow the last "#OBSCODE=" and "#DATE=" lines before them. Where the model's
+// observer code or date type (JD or HJD) differs from the file's, the lines to write before the rows, each
+// beginning with "\n"; else nothing.
+std::string AavsoAppendedParameters(const std::string& fileText, const LightCurveModel& model);
+
 // A text as one field: empty or blank gives "na", ',' and ';' become blanks, line breaks too.
 std::string AavsoTextField(const std::string& text);
 
@@ -32,6 +49,10 @@ struct AavsoRows {
     int colourRows = 0; // B, V, R rows (transformed data)
     // Check-star means over the switched-on points (light curve) or the star means (averaged): G, B, R.
     float checkMean[3] = {};
+    // The first MERR (6 characters) or KMAG (8 characters) that is too wide.
+    std::optional<AavsoLongField> longNumber;
+    // The first NOTES (camera and telescope, 100 characters) that is too wide.
+    std::optional<AavsoLongField> longNotes;
 };
 
 // The rows of the light curve; with m_bDayAveraged, one set per night (a run of switched-on points of one whole

@@ -28,7 +28,7 @@ bool HasForbiddenReportCharacter(const std::string& folder, const std::string& n
     const std::string path = folder + name;
     for (std::size_t i = 1; i < path.size(); ++i) {
         if (path[i] == '/' && i < folder.size()) continue;
-        if (std::strchr("#%&<>/{}|;", path[i]) != nullptr) return true;
+        if (std::strchr(kForbiddenNameCharacters, path[i]) != nullptr) return true;
     }
     return false;
 }

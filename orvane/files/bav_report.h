@@ -22,8 +22,12 @@ std::optional<BavReportStar> SplitBavReportStar(const std::string& starName);
 // "<first>_<rest>_<JDmin>_<observer codes>_report.txt" (or "_report_4xbin.txt").
 std::string BavReportName(const LightCurveModel& model, const BavReportStar& star);
 
-// Whether folder and name, after their first character, hold one of "#%&<>/{}|;"; the folder's own '/'
-// separators do not count.
+// Characters a star name may not hold in a report, and the message that says so.
+constexpr const char* kForbiddenNameCharacters = "#%&<>/{}|;";
+constexpr const char* kForbiddenNameText = "Sonderzeichen  #%&<>/{}|  im Sternnamen sind nicht erlaubt";
+
+// Whether folder and name, after their first character, hold one of the forbidden characters; the folder's own
+// '/' separators do not count.
 bool HasForbiddenReportCharacter(const std::string& folder, const std::string& name);
 
 std::string ComposeBavReport(const LightCurveModel& model);

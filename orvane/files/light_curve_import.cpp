@@ -1,9 +1,13 @@
 #include "orvane/files/light_curve_import.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "orvane/files/magnitude.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace orvane {
@@ -116,7 +120,9 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     v.m_nPoints = 0;
     v.m_nPointsBeforeAdd = 0;
     v.m_nDataSet = 0;
-    v.ClearFoundExtrema(); // the extrema found belong to the curve before
+    v.ClearFoundExtrema();   // the extrema found belong to the curve before
+    v.m_dStarFluxSum[1] = 0; // and so does the flux reference of the transparency curve
+    v.m_bDayAveraged = 0;    // night means were made of the curve before
     v.m_strDataFile[0] = path;
     platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, path);
 }
@@ -126,6 +132,29 @@ void ShowWindowTitle(platform::Host& host, platform::MainFrame* mainWnd, const s
         mainWnd->setWindowText(title);
     else
         host.setMainTitle(title);
+}
+
+std::string UnreadableFileText(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return "File existiert nicht";
+    int cause = error ? error.value() : 0;
+    if (cause == 0 && std::filesystem::is_directory(status)) cause = EISDIR;
+    if (cause == 0) {
+        errno = 0;
+        if (std::FILE* file = std::fopen(path.c_str(), "rb"))
+            std::fclose(file);
+        else
+            cause = errno;
+    }
+    return "File kann nicht gelesen werden:\n" +
+           (cause != 0 ? platform::describeError(cause) : std::string("Lesefehler"));
+}
+
+std::optional<std::string> ReadDataFileText(platform::Host& host, const std::string& path, const std::string& caption) {
+    std::optional<std::string> text = platform::readWholeFile(path);
+    if (!text) host.messageBox(UnreadableFileText(path), caption);
+    return text;
 }
 
 bool TakeDataFile(LightCurveModel& v, platform::Host& host, const std::string& path) {

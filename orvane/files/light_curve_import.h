@@ -6,6 +6,7 @@
 // peranso_file.h, astap_file.h, jd_mag_file.h); the window's members do the asking and the writing.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,13 @@ void ShowWindowTitle(platform::Host& host, platform::MainFrame* mainWnd, const s
 // each way; a channel without magnitudes gets the empty range 33.3 down to -10. Period = JD span, epoch = smallest
 // JD. Without such a point ranges, period and epoch stay.
 void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels);
+
+// Why a data file could not be read: "File existiert nicht" only when nothing is at the path; otherwise
+// "File kann nicht gelesen werden:" and the system's words for the cause (no permission, a folder, ...).
+std::string UnreadableFileText(const std::string& path);
+
+// The whole text of a data file; none, after a message with the text above and `caption`, when it cannot be read.
+std::optional<std::string> ReadDataFileText(platform::Host& host, const std::string& path, const std::string& caption);
 
 // Makes the path the file to read and records it as the next data file; false, with a message, when the
 // window holds no further data file or the path does not fit.

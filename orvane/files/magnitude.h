@@ -1,8 +1,8 @@
 #pragma once
 
-// Differential photometry of a light curve against an ensemble of comparison stars, and the summer-time rule
-// of clock times. These functions know nothing of windows or hosts: they work on plain arrays and the light-curve
-// model, so the light-curve window, the tests and the benchmarks call them alike.
+// Differential photometry of a light curve against an ensemble of comparison stars. These functions know
+// nothing of windows or hosts: they work on plain arrays and the light-curve model, so the light-curve window,
+// the tests and the benchmarks call them alike.
 
 #include <cmath>
 #include <cstddef>
@@ -10,13 +10,6 @@
 #include "orvane/model/light_curve_model.h"
 
 namespace orvane {
-
-// Summer time by the European rule in whole days: from the last Sunday of March through the day before the last
-// Sunday of October. Months outside 1 .. 12 are winter time.
-bool IsSummerTime(int year, int month, int day);
-
-// Day of the week, 0 = Sunday .. 6 = Saturday.
-int DayOfWeek(int year, int month, int day);
 
 // -2.5 log10(x): the logarithm in double precision, rounded to single precision before it is scaled. The
 // decimal logarithm goes through the natural one (times log10 e), which is markedly faster and agrees with it
@@ -80,22 +73,5 @@ PhotometryRun MeasureMagnitudes(const PhotometryInput& input, const PhotometryOu
 // and coefficients in, its magnitude planes out.
 PhotometryInput PhotometryOf(LightCurveModel& v, int stars, int points);
 PhotometryOutput MagnitudesOf(LightCurveModel& v);
-
-struct MagnitudeStatistics {
-    float mean = 0;
-    float sigma = 0; // sample standard deviation; 0 with fewer than two values
-};
-
-// Mean and scatter of one star's magnitudes over the points that are switched on (JD above 0), leaving out
-// magnitudes that are not finite or stand for none. Without any such value the mean is 0.
-MagnitudeStatistics MagnitudeStatisticsOf(const float* magnitudes, const double* jd, int points);
-
-// The same of rows 0 .. rows-1 of a plane (row k at first + k * stride), several rows at once.
-void MagnitudeStatisticsOfRows(const float* first, std::ptrdiff_t stride, int rows, const double* jd, int points,
-                               MagnitudeStatistics* out);
-
-// The magnitude of the mean of each row's values over all points 0 .. points-1 (row k at first + k * stride),
-// each summed in the order of its points.
-void MeanMagnitudesOfRows(const double* first, std::ptrdiff_t stride, int rows, int points, float* out);
 
 } // namespace orvane

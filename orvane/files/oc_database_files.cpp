@@ -98,7 +98,7 @@ std::string StarNameOfLcdbFile(std::string_view fileName) {
     std::string name(fileName);
     if (name.size() >= 4 && platform::equalsNoCase(std::string_view(name).substr(name.size() - 4), ".txt"))
         name.resize(name.size() - 4);
-    if (name.size() > 3) name.insert(3, " ");
+    if (name.size() > 3) name.insert(name.begin() + 3, ' ');
     return name;
 }
 
@@ -119,7 +119,7 @@ std::string LcdbAppendText(std::string_view fileText, double minimumHel, double 
     std::string text;
     if (IsTimingAbove(minimumHel, 2400000) && !held(minimumHel)) text += LcdbRecord(minimumHel, observer, "MINp");
     if (IsTimingAbove(maximumHel, 2400000) && !held(maximumHel)) text += LcdbRecord(maximumHel, observer, "MAXp");
-    if (!text.empty() && !fileText.empty() && fileText.back() != '\n') text.insert(0, "\n");
+    if (!text.empty() && !fileText.empty() && fileText.back() != '\n') return '\n' + text;
     return text;
 }
 

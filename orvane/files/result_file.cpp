@@ -153,8 +153,9 @@ private:
             if (fields == 3 && platform::scanInt(in, t.starY[index])) ++fields;
             if (fields == 4 && platform::scanToken(in, t.starNames[index], kStarNameSize)) ++fields;
             if (fields == 5 && platform::scanFloat(in, t.magV[index])) ++fields;
-            if (colour_ && fields == 6 && platform::scanFloat(in, t.magB[index])) ++fields;
-            if (colour_ && fields == 7 && platform::scanFloat(in, t.magR[index])) ++fields;
+            // One-colour lines carry B and R as well; the calculation does not use them, the reports list them.
+            if (fields == 6 && platform::scanFloat(in, t.magB[index])) ++fields;
+            if (fields == 7 && platform::scanFloat(in, t.magR[index])) ++fields;
         }
         if (fields < needed)
             noteOnce(shortLineNoted_,

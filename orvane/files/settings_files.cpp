@@ -1,10 +1,13 @@
 #include "orvane/files/settings_files.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <initializer_list>
+#include <optional>
+#include <vector>
 
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -50,12 +53,25 @@ private:
     int missing_ = 0;
 };
 
-bool WriteKeys(const std::string& path,
-               std::initializer_list<std::pair<const char*, std::pair<const char*, std::string>>> keys) {
-    bool ok = true;
-    for (const auto& [section, entry] : keys)
-        ok = platform::writeProfileString(path, section, entry.first, entry.second) && ok;
-    return ok;
+struct Key {
+    const char* section;
+    std::string key;
+    std::string value;
+};
+
+// Writes the keys in order. A file is saved whole or not at all: when a key cannot be written, the file goes
+// back to what it was (a file the save made goes again).
+bool WriteKeys(const std::string& path, const std::vector<Key>& keys) {
+    const std::optional<std::string> old = platform::readWholeFile(path);
+    for (const Key& k : keys) {
+        if (platform::writeProfileString(path, k.section, k.key, k.value)) continue;
+        if (old)
+            platform::writeWholeFile(path, *old);
+        else
+            std::remove(path.c_str());
+        return false;
+    }
+    return true;
 }
 
 SettingsFileResult Outcome(int missingCounted) {
@@ -67,7 +83,9 @@ SettingsFileResult Outcome(int missingCounted) {
 
 bool Readable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
 
-std::string OrUnderscore(const std::string& text) { return text.empty() ? "_" : text; }
+constexpr const char* kEmptyFieldMark = "_";
+
+std::string OrEmptyFieldMark(const std::string& text) { return text.empty() ? kEmptyFieldMark : text; }
 
 } // namespace
 
@@ -88,13 +106,13 @@ SettingsFileResult ReadCameraFile(const std::string& path, CameraFileFields& fie
 }
 
 bool WriteCameraFile(const std::string& path, const CameraFileFields& f) {
-    return WriteKeys(path, {{"Camera", {"Name", f.camera}},
-                            {"Camera", {"Chipsize", f.chipSize}},
-                            {"Camera", {"Pixelabstand", f.pixelPitch}},
-                            {"Camera", {"Binning", f.binning}},
-                            {"Camera", {"ISO", f.iso}},
-                            {"Telescope", {"Name", f.telescope}},
-                            {"Telescope", {"Brennweite", f.focalLength}}});
+    return WriteKeys(path, {{"Camera", "Name", f.camera},
+                            {"Camera", "Chipsize", f.chipSize},
+                            {"Camera", "Pixelabstand", f.pixelPitch},
+                            {"Camera", "Binning", f.binning},
+                            {"Camera", "ISO", f.iso},
+                            {"Telescope", "Name", f.telescope},
+                            {"Telescope", "Brennweite", f.focalLength}});
 }
 
 SettingsFileResult ReadObserverFile(const std::string& path, ObserverFileFields& fields) {
@@ -113,11 +131,11 @@ SettingsFileResult ReadObserverFile(const std::string& path, ObserverFileFields&
 }
 
 bool WriteObserverFile(const std::string& path, const ObserverFileFields& f) {
-    return WriteKeys(path, {{"Beobachter", {"Name", f.name}},
-                            {"Beobachter", {"Ort", f.location}},
-                            {"Beobachter", {"Kurzel", f.code}},
-                            {"Beobachter2", {"Name", f.name2}},
-                            {"Beobachter2", {"Kurzel", f.code2}}});
+    return WriteKeys(path, {{"Beobachter", "Name", f.name},
+                            {"Beobachter", "Ort", f.location},
+                            {"Beobachter", "Kurzel", f.code},
+                            {"Beobachter2", "Name", f.name2},
+                            {"Beobachter2", "Kurzel", f.code2}});
 }
 
 SettingsFileResult ReadStarFile(const std::string& path, StarFileFields& fields, bool readFilter) {
@@ -157,35 +175,41 @@ SettingsFileResult ReadStarFile(const std::string& path, StarFileFields& fields,
     keys.number("VAR", "KEpoche", f.catEpoch);
     keys.text("VAR", "Typ", 20, f.type);
     if (readFilter) keys.text("Camera", "Filter", 100, f.filter);
+    f.bavName = WithoutEmptyFieldMark(f.bavName);
+    f.type = WithoutEmptyFieldMark(f.type);
+    if (readFilter) f.filter = WithoutEmptyFieldMark(f.filter);
     fields = f;
     return Outcome(keys.missing());
 }
 
 bool WriteStarFile(const std::string& path, const StarFileFields& f) {
     using platform::format;
-    bool ok = WriteKeys(path, {{"StarName", {"name", f.name}},
-                               {"StarName", {"BAVname", OrUnderscore(f.bavName)}},
-                               {"FPeriode", {"FPeriode", format("%.6f", f.fourierPeriod)}},
-                               {"Extrema", {"AuswahlMax", format("%i", f.extremaMax)}},
-                               {"Extrema", {"AuswahlMin", format("%i", f.extremaMin != 0 ? 1 : 0)}}});
-    for (int k = 0; k < 5 && ok; ++k) {
+    std::vector<Key> keys = {{"StarName", "name", f.name},
+                             {"StarName", "BAVname", OrEmptyFieldMark(f.bavName)},
+                             {"FPeriode", "FPeriode", format("%.6f", f.fourierPeriod)},
+                             {"Extrema", "AuswahlMax", format("%i", f.extremaMax)},
+                             {"Extrema", "AuswahlMin", format("%i", f.extremaMin != 0 ? 1 : 0)}};
+    for (int k = 0; k < 5; ++k) {
         const std::string number = std::to_string(k + 1);
-        ok = WriteKeys(path, {{"CompStars", {("Name" + number).c_str(), f.compNames[k]}},
-                              {"CompStars", {("mag" + number).c_str(), format("%.3f", f.compMags[k])}}});
+        keys.push_back({"CompStars", "Name" + number, f.compNames[k]});
+        keys.push_back({"CompStars", "mag" + number, format("%.3f", f.compMags[k])});
     }
-    return ok && WriteKeys(path, {{"Coord", {"RAh", format("%i", f.raH)}},
-                                  {"Coord", {"RAm", format("%.3f", f.raMin)}},
-                                  {"Coord", {"DE", format("%.3f", f.deDeg)}},
-                                  {"ERROR", {"Max", format("%.3f", f.errMax)}},
-                                  {"ERROR", {"Min", format("%.3f", f.errMin)}},
-                                  {"ERROR", {"Minuten", format("%i", f.errUnit)}},
-                                  {"VALID", {"Cvalid", format("%i", f.compValid)}},
-                                  {"Fourier", {"Koeff", format("%i", f.fourierOrder)}},
-                                  {"VAR", {"KPeriode", format("%.9lf", f.catPeriod)}},
-                                  {"VAR", {"KEpoche", format("%.6lf", f.catEpoch)}},
-                                  {"VAR", {"Typ", OrUnderscore(f.type)}},
-                                  {"Camera", {"Filter", OrUnderscore(f.filter)}}});
+    keys.insert(keys.end(), {{"Coord", "RAh", format("%i", f.raH)},
+                             {"Coord", "RAm", format("%.3f", f.raMin)},
+                             {"Coord", "DE", format("%.3f", f.deDeg)},
+                             {"ERROR", "Max", format("%.3f", f.errMax)},
+                             {"ERROR", "Min", format("%.3f", f.errMin)},
+                             {"ERROR", "Minuten", format("%i", f.errUnit)},
+                             {"VALID", "Cvalid", format("%i", f.compValid)},
+                             {"Fourier", "Koeff", format("%i", f.fourierOrder)},
+                             {"VAR", "KPeriode", format("%.9lf", f.catPeriod)},
+                             {"VAR", "KEpoche", format("%.6lf", f.catEpoch)},
+                             {"VAR", "Typ", OrEmptyFieldMark(f.type)},
+                             {"Camera", "Filter", OrEmptyFieldMark(f.filter)}});
+    return WriteKeys(path, keys);
 }
+
+std::string WithoutEmptyFieldMark(const std::string& text) { return text == kEmptyFieldMark ? std::string() : text; }
 
 int StarCountOf(const float (&compMags)[5]) {
     for (int star = 2; star <= 5; ++star)
@@ -194,7 +218,7 @@ int StarCountOf(const float (&compMags)[5]) {
 }
 
 bool IsRefusedNamePart(std::string_view part) {
-    if (part.empty() || part.find("..") != std::string_view::npos) return true;
+    if (part.find("..") != std::string_view::npos) return true;
     for (unsigned char c : part)
         if (c == '/' || c == '\\' || c == ';' || c < 0x20 || c == 0x7f) return true;
     return false;

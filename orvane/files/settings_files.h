@@ -3,7 +3,7 @@
 // The small files in which the light-curve settings keep an instrument, the observers and a star: camera files
 // (.cam) and observer files (.obs) in the program folder's userFiles, star files (.star) in its starFiles. All
 // three are ini files read and written key by key. Plain functions over plain fields; the settings dialog asks
-// and tells.
+// and tells. A writer that returns false has left the file as it was (or, when it made the file, removed it).
 
 #include <string>
 #include <string_view>
@@ -56,17 +56,21 @@ SettingsFileResult ReadObserverFile(const std::string& path, ObserverFileFields&
 bool WriteObserverFile(const std::string& path, const ObserverFileFields& fields);
 
 // The filter is taken only when readFilter is set (the dialog's filter field is empty). A secondary minimum
-// together with a minimum reads as the minimum.
+// together with a minimum reads as the minimum. A BAV name, type or filter of "_" reads as empty.
 SettingsFileResult ReadStarFile(const std::string& path, StarFileFields& fields, bool readFilter);
 // Writes a secondary minimum as the minimum (AuswahlMin=1), an empty BAV name, type or filter as "_".
 bool WriteStarFile(const std::string& path, const StarFileFields& fields);
+
+// A star file keeps an empty BAV name, type or filter as the mark "_". It stands for "no value": read back it is
+// the empty text again, so it never reaches a report, a file name or the screen as if it were one.
+std::string WithoutEmptyFieldMark(const std::string& text);
 
 // The star count a star file gives: 6, or 5, 4, 3, 2 when comparison star 5, 4, 3, 2 has magnitude 0 (the
 // brightest-numbered star without a magnitude ends the ensemble).
 int StarCountOf(const float (&compMags)[5]);
 
-// True when a part of a file name given by the user cannot be used as one: empty, with '/', '\', ';', a control
-// character, or "..".
+// True when a part of a file name given by the user cannot stand in one: with '/', '\', ';', a control
+// character, or "..". An empty part may (an observer file without a location); callers that need a name say so.
 bool IsRefusedNamePart(std::string_view part);
 
 } // namespace orvane

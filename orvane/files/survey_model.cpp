@@ -19,25 +19,15 @@ void SetText(char* member, std::size_t size, const char* text) { copyText(member
 
 } // namespace
 
-std::optional<std::string> ChooseSurveyFile(platform::Host& host, const char* initialName, const char* cancelText) {
+std::optional<std::string> ChooseSurveyFile(platform::Host& host, const char* initialName) {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::Open;
-    request.defaultExtension = ""; // the two blanks of the original mean none
+    request.defaultExtension = ""; // no extension is added to a name typed without one
     request.initialName = initialName;
     request.hideReadOnly = true;
     const std::vector<std::string> paths = host.fileDialog(request);
-    if (paths.empty()) {
-        host.messageBox(cancelText);
-        return std::nullopt;
-    }
+    if (paths.empty()) return std::nullopt;
     return paths.front();
-}
-
-std::optional<std::string> ReadSurveyFileText(platform::Host& host, const std::string& path,
-                                              const std::string& caption) {
-    std::optional<std::string> text = platform::readWholeFile(path);
-    if (!text) host.messageBox("File existiert nicht", caption);
-    return text;
 }
 
 void ShowSurveyNotices(platform::Host& host, const std::vector<SurveyNotice>& notices) {
@@ -116,6 +106,7 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     v.m_nComputeMode = 1;
     v.ClearFoundExtrema(); // the extrema found belong to the curve before
     v.m_b4xBinned = 0;
+    v.m_bDayAveraged = 0; // night means were made of the curve before
 
     const float magMaxStart = c.twoChannels ? -100.0f : -10.0f;
     const SurveyRanges ranges = SurveyRangesOf(v.m_dJD, v.m_fMag, n, c.jdThreshold, c.magStep, magMaxStart);

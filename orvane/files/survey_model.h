@@ -30,11 +30,8 @@ struct SurveyHeaderTexts {
     const char* chart;
 };
 
-// The file dialog of the survey readers; none, after the message, when cancelled.
-std::optional<std::string> ChooseSurveyFile(platform::Host& host, const char* initialName, const char* cancelText);
-// The file's text; none, after "File existiert nicht" with the caption, when it cannot be read.
-std::optional<std::string> ReadSurveyFileText(platform::Host& host, const std::string& path,
-                                              const std::string& caption);
+// The file dialog of the survey readers; none, without a word, when cancelled.
+std::optional<std::string> ChooseSurveyFile(platform::Host& host, const char* initialName);
 void ShowSurveyNotices(platform::Host& host, const std::vector<SurveyNotice>& notices);
 
 // Source flags: the comparison strip off, every survey flag cleared, then the reader's own.

@@ -66,7 +66,7 @@ OCListParse ParseTomFile(std::string_view text, const OCStarName& star, const To
     std::string line;
     for (std::string_view raw : platform::splitLines(text)) {
         if (columns) {
-            line.assign(" ");
+            line.assign(1, ' ');
             line.append(raw);
             std::replace(line.begin(), line.end(), '\t', ' ');
         } else {

@@ -333,6 +333,7 @@ struct LightCurveModel {
     int m_nFourierMode;
     double m_dFourierRms;
     double m_dFourierShift;
+    double m_dFourierOrigin; // time of angle 0 of the coefficients, kept from their fit; 0 before any fit
     float m_fMaxDeriv1;
     float m_fMaxDeriv2;
     int m_bFitRunning;

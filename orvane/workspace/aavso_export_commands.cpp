@@ -4,6 +4,7 @@
 #include <string>
 
 #include "orvane/files/aavso_export.h"
+#include "orvane/files/bav_report.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -16,15 +17,54 @@ constexpr const char* kNothingToWrite = "Nichts zu schreiben: keine gültigen Me
 
 bool AllColourTermsZero(const float* t) { return t[0] == 0 && t[1] == 0 && t[2] == 0; }
 
+// The message for a text field wider than the format allows: the user shortens it in the settings.
+void RefuseLongText(platform::Host& h, const AavsoLongField& field) {
+    h.messageBox(platform::format("%s darf höchstens %zu Zeichen lang sein:\n%s\n\nÄndern in Light curve/Settings.",
+                                  field.field.c_str(), field.limit, field.text.c_str()),
+                 "Abbruch:");
+}
+
+// The star name as NAME: none, after the message, when it has no blank or "_", holds a character a report may
+// not hold, or the name, check star or chart is wider than the format allows.
+std::optional<std::string> CheckedName(CPeriodView& v) {
+    platform::Host& h = v.host();
+    const std::optional<std::string> name = AavsoStarName(v.m_strStarName);
+    if (!name) {
+        h.messageBox("Name muss _ oder Space enthalten", "Abbruch:");
+        return std::nullopt;
+    }
+    if (v.m_strStarName.find_first_of(kForbiddenNameCharacters) != std::string::npos) {
+        h.messageBox(kForbiddenNameText, "Abbruch");
+        return std::nullopt;
+    }
+    if (const std::optional<AavsoLongField> field = AavsoLongTextField(v, *name)) {
+        RefuseLongText(h, *field);
+        return std::nullopt;
+    }
+    return name;
+}
+
+// False, after the message, when a NOTES, MERR or KMAG of the rows is wider than the format allows.
+bool RowsFit(CPeriodView& v, const AavsoRows& rows) {
+    if (rows.longNotes) {
+        RefuseLongText(v.host(), *rows.longNotes);
+        return false;
+    }
+    if (!rows.longNumber) return true;
+    const AavsoLongField& field = *rows.longNumber;
+    v.host().messageBox(platform::format("%s darf höchstens %zu Zeichen lang sein: %s in der Zeile mit DATE %.4f\n\n"
+                                         "Den Messpunkt prüfen oder ausschalten.",
+                                         field.field.c_str(), field.limit, field.text.c_str(), field.date),
+                        "Abbruch:");
+    return false;
+}
+
 } // namespace
 
 void CPeriodView::OnBavAavsoLightCurve() {
     platform::Host& h = host();
-    const std::optional<std::string> name = AavsoStarName(m_strStarName);
-    if (!name) {
-        h.messageBox("Name muss _ oder Space enthalten", "Abbruch:");
-        return;
-    }
+    const std::optional<std::string> name = CheckedName(*this);
+    if (!name) return;
     if (m_b4xBinned == 1 && m_bDayAveraged == 1) {
         h.messageBox(" MittelWert4==1 UND  tagesMittel== TRUE, das geht nicht", "ABBRUCH:");
         return;
@@ -50,6 +90,7 @@ void CPeriodView::OnBavAavsoLightCurve() {
         h.messageBox(kNothingToWrite, "Abbruch:");
         return;
     }
+    if (!RowsFit(*this, rows)) return;
     if (rows.colourRows > 0 && AllColourTermsZero(m_fTrans))
         h.messageBox("Tr, Tv und Tg sind 0.0, das kann nicht Farbtransformation sein", "WARNUBG!!");
 
@@ -74,11 +115,8 @@ void CPeriodView::OnBavAavsoLightCurve() {
 
 void CPeriodView::OnBavAavsoReportAverage() {
     platform::Host& h = host();
-    const std::optional<std::string> name = AavsoStarName(m_strStarName);
-    if (!name) {
-        h.messageBox("Name muss _ oder Space enthalten", "Abbruch:");
-        return;
-    }
+    const std::optional<std::string> name = CheckedName(*this);
+    if (!name) return;
     if (std::string(m_szCheckStar).find("na") != std::string::npos)
         h.messageBox("KNAME (check star) ist nicht eingegeben", "Warnung:");
     const std::string filter = m_szFilter;
@@ -94,6 +132,7 @@ void CPeriodView::OnBavAavsoReportAverage() {
         h.messageBox(kNothingToWrite, "Abbruch:");
         return;
     }
+    if (!RowsFit(*this, rows)) return;
 
     bool append = false;
     if (!m_strExportFile.empty())
@@ -113,7 +152,10 @@ void CPeriodView::OnBavAavsoReportAverage() {
     if (rows.colourRows > 0 && AllColourTermsZero(m_fTrans))
         h.messageBox("Tr, Tv und Tg sind 0.0, das kann nicht Farbtransformation sein", "WARNUBG!!");
 
-    const std::string text = header ? AavsoHeader(*this, true) + rows.text : rows.text;
+    // Appended rows follow the file's last observer code and date type: where these differ, they are given again.
+    const std::string text =
+        header ? AavsoHeader(*this, true) + rows.text
+               : AavsoAppendedParameters(platform::readWholeFile(path).value_or(""), *this) + rows.text;
     if (!WriteReportText(path, header ? "w" : "a", text)) return;
     m_strExportFile = path;
 

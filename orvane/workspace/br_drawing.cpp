@@ -54,7 +54,7 @@ void CPeriodView::DrawBRLayer(platform::Canvas& dc, const DrawingKit& kit) {
 
     // Cycle bands.
     dc.selectPen(kit.greyThin);
-    dc.textOut(50, 700, "0");
+    dc.textOut(50, 708, "0"); // below the lowest band's label, which reaches y 707
     const float c = OCCycles(*this);
     float t = 0;
     for (int band = 0; band <= 11 && t <= c; ++band, t += 0.1f * c) {
@@ -140,7 +140,7 @@ void CPeriodView::DrawBRLayer(platform::Canvas& dc, const DrawingKit& kit) {
     dc.selectFont(kit.small);
     const int shown = count < 50 ? count : 49;
     auto listLine = [&](int i, int y) {
-        dc.textOut(1630, y, format("%03i     %lf    %6.1f", i, m_dOCJD[i], JDToYear(m_dOCJD[i])));
+        dc.textOut(kOCListLeft, y, format("%03i     %lf    %6.1f", i, m_dOCJD[i], JDToYear(m_dOCJD[i])));
     };
     for (int i = 0; i < shown; ++i) listLine(i, 10 + 15 * i);
     if (count >= 50) listLine(count - 1, 13 + 15 * shown);

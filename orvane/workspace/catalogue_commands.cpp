@@ -16,6 +16,10 @@ namespace {
 
 const char kGcvsMissingText[] = "GCVS_iii.sdx Datei konnte nicht geöffnet werden";
 const char kNoCoordinatesText[] = "Stern kann nicht gesucht werden, es liegen keine Koordinaten vor";
+const char kOtherCoordinatesText[] =
+    "Stern kann nicht nach Koordinaten gesucht werden: diese Suche nimmt RA und DE aus einer ASAS-Datei.\n"
+    "Die Koordinaten der geladenen Lichtkurve sind anderer Herkunft.\n"
+    "Nach dem Namen suchen: Shift+G (Name im GCVS und VSX suchen).";
 const char kNoCoordinatesCaption[] = "Abbruch GCVS-Stern-Suche für ASAS-Sterne";
 const char kVsxSearchPage[] = "https://www.aavso.org/vsx/index.php?view=search.top";
 
@@ -78,15 +82,21 @@ std::string CPeriodView::SearchGcvsByCoordinates(const std::string& ra, const st
 }
 
 void CPeriodView::OnAsasSearchGcvs() {
-    if (std::strlen(m_szSurveyId1) <= 7 || std::strlen(m_szSurveyId2) <= 7) {
-        host().messageBox(kNoCoordinatesText, kNoCoordinatesCaption);
-        return;
-    }
     const std::string ra = m_szSurveyId1;
     std::string de = m_szSurveyId2;
-    if (de[0] != '-' && de[0] != '+') de = "+" + de;
-    if (!TargetOf(ra, de)) {
-        host().messageBox(kNoCoordinatesText, kNoCoordinatesCaption);
+    if (ra.empty() && de.empty()) {
+        // Coordinates of own photometry or of another survey are there, but are not what this search reads.
+        const bool others = !(m_nRAh == 0 && m_fRAmin == 0 && m_fDEdeg == 0) || m_fSurveyRA != 0 || m_fSurveyDE != 0;
+        host().messageBox(others ? kOtherCoordinatesText : kNoCoordinatesText, kNoCoordinatesCaption);
+        return;
+    }
+    const bool complete = ra.size() > 7 && de.size() > 7;
+    if (!de.empty() && de[0] != '-' && de[0] != '+') de = "+" + de;
+    if (!complete || !TargetOf(ra, de)) {
+        host().messageBox(platform::format("Stern kann nicht gesucht werden, die Koordinaten sind nicht lesbar:\n"
+                                           "RA= %s\nDE= %s",
+                                           m_szSurveyId1, m_szSurveyId2),
+                          kNoCoordinatesCaption);
         return;
     }
     const std::string result = SearchGcvsByCoordinates(ra, de, 0.002f);

@@ -1,6 +1,7 @@
 // The commands that clean, thin and correct the light curve: they ask and tell, the work is done by the plain
 // functions of orvane/analysis.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,11 +28,19 @@ bool ParseFinite(const std::string& text, float& value) {
     return true;
 }
 
+// After an edit that removes or merges points the whole curve is shown again: the count of valid points that
+// the texts and the MiniMax report give is that of the points left switched on.
+void CountValidPoints(CPeriodView& v) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    v.m_nPointsRead = static_cast<int>(std::count_if(v.m_dJD, v.m_dJD + n, [](double t) { return t > 0; }));
+}
+
 } // namespace
 
 void CPeriodView::OnDataCleaning() {
     std::vector<int> scratch;
     CleanPoints(*this, scratch);
+    CountValidPoints(*this);
     invalidate();
 }
 
@@ -69,12 +78,14 @@ void CPeriodView::OnToolbarAverageTwoValues() { AverageTwoValues(); }
 void CPeriodView::AverageTwoValues() {
     std::vector<int> scratch;
     AveragePointPairs(*this, scratch);
+    CountValidPoints(*this);
     invalidate();
 }
 
 void CPeriodView::OnAverageDay() {
     std::vector<int> scratch;
     AveragePointDays(*this, scratch);
+    CountValidPoints(*this);
     invalidate();
 }
 
@@ -88,6 +99,7 @@ void CPeriodView::OnBinningRVB() {
     }
     OnDataCleaning();
     CombineColourChannels(*this);
+    CountValidPoints(*this);
     ComputeStarStatistics();
     platform::copyText(m_szFilter, sizeof m_szFilter, "R+2V+B");
     invalidate();

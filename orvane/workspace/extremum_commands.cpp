@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "orvane/analysis/extrema.h"
 #include "orvane/workspace/input_dialogs.h"
@@ -57,12 +60,48 @@ std::optional<Timed> SearchExtremum(CPeriodView& v, Kind kind) {
     return timed;
 }
 
-// The search of one kind as the commands run it: the time and its magnitude into the members, then (unless
-// the finders' walk asks for none) the heliocentric time once, and a redraw. Returns what was found, before the
-// heliocentric step moves it.
-std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, bool heliocentric = true) {
-    const std::optional<Timed> timed = SearchExtremum(v, kind);
+// Why a time of the Fourier curve is no timing of the shown points: it lies before or after all of them, or in
+// a gap between them where the curve is not held by any point. Empty when it lies among them.
+std::string RefusalOfFittedTime(const CPeriodView& v, Kind kind, double t) {
+    std::vector<double> times;
+    const int n = std::clamp(v.m_nPoints, 0, kMaxPoints);
+    for (int i = 0; i < n; ++i)
+        if (v.m_dJD[i] > 0 && v.m_dJD[i] >= v.m_dJDmin && v.m_dJD[i] <= v.m_dJDmax) times.push_back(v.m_dJD[i]);
+    const extrema::Placement place = extrema::PlaceAmongPoints(std::move(times), t);
+    const char* what = kind == Kind::Maximum ? "Das Maximum" : "Das Minimum";
+    switch (place.where) {
+        case extrema::Placement::Where::AmongPoints: return {};
+        case extrema::Placement::Where::OutsidePoints:
+            return platform::format("%s der Fourier-Kurve bei JD %.5f liegt außerhalb der Messpunkte (JD %.5f bis "
+                                    "%.5f).\nDie Zeit wird nicht übernommen; der Ausschnitt sollte das Extremum "
+                                    "mit Messpunkten zeigen.",
+                                    what, t, place.before, place.after);
+        case extrema::Placement::Where::InGap:
+            return platform::format("%s der Fourier-Kurve bei JD %.5f liegt in einer Lücke der Messpunkte von %.0f "
+                                    "Minuten (JD %.5f bis %.5f).\nDie Zeit wird nicht übernommen.",
+                                    what, t, (place.after - place.before) * 1440, place.before, place.after);
+    }
+    return {};
+}
+
+// Who times: a command of the menu or the toolbar, or the finders' walk, which asks for no heliocentric time
+// and passes over an extremum it cannot take without a word.
+enum class Caller { Command, Finder };
+
+// The search of one kind as the commands run it: the time and its magnitude into the members, then the
+// heliocentric time once (not for the finders), and a redraw. A time of the Fourier curve away from the points
+// is refused. Returns what was found, before the heliocentric step moves it.
+std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, Caller caller = Caller::Command) {
+    std::optional<Timed> timed = SearchExtremum(v, kind);
+    if (timed && timed->method == Method::Fourier) {
+        const std::string refusal = RefusalOfFittedTime(v, kind, timed->found.time);
+        if (!refusal.empty()) {
+            if (caller == Caller::Command) v.host().messageBox(refusal, "Abbruch");
+            timed.reset();
+        }
+    }
     if (timed) {
+        const bool heliocentric = caller == Caller::Command;
         const bool maximum = kind == Kind::Maximum;
         float* mags = maximum ? v.m_fMaxMag : v.m_fMinMag;
         const float mag = static_cast<float>(timed->found.mag);
@@ -215,7 +254,7 @@ std::optional<Found> FitOneExtremum(CPeriodView& v, const FinderKind& finder, co
     }
     // The list keeps the times in the data's own time base; a warning per extremum about missing coordinates
     // would only stop the walk hundreds of times.
-    const std::optional<Found> found = TimeAndStore(v, finder.kind, false);
+    const std::optional<Found> found = TimeAndStore(v, finder.kind, Caller::Finder);
     if (finder.finalFit) v.FitFourierLeastSquares(order);
     v.invalidate();
     v.host().pump(kFinderPumps);

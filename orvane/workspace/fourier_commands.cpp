@@ -9,6 +9,7 @@
 #include "orvane/analysis/fourier_scans.h"
 #include "orvane/analysis/period_search.h"
 #include "orvane/workspace/period_view.h"
+#include "platform/text.h"
 
 namespace orvane {
 
@@ -46,27 +47,31 @@ std::vector<double> Angles(const std::vector<double>& time, double origin, doubl
 
 bool UsablePeriod(double period) { return period > 0 && std::isfinite(period); }
 
+// The time origin of the series: the one its coefficients were fitted at, so that narrowing or widening the
+// shown interval changes what is shown of the curve, not where it lies. Before any fit, the interval's start.
+double Origin(const LightCurveModel& v) { return v.m_dFourierOrigin != 0 ? v.m_dFourierOrigin : v.m_dJDmin; }
+
 } // namespace
 
 // ---- evaluation ----
 
 double CPeriodView::FourierValue(double t, int n) {
     return fourier::Value(m_dFourierA, m_dFourierB, ClampOrder(n),
-                          fourier::Theta(t, m_dJDmin, m_dFourierPeriod, fourier::kPiSingle));
+                          fourier::Theta(t, Origin(*this), m_dFourierPeriod, fourier::kPiSingle));
 }
 
 double CPeriodView::FourierDerivative(double t, int n) {
     return fourier::Derivative(m_dFourierA, m_dFourierB, ClampOrder(n),
-                               fourier::Theta(t, m_dJDmin, m_dFourierPeriod, fourier::kPiDouble));
+                               fourier::Theta(t, Origin(*this), m_dFourierPeriod, fourier::kPiDouble));
 }
 
 double CPeriodView::FourierSecondDerivative(double t, int n) {
     return fourier::SecondDerivative(m_dFourierA, m_dFourierB, ClampOrder(n),
-                                     fourier::Theta(t, m_dJDmin, m_dFourierPeriod, fourier::kPiSingle));
+                                     fourier::Theta(t, Origin(*this), m_dFourierPeriod, fourier::kPiSingle));
 }
 
 double CPeriodView::FourierValueShifted(double t, int n, float shift) {
-    const double theta = ((t - m_dJDmin) + shift) * 2.0 * fourier::kPiSingle / m_dFourierPeriod;
+    const double theta = ((t - Origin(*this)) + shift) * 2.0 * fourier::kPiSingle / m_dFourierPeriod;
     return fourier::Value(m_dFourierA, m_dFourierB, ClampOrder(n), theta);
 }
 
@@ -142,7 +147,7 @@ void CPeriodView::ComputeDerivativeMaxima() {
     }
 }
 
-CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n) {
+CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n, double* rmsBefore, double* rmsAfter) {
     n = ClampOrder(n);
     if (!BeginFourierFit(n)) return FitEnd::Refused;
     const IndexRange range = ActiveRange();
@@ -163,13 +168,21 @@ CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n) {
         if (count > 0) m_dFourierA[0] = sum / static_cast<float>(count);
     }
 
+    // The search goes on from the coefficients as they are, at their origin.
+    m_dFourierOrigin = Origin(*this);
     const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
-    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    const fourier::Basis basis(Angles(points.time, m_dFourierOrigin, m_dFourierPeriod), n);
     std::vector<double> x = fourier::ToColumns(m_dFourierA, m_dFourierB, n);
     std::vector<double> residual(points.mag);
     for (int j = 0; j < basis.columns(); ++j)
         for (int i = 0; i < basis.rows(); ++i) residual[i] -= x[j] * basis.column(j)[i];
     const double divisor = range.last - range.first - 1;
+    const auto rmsOf = [&] {
+        double sum = 0;
+        for (double r : residual) sum += r * r;
+        return std::sqrt(sum / divisor);
+    };
+    if (rmsBefore) *rmsBefore = rmsOf();
 
     for (int sweep = 1; sweep <= 49; ++sweep) {
         const float step = 0.005f / static_cast<float>(sweep);
@@ -179,10 +192,12 @@ CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n) {
         host().pump(30);
         if (m_bFitRunning == 0) {
             // Stopped by the right button: the coefficients of the last full sweep stay.
+            if (rmsAfter) *rmsAfter = rmsOf();
             EndFourierFit();
             return FitEnd::Stopped;
         }
     }
+    if (rmsAfter) *rmsAfter = rmsOf();
     ComputeDerivativeMaxima();
     host().beep(900, 100);
     EndFourierFit();
@@ -199,9 +214,11 @@ CPeriodView::FitEnd CPeriodView::RunFourierLeastSquares(int n) {
         m_dFourierA[i] = 0;
         m_dFourierB[i] = 0;
     }
-    // The exact least-squares series at the fixed base period, with the angles of FourierValue.
+    // The exact least-squares series at the fixed base period; its angles count from the start of the shown
+    // interval, and the coefficients keep that origin.
+    m_dFourierOrigin = m_dJDmin;
     const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
-    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    const fourier::Basis basis(Angles(points.time, m_dFourierOrigin, m_dFourierPeriod), n);
     fourier::FitLeastSquares(basis, points.mag, m_dFourierA, m_dFourierB);
     const double sum = fourier::SumSquares(basis, points.mag, fourier::ToColumns(m_dFourierA, m_dFourierB, n));
     m_dFourierRms = static_cast<float>(std::sqrt(sum / (range.last - range.first - 1)));
@@ -219,7 +236,7 @@ void CPeriodView::FourierGradient(int n) {
     const IndexRange range = ActiveRange();
     if (range.empty() || !UsablePeriod(m_dFourierPeriod)) return;
     const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
-    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    const fourier::Basis basis(Angles(points.time, Origin(*this), m_dFourierPeriod), n);
     const double divisor = std::max(1, range.last - range.first);
     std::vector<double> x = fourier::ToColumns(m_dFourierA, m_dFourierB, n);
     const double r0 = std::sqrt(fourier::SumSquares(basis, points.mag, x) / divisor);
@@ -248,7 +265,7 @@ void CPeriodView::FindFourierShift() {
     const FitPoints points = ScanPoints(*this);
     if (points.time.size() < 2 || m_nPoints < 2 || !UsablePeriod(m_dFourierPeriod)) return;
     const int n = ClampOrder(m_nFourierOrder);
-    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    const fourier::Basis basis(Angles(points.time, Origin(*this), m_dFourierPeriod), n);
     const fourier::ScanResult scan = fourier::ScanShifts(basis, points.mag, m_dFourierA, m_dFourierB, m_dFourierPeriod,
                                                          static_cast<float>(m_dFourierPeriod * 0.001));
     // Without a sum below the starting bound the shift and the mean error stay.
@@ -263,7 +280,7 @@ void CPeriodView::OnFourierMagFit() {
     const FitPoints points = ScanPoints(*this);
     if (points.time.size() < 2 || m_nPoints < 2 || !UsablePeriod(m_dFourierPeriod)) return;
     const int n = ClampOrder(m_nFourierOrder);
-    const fourier::Basis basis(Angles(points.time, m_dJDmin, m_dFourierPeriod), n);
+    const fourier::Basis basis(Angles(points.time, Origin(*this), m_dFourierPeriod), n);
     const float level = static_cast<float>(m_dFourierA[0]);
     const float shift = static_cast<float>(m_dFourierShift);
     const double delta = shift * 2.0 * fourier::kPiSingle / m_dFourierPeriod;
@@ -291,8 +308,18 @@ void CPeriodView::OnFourierApproximation() {
 }
 
 void CPeriodView::OnFourierContinue() {
-    if (RunFourierSearch(m_nFourierOrder) == FitEnd::Refused) return;
+    double before = 0, after = 0;
+    if (RunFourierSearch(m_nFourierOrder, &before, &after) == FitEnd::Refused) return;
     m_dFourierShift = 0;
+    // The search moves each coefficient in small steps; from the least-squares series of F it finds nothing
+    // better, and the curve would not move. The status line says what the run achieved.
+    const double beforeMmag = before * 1000, afterMmag = after * 1000;
+    host().setStatusText(
+        afterMmag < beforeMmag - 0.05
+            ? platform::format("Fourier-Approximation CONTINUE: mittlerer Fehler %.1f mmag (vorher %.1f mmag)",
+                               afterMmag, beforeMmag)
+            : platform::format("Fourier-Approximation CONTINUE: keine Verbesserung, mittlerer Fehler bleibt %.1f mmag",
+                               beforeMmag));
     invalidate();
 }
 

@@ -1,5 +1,8 @@
 // Heliocentric times of the loaded light curve: the timed maximum and minimum, and every point at once.
 
+#include <cmath>
+#include <optional>
+
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/workspace/period_view.h"
 
@@ -42,6 +45,14 @@ double CPeriodView::HeliocentricJD(double jd) const {
     return jd + HeliocentricCorrection(jd - 2400000.0, rightAscension, m_fDEdeg);
 }
 
+std::optional<double> CPeriodView::GeocentricJD(double hjd) const {
+    if (!HasCoordinates(*this) || !std::isfinite(hjd)) return std::nullopt;
+    // The correction changes by well under a second within its own size, so a few steps settle it.
+    double jd = hjd;
+    for (int step = 0; step < 3; ++step) jd = hjd - (HeliocentricJD(jd) - jd);
+    return jd;
+}
+
 void CPeriodView::ComputeJDmaximumhel() {
     ExtremumToHeliocentric(*this, m_dJDMaximum, m_dJDMaximumHel,
                            "JDmaximumhel kann nicht berechnet werden,\nKoordinaten sind RA=0 DE=0\n\n"
@@ -71,6 +82,8 @@ void CPeriodView::OnAllJDToJDhel() {
         if (m_dJD[i] > 0) m_dJD[i] = HeliocentricJD(m_dJD[i]); // switched-off points keep their time
     m_dJDmax = HeliocentricJD(m_dJDmax);
     m_dJDmin = HeliocentricJD(m_dJDmin);
+    // A fitted Fourier series moves with its points.
+    if (m_dFourierOrigin != 0) m_dFourierOrigin = HeliocentricJD(m_dFourierOrigin);
     m_dEpoch = m_dJDmin;
     m_nHJD = 1;
     invalidate();

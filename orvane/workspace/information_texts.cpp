@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "orvane/workspace/period_view.h"
@@ -20,6 +21,10 @@ template <std::size_t N>
 std::string Text(const char (&field)[N]) {
     return std::string(field, strnlen(field, N));
 }
+
+// The second title line as shown and reported: a saved star file keeps an empty one as "_", which stands for
+// nothing.
+std::string SubtitleText(const std::string& subtitle) { return platform::trim(subtitle) == "_" ? "" : subtitle; }
 
 // Phase of a time in the catalogue elements; 0 without a usable period.
 double CatalogueFraction(double t, double epoch, double period) {
@@ -67,7 +72,7 @@ void CPeriodView::UpdateRemarkTexts() {
     in.starNames = m_szStarNames;
     in.catalogueMags = m_fCompMagV;
     in.stars = m_nStars;
-    in.subtitle = m_strSubtitle;
+    in.subtitle = SubtitleText(m_strSubtitle);
     in.settingsNote = m_strSettingsNote;
     in.fourierMode = m_nFourierMode;
     in.fourierOrder = m_nFourierOrder;
@@ -84,7 +89,7 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
     dc.selectFont(kit.title);
     dc.textOut(10, 5, m_strStarName);
     dc.selectFont(kit.subtitle);
-    dc.textOut(10, 48, m_strSubtitle);
+    dc.textOut(10, 48, SubtitleText(m_strSubtitle));
     dc.selectFont(kit.large);
     const DateTimeRecord& first = m_date[0];
     const std::string startLine = first.year < 1801 ? format("Start: %s", JDToDateText(m_dJDmin).c_str())
@@ -258,11 +263,25 @@ void CPeriodView::DrawExtremumBlock(platform::Canvas& dc, const DrawingKit& kit,
     const char* geoForm = maximum ? "JDgeo: %9.5f   +/-%6.4f" : "JDgeo: %9.5f   +/-%5.4f";
     const char* helForm = maximum ? "JDhel: %9.5f  +/-%6.4f" : "JDhel: %9.5f  +/-%5.4f";
     const char* jdForm = maximum ? "JD:    %9.5f  +/-%6.4f" : "JD:    %9.5f  +/-%5.4f";
-    if (m_bSommerzeit == 1) dc.textOut(x, 650, format("MESZ: %s", JDToClockText(t, "MESZ").c_str()));
+    // The clock lines give the time of the observation: of heliocentric data the UT their heliocentric time
+    // came from; without the star's coordinates to find it, the heliocentric clock, labelled as such.
+    double clock = t;
+    const char* clockKind = "";
+    if (m_nHJD == 1) {
+        const std::optional<double> universal = GeocentricJD(hjd);
+        if (universal)
+            clock = *universal;
+        else
+            clockKind = " helioz.";
+    }
+    const auto clockLine = [&](int y, const char* zone, const char* gap) {
+        dc.textOut(x, y, format("%s%s:%s%s", zone, clockKind, gap, JDToClockText(clock, zone).c_str()));
+    };
+    if (m_bSommerzeit == 1) clockLine(650, "MESZ", " ");
     int magY;
     if (m_bNoCompStrip == 0) {
-        dc.textOut(x, 670, format("MEZ:   %s", JDToClockText(t, "MEZ").c_str()));
-        dc.textOut(x, 690, format("GMT:   %s", JDToClockText(t, "GMT").c_str()));
+        clockLine(670, "MEZ", "   ");
+        clockLine(690, "GMT", "   ");
         if (m_nHJD == 0) dc.textOut(x, 710, format(geoForm, jd, error));
         dc.textOut(x, 730, format(helForm, hjd, error));
         magY = 750;
@@ -299,8 +318,10 @@ void CPeriodView::DrawTimeAxisCaption(platform::Canvas& dc, const DrawingKit& ki
                                            : "Zeitachse  JD und UTC         Beginn: %i-%02i-%02i   %i:%02i";
             dc.textOut(x, y, format(form, first.year, first.month, first.day, first.hour, first.minute));
         }
+    } else if (m_fTimeDiff == 0 && m_dJD[0] > 2400000) {
+        // Without a date record of the first point, a general caption; never one over another.
+        dc.textOut(x, y, m_nHJD == 1 ? "Zeitachse HJD (Uhrzeit=UTC-helioz.)" : "Zeitachse (Uhrzeit=UTC)");
     }
-    if (m_fTimeDiff == 0 && m_dJD[0] > 2400000) dc.textOut(x, y, "Zeitachse (Uhrzeit=UTC)");
 }
 
 } // namespace orvane

@@ -49,32 +49,39 @@ bool MeetsColumns(const std::vector<std::pair<int, int>>& columns, int left, int
 void CPeriodView::DrawStarPositionMap(platform::Canvas& dc, const DrawingKit& kit) {
     if (m_bNoCompStrip != 0 || m_nComputeMode == 1 || m_nComputeMode == 2 || m_nStarFlagA[0] == 0) return;
     const long long x0 = m_nStarFlagA[0], y0 = m_nStarFlagB[0];
-    // The picture is taken to reach twice the variable's position. The map grows up and right from (1300, 700)
-    // and is scaled down further where it would reach the texts of the right-hand column above it or the
-    // window's edge.
-    constexpr long long kLeft = 1300, kBottom = 700, kMostWidth = 588, kMostHeight = 128;
+    // The picture is taken to reach twice the variable's position. The map grows up and right from (1300, 700);
+    // it stays left of column 1400, where the view's pictures (BMP, the MiniMax PNG) end, moving left towards
+    // the right-hand column where it is wider than the room at 1300, and is scaled down further where it would
+    // reach that column or the texts above it.
+    constexpr long long kLeft = 1300, kBottom = 700, kMostLeft = 1070, kMostRight = 1398, kMostHeight = 128;
+    constexpr long long kMostWidth = kMostRight - kMostLeft - 2;
     long long u = x0 > 1000 ? 8 : 5;
     u = std::max(
         {u, (2 * std::llabs(x0) + kMostWidth - 1) / kMostWidth, (2 * std::llabs(y0) + kMostHeight - 1) / kMostHeight});
-    const auto mapX = [&](long long x) { return static_cast<int>(kLeft + x / u); };
+    const long long left = std::min(kLeft, kMostRight - 2 - 2 * std::llabs(x0) / u);
+    const auto mapX = [&](long long x) { return static_cast<int>(left + x / u); };
     const auto mapY = [&](long long y) { return static_cast<int>(kBottom - y / u); };
-    const platform::Rect box{static_cast<int>(kLeft), mapY(2 * y0) + 2, mapX(2 * x0) + 2,
-                             static_cast<int>(kBottom) + 2};
+    const platform::Rect box{static_cast<int>(left), mapY(2 * y0) + 2, mapX(2 * x0) + 2, static_cast<int>(kBottom)};
     dc.selectPen(kit.greyThin);
-    dc.rectangle(box.left, static_cast<int>(kBottom), box.right, box.top);
+    dc.rectangle(box.left, box.bottom, box.right, box.top);
     dc.selectPen(kit.lightRedThick);
     dc.rectangle(mapX(x0), mapY(y0), mapX(x0) + 2, mapY(y0) + 2);
     dc.selectFont(kit.small);
-    // A label at its star's place; a star outside the map gets none.
+    // A label at its star's place, moved in where it would cross the frame; a star outside the map gets none.
     const auto label = [&](long long x, long long y, const std::string& text) {
         const platform::Point p{mapX(x), mapY(y)};
-        if (p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom) dc.textOut(p.x, p.y, text);
+        if (p.x < box.left || p.x > box.right || p.y < box.top || p.y > box.bottom) return;
+        const platform::Size size = dc.textExtent(text);
+        const int tx = std::max(std::min(p.x, box.right - 1 - size.cx), box.left + 1);
+        const int ty = std::max(std::min(p.y, box.bottom - 1 - size.cy), box.top + 1);
+        dc.textOut(tx, ty, text);
     };
     // Only the comparison stars that were read have a position.
     for (int star = 1; star <= 5 && star < m_nStars; ++star)
         label(m_nStarFlagA[star], m_nStarFlagB[star], platform::format("%i", star));
     label(x0, y0, "V");
-    dc.textOut(1300, 700, "Pos. Vergleichssterne");
+    const std::string caption = "Pos. Vergleichssterne";
+    dc.textOut(std::min(box.left, static_cast<int>(kMostRight) - dc.textExtent(caption).cx), 700, caption);
     dc.selectFont(kit.large);
 }
 

@@ -59,14 +59,14 @@ std::optional<int> PeekStar(std::FILE* file) {
 } // namespace
 
 void CPeriodView::OnOpenMacho() {
-    const std::optional<std::string> path =
-        ChooseSurveyFile(host(), "*.*", "Kann MACHO-File nicht lesen oder Datei nicht ausgewählt");
+    const std::optional<std::string> path = ChooseSurveyFile(host(), "*.*");
     if (!path) return;
     CloseDataFile();
     const std::string name = platform::fileNameOf(*path);
-    m_fpData = std::fopen(path->c_str(), "rb");
+    // A folder opens as a stream too: only a file is read.
+    if (platform::fileExists(*path)) m_fpData = std::fopen(path->c_str(), "rb");
     if (!m_fpData) {
-        host().messageBox("File existiert nicht", name);
+        host().messageBox(UnreadableFileText(*path), name);
         return;
     }
     platform::copyText(m_szFilePath, sizeof m_szFilePath, name);

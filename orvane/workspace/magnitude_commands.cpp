@@ -11,6 +11,8 @@
 
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/files/magnitude.h"
+#include "orvane/files/magnitude_statistics.h"
+#include "orvane/files/summer_time.h"
 #include "orvane/workspace/period_view.h"
 
 namespace orvane {
@@ -75,9 +77,11 @@ void ComputePointTimes(CPeriodView& v, int points) {
     }
 }
 
-// Magnitude and time ranges of the points still switched on, and the largest flux of comparison star 1 (the
-// 100 % reference of the transparency curve).
+// Magnitude and time ranges of the points still switched on, and the largest flux of comparison star 1 among
+// them (the 100 % reference of the transparency curve and of the elimination of faint points). The reference
+// starts afresh on every run, so that a curve never inherits the flux scale of the file read before it.
 void TakeRanges(LightCurveModel& v, int points, int stars) {
+    v.m_dStarFluxSum[1] = 0;
     for (int p = 0; p < points; ++p) {
         const double t = v.m_dJD[p];
         if (t > 100) {
@@ -117,18 +121,14 @@ void StoreStatistics(LightCurveModel& v, int stars, int points) {
     }
 }
 
-// Switches off the points where the current comparison star has less than m_fElimLow of its largest flux
-// (thin cloud, a star at the picture's edge). Star 1 keeps its reference across runs; another current star is
-// measured against its largest flux over the points switched on.
+// Switches off the points where the current comparison star has less than m_fElimLow of its largest flux over
+// the points switched on (thin cloud, a star at the picture's edge).
 void EliminateLowFluxPoints(LightCurveModel& v, int stars, int points) {
     if (v.m_fElimLow > 1 || v.m_bSrcSwasp != 0 || v.m_iStar < 1 || v.m_iStar >= stars) return;
     const double* flux = v.m_dStarFlux[v.m_iStar];
-    double reference = v.m_dStarFluxSum[1];
-    if (v.m_iStar != 1) {
-        reference = 0;
-        for (int p = 0; p < points; ++p)
-            if (v.m_dJD[p] > 1000) reference = std::max(reference, flux[p]);
-    }
+    double reference = 0;
+    for (int p = 0; p < points; ++p)
+        if (v.m_dJD[p] > 1000) reference = std::max(reference, flux[p]);
     const double limit = v.m_fElimLow * reference;
     for (int p = 0; p < points; ++p)
         if (flux[p] > 1 && flux[p] < limit && v.m_dJD[p] > 0) v.m_dJD[p] = -v.m_dJD[p];
@@ -160,7 +160,6 @@ void CPeriodView::OnMagCalculation() {
         m_fMagMax = -10;
         m_dJDmax = 0;
     }
-    if (m_nComputeMode == 2) m_dStarFluxSum[1] = 0;
     for (int k = 0; k < stars; ++k) m_fStarAvg[k] = m_fStarAvgB[k] = m_fStarAvgR[k] = 0;
 
     if (IncompleteCatalogueValues(*this, stars) > 1 && m_nInfoMode == 1)

@@ -87,9 +87,19 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
     if (m_dJDMaximumHel == m_dJDMinimumHel && m_dJDMaximumHel > 1000)
         h.messageBox("JDhel Maximum = JDhel Minimum", "WARNUNG/FEHLER");
     if (!survey) {
-        const char* noHeliocentric = "JD heliozentrisch ist nicht berechnet worden.\r Bitte Koordinaten eingeben!";
-        if (reportMax && m_dJDMaximumHel == 0) h.messageBox(noHeliocentric, "Warnung für das Maximum:");
-        if (reportMin && m_dJDMinimumHel == 0) h.messageBox(noHeliocentric, "Warnung für das Minimum:");
+        // Only a timed geocentric extremum can lack its heliocentric time: one not timed yet is the cause the
+        // stop below names, and heliocentric data have no other time. With coordinates given, the time was
+        // taken before them.
+        const bool coordinates = !(m_nRAh == 0 && m_fRAmin == 0 && m_fDEdeg == 0);
+        const char* noHeliocentric =
+            coordinates
+                ? "JD heliozentrisch ist nicht berechnet worden.\r Die Koordinaten kamen nach der Zeitbestimmung: "
+                  "bitte das Extremum neu bestimmen!"
+                : "JD heliozentrisch ist nicht berechnet worden.\r Bitte Koordinaten eingeben!";
+        if (m_nHJD == 0 && reportMax && m_dJDMaximum != 0 && m_dJDMaximumHel == 0)
+            h.messageBox(noHeliocentric, "Warnung für das Maximum:");
+        if (m_nHJD == 0 && reportMin && m_dJDMinimum != 0 && m_dJDMinimumHel == 0)
+            h.messageBox(noHeliocentric, "Warnung für das Minimum:");
         const char* stop = nullptr;
         if (m_nHJD == 0) {
             if (reportMax && m_dJDMaximum == 0)
@@ -259,8 +269,9 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
     if (reportMax) listRecords(true, m_dFoundMaxJD, m_fFoundMaxMag, m_nMaxFound);
 
     // 19, 20, 25: the file, replacing an old one.
-    if (!platform::writeWholeFile(reportPath, minimax::ComposeReport(records))) {
-        h.messageBox(reportPath, "Fehler: File konnte nicht geöffnet werden");
+    std::string writeError;
+    if (!platform::writeWholeFile(reportPath, minimax::ComposeReport(records), &writeError)) {
+        h.messageBox(reportPath + "\n" + writeError, "Fehler: File konnte nicht geschrieben werden");
         return;
     }
 

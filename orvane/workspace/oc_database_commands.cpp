@@ -56,10 +56,7 @@ void CPeriodView::OnGeosRead() {
     request.filter = "GEOS Files (Result*.csv)|*.csv||";
     request.initialFolder = m_strGeosDir;
     const std::vector<std::string> paths = host().fileDialog(request);
-    if (paths.empty()) {
-        host().messageBox("Kann GEOS-File (*.csv) nicht lesen oder Datei nicht ausgewählt");
-        return;
-    }
+    if (paths.empty()) return; // a cancelled dialog says nothing
     const std::string& path = paths.front();
     m_strGeosDir = platform::folderOf(path);
     const std::optional<std::string> text = platform::readWholeFile(path);

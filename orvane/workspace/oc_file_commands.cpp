@@ -70,10 +70,7 @@ void CPeriodView::OnReadOCData() {
     request.filter = "Text (*.txt)|*.txt||";
     request.initialFolder = m_strOCDir;
     const std::vector<std::string> paths = host().fileDialog(request);
-    if (paths.empty()) {
-        host().messageBox("Kann Datei nicht lesen oder Datei nicht ausgewählt");
-        return;
-    }
+    if (paths.empty()) return; // a cancelled dialog says nothing
     const std::string& path = paths.front();
     const std::optional<std::string> text = platform::readWholeFile(path);
     if (!text) {
@@ -157,10 +154,7 @@ void CPeriodView::OnOcReadFiles() {
     request.defaultExtension = "txt";
     request.filter = "O-C Files (O-C File *.txt)|*.txt||";
     const std::vector<std::string> paths = host().fileDialog(request);
-    if (paths.empty()) {
-        host().messageBox("Kann File nicht lesen oder Datei nicht ausgewählt");
-        return;
-    }
+    if (paths.empty()) return;  // a cancelled dialog says nothing
     ReadTomFiles(paths, false); // the first file starts the list, the others add to it
 }
 

@@ -14,11 +14,8 @@
 namespace orvane {
 
 void CPeriodView::ReadAavsoFile(const std::string& path) {
-    const std::optional<std::string> file = platform::readWholeFile(path);
-    if (!file) {
-        host().messageBox("File existiert nicht", path);
-        return;
-    }
+    const std::optional<std::string> file = ReadDataFileText(host(), path, path);
+    if (!file) return;
     AavsoExtendedOptions options;
     options.firstRow = std::min(std::max(m_nRowsRead, 0), kMaxPoints);
     ReaderDialogue dialogue(HostAsk(host()));
@@ -82,11 +79,8 @@ void CPeriodView::ReadAavsoDownloadFile() {
     const std::vector<std::string> paths = host().fileDialog(request);
     if (paths.empty()) return; // a cancelled dialog says nothing
     const std::string& path = paths.front();
-    const std::optional<std::string> file = platform::readWholeFile(path);
-    if (!file) {
-        host().messageBox("File existiert nicht", path);
-        return;
-    }
+    const std::optional<std::string> file = ReadDataFileText(host(), path, path);
+    if (!file) return;
     host().setCursor(platform::CursorShape::Wait);
     ReaderDialogue dialogue(HostAsk(host()));
     const AavsoDownloadParse parse = ParseAavsoDownload(*file, options, dialogue);

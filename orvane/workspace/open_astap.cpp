@@ -24,7 +24,7 @@ void CPeriodView::OnOpenAstap() {
     if (paths.empty()) return; // a cancelled dialog says nothing
     const std::string& path = paths.front();
     if (!platform::fileExists(path)) {
-        host().messageBox("File existiert nicht", path); // the loaded curve keeps its names
+        host().messageBox(UnreadableFileText(path), path); // the loaded curve keeps its names
         return;
     }
     platform::copyText(m_szFilePath2, sizeof m_szFilePath2, path);
@@ -36,11 +36,8 @@ void CPeriodView::OnOpenAstap() {
 }
 
 void CPeriodView::ReadAstapFile(const std::string& path) {
-    const std::optional<std::string> file = platform::readWholeFile(path);
-    if (!file) {
-        host().messageBox("File existiert nicht", path);
-        return;
-    }
+    const std::optional<std::string> file = ReadDataFileText(host(), path, path);
+    if (!file) return;
     const AstapParse parse = ParseAstap(*file);
     if (!parse.heliocentric)
         host().messageBox(platform::toUtf8(parse.line1),

@@ -20,11 +20,8 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     m_strDataFile[m_nDataSet] = path;
     const std::string title = m_strMainTitle + " - open JD mag:  " + m_strStatusMark + path;
     ShowWindowTitle(host(), m_pMainWnd, title);
-    const std::optional<std::string> file = platform::readWholeFile(path);
-    if (!file) {
-        host().messageBox("File existiert nicht", path);
-        return;
-    }
+    const std::optional<std::string> file = ReadDataFileText(host(), path, path);
+    if (!file) return;
 
     // Time base from the header.
     const std::vector<std::string_view> lines = platform::splitLines(*file);

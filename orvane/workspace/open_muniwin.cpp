@@ -16,11 +16,8 @@ bool CPeriodView::ReadMuniwinFiles() {
         return false;
     }
     const std::string path = m_strDataFile[m_nDataSet];
-    const std::optional<std::string> file = platform::readWholeFile(path);
-    if (!file) {
-        host().messageBox("File existiert nicht", path);
-        return false;
-    }
+    const std::optional<std::string> file = ReadDataFileText(host(), path, path);
+    if (!file) return false;
     const MuniwinHeader header = ParseMuniwinHeader(*file);
 
     // Every question first: a file refused here leaves the loaded curve as it was.

@@ -24,11 +24,8 @@ void CPeriodView::OnOpenPhoranso() {
     const std::string& path = paths.front();
     const std::string title = m_strMainTitle + "- PHORANSO - " + path;
     ShowWindowTitle(host(), m_pMainWnd, title);
-    const std::optional<std::string> file = platform::readWholeFile(path);
-    if (!file) {
-        host().messageBox("File existiert nicht", path);
-        return;
-    }
+    const std::optional<std::string> file = ReadDataFileText(host(), path, path);
+    if (!file) return;
     ReaderDialogue dialogue(HostAsk(host()));
     const PeransoParse parse = ParsePeranso(*file, kMaxPoints, dialogue);
     if (!parse.isPeranso) {

@@ -46,6 +46,7 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_fPierFlipShift = 0;
     v.m_fMagScale = 1.0f;
     v.m_b4xBinned = 0;
+    v.m_bDayAveraged = 0; // night means were made of the curve before
     v.m_bLightCurveView = 1;
     v.m_bPhaseView = 0;
     v.m_bBRView = 0;
@@ -56,6 +57,9 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_nDataSet = 0;      // data files are numbered from 0 in every fresh curve
     v.ClearFoundExtrema(); // the extrema found belong to the curve before
     v.m_nResultFlag = 0;   // rows left out count for the loaded curve only
+    // The timings of the curve before go as well; the reader clears their heliocentric times anyway.
+    v.m_dJDMaximum = v.m_dJDMinimum = v.m_dJDMaximumHel = v.m_dJDMinimumHel = 0;
+    for (int channel = 0; channel < 3; ++channel) v.m_fMaxMag[channel] = v.m_fMinMag[channel] = 0;
     v.m_dJDmin = 246400000;
     v.m_dJDmax = 0;
     v.m_fMagMin = v.m_fMagMinB = v.m_fMagMinR = 30;
@@ -89,23 +93,35 @@ std::vector<std::string> AskForResultFiles(CPeriodView& v) {
     return v.host().fileDialog(request);
 }
 
+// Takes the path as the next data file and reads it with `read`. A refused file leaves the path that "renew"
+// reads and the data-set slot as they were. Accepted (the file took a data-set number): true. No further data
+// file fits: false, after the message, with `full` set.
+template <typename Read>
+bool ReadAsDataFile(CPeriodView& v, const std::string& path, bool& full, Read read) {
+    const int sets = v.m_nDataSet;
+    full = sets < 0 || sets >= kMaxDataFiles;
+    if (full) {
+        v.host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
+        return false;
+    }
+    const std::string previousPath = v.m_szFilePath;
+    const std::string previousFile = v.m_strDataFile[sets];
+    if (!TakeDataFile(v, v.host(), path)) return false;
+    read();
+    if (v.m_nDataSet != sets) return true;
+    platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, previousPath);
+    v.m_strDataFile[sets] = previousFile;
+    return false;
+}
+
 void ReadChosenFiles(CPeriodView& v, const std::vector<std::string>& paths) {
+    bool full = false;
     for (const std::string& path : paths) {
-        if (v.m_nDataSet >= kMaxDataFiles) {
-            v.host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
-            return;
-        }
-        // A refused file leaves the path that "renew" reads and the data-set slot as they were.
-        const std::string previousPath = v.m_szFilePath;
-        const int sets = v.m_nDataSet;
-        const std::string previousFile = v.m_strDataFile[sets];
-        if (!TakeDataFile(v, v.host(), path)) continue;
-        v.m_strDefaultDir = platform::folderOf(path);
-        v.ReadResultFile();
-        if (v.m_nDataSet == sets) {
-            platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, previousPath);
-            v.m_strDataFile[sets] = previousFile;
-        }
+        ReadAsDataFile(v, path, full, [&] {
+            v.m_strDefaultDir = platform::folderOf(path);
+            v.ReadResultFile();
+        });
+        if (full) return;
     }
 }
 
@@ -168,29 +184,31 @@ void CPeriodView::OnOpenResultFile() {
 }
 
 void CPeriodView::OnOpenAavsoFile() {
+    // The time base counts for the files read now; with none accepted it stays that of the loaded curve.
+    const int hjdBefore = m_nHJD;
     m_nHJD = 0;
+    bool accepted = false, full = false;
     if (HasCommandLine() || m_bRenew == 1) {
         std::string path = std::string(m_szFilePath);
         if (HasCommandLine()) {
             path = CommandLinePath(*this);
             host().messageBox(TakeCommandLine(), "periode: CmdLine Create:");
         }
-        if (!TakeDataFile(*this, host(), path)) return;
-        ReadAavsoFile(path);
-        if (m_nHJD == 1)
+        accepted = ReadAsDataFile(*this, path, full, [&] { ReadAavsoFile(path); });
+        if (accepted && m_nHJD == 1)
             host().messageBox("mindestens eine Datei ist in JDhel. Alle Werte werden jetzt als JDhel angesehen.",
                               "Warnung");
-        return;
+    } else {
+        for (const std::string& path : AskForFiles(*this, "Result Files (Result*.txt)|*.txt||", "")) {
+            accepted = ReadAsDataFile(*this, path, full, [&] { ReadAavsoFile(path); }) || accepted;
+            if (full) break;
+        }
     }
-    for (const std::string& path : AskForFiles(*this, "Result Files (Result*.txt)|*.txt||", "")) {
-        if (!TakeDataFile(*this, host(), path)) return;
-        ReadAavsoFile(path);
-    }
+    if (!accepted) m_nHJD = hjdBefore;
 }
 
 void CPeriodView::OnOpenAavsoExtended() {
     if (ShowHelpInstead("Help\\Hilfe_AAVSO_extended.rtf")) return;
-    m_date[0].year = 0; // no start date is drawn
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::Open;
     request.defaultExtension = "  ";
@@ -198,9 +216,16 @@ void CPeriodView::OnOpenAavsoExtended() {
     request.hideReadOnly = true;
     const std::vector<std::string> paths = host().fileDialog(request);
     if (paths.empty()) return;
-    if (!TakeDataFile(*this, host(), paths.front())) return;
+    // Nothing of the loaded curve changes before the file is accepted: its time base, and the date of its first
+    // point, which the next magnitude calculation reads.
+    const int hjdBefore = m_nHJD;
     m_nHJD = 0;
-    ReadAavsoFile(paths.front());
+    bool full = false;
+    if (!ReadAsDataFile(*this, paths.front(), full, [&] { ReadAavsoFile(paths.front()); })) {
+        m_nHJD = hjdBefore;
+        return;
+    }
+    m_date[0].year = 0; // no start date is drawn
     if (m_nHJD == 1) host().messageBox("Es wurden HJD Daten gelesen, alle JD sind ab jetzt HJD", "Information:");
 }
 
@@ -236,6 +261,7 @@ void CPeriodView::OnOpenJDMag() {
         m_nPointsBeforeAdd = 0;
         m_nDataSet = 0;
         ClearFoundExtrema();
+        m_bDayAveraged = 0; // night means were made of the curve before
     }
     for (const std::string& path : paths) {
         if (!TakeDataFile(*this, host(), path)) return;

@@ -47,14 +47,14 @@ int CPeriodView::ReadAsasFile() {
     // The file is read to its end in one call: it is open (state 1) only inside this call.
     const int stateBefore = m_nAsasCurves;
     const int stateAfterFailure = stateBefore == 1 ? 0 : stateBefore;
-    const std::optional<std::string> chosen =
-        ChooseSurveyFile(host(), "*.*", "Kann ASAS-File nicht lesen oder Datei nicht ausgewählt");
+    const std::optional<std::string> chosen = ChooseSurveyFile(host(), "*.*");
     if (!chosen) return -1;
     const std::string path = *chosen;
     CloseDataFile();
-    m_fpData = std::fopen(path.c_str(), "rb");
+    // A folder opens as a stream too: only a file is read.
+    if (platform::fileExists(path)) m_fpData = std::fopen(path.c_str(), "rb");
     if (!m_fpData) {
-        host().messageBox("File existiert nicht", platform::fileNameOf(path));
+        host().messageBox(UnreadableFileText(path), platform::fileNameOf(path));
         m_nAsasCurves = stateAfterFailure;
         return -1;
     }
@@ -132,10 +132,9 @@ const SurveyHeaderTexts kSwaspTexts{"na", "35s",     "CV",           "SuperWASP"
 } // namespace
 
 void CPeriodView::OnOpenCssFile() {
-    const std::optional<std::string> path =
-        ChooseSurveyFile(host(), "*.*", "Kann ASAS-File nicht lesen oder Datei nicht ausgewählt");
+    const std::optional<std::string> path = ChooseSurveyFile(host(), "*.*");
     if (!path) return;
-    const std::optional<std::string> text = ReadSurveyFileText(host(), *path, *path);
+    const std::optional<std::string> text = ReadDataFileText(host(), *path, *path);
     if (!text) return;
     if (FirstLineOf(*text).find(kCatalinaMarker) == std::string_view::npos &&
         host().messageBox(" das ist keine CCS Datei\nDas Wort 'MasterID' fehlt in erster Zeile", "ABBRUCH?",
@@ -163,14 +162,13 @@ void CPeriodView::OnOpenCssFile() {
 }
 
 void CPeriodView::OnOpenSwaspFile() {
-    const std::optional<std::string> path =
-        ChooseSurveyFile(host(), "*.csv", "Kann csv Datei nicht lesen oder Datei nicht ausgewählt");
+    const std::optional<std::string> path = ChooseSurveyFile(host(), "*.csv");
     if (!path) return;
     ReadSwaspFile(platform::fileNameOf(*path), *path);
 }
 
 void CPeriodView::ReadSwaspFile(const std::string& name, const std::string& path) {
-    const std::optional<std::string> text = ReadSurveyFileText(host(), path, name);
+    const std::optional<std::string> text = ReadDataFileText(host(), path, name);
     if (!text) return;
     if (FirstLineOf(*text).find(kSwaspMarker) == std::string_view::npos) {
         host().messageBox("Das ist keine SWASP Datei\r\nKopfzeile muss beginnen mit:\r\nHJD,cam...", "ABBRUCH:");
@@ -201,11 +199,10 @@ void CPeriodView::ReadSwaspFile(const std::string& name, const std::string& path
 // ---- Kepler ----
 
 void CPeriodView::OnOpenKeplerFile() {
-    const std::optional<std::string> path =
-        ChooseSurveyFile(host(), "*.tbl", "Kann Kepler-File nicht lesen oder Datei nicht ausgewählt");
+    const std::optional<std::string> path = ChooseSurveyFile(host(), "*.tbl");
     if (!path) return;
     const std::string name = platform::fileNameOf(*path);
-    const std::optional<std::string> text = ReadSurveyFileText(host(), *path, name);
+    const std::optional<std::string> text = ReadDataFileText(host(), *path, name);
     if (!text) return;
     const KeplerRead read = ParseKeplerText(*text, kMaxPoints);
     if (!read.hasRefI) {
@@ -237,11 +234,10 @@ void CPeriodView::OnOpenKeplerFile() {
 }
 
 void CPeriodView::OnKeplerWgetList() {
-    const std::optional<std::string> path =
-        ChooseSurveyFile(host(), "*.bat", "Kann wget-File nicht lesen oder Datei nicht ausgewählt");
+    const std::optional<std::string> path = ChooseSurveyFile(host(), "*.bat");
     if (!path) return;
     const std::string name = platform::fileNameOf(*path);
-    const std::optional<std::string> text = ReadSurveyFileText(host(), *path, name);
+    const std::optional<std::string> text = ReadDataFileText(host(), *path, name);
     if (!text) return;
     copyText(m_szFilePath, sizeof m_szFilePath, name);
     const std::string output = host().resolvePath("new_" + name);
@@ -294,11 +290,10 @@ const SurveyTextSource& SourceOf(SurveyTextKind kind) {
 } // namespace
 
 bool CPeriodView::ReadSurveyTextFile(SurveyTextKind kind) {
-    const std::optional<std::string> path =
-        ChooseSurveyFile(host(), "*.*", "Kann File nicht lesen oder Datei nicht ausgewählt");
+    const std::optional<std::string> path = ChooseSurveyFile(host(), "*.*");
     if (!path) return false;
     const std::string name = platform::fileNameOf(*path);
-    const std::optional<std::string> text = ReadSurveyFileText(host(), *path, name);
+    const std::optional<std::string> text = ReadDataFileText(host(), *path, name);
     if (!text) return false;
     const SurveyTextRead read = ParseSurveyText(*text, kind, kMaxPoints);
     ShowSurveyNotices(host(), read.notices);

@@ -84,7 +84,9 @@ void CPeriodView::OnFoldSettings() {
     invalidate();
 }
 
-// The fold settings dialog with the window's values; its values come back whatever closed it.
+// The fold settings dialog with the window's values; they come back only when OK closed it. Abbrechen takes
+// nothing over (not even the fields an OK refused by a range check had read) but the catalogue elements put
+// in as epoch and period, which become the current ones either way.
 void CPeriodView::RunPeriodeDialog() {
     Periode dialog;
     dialog.m_strStarName = m_strStarName;
@@ -109,9 +111,13 @@ void CPeriodView::RunPeriodeDialog() {
     dialog.m_bOCFixLeft = m_bOCFixLeft;
     dialog.m_dQuadTerm = m_dQuadTerm;
 
-    host().runModal(dialog);
-
-    // Whatever closed it: after Abbrechen the fields still hold what was put in.
+    if (host().runModal(dialog) != platform::IDOK) {
+        if (catalogue) {
+            m_dEpoch = m_dCatEpoch;
+            m_dPeriod = m_dCatPeriod;
+        }
+        return;
+    }
     m_strStarName = dialog.m_strStarName;
     m_dEpoch = dialog.m_dEpoch;
     m_dPeriod = dialog.m_dPeriod;

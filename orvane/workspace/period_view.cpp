@@ -24,6 +24,11 @@ void* CPeriodView::operator new(std::size_t size, const std::nothrow_t&) noexcep
 
 void CPeriodView::operator delete(void* block, std::size_t size) noexcept { platform::FreeLargeBlock(block, size); }
 
+// Called only for a CPeriodView itself (the program makes no derived windows), so its size is the block's.
+void CPeriodView::operator delete(void* block, const std::nothrow_t&) noexcept {
+    platform::FreeLargeBlock(block, sizeof(CPeriodView));
+}
+
 CPeriodView::CPeriodView(platform::Host& host) : platform::View(host) {
     ReadSettings();
     RegisterCommands();
@@ -51,7 +56,7 @@ bool CPeriodView::create(platform::ChildFrame& frame) {
 void CPeriodView::SetWindowDefaults() {
     m_bHelpMode = 0;
 
-    // Program folder; the outside programs of the original could not take a blank in it.
+    // Program folder; a blank in it would break the command lines of the outside programs, so it is warned about.
     m_strProgramDir = GetProgramFolder();
     for (std::size_t at; (at = m_strProgramDir.find("/./")) != std::string::npos;) m_strProgramDir.erase(at, 2);
     if (m_strProgramDir.find(' ') != std::string::npos)

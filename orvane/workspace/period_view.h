@@ -32,6 +32,8 @@ public:
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* block, std::size_t size) noexcept;
+    // Frees the block of the nothrow form when the constructor throws.
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
 
     // Reads the settings file into the settings members; sets nothing else.
     explicit CPeriodView(platform::Host& host);
@@ -73,6 +75,8 @@ public:
     void OnAllDataJDgeoToJDhel();
     // A geocentric JD of the star made heliocentric with the star's coordinates.
     double HeliocentricJD(double jd) const;
+    // The geocentric JD whose heliocentric JD is `hjd`; none when the star has no coordinates.
+    std::optional<double> GeocentricJD(double hjd) const;
 
     // ---- magnitude calculation ----
     void OnMagCalculation();
@@ -171,6 +175,7 @@ public:
     void WriteBavMiniMaxReport(int openInWordpad);
     void OnBavMiniMax();
     // The screen grabber under m_szPngName; with offerReport, a name not formed yet offers the report first.
+    // 0 taken, -1 a blank in the name, -2 no picture, -3 an existing picture the user kept.
     int SaveScreenPng(int cut, bool offerReport = true);
     void OnScreenToPng();
     void OnFullScreenToPng();
@@ -279,6 +284,8 @@ public:
     };
     std::optional<PanelPick> SearchPanelAt(platform::Point p) const;
     void DrawBRLayer(platform::Canvas& dc, const DrawingKit& kit);
+    // Left edge of the B-R view's list of entries, which the panels beside it keep clear of.
+    static constexpr int kOCListLeft = 1630;
 
     // ---- view modes and small view commands ----
     void OnViewLightCurve();
@@ -409,7 +416,8 @@ private:
     // The Fourier fits: why they end, the checks before they change anything, their input channel, their start
     // and end (running flag and cursor).
     enum class FitEnd { Finished, Stopped, Refused };
-    FitEnd RunFourierSearch(int n);
+    // The search fit; `rmsBefore` and `rmsAfter`, when given, get the mean error of the series before and after.
+    FitEnd RunFourierSearch(int n, double* rmsBefore = nullptr, double* rmsAfter = nullptr);
     FitEnd RunFourierLeastSquares(int n);
     bool RefuseFourierFit();
     void CopyFourierChannel();

@@ -105,18 +105,23 @@ DialogTemplate periodeTemplate() {
 Periode::Periode() : Dialog(periodeTemplate()) {}
 
 void Periode::exchange(DataExchange& dx) {
+    // The disabled fields only show what the searches and buttons set: OK neither checks nor reads them, so a
+    // value the user cannot edit never keeps the dialog from closing.
+    const auto shown = [&](int id, double& value) {
+        if (!dx.saving()) dx.number(id, value);
+    };
     dx.text(kStarName, m_strStarName);
     dx.number(kEpoch, m_dEpoch);
     dx.number(kPeriod, m_dPeriod);
     dx.check(kSommerzeit, m_nSommerzeit);
     dx.number(kBlazhkoAmp, m_dBlazhkoAmp);
-    dx.number(kBlazhkoPeriod, m_dBlazhkoPeriod, 0.001, 10000.0);
-    dx.number(kBlazhkoPhase, m_dBlazhkoPhase);
+    shown(kBlazhkoPeriod, m_dBlazhkoPeriod);
+    shown(kBlazhkoPhase, m_dBlazhkoPhase);
     dx.number(kBlazhkoTo, m_dBlazhkoTo);
     dx.number(kBlazhkoFrom, m_dBlazhkoFrom);
     dx.number(kErrorLimit, m_fErrorLimit, 0.0f, 1.0f);
     dx.number(kPeriodTo, m_dPeriodTo);
-    dx.number(kPeriodStep, m_dPeriodStep);
+    shown(kPeriodStep, m_dPeriodStep);
     dx.number(kPeriodFrom, m_dPeriodFrom);
     dx.number(kDivisor, m_fDivisor);
     dx.number(kPeriodDelta, m_fPeriodDelta);
@@ -129,9 +134,6 @@ void Periode::exchange(DataExchange& dx) {
 }
 
 void Periode::onOk() {
-    // A refused period must not reach the caller through Abbrechen afterwards.
-    const double keptPeriod = m_dPeriod;
-    const float keptDivisor = m_fDivisor;
     if (!updateData(true)) return;
     const char* refusal = nullptr;
     const double period = m_dPeriod / m_fDivisor;
@@ -140,8 +142,6 @@ void Periode::onOk() {
     else if (!(period > 0) || !std::isfinite(period))
         refusal = "Die Periode muss eine positive Zahl sein.";
     if (refusal) {
-        m_dPeriod = keptPeriod;
-        m_fDivisor = keptDivisor;
         host().messageBox(refusal);
         return;
     }

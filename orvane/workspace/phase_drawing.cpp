@@ -178,14 +178,20 @@ void CPeriodView::DrawPhaseLayer(platform::Canvas& dc, const DrawingKit& kit) {
     if (m_nSrcMacho == 1) dc.textOut(120, 770, "data from MACHO Survey");
     if (m_bNoCompStrip == 0) dc.textOut(120, 810, kOwnCredit);
 
-    // The cycles of the observed interval and the epoch of the middle one; none without a usable period.
+    // The cycles of the observed interval and the epoch of the middle one; none without a usable period. A
+    // fold of partial curves before its first file holds no point: its interval is the start of a scan, no
+    // observation, and nothing of it is written as a result.
     const bool periodUsable = m_dPeriod > 0 && std::isfinite(m_dPeriod);
+    const int loaded = std::clamp(m_nPoints, 0, kMaxPoints);
+    const bool observed =
+        std::any_of(m_dJD, m_dJD + loaded, [&](double t) { return t > 0 && t >= m_dJDmin && t <= m_dJDmax; });
     const double cycleCount = periodUsable ? std::floor((m_dJDmax - m_dJDmin) / m_dPeriod) : 0;
-    const bool cyclesShown = periodUsable && IsInt(cycleCount);
+    const bool cyclesShown = observed && periodUsable && IsInt(cycleCount);
     const int n = cyclesShown ? static_cast<int>(cycleCount) : 0;
     const int middle = static_cast<int>(std::floor(n / 2.0));
     m_dDrawnValue = middle * m_dPeriod + m_dEpoch;
     if (!cyclesShown) m_dDrawnValue = m_dEpoch;
+    if (!observed) dc.textOut(120, 660, "Keine Messpunkte im gewählten Teil");
     if (cyclesShown)
         dc.textOut(120, 660,
                    format("Beobachtungszeitraum JD= %10.4f  bis  %10.4f,     %i Perioden", m_dJDmin, m_dJDmax, n));
@@ -200,10 +206,10 @@ void CPeriodView::DrawPhaseLayer(platform::Canvas& dc, const DrawingKit& kit) {
                 format("HJD = %10.4f (JD = %10.4f),  +/-%5.4f  (+/-%4.3fP)   P = %i ", hel, geo, error, share, middle));
         dc.textOut(120, 720, format(magText, mag));
     };
-    if (m_nExtremaMax == 1)
+    if (m_nExtremaMax == 1 && observed)
         extremum("Maximum in der Mitte des Zeitraumes:", m_dJDMaximumHel, m_dJDMaximum, m_fErrMax, m_fMaxMag[0],
                  "Maximum:  %10.3f mag");
-    if (m_nExtremaMin == 1)
+    if (m_nExtremaMin == 1 && observed)
         extremum("Minimum in der Mitte des Zeitraumes:", m_dJDMinimumHel, m_dJDMinimum, m_fErrMin, m_fMinMag[0],
                  "Minimum:  %10.3f mag");
     dc.textOut(120, 770, m_strMethodNote);
@@ -313,9 +319,13 @@ void CPeriodView::DrawPhasePoints(platform::Canvas& dc, int cycles) {
     }
     const int x0 = m_nPlotLeft;
     // Every file read on a line of its own (the small font fits the line step), in its points' colour when
-    // the fold is coloured by file; the name without its folders, which would leave no room for it.
+    // the fold is coloured by file; the name without its folders, which would leave no room for it. While the
+    // period search is shown, only the lines above its title: the panel would cover or cut the others.
     const platform::Font font = dc.selectFont(LightCurveKit().small);
+    const bool panel = m_bSearchPanel == 1 && m_bColouredFold == 0;
+    const int lineHeight = dc.textExtent("X").cy;
     for (int d = 0; d < std::clamp(m_nDataSet, 0, kMaxDataFiles); ++d) {
+        if (panel && 50 + 18 * d + lineHeight > 80) break; // the panel's title stands at y 80
         const std::string& path = m_strDataFile[d];
         const std::size_t slash = path.find_last_of("/\\");
         dc.setTextColor(setDrawn[d] ? setColour[d] : platform::rgb(0, 0, 0));

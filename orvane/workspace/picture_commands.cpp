@@ -1,5 +1,6 @@
 // Pictures of the light-curve view: the view as a black-and-white BMP file, and the screen (whole or a fixed
-// part) as a PNG file under the BAV picture name.
+// part) as a PNG file under the BAV picture name. A picture already at that name, whichever command took it, is
+// replaced only when the user says so; the status bar names where a picture went.
 
 #include <string>
 
@@ -16,20 +17,19 @@ void CPeriodView::SaveViewAsBmp() {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::Save;
     request.initialName = "*.bmp";
+    request.defaultExtension = "bmp"; // a name typed without one gets it
     request.mustExist = false;
     request.hideReadOnly = true;
     const std::vector<std::string> chosen = h.fileDialog(request);
-    if (chosen.empty()) {
-        h.messageBox("Kann Datei nicht lesen oder Datei nicht ausgewählt");
-        return;
-    }
+    if (chosen.empty()) return; // a cancelled dialog says nothing
     const std::string path = h.resolvePath(chosen[0]);
     h.setCursor(platform::CursorShape::Wait);
     const std::string bmp = PackViewBmp(h.paintOffscreen(*this, {kBmpPaintWidth, kBmpHeight}));
-    const bool written = platform::writeWholeFile(path, bmp);
+    std::string cause;
+    const bool written = platform::writeWholeFile(path, bmp, &cause);
     h.setCursor(platform::CursorShape::Arrow);
     if (!written) {
-        h.messageBox(path, "File existiert nicht");
+        h.messageBox(path + "\n" + cause, "Datei konnte nicht geschrieben werden");
         return;
     }
     h.beep(800, 50);
@@ -62,6 +62,9 @@ int CPeriodView::SaveScreenPng(int cut, bool offerReport) {
         return -1;
     }
     const std::string path = h.resolvePath(name);
+    if (platform::fileExists(path) && h.messageBox("Das Bild gibt es schon:\n" + path + "\nErsetzen?", "Bild ersetzen?",
+                                                   platform::Buttons::YesNo) != platform::IDYES)
+        return -3;
     const std::optional<platform::Rect> part =
         cut == 1 ? std::optional<platform::Rect>(platform::Rect{5, 75, 1400, 1050}) : std::nullopt;
     const platform::ScreenGrab grab = h.grabScreen(path, part);
@@ -69,6 +72,7 @@ int CPeriodView::SaveScreenPng(int cut, bool offerReport) {
         h.messageBox(path + "\n" + grab.cause, "boxcutter failed");
         return -2;
     }
+    h.setStatusText("Bild gespeichert: " + path);
     h.beep(400, 200);
     h.beep(800, 200);
     return 0;

@@ -120,20 +120,17 @@ void CPeriodView::ReadResultFile() {
         host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
         return;
     }
-    const std::optional<std::string> file = platform::readWholeFile(m_szFilePath);
-    if (!file) {
-        host().messageBox("File existiert nicht", m_szFilePath);
-        return;
-    }
+    const std::optional<std::string> file = ReadDataFileText(host(), m_szFilePath, m_szFilePath);
+    if (!file) return;
     ResultReadOptions options;
     options.firstRow = m_nRowsRead;
     options.dataSet = m_nDataSet;
     options.dropErrorRows = m_bElimErrors != 0;
     const ResultParse parse = ParseResultText(*file, options, ModelTarget(*this));
-    // An unusable star count, or a file without a result block added to a loaded curve: the model, the
-    // title and the data sets stay as they were (an empty data set would recolour the loaded curve).
-    const bool adding = m_nRowsRead > 0;
-    if ((parse.isResultFile && !parse.accepted) || (!parse.isResultFile && adding)) {
+    // A file without a result block, or with an unusable star count: the model, the title and the data sets
+    // stay as they were (an empty data set would recolour the loaded curve), and the one message that names
+    // the cause is all that is said.
+    if (!parse.accepted) {
         for (const ResultNotice& notice : parse.notices) host().messageBox(notice.text, notice.caption);
         return;
     }
@@ -145,25 +142,21 @@ void CPeriodView::ReadResultFile() {
     m_nHJD = 0;
     m_bThreeColours = 0;
     for (const InstrumentEntry* entry : parse.instruments) ApplyInstrument(*this, *entry);
-    if (parse.accepted) {
-        ApplyHeader(*this, parse.header);
-        m_nClockTimeKind[m_nDataSet] = std::strstr(parse.header.camera, "_LT") ? 1 : 2;
-    }
+    ApplyHeader(*this, parse.header);
+    m_nClockTimeKind[m_nDataSet] = std::strstr(parse.header.camera, "_LT") ? 1 : 2;
     for (const ResultNotice& notice : parse.notices) host().messageBox(notice.text, notice.caption);
 
     const int firstRow = m_nRowsRead;
-    if (parse.accepted) {
-        // Fresh rows start switched on, whatever their slots held before.
-        for (int row = firstRow; row < firstRow + parse.rowsStored; ++row) m_dJD[row] = 1.0;
-        m_nRowsRead += parse.rowsStored;
-        m_nResultFlag += parse.rowsLeftOut;
-        for (int star = m_nStars; star <= 6; ++star) {
-            m_fCompMagV[star] = 99;
-            platform::copyText(m_szStarNames[star], kStarNameSize, "_");
-        }
-        m_nPoints = m_nRowsRead;
-        m_strStarName = m_szStarNames[0];
+    // Fresh rows start switched on, whatever their slots held before.
+    for (int row = firstRow; row < firstRow + parse.rowsStored; ++row) m_dJD[row] = 1.0;
+    m_nRowsRead += parse.rowsStored;
+    m_nResultFlag += parse.rowsLeftOut;
+    for (int star = m_nStars; star <= 6; ++star) {
+        m_fCompMagV[star] = 99;
+        platform::copyText(m_szStarNames[star], kStarNameSize, "_");
     }
+    m_nPoints = m_nRowsRead;
+    m_strStarName = m_szStarNames[0];
 
     if (m_nRowsRead == 0) host().messageBox("MW=1 gesetzt", "Keine gültigen Messwerte gelesen, MW == 0");
     // One message however many comparison stars it concerns: the text names none of them.
@@ -177,7 +170,7 @@ void CPeriodView::ReadResultFile() {
 
     ++m_nDataSet;
     OnMagCalculation();
-    if (parse.accepted) m_strStarName = CurveNameOf(m_strStarName);
+    m_strStarName = CurveNameOf(m_strStarName);
 
     // Time stamps of this file: a series whose later pictures all carry the first one's time can be spread
     // evenly with the first step.

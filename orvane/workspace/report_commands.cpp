@@ -39,7 +39,7 @@ void CPeriodView::WriteBavReport(int mode, int open) {
         name = platform::fileNameOf(m_szReportFile);
     }
     if (HasForbiddenReportCharacter(folder, name)) {
-        h.messageBox("Sonderzeichen  #%&<>/{}|  im Sternnamen sind nicht erlaubt", "Abbruch");
+        h.messageBox(kForbiddenNameText, "Abbruch");
         return;
     }
     const std::string path = h.resolvePath(folder + name);

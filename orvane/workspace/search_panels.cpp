@@ -1,6 +1,8 @@
 // The panels that show the residual curve of a search beside the plot: one drawing for the whole family and
-// a table of its four members.
+// a table of its four members. The scale values stand right of the frame, where no other text of the views
+// lies; the panels of the B-R view keep their texts clear of its list of entries.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -27,6 +29,24 @@ struct PanelMember {
     AxisRange axis;
     bool valueLabels; // the scale values R and R/2 and the zero beside the frame
 };
+
+// Right end for the texts of a B-R panel: a gap before the list of entries.
+constexpr int kBRTextsEnd = CPeriodView::kOCListLeft - 5;
+
+// A text that must end before `end`: moved left, but not left of `leftmost`, and if it still does not fit,
+// written in the smaller font.
+void TextBefore(platform::Canvas& dc, int x, int y, const std::string& text, int end, int leftmost,
+                const platform::Font& smaller) {
+    const int width = dc.textExtent(text).cx;
+    if (x + width > end) x = std::max(end - width, leftmost);
+    if (x + width <= end) {
+        dc.textOut(x, y, text);
+        return;
+    }
+    const platform::Font previous = dc.selectFont(smaller);
+    dc.textOut(x, y, text);
+    dc.selectFont(previous);
+}
 
 PanelMember MemberOf(CPeriodView::SearchPanel panel) {
     switch (panel) {
@@ -61,10 +81,10 @@ void CPeriodView::DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, S
         if (const auto height = PlotPixel(r * 600 / scale)) dc.lineTo(left + i, kBottom - *height);
     }
     if (member.valueLabels) {
-        const int labels = left - 50;
+        const int labels = left + kWidth + 4;
         dc.textOut(labels, 100, format("%5.4f", scale));
         dc.textOut(labels, 400, format("%5.4f", scale / 2));
-        dc.textOut(labels + 20, 685, "0");
+        dc.textOut(labels, 685, "0");
     }
     if (const auto axis = SearchPanelAxis(panel)) {
         const auto [from, to] = *axis;
@@ -72,7 +92,8 @@ void CPeriodView::DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, S
         for (int j = 0; j <= 4; ++j) {
             dc.moveTo(left + 100 * j, kBottom);
             dc.lineTo(left + 100 * j, kTop);
-            dc.textOut(left + 100 * j, 705, format("%4.4f", from + j * (to - from) / 4));
+            // Below the B-R view's lowest band label, which reaches y 707.
+            dc.textOut(left + 100 * j, 708, format("%4.4f", from + j * (to - from) / 4));
         }
     }
 
@@ -87,15 +108,21 @@ void CPeriodView::DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, S
                        format("Beste Blazhko-Periode mag  Suche von %4.1fd bis %4.1fd  Beste BL-Periode = %.2f",
                               m_dBlazhkoFrom, m_dBlazhkoTo, m_dBlazhkoBest));
             break;
-        case SearchPanel::BRBlazhko:
-            dc.textOut(1240, 728, "BlazhkoPeriode in Tagen (rechte Maustaste)");
-            dc.textOut(1100, 80, "Blazhko-Perioden-Suche    Anzeige: Mitteler Streuung der gefalteten Kurve");
-            dc.textOut(1100, 760, format("Beste Blazhko-Periode: %.6f", m_dBlazhkoBest));
+        case SearchPanel::BRBlazhko: {
+            TextBefore(dc, 1240, 728, "BlazhkoPeriode in Tagen (rechte Maustaste)", kBRTextsEnd, left, kit.small);
+            TextBefore(dc, 1100, 80, "Blazhko-Perioden-Suche    Anzeige: Mitteler Streuung der gefalteten Kurve",
+                       kBRTextsEnd, left, kit.small);
+            TextBefore(dc, 1100, 760, format("Beste Blazhko-Periode: %.6f", m_dBlazhkoBest), kBRTextsEnd, left,
+                       kit.small);
+            // Four lines 17 units apart: in the font of that height, so that none covers the one above.
+            const platform::Font previous = dc.selectFont(kit.medium);
             dc.textOut(1100, 2, format("Phasen-Mod.Periode  : %2.5f", m_dBlazhkoPeriod));
             dc.textOut(1100, 19, format("Phasen-Mod.Phase    : %2.5f", m_dBlazhkoPhase));
             dc.textOut(1100, 36, format("Phasen-Mod.Amplitude: %2.5f", m_dBlazhkoAmp));
             dc.textOut(1100, 53, format("minimaler Fehler: %2.5f", m_dSearchBest));
+            dc.selectFont(previous);
             break;
+        }
         case SearchPanel::BRPeriod:
             dc.textOut(1000, 75, "Mittlere Streuung (in Perioden)");
             dc.textOut(1140, 728, "Periode in Tagen");

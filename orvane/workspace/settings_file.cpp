@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "orvane/files/settings_files.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -63,6 +64,8 @@ void CPeriodView::ReadSettings() {
     };
     for (const TextKey& t : texts)
         copyText(t.value, t.size, platform::getProfileString(file, t.section, t.key, "", t.size));
+    // A settings file written after a star-file save may hold the star file's mark of an empty filter.
+    copyText(m_szFilter, sizeof m_szFilter, WithoutEmptyFieldMark(m_szFilter));
 
     m_nExtremaMax = platform::atoiC(m_szExtremaMax);
     m_nExtremaMin = platform::atoiC(m_szExtremaMin);

@@ -1,7 +1,6 @@
 // The colour transformation commands: fit the coefficients from the comparison stars, report them, and keep
 // them in transformation.ini in the program folder.
 
-#include <cstdio>
 #include <string>
 
 #include "orvane/files/colour_transformation.h"
@@ -17,15 +16,18 @@ constexpr const char* kIniName = "transformation.ini";
 
 } // namespace
 
+// A report is written whole or not at all (TextFile): a failed write leaves the file as it was, and the message
+// says whether the file could not be opened or not be written, and why.
 bool CPeriodView::WriteReportText(const std::string& path, const char* mode, const std::string& text) {
     platform::TextFile file;
     if (!file.open(path, mode)) {
-        host().messageBox(path, "Fehler: File konnte nicht geöffnet werden");
+        host().messageBox(path + "\n" + file.error(), "Fehler: File konnte nicht geöffnet werden");
         return false;
     }
     const bool written = file.write(text);
     if (!file.close() || !written) {
-        host().messageBox(path, "File konnte nicht geschlossen werden");
+        host().messageBox(path + "\n" + file.error() + "\nDie Datei ist unverändert.",
+                          "Fehler: File konnte nicht geschrieben werden");
         return false;
     }
     return true;
@@ -91,14 +93,11 @@ int CPeriodView::ReadTransformationIni() {
 }
 
 int CPeriodView::SaveTransformationIni() {
-    // Written anew beside the old file and put in its place, so a failed write leaves the old one.
     const std::string path = platform::joinPath(m_strProgramDir, kIniName);
-    const std::string temporary = path + ".new";
-    if (!platform::writeWholeFile(temporary, FormatTransformationIni(m_fTrans)) ||
-        std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        host().messageBox(path, "Fehler: File konnte nicht geöffnet werden");
-    }
+    std::string error;
+    if (!platform::writeWholeFile(path, FormatTransformationIni(m_fTrans), &error))
+        host().messageBox(path + "\n" + error + "\nDie Datei ist unverändert.",
+                          "Fehler: File konnte nicht geschrieben werden");
     return 1;
 }
 

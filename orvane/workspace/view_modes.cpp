@@ -62,6 +62,7 @@ void CPeriodView::OnViewPartFold() {
     m_bLightCurveView = 0;
     m_nRowsRead = 0;
     m_nPoints = 0;
+    m_nPointsRead = 0; // the counts describe the emptied model
     m_nPointsBeforeAdd = 0;
     m_nDataSet = 0;
     m_dJDmin = 246400000.0;

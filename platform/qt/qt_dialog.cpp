@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "platform/dialog.h"
 #include "platform/qt/qt_canvas.h"
@@ -44,6 +47,25 @@ QStringList qtItems(const std::vector<std::string>& items) {
 
 // Multi-line edits hold CR LF line ends, as the Windows control gives them; Qt shows plain line feeds.
 QString shownText(const std::string& text) { return qt(text).replace("\r\n", "\n"); }
+
+// A caption of several lines (the title of a question, then its explanation): the title bar shows the first
+// line, the rest goes in front of the dialog's prompt. Line ends may be CR LF or LF.
+std::pair<std::string, std::string> splitCaption(const std::string& caption) {
+    const std::size_t end = caption.find_first_of("\r\n");
+    if (end == std::string::npos) return {caption, {}};
+    std::string rest = caption.substr(end);
+    std::erase(rest, '\r');
+    while (!rest.empty() && rest.front() == '\n') rest.erase(0, 1);
+    return {caption.substr(0, end), rest};
+}
+
+// The prompt: the first control that only shows a text (a static, or an edit that cannot be typed into).
+bool isPrompt(const ControlState& control) {
+    const ControlKind kind = control.def.kind;
+    if (kind == ControlKind::Static) return true;
+    const bool fixed = (control.def.style & (StyleReadOnly | StyleDisabled)) != 0;
+    return fixed && (kind == ControlKind::Edit || kind == ControlKind::MultiLineEdit);
+}
 
 // Read-only and borderless edits take the dialog's background, as they do on Windows.
 void useDialogBackground(QWidget& widget) {
@@ -101,8 +123,13 @@ QtDialog::QtDialog(Dialog& dialog, QWidget* parent) : QDialog(parent), dialog_(d
     unitY_ = std::max(1, metrics.height());
 
     setFixedSize(toPixels({0, 0, dialogTemplate.size.cx, dialogTemplate.size.cy}).size());
-    setWindowTitle(qt(dialog_.windowText()));
     createControls();
+    for (std::size_t i = 0; i < dialog_.controls().size(); ++i)
+        if (isPrompt(dialog_.controls()[i])) {
+            promptIndex_ = static_cast<int>(i);
+            break;
+        }
+    showCaption();
     for (std::size_t i = 0; i < widgets_.size(); ++i) refreshControl(i);
     dialog_.setObserver([this](int id) { refresh(id); });
 }
@@ -220,9 +247,21 @@ QWidget* QtDialog::createWidget(const ControlState& control) {
     return new QWidget(this);
 }
 
+void QtDialog::showCaption() {
+    auto [title, rest] = splitCaption(dialog_.windowText());
+    captionRest_ = rest;
+    if (promptIndex_ < 0 && !rest.empty()) {
+        std::replace(rest.begin(), rest.end(), '\n', ' ');
+        title += " " + rest;
+        captionRest_.clear();
+    }
+    setWindowTitle(qt(title));
+}
+
 void QtDialog::refresh(int id) {
     if (id == 0) {
-        setWindowTitle(qt(dialog_.windowText()));
+        showCaption();
+        if (promptIndex_ >= 0) refreshControl(static_cast<std::size_t>(promptIndex_));
         return;
     }
     for (std::size_t i = 0; i < widgets_.size(); ++i)
@@ -237,16 +276,20 @@ void QtDialog::refreshControl(std::size_t index) {
     widget.setHidden(!control.visible);
     widget.setEnabled(control.enabled);
     const QString text = qt(control.text);
+    // The prompt shows the lines of the caption that the title bar cannot.
+    const std::string prompt = static_cast<int>(index) == promptIndex_ && !captionRest_.empty()
+                                   ? captionRest_ + "\n" + control.text
+                                   : control.text;
     switch (control.def.kind) {
-        case ControlKind::Static: static_cast<QLabel&>(widget).setText(qt(withoutMnemonics(control.text))); break;
+        case ControlKind::Static: static_cast<QLabel&>(widget).setText(shownText(withoutMnemonics(prompt))); break;
         case ControlKind::Edit: {
             auto& edit = static_cast<QLineEdit&>(widget);
-            if (edit.text() != text) edit.setText(text);
+            if (edit.text() != qt(prompt)) edit.setText(qt(prompt));
             break;
         }
         case ControlKind::MultiLineEdit: {
             auto& edit = static_cast<QPlainTextEdit&>(widget);
-            if (edit.toPlainText() != shownText(control.text)) edit.setPlainText(shownText(control.text));
+            if (edit.toPlainText() != shownText(prompt)) edit.setPlainText(shownText(prompt));
             break;
         }
         case ControlKind::CheckBox:
@@ -303,6 +346,7 @@ int QtDialog::controlIdOf(const QObject* widget) const {
 }
 
 int QtDialog::run() {
+    if (const std::optional<Point> at = dialog_.position()) move(at->x, at->y);
     if (!dialog_.ended()) exec();
     // The event loop may have ended under the dialog (the program quits): that counts as cancelled.
     return dialog_.ended() ? dialog_.result() : IDCANCEL;

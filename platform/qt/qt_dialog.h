@@ -5,6 +5,7 @@
 // the dialog's code changes comes back through its observer. The window closes once the dialog has ended.
 
 #include <QDialog>
+#include <string>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -48,11 +49,15 @@ private:
     // The control whose widget this is, or -1.
     int controlIdOf(const QObject* widget) const;
     void clickDefaultButton();
+    // The caption's first line in the title bar; the rest is kept for the prompt.
+    void showCaption();
 
     Dialog& dialog_;
     // Per control, in the order of the dialog's controls (several statics may share one id).
     std::vector<QWidget*> widgets_;
     std::vector<QButtonGroup*> radioGroups_; // null for controls that are no radio buttons
+    int promptIndex_ = -1;                   // the control that shows the caption's further lines, -1 for none
+    std::string captionRest_;                // the caption after its first line
     int unitX_ = 6;                          // pixels of four horizontal dialog units
     int unitY_ = 13;                         // pixels of eight vertical dialog units
 };

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrinter>
 #include <QScreen>
 #include <QTimerEvent>
 #include <algorithm>
@@ -22,7 +23,9 @@
 #include "platform/qt/qt_dialog.h"
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_pixels.h"
+#include "platform/qt/qt_print.h"
 #include "platform/view.h"
 
 namespace platform {
@@ -171,6 +174,7 @@ int QtHost::showMessage(const MessageRequest& request) {
     QMessageBox box(qtIcon(request.icon), QString::fromStdString(caption), QString::fromStdString(request.text), set,
                     dialogParent());
     box.setTextFormat(Qt::PlainText);
+    fitCaption(box, QString::fromStdString(caption));
     const std::size_t index = static_cast<std::size_t>(std::max(0, request.defaultButton));
     box.setDefaultButton(order[std::min(index, order.size() - 1)]);
     return answerOf(box.exec(), request.buttons);
@@ -354,6 +358,15 @@ void QtHost::frameTitleChanged(ChildFrame& frame) {
 void QtHost::frameActivated(ChildFrame* frame) {
     if (mainWindow_) mainWindow_->showActiveFrame(frame);
 }
+
+QPrinter& QtHost::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+PrintOutcome QtHost::print(View& view, bool preview) { return printView(view, printer(), preview, dialogParent()); }
+
+void QtHost::printerSetup() { runPageSetup(printer(), dialogParent()); }
 
 void QtHost::mainFrameChanged() {
     if (mainWindow_) mainWindow_->refreshFrame();

@@ -11,6 +11,7 @@
 
 #include "platform/host.h"
 
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -55,6 +56,10 @@ public:
     Size screenSize() const override;
     ProcessOutcome startProcess(const ProcessRequest& request) override;
     RgbPicture paintOffscreen(View& view, Size size) override;
+    PrintOutcome print(View& view, bool preview) override;
+    void printerSetup() override;
+    // The printer and page of every print, as the page setup and the print dialogs leave them.
+    QPrinter& printer();
     ScreenGrab grabScreen(const std::string& path, const std::optional<Rect>& cut) override;
     int pumpMessages(int maxMessages) override;
     void startTimer(TimerTarget& target, int id, int milliseconds) override;
@@ -86,6 +91,7 @@ private:
     QWidget* dialogOwner_ = nullptr;
     std::unique_ptr<Timers> timers_;
     std::unique_ptr<AlsaBeeper> beeper_;
+    std::unique_ptr<QPrinter> printer_;
     std::vector<QtDialog*> runningDialogs_;
     std::string mainTitle_;
     bool overrideCursor_ = false;

@@ -4,6 +4,7 @@
 
 #include "platform/app.h"
 #include "platform/keys.h"
+#include "platform/qt/qt_x11_keyboard.h"
 
 namespace platform {
 
@@ -23,7 +24,30 @@ unsigned keypadKeyCode(int qtKey) {
     }
 }
 
+// The key that carries a digit or '+' without or with Shift (X keysyms of ASCII characters are the characters).
+unsigned keyOfSymbols(std::uint32_t plain, std::uint32_t shifted) {
+    for (std::uint32_t symbol : {plain, shifted})
+        if (symbol >= '0' && symbol <= '9') return symbol;
+    for (std::uint32_t symbol : {plain, shifted})
+        if (symbol == '+') return VK_OEM_PLUS;
+    return 0;
+}
+
 } // namespace
+
+unsigned windowsKeyCode(int qtKey, Qt::KeyboardModifiers modifiers, std::uint32_t plainSymbol,
+                        std::uint32_t shiftedSymbol) {
+    if (!(modifiers & Qt::KeypadModifier))
+        if (unsigned code = keyOfSymbols(plainSymbol, shiftedSymbol)) return code;
+    return windowsKeyCode(qtKey, modifiers);
+}
+
+unsigned windowsKeyCode(const QKeyEvent& event) {
+    const std::optional<KeySymbols> symbols =
+        event.nativeScanCode() != 0 ? x11KeySymbols(event.nativeScanCode()) : std::nullopt;
+    return symbols ? windowsKeyCode(event.key(), event.modifiers(), symbols->plain, symbols->shifted)
+                   : windowsKeyCode(event.key(), event.modifiers());
+}
 
 unsigned windowsKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
     if (modifiers & Qt::KeypadModifier)
@@ -76,7 +100,7 @@ unsigned keyCharacter(const QString& text) {
 }
 
 void deliverKeyPress(Application& app, const QKeyEvent& event) {
-    const unsigned key = windowsKeyCode(event.key(), event.modifiers());
+    const unsigned key = windowsKeyCode(event);
     const unsigned modifiers = keyModifiers(event.modifiers());
     const unsigned character = (modifiers & (ModAlt | ModControl)) == ModAlt ? 0 : keyCharacter(event.text());
     if (key == 0 && character == 0) return;

@@ -11,12 +11,15 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "platform/app.h"
 #include "platform/qt/qt_command_labels.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/qt/qt_view_widget.h"
+#include "platform/qt/qt_x11_keyboard.h"
 
 namespace platform {
 
@@ -93,9 +96,7 @@ void QtMainWindow::buildMenus() {
     for (QMenu* menu : menus_) menu->deleteLater();
     menus_.clear();
     menuId_ = app_.currentMenuId();
-    const auto found = app_.resources().menus.find(menuId_);
-    if (found == app_.resources().menus.end()) return;
-    for (const MenuItem& item : found->second) {
+    for (const MenuItem& item : app_.menu(menuId_)) {
         if (item.separator) continue;
         if (item.items.empty() && item.id != 0) { // a command right in the menu bar
             QAction* action = menuBar()->addAction(QString::fromStdString(item.text));
@@ -139,6 +140,8 @@ void QtMainWindow::runCommandLater(int id) {
         this,
         [this, id] {
             if (app_.commandState(id).enabled) app_.routeCommand(id);
+            // The command may have changed what is enabled (a picture closed, a long run ended).
+            updateCommandStates();
         },
         Qt::QueuedConnection);
 }
@@ -182,6 +185,8 @@ void QtMainWindow::buildStatusBar() {
         indicators_.clear();
         for (const std::string& text : texts) {
             auto* label = new QLabel(QString::fromStdString(text), this);
+            // The pane keeps its width while its lock is off and it shows nothing.
+            label->setMinimumWidth(label->sizeHint().width());
             label->setFrameShape(QFrame::Panel);
             label->setFrameShadow(QFrame::Sunken);
             statusBar()->addPermanentWidget(label);
@@ -205,6 +210,18 @@ void QtMainWindow::updateCommandStates() {
     for (QAction* action : toolbar_->actions())
         if (commandOf(action) > 0) applyState(*action, app_.commandState(commandOf(action)));
     for (const FrameWindow& entry : frames_) entry.view->syncScrollBars();
+    showLockKeys();
+}
+
+// The indicators of Caps Lock, Num Lock and Scroll Lock, in that order, show their text while their lock is on.
+// Where the locks cannot be asked, every indicator shows its text.
+void QtMainWindow::showLockKeys() {
+    const std::optional<LockKeys> locks = x11LockKeys();
+    const bool on[] = {!locks || locks->caps, !locks || locks->num, !locks || locks->scroll};
+    for (std::size_t i = 0; i < indicators_.size() && i < std::size(on); ++i) {
+        const QString text = on[i] ? QString::fromStdString(indicatorTexts_[i]) : QString();
+        if (indicators_[i]->text() != text) indicators_[i]->setText(text);
+    }
 }
 
 void QtMainWindow::setMessage(const std::string& text) { message_->setText(QString::fromStdString(text)); }
@@ -219,6 +236,8 @@ bool QtMainWindow::event(QEvent* event) {
         message_->setText(tip.isEmpty() ? QString::fromStdString(idleMessage()) : tip);
         return true;
     }
+    // Back from another program: what is enabled is decided anew before the first click counts.
+    if (event->type() == QEvent::WindowActivate) updateCommandStates();
     return QMainWindow::event(event);
 }
 
@@ -283,6 +302,7 @@ void QtMainWindow::showActiveFrame(ChildFrame* frame) {
     if (app_.currentMenuId() != menuId_) buildMenus();
     const MainFrame* mainFrame = app_.mainFrame();
     if (mainFrame && mainFrame->toolbarId() != toolbarId_) refreshFrame();
+    updateCommandStates();
     const FrameWindow* entry = frame ? find(*frame) : nullptr;
     if (!entry) return;
     changingWindows_ = true;
@@ -360,6 +380,9 @@ void QtMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 // Keys that no view takes (no child window has the focus) still reach the accelerators.
-void QtMainWindow::keyPressEvent(QKeyEvent* event) { deliverKeyPress(app_, *event); }
+void QtMainWindow::keyPressEvent(QKeyEvent* event) {
+    deliverKeyPress(app_, *event);
+    updateCommandStates();
+}
 
 } // namespace platform

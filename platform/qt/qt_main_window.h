@@ -52,7 +52,8 @@ public:
     QMdiArea* mdiArea() const { return mdi_; }
     QMdiSubWindow* subWindow(const ChildFrame& frame) const;
     QtViewWidget* viewWidget(const View& view) const;
-    // Enables and checks the toolbar buttons from the commands' states, as the idle update does.
+    // Enables and checks the toolbar buttons from the commands' states and shows the lock keys, as the idle
+    // update does; also at once after every command and key and whenever the window becomes active.
     void updateCommandStates();
 
     // No menu of bars on a right click: the bars are shown and hidden by the main frame's commands only.
@@ -76,6 +77,7 @@ private:
     void updateMenuStates(QMenu& menu);
     void buildToolbar();
     void buildStatusBar();
+    void showLockKeys();
     // Runs a command once the event that asked for it is over: the command may rebuild the menus or close
     // the window whose event is being handled.
     void runCommandLater(int id);

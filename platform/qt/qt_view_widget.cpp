@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_keys.h"
+#include "platform/qt/qt_main_window.h"
 #include "platform/view.h"
 
 namespace platform {
@@ -202,7 +204,10 @@ void QtViewWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void QtViewWidget::keyPressEvent(QKeyEvent* event) {
     if (!view_) return;
+    // The key may close this window; the main window stays and shows what the key changed.
+    const QPointer<QtMainWindow> main = qobject_cast<QtMainWindow*>(window());
     deliverKeyPress(view_->app(), *event);
+    if (main) main->updateCommandStates();
 }
 
 bool QtViewWidget::focusNextPrevChild(bool) { return false; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/app.h"
@@ -141,20 +142,88 @@ TEST(Application, AViewThatCannotBeMadeRefusesTheWindow) {
     EXPECT_TRUE(app.frames().empty());
 }
 
-TEST(Application, SaveAsWritesAnEmptyFileAndNamesTheWindowAfterIt) {
+// The document stores nothing: an empty file would only destroy what the chosen name held.
+TEST(Application, SaveAsOfADocumentThatStoresNothingWritesNoFileAndKeepsTheTitle) {
     testing_support::ScratchFolder folder;
+    const std::string kept = folder.write("kept.dat", "40055 bytes of results");
     TestHost host;
     TraceApp app(host);
     ASSERT_TRUE(app.initInstance());
-    host.answerFileDialog({folder.file("kept.dat")});
+    host.answerMessage("kein eigenes Dokument", "Speichern unter", IDOK);
     app.routeCommand(ID_FILE_SAVE_AS);
-    EXPECT_EQ(readWholeFile(folder.file("kept.dat")), std::optional<std::string>(""));
-    EXPECT_EQ(app.activeFrame()->title(), "kept.dat");
-    EXPECT_EQ(host.mainTitle(), "Trace 1.0 - kept.dat");
+    EXPECT_EQ(readWholeFile(kept), std::optional<std::string>("40055 bytes of results"));
+    EXPECT_EQ(app.activeFrame()->title(), "P1");
+    EXPECT_TRUE(host.fileDialogs().empty());
+    EXPECT_EQ(host.messages().size(), 1u);
+}
 
-    host.answerFileDialog({folder.file("missing/x.dat")}).answerMessage("kann nicht geschrieben werden");
-    app.routeCommand(ID_FILE_SAVE_AS);
-    EXPECT_EQ(app.activeFrame()->title(), "kept.dat");
+// Open puts its file on top of the recent files; the list is kept in the profile file, shown numbered in place of
+// the menu's placeholder, and each entry opens its file as Open does.
+TEST(Application, RecentFilesAreKeptShownNumberedAndOpenTheirFile) {
+    testing_support::ScratchFolder folder;
+    const std::string ini = folder.file("program.ini");
+    const std::string a = folder.write("a.txt", "a"), b = folder.write("b&c.txt", "b"), c = folder.write("c.txt", "c");
+    TestHost host;
+    TraceApp app(host);
+    app.resources().menus[128] = {MenuItem::popup("&Datei", {MenuItem::command(ID_FILE_OPEN, "Ö&ffnen"),
+                                                             MenuItem::command(ID_FILE_MRU_FILE1, "Letzte Datei"),
+                                                             MenuItem::command(ID_APP_EXIT, "&Beenden")})};
+    ASSERT_TRUE(app.initInstance());
+    app.enableRecentFiles(ini, 2);
+    EXPECT_FALSE(app.commandState(ID_FILE_MRU_FILE1).enabled); // the placeholder, while the list is empty
+    for (const std::string& path : {a, b, a, c}) {
+        host.answerFileDialog({path});
+        app.routeCommand(ID_FILE_OPEN);
+    }
+    EXPECT_EQ(app.recentFiles(), (std::vector<std::string>{c, a}));
+    EXPECT_EQ(app.activeFrame()->title(), "c.txt");
+
+    TestHost again;
+    TraceApp restarted(again);
+    restarted.resources().menus[128] = app.resources().menus[128];
+    ASSERT_TRUE(restarted.initInstance());
+    restarted.enableRecentFiles(ini, 2);
+    EXPECT_EQ(restarted.recentFiles(), (std::vector<std::string>{c, a}));
+    const std::vector<MenuItem> menu = restarted.menu(128)[0].items;
+    ASSERT_EQ(menu.size(), 4u);
+    EXPECT_EQ(menu[1].text, "&1 " + c);
+    EXPECT_EQ(menu[2].id, ID_FILE_MRU_FILE1 + 1);
+    EXPECT_TRUE(restarted.commandState(ID_FILE_MRU_FILE1 + 1).enabled);
+    EXPECT_FALSE(restarted.commandState(ID_FILE_MRU_FILE1 + 2).enabled);
+
+    restarted.routeCommand(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_EQ(restarted.activeFrame()->title(), "a.txt");
+    EXPECT_EQ(restarted.recentFiles(), (std::vector<std::string>{a, c}));
+    // A '&' of a path shows as itself.
+    again.answerFileDialog({b});
+    restarted.routeCommand(ID_FILE_OPEN);
+    EXPECT_EQ(restarted.menu(128)[0].items[1].text, "&1 " + folder.path() + "b&&c.txt");
+}
+
+TEST(Application, ARecentFileThatHasGoneIsSaidSoAndLeavesTheList) {
+    testing_support::ScratchFolder folder;
+    const std::string ini = folder.file("program.ini");
+    const std::string kept = folder.write("kept.txt", "k"), gone = folder.write("gone.txt", "g");
+    TestHost host;
+    TraceApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    app.enableRecentFiles(ini, 4);
+    for (const std::string& path : {kept, gone}) {
+        host.answerFileDialog({path});
+        app.routeCommand(ID_FILE_OPEN);
+    }
+    std::filesystem::remove(gone);
+    const std::size_t windows = app.frames().size();
+    host.answerMessage("gibt es nicht mehr", IDOK);
+    app.routeCommand(ID_FILE_MRU_FILE1);
+    EXPECT_EQ(app.frames().size(), windows);
+    EXPECT_EQ(app.recentFiles(), std::vector<std::string>{kept});
+
+    TestHost again;
+    TraceApp restarted(again);
+    ASSERT_TRUE(restarted.initInstance());
+    restarted.enableRecentFiles(ini, 4);
+    EXPECT_EQ(restarted.recentFiles(), std::vector<std::string>{kept});
 }
 
 TEST(Application, WhileACommandPumpsOnlyMovementTheRightButtonAndSpaceGetThrough) {

@@ -140,15 +140,19 @@ inline constexpr char kSampleSettings[] =
     "Star  2   170  260           TYC3161-2  11.900  12.600 11.450\r\n"
     "Star  3   350  250           TYC3161-3  12.400  12.950 12.050\r\n";
 
-// The header cards of the sample camera: what the result file and the reports carry.
-inline std::vector<std::string> SampleCards() {
-    return {fitsValueCard("OBJECT", fitsString(kSampleStar)),
-            fitsValueCard("OBJCTRA", fitsString("20 41 30.0")),
-            fitsValueCard("OBJCTDEC", fitsString("+38 12 00")),
-            fitsValueCard("FILTER", fitsString(kSampleFilter)),
-            fitsValueCard("CCD-TEMP", "-15.0"),
-            fitsValueCard("INSTRUME", fitsString("Atik383L")),
-            fitsValueCard("TELESCOP", fitsString("Newton200"))};
+// The sample camera's header: what the result file and the reports carry.
+inline std::string SamplePicture(int k, const std::string& dateObs, std::mt19937& random) {
+    FitsPicture fits = FieldFits(kSampleWidth, kSampleHeight, SampleField(k), dateObs, random);
+    fits.cards.resize(2); // DATE-OBS and the exposure
+    for (const auto& [keyword, value] : {std::pair{"OBJECT", fitsString(kSampleStar)},
+                                         {"OBJCTRA", fitsString("20 41 30.0")},
+                                         {"OBJCTDEC", fitsString("+38 12 00")},
+                                         {"FILTER", fitsString(kSampleFilter)},
+                                         {"CCD-TEMP", "-15.0"},
+                                         {"INSTRUME", fitsString("Atik383L")},
+                                         {"TELESCOP", fitsString("Newton200")}})
+        fits.cards.push_back(fitsValueCard(keyword, value));
+    return fitsBytes(fits);
 }
 
 // Writes Cyg_SynEA_001.fit .. Cyg_SynEA_030.fit, each dated as taken (the end of its exposure), the settings
@@ -162,8 +166,7 @@ inline bool WriteSampleSeries(const std::string& folder) {
         const std::string date =
             platform::format("2024-08-%02dT%02d:%02d:00", 15 + minutes / 1440, minutes % 1440 / 60, minutes % 60);
         const std::string path = folder + SamplePictureName(k);
-        if (!platform::writeWholeFile(
-                path, FieldPicture(kSampleWidth, kSampleHeight, SampleField(k), date, random, SampleCards())) ||
+        if (!platform::writeWholeFile(path, SamplePicture(k, date, random)) ||
             !platform::setFileModifiedTime(path, kNightStart + minutes * 60 + 60))
             return false;
     }

@@ -40,12 +40,9 @@ inline std::vector<FieldStar> Field(int k) {
 inline int MinutesOf(int k) { return 20 * 60 + 5 * k; }
 
 // A 16-bit picture of Gaussian stars (sigma 1.6 pixels, total counts `flux`) on a sky of 1000 with noise;
-// star positions count y from the picture's top, and the file's first row is the picture's bottom row. The
-// header holds DATE-OBS, the exposure, and the cards given (by default the instrument only).
-inline std::string FieldPicture(int width, int height, const std::vector<FieldStar>& stars, const std::string& dateObs,
-                                std::mt19937& random,
-                                const std::vector<std::string>& cards = {
-                                    fitsValueCard("INSTRUME", fitsString("TestCam"))}) {
+// star positions count y from the picture's top, and the file's first row is the picture's bottom row.
+inline FitsPicture FieldFits(int width, int height, const std::vector<FieldStar>& stars, const std::string& dateObs,
+                             std::mt19937& random) {
     FitsPicture fits;
     fits.width = width;
     fits.height = height;
@@ -67,9 +64,14 @@ inline std::string FieldPicture(int width, int height, const std::vector<FieldSt
         }
     }
     for (double& v : fits.pixels) v = std::min(v, 65000.0);
-    fits.cards = {fitsValueCard("DATE-OBS", fitsString(dateObs)), fitsValueCard("EXPTIME", "60.0")};
-    fits.cards.insert(fits.cards.end(), cards.begin(), cards.end());
-    return fitsBytes(fits);
+    fits.cards = {fitsValueCard("DATE-OBS", fitsString(dateObs)), fitsValueCard("EXPTIME", "60.0"),
+                  fitsValueCard("INSTRUME", fitsString("TestCam"))};
+    return fits;
+}
+
+inline std::string FieldPicture(int width, int height, const std::vector<FieldStar>& stars, const std::string& dateObs,
+                                std::mt19937& random) {
+    return fitsBytes(FieldFits(width, height, stars, dateObs, random));
 }
 
 inline std::string SeriesPicture(int k, std::mt19937& random) {

@@ -7,7 +7,9 @@
 #include "brelmo/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/profile.h"
 #include "tests/support/brelmo_window.h"
+#include "tests/support/file_size_limit.h"
 
 using namespace brelmo;
 
@@ -63,31 +65,53 @@ TEST(BrelmoResources, EveryToolbarButtonHasALabelAndATooltip) {
     EXPECT_EQ(r.accelerator(128, platform::VK_F6, platform::ModShift), platform::ID_PREV_PANE);
 }
 
-TEST(BrelmoStart, WithoutPathFileTheFoldersComeFromTheProgramFolderAndTheFileIsWrittenAtClose) {
+// A first start, without settings files: the start values and the folders of the program folder are written at
+// once, and one box says so, with every line readable; a second start says nothing.
+TEST(BrelmoStart, AFirstStartWritesTheSettingsAndSaysSoOnce) {
     BrelmoWindow brelmo(true);
-    brelmo.host.answerMessage(brelmo.folder.path() + "brelmo_path.ini",
-                              "Warnung: brelmo_path.ini konnte nicht geöffnet werden; Datei neu wird angelegt",
-                              platform::IDOK);
-    brelmo.host.answerMessage(brelmo.folder.path() + "brelmo.ini", "Kann ini-Datei nicht öffnen:", platform::IDOK);
+    const std::string folder = brelmo.folder.path();
+    brelmo.host.answerMessage("Erster Start: die Einstellungen beginnen mit Standardwerten.\nAngelegt: " + folder +
+                                  "brelmo.ini\nAngelegt: " + folder + "brelmo_path.ini",
+                              "brelmo", platform::IDOK);
     ASSERT_TRUE(brelmo.start());
+    brelmo.host.verifyDone();
     CBrelmoView& v = brelmo.view();
-    EXPECT_EQ(v.m_strDefaultPath, brelmo.folder.path());
-    EXPECT_STREQ(v.m_szDarkFolder, (brelmo.folder.path() + "dark/").c_str());
-    EXPECT_STREQ(v.m_szFlatFolder, (brelmo.folder.path() + "flat/").c_str());
-    EXPECT_STREQ(v.m_szSettingsBibFolder, (brelmo.folder.path() + "starFiles/").c_str());
-    // Start values a first search works with, written to brelmo.ini so that the warning comes once.
+    EXPECT_EQ(v.m_strDefaultPath, folder);
+    EXPECT_STREQ(v.m_szDarkFolder, (folder + "dark/").c_str());
+    EXPECT_STREQ(v.m_szFlatFolder, (folder + "flat/").c_str());
+    EXPECT_STREQ(v.m_szSettingsBibFolder, (folder + "starFiles/").c_str());
+    // Start values a first search works with.
     EXPECT_EQ(v.m_nWantedStars, 50);
     EXPECT_EQ(v.m_nEnvironmentRadius, 16);
     const auto ini = platform::readWholeFile(brelmo.folder.file("brelmo.ini"));
     ASSERT_TRUE(ini);
     EXPECT_EQ(ini->rfind("Einstellungen Brelmo\r\n50 50 5.000000 ", 0), 0u) << *ini;
+    const std::string folders = "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder\r\n" + folder +
+                                "\r\n" + folder + "starFiles/\r\n" + folder + "dark/\r\n" + folder + "flat/";
+    EXPECT_EQ(platform::readWholeFile(brelmo.folder.file("brelmo_path.ini")), folders);
 
-    brelmo.app.closeAll();
-    const auto written = platform::readWholeFile(brelmo.folder.file("brelmo_path.ini"));
-    ASSERT_TRUE(written);
-    EXPECT_EQ(*written, "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder\r\n" +
-                            brelmo.folder.path() + "\r\n" + brelmo.folder.path() + "starFiles/\r\n" +
-                            brelmo.folder.path() + "dark/\r\n" + brelmo.folder.path() + "flat/");
+    BrelmoWindow second(true);
+    second.host.setProgramFolder(folder);
+    ASSERT_TRUE(second.start());
+    EXPECT_TRUE(second.messages().empty());
+    second.app.closeAll();
+    EXPECT_EQ(platform::readWholeFile(brelmo.folder.file("brelmo_path.ini")), folders);
+}
+
+// A first start on a full disk: the start values hold, and the one box names the files it could not write and why.
+TEST(BrelmoStart, AFirstStartThatCannotWriteSaysWhy) {
+    BrelmoWindow brelmo(true);
+    const std::string folder = brelmo.folder.path();
+    {
+        testing_support::FileSizeLimit fullDisk(20);
+        brelmo.host.answerMessage("Nicht angelegt: " + folder + "brelmo.ini (", "brelmo", platform::IDOK);
+        ASSERT_TRUE(brelmo.start());
+    }
+    brelmo.host.verifyDone();
+    const std::string text = brelmo.messages().back().first;
+    EXPECT_NE(text.find("\nNicht angelegt: " + folder + "brelmo_path.ini ("), std::string::npos) << text;
+    EXPECT_EQ(brelmo.view().m_nWantedStars, 50);
+    EXPECT_FALSE(std::filesystem::exists(brelmo.folder.file("brelmo.ini")));
 }
 
 TEST_F(StartedBrelmo, HelpModeOpensTheButtonsHelpInsteadOfRunningThem) {
@@ -140,4 +164,20 @@ TEST_F(StartedBrelmo, AboutBoxIsDialog100) {
     host.answerDialog(100, {platform::DialogStep::ok()});
     app.routeCommand(platform::ID_APP_ABOUT);
     EXPECT_EQ(host.dialogsRun(), (std::vector<int>{100}));
+}
+
+// The framework's Open keeps up to 16 files in a profile file of their own: brelmo's settings files have their own
+// layout.
+TEST_F(StartedBrelmo, FilesOpenedAreKeptInTheRecentFileList) {
+    const std::string picture = folder.write("m42.fit", "x");
+    host.answerFileDialog({picture});
+    app.routeCommand(platform::ID_FILE_OPEN);
+    EXPECT_EQ(app.recentFiles(), std::vector<std::string>{picture});
+    EXPECT_EQ(platform::getProfileString(folder.file("brelmo_recent.ini"), "Recent File List", "File1", "", 400),
+              picture);
+    const std::vector<platform::MenuItem> file = app.menu(129)[0].items;
+    const auto entry = std::find_if(file.begin(), file.end(),
+                                    [](const platform::MenuItem& m) { return m.id == platform::ID_FILE_MRU_FILE1; });
+    ASSERT_NE(entry, file.end());
+    EXPECT_EQ(entry->text, "&1 " + picture);
 }

@@ -122,7 +122,7 @@ inline Detections detectStarsReference(const Picture& picture, const DetectSetti
 inline SearchOutcome searchStarsReference(const Picture& picture, const SearchSettings& settings,
                                           const std::uint8_t* flags, int flagCount, const Overlay* overlay) {
     SearchOutcome outcome;
-    outcome.deltaHell = settings.deltaHell;
+    outcome.deltaHell = std::max(settings.deltaHell, settings.lowestDeltaHell);
     outcome.minStarDistance = settings.minStarDistance;
     outcome.flags.assign(kMaxStars, 0);
     if (flags != nullptr) std::copy(flags, flags + std::clamp(flagCount, 0, kMaxStars), outcome.flags.begin());
@@ -177,7 +177,7 @@ inline SearchOutcome searchStarsReference(const Picture& picture, const SearchSe
         outcome.count = found.count;
         if (outcome.count > 2LL * wanted) outcome.deltaHell = scaled(outcome.deltaHell, 1.2);
         if (outcome.count < wanted) {
-            const int lower = scaled(outcome.deltaHell, 0.8);
+            const int lower = std::max(scaled(outcome.deltaHell, 0.8), settings.lowestDeltaHell);
             if (lower == outcome.deltaHell) {
                 outcome.thresholdStuck = true;
                 break;

@@ -200,6 +200,36 @@ TEST(StarSearch, ThresholdFollowsTheStarCount) {
     EXPECT_LT(lowered.deltaHell, 400);
 }
 
+// Fewer stars than wanted on a noisy, sloping sky: the threshold comes down to three times the sky's noise and no
+// further, so the search ends with the picture's stars and none of its noise peaks, also when it starts below.
+TEST(StarSearch, LoweringStopsAtThreeTimesTheSkyNoise) {
+    const SyntheticStar stars[] = {{120, 90, 30000, 1.4}, {300, 200, 12000, 1.4}, {210, 150, 4000, 1.4}};
+    struct Case {
+        double noise, slope;
+        int deltaHell;
+    };
+    for (const Case c : {Case{10, 0, 200}, Case{10, 0.5, 0}, Case{3, 0, 200}}) {
+        SCOPED_TRACE(testing::Message() << "noise " << c.noise << ", slope " << c.slope << ", from " << c.deltaHell);
+        StarPicture pic(400, 301);
+        pic.sky(kSky, c.slope, c.slope / 2).noise(c.noise, 8);
+        for (const SyntheticStar& s : stars) pic.star(s);
+        pic.render();
+        SearchSettings settings = settingsFor(pic, 20, c.deltaHell);
+        EXPECT_NEAR(skyNoise(pic.picture(), searchScanRect(pic.picture(), settings.area, 10, 6)), c.noise,
+                    0.1 * c.noise);
+        settings.lowestDeltaHell = significantDeltaHell(pic.picture(), settings.area, 10, 6);
+        EXPECT_NEAR(settings.lowestDeltaHell, 3 * c.noise, 0.3 * c.noise + 1);
+        const SearchOutcome out = searchStars(pic.picture(), settings, nullptr, 0, nullptr);
+        EXPECT_EQ(out.count, 3);
+        EXPECT_TRUE(out.thresholdStuck);
+        EXPECT_EQ(out.deltaHell, settings.lowestDeltaHell);
+        for (const SyntheticStar& s : stars) EXPECT_GE(foundNear(out, s.x, s.y, 1.0), 0) << s.x << "," << s.y;
+    }
+    StarPicture flat(200, 201);
+    flat.sky(kSky).render();
+    EXPECT_EQ(significantDeltaHell(flat.picture(), Area{0, 200, 200, 0}, 10, 6), 0);
+}
+
 TEST(StarSearch, SortsCarryEveryValueOfAStar) {
     // Detection order is raster order; the faint star comes first and must keep its own ring mean and flag.
     StarPicture pic(300, 301);

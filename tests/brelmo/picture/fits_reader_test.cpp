@@ -2,13 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "brelmo/picture/fits_reader.h"
-#include "tests/support/brelmo_window.h"
+#include "brelmo/picture/picture_reading.h"
 #include "tests/support/fits_writer.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/test_host.h"
 
 using namespace brelmo;
 
@@ -19,19 +21,28 @@ using testing_support::fitsValueCard;
 
 namespace {
 
-// A window with a picture file in its folder, read through the FITS reader.
-class FitsReading : public testing_support::StartedBrelmo {
+// A picture model read from a file of the folder by the FITS reader, as a window reads it.
+class FitsReading : public testing::Test {
 protected:
     int read(const FitsPicture& picture, const std::string& name = "picture.fit") {
-        std::strcpy(view().m_szFileName, folder.write(name, fitsBytes(picture)).c_str());
-        return view().ReadFitsFile(0, 1, 1, 0);
+        return readFile(folder.write(name, fitsBytes(picture)));
+    }
+    int readFile(const std::string& path) {
+        std::strcpy(model->m_szFileName, path.c_str());
+        return ReadFitsPicture(*model, path, host, rowBuffer.data(), false).result;
     }
     // Fills the planes with something that a reader must not leave behind.
     void dirtyPlanes() {
-        CBrelmoView& v = view();
+        PictureModel& v = *model;
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 20; ++x) v.m_anPix[y][x] = v.m_anPixR[y][x] = v.m_anPixG[y][x] = 777;
     }
+    void TearDown() override { host.verifyDone(); }
+
+    testing_support::ScratchFolder folder;
+    testing_support::TestHost host;
+    std::unique_ptr<PictureModel> model{new PictureModel};
+    std::vector<std::uint8_t> rowBuffer = std::vector<std::uint8_t>(kFitsRowBufferBytes);
 };
 
 FitsPicture picture(int bitpix, int width, int height, std::vector<double> pixels,
@@ -52,7 +63,7 @@ TEST_F(FitsReading, SixteenBitSamplesAreFlippedIntoRowsOneToNaxis2WithBzero) {
     dirtyPlanes();
     // Three columns, two rows; file row 1 lands in plane row 2. An odd width is padded to an even one.
     ASSERT_EQ(read(picture(16, 3, 2, {0, 32768, 65535, 1, 20000, 40000})), 0);
-    CBrelmoView& v = view();
+    PictureModel& v = *model;
     EXPECT_EQ(v.m_nWidth, 4);
     EXPECT_EQ(v.m_nHeight, 3);
     EXPECT_EQ(v.m_sizePicture, (platform::Size{4, 3}));
@@ -87,28 +98,30 @@ TEST_F(FitsReading, BzeroAndBscaleAreAppliedAsFitsDefinesThem) {
         p.bzero = c.bzero;
         p.bscale = c.bscale;
         ASSERT_EQ(read(p), 0);
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(view().m_anPix[1][x], c.expected[x]) << x;
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(model->m_anPix[1][x], c.expected[x]) << x;
     }
 }
 
-TEST_F(FitsReading, ThirtyTwoBitAndFloatSamplesAreLimitedToSixteenBits) {
-    ASSERT_EQ(read(picture(32, 4, 1, {5, 65535, 70000, -3})), 0);
-    EXPECT_EQ(view().m_anPix[1][0], 5);
-    EXPECT_EQ(view().m_anPix[1][1], 65535);
-    EXPECT_EQ(view().m_anPix[1][2], 65535);
-    EXPECT_EQ(view().m_anPix[1][3], 0);
-    EXPECT_EQ(view().m_nBitsPerPixel, 32);
+// Samples beyond 16 bits are kept up to the largest value of a colour cell (red + green + blue), which the sum
+// of a colour camera's stack holds.
+TEST_F(FitsReading, ThirtyTwoBitAndFloatSamplesAreLimitedToAColourCellsSum) {
+    ASSERT_EQ(read(picture(32, 4, 1, {5, 196605, 196606, -3})), 0);
+    EXPECT_EQ(model->m_anPix[1][0], 5);
+    EXPECT_EQ(model->m_anPix[1][1], 196605);
+    EXPECT_EQ(model->m_anPix[1][2], 196605);
+    EXPECT_EQ(model->m_anPix[1][3], 0);
+    EXPECT_EQ(model->m_nBitsPerPixel, 32);
 
-    // Floating point: file row 1 to plane row 0, no flip; integer part; below 0 and above 65535 limited.
+    // Floating point: file row 1 to plane row 0, no flip; integer part; below 0 and above the limit limited.
     dirtyPlanes();
     ASSERT_EQ(read(picture(-32, 4, 2, {1234.7, 0.5, -20.0, 1e9, 3, 4, 5, 6})), 0);
-    EXPECT_EQ(view().m_anPix[0][0], 1234);
-    EXPECT_EQ(view().m_anPix[0][1], 0);
-    EXPECT_EQ(view().m_anPix[0][2], 0);
-    EXPECT_EQ(view().m_anPix[0][3], 65535);
-    EXPECT_EQ(view().m_anPix[1][3], 6);
-    EXPECT_EQ(view().m_anPix[2][0], 0) << "the row below the picture holds nothing of an earlier one";
-    EXPECT_EQ(view().m_nBitsPerPixel, -32);
+    EXPECT_EQ(model->m_anPix[0][0], 1234);
+    EXPECT_EQ(model->m_anPix[0][1], 0);
+    EXPECT_EQ(model->m_anPix[0][2], 0);
+    EXPECT_EQ(model->m_anPix[0][3], 196605);
+    EXPECT_EQ(model->m_anPix[1][3], 6);
+    EXPECT_EQ(model->m_anPix[2][0], 0) << "the row below the picture holds nothing of an earlier one";
+    EXPECT_EQ(model->m_nBitsPerPixel, -32);
 }
 
 TEST_F(FitsReading, KeywordsAndDataOfAHeaderOfSeveralBlocksAreFound) {
@@ -117,10 +130,10 @@ TEST_F(FitsReading, KeywordsAndDataOfAHeaderOfSeveralBlocksAreFound) {
     cards.push_back(fitsValueCard("DATE-OBS", "'2024-05-06T01:02:03'"));
     cards.push_back(fitsValueCard("EXPTIME", "120.0"));
     ASSERT_EQ(read(picture(16, 2, 1, {1000, 2000}, cards)), 0);
-    EXPECT_STREQ(view().m_szPictureDate, "'2024-05-06T01:02:03'");
-    EXPECT_STREQ(view().m_szExposure, "120.0");
-    EXPECT_EQ(view().m_anPix[1][0], 1000);
-    EXPECT_EQ(view().m_anPix[1][1], 2000);
+    EXPECT_STREQ(model->m_szPictureDate, "'2024-05-06T01:02:03'");
+    EXPECT_STREQ(model->m_szExposure, "120.0");
+    EXPECT_EQ(model->m_anPix[1][0], 1000);
+    EXPECT_EQ(model->m_anPix[1][1], 2000);
 }
 
 TEST_F(FitsReading, ColourCamerasAreDecodedInTwoByTwoCellsMirrored) {
@@ -132,7 +145,7 @@ TEST_F(FitsReading, ColourCamerasAreDecodedInTwoByTwoCellsMirrored) {
                 {fitsValueCard("INSTRUME", "'ASCOM Camera'"), fitsValueCard("DATE-LOC", "'2024-01-02T03:04:05'")});
     dirtyPlanes();
     ASSERT_EQ(read(p), 0);
-    CBrelmoView& v = view();
+    PictureModel& v = *model;
     EXPECT_EQ(v.m_nCameraType, 2);
     EXPECT_STREQ(v.m_szCamera, "QHY8_LT");
     EXPECT_EQ(v.m_bColour, 1);
@@ -156,7 +169,7 @@ TEST_F(FitsReading, CameraRowsThatChangeTheDecoding) {
                            {fitsValueCard("INSTRUME", "'QHY9'"), fitsValueCard("DATE", "'2024-01-01'"),
                             fitsValueCard("TIME", "'10:00:00'")})),
               0);
-    CBrelmoView& v = view();
+    PictureModel& v = *model;
     EXPECT_EQ(v.m_nCameraType, 12);
     EXPECT_EQ(v.m_anPix[0][0], 42);
     EXPECT_EQ(v.m_fZoom, 2.0f);
@@ -214,6 +227,18 @@ TEST(FitsTime, EveryRuleOfThePictureTime) {
          "UT",
          false,
          {}},
+        // A CCD frame with the date alone in DATE-OBS and its time in UT, as a string or as decimal hours.
+        {{fitsValueCard("DATE-OBS", "'2013-07-13'"), fitsValueCard("UT", "'20:15:02.5 '")},
+         "'2013-07-13T20:15:02.5'",
+         "UT",
+         false,
+         {}},
+        {{fitsValueCard("DATE-OBS", "'2013-07-13'"), fitsValueCard("UT", "20.2505 / hours")},
+         "'2013-07-13T20:15:02'",
+         "UT",
+         false,
+         {}},
+        {{fitsValueCard("DATE-OBS", "'2013-07-13'")}, "", "", false, {"Fehler mit Zeit im Header"}},
         {{fitsValueCard("DATE-OBS", "'2024-03-01"), fitsValueCard("TIME-OBS", "'21:05:13'")}, "", "UT", true, {}},
         {{fitsValueCard("DATE", "'01.03.2024'"), fitsValueCard("TIME", "'21:05:13'")},
          "'2024-03-01T21:05:13'",
@@ -277,12 +302,12 @@ TEST(FitsDescription, TextsFromTheHeaderKeywords) {
 
 TEST_F(FitsReading, DisplayGainAndOffsetFollowTheMeanOfTheCentre) {
     ASSERT_EQ(read(picture(16, 8, 8, std::vector<double>(64, 20000))), 0);
-    EXPECT_EQ(view().m_nMeanValue, 20000);
-    EXPECT_FLOAT_EQ(view().m_fContrast, 0.1f);
-    EXPECT_EQ(view().m_nBrightness, -636);
+    EXPECT_EQ(model->m_nMeanValue, 20000);
+    EXPECT_FLOAT_EQ(model->m_fContrast, 0.1f);
+    EXPECT_EQ(model->m_nBrightness, -636);
     ASSERT_EQ(read(picture(16, 8, 8, std::vector<double>(64, 3000))), 0);
-    EXPECT_FLOAT_EQ(view().m_fContrast, 0.2f);
-    EXPECT_EQ(view().m_nBrightness, -170);
+    EXPECT_FLOAT_EQ(model->m_fContrast, 0.2f);
+    EXPECT_EQ(model->m_nBrightness, -170);
 }
 
 TEST_F(FitsReading, RefusedFilesLeaveThePreviousPicture) {
@@ -313,18 +338,16 @@ TEST_F(FitsReading, RefusedFilesLeaveThePreviousPicture) {
     for (const Case& c : cases) {
         host.answerMessage(c.message);
         EXPECT_EQ(read(c.picture), c.result) << c.message;
-        EXPECT_EQ(view().m_anPix[1][0], 111) << c.message;
-        EXPECT_EQ(view().m_nWidth, 2) << c.message;
-        EXPECT_EQ(view().m_nBitsPerPixel, 16) << c.message;
+        EXPECT_EQ(model->m_anPix[1][0], 111) << c.message;
+        EXPECT_EQ(model->m_nWidth, 2) << c.message;
+        EXPECT_EQ(model->m_nBitsPerPixel, 16) << c.message;
     }
 
     host.answerMessage("FIT-Header ohne END-Karte");
-    std::strcpy(view().m_szFileName, folder.write("noend.fit", std::string(2880 * 3, ' ')).c_str());
-    EXPECT_EQ(view().ReadFitsFile(0, 1, 1, 0), -5);
+    EXPECT_EQ(readFile(folder.write("noend.fit", std::string(2880 * 3, ' '))), -5);
     host.answerMessage("FIT-File existiert nicht");
-    std::strcpy(view().m_szFileName, folder.file("missing.fit").c_str());
-    EXPECT_EQ(view().ReadFitsFile(0, 1, 1, 0), -1);
-    EXPECT_EQ(view().m_anPix[1][1], 222);
+    EXPECT_EQ(readFile(folder.file("missing.fit")), -1);
+    EXPECT_EQ(model->m_anPix[1][1], 222);
 }
 
 TEST_F(FitsReading, SixteenBitDecodingMatchesCfitsioPixelForPixel) {
@@ -345,8 +368,8 @@ TEST_F(FitsReading, SixteenBitDecodingMatchesCfitsioPixelForPixel) {
     fits_close_file(fits, &status);
     for (int row = 0; row < kHeight; ++row) {
         for (int x = 0; x < kWidth; ++x) {
-            ASSERT_EQ(view().m_anPix[kHeight - row][x], values[row * kWidth + x]) << x << "," << row;
-            ASSERT_EQ(view().m_anPixG[kHeight - row][x], values[row * kWidth + x] / 3) << x << "," << row;
+            ASSERT_EQ(model->m_anPix[kHeight - row][x], values[row * kWidth + x]) << x << "," << row;
+            ASSERT_EQ(model->m_anPixG[kHeight - row][x], values[row * kWidth + x] / 3) << x << "," << row;
         }
     }
 }

@@ -66,7 +66,7 @@ TEST(SeriesLoadStep, CountedSeriesBridgesGapsAndStopsAt999) {
         LoadState state{"/p/M42_998.fit", 0, true};
         const Loads run = LoadAll(host, counted, state, {"/p/M42_999.fit", "/p/M42_000.fit", "/p/M42_1000.fit"});
         EXPECT_EQ(run.loaded, std::vector<std::string>{"/p/M42_999.fit"});
-        EXPECT_EQ(run.last, LoadOutcome::SeriesEnded);
+        EXPECT_EQ(run.last, LoadOutcome::LastNumber);
         EXPECT_TRUE(state.automatic);
     }
     {
@@ -176,39 +176,47 @@ TEST(SeriesLoadStep, PictureKinds) {
     for (const Case& c : cases) EXPECT_EQ(KindOfPicture(c.path), c.kind) << c.path;
 }
 
-TEST(SeriesResultWriter, RowsAreOnDiskAsWrittenAndBlocksAppendOnTheirOwnLine) {
+TEST(SeriesResultWriter, NothingIsWrittenBeforeTheFirstRowAndRowsAreOnDiskAsWritten) {
     testing_support::ScratchFolder scratch;
-    const std::string path = scratch.file("Result_V_2024-03-05.txt");
+    const std::string path = scratch.write("Result_V_2024-03-05.txt", "old night\r\n");
     ResultBlock block;
     block.stars = {{1, 2, "V", {33.333f, 33.333f, 33.333f}}};
-    {
+    std::string row;
+    ComposeResultRow(row, "'2024-03-05T20:00:00'", {{500, 0, 0, 0, 0}}, false, 0, "a");
+
+    // A new file and a new block behind the old text: neither touches the file until a row comes.
+    for (const bool newFile : {true, false}) {
         ResultWriter writer;
-        ASSERT_TRUE(writer.Open(path, true));
-        ASSERT_TRUE(writer.WriteBlock(block));
-        std::string row;
-        ComposeResultRow(row, "'2024-03-05T20:00:00'", {{500, 0, 0, 0, 0}}, false, 0, "a");
-        ASSERT_TRUE(writer.WriteRow(row));
-        // Flushed: a reader sees the row while the series still runs.
-        EXPECT_NE(platform::readWholeFile(path)->find("\r\n'2024-03-05T20:00:00'       500  E0  a"), std::string::npos);
-        EXPECT_EQ(writer.rows(), 1);
-    } // closed when the writer goes
+        ASSERT_TRUE(writer.Open(path, newFile));
+        writer.BeginBlock(block);
+    }
+    EXPECT_EQ(*platform::readWholeFile(path), "old night\r\n");
+
     ResultWriter appended;
     ASSERT_TRUE(appended.Open(path, false));
-    ASSERT_TRUE(appended.WriteBlock(block));
-    ASSERT_TRUE(appended.Close());
-    const std::string text = *platform::readWholeFile(path);
-    EXPECT_EQ(text.rfind("RESULT6.TXT", 0), 0u);
-    EXPECT_NE(text.find("E0  a\r\nRESULT6.TXT"), std::string::npos);
+    appended.BeginBlock(block);
+    ASSERT_TRUE(appended.WriteRow(row));
+    EXPECT_EQ(platform::readWholeFile(path)->rfind("old night\r\n\r\nRESULT6.TXT", 0), 0u);
 
     ResultWriter fresh;
     ASSERT_TRUE(fresh.Open(path, true));
-    ASSERT_TRUE(fresh.WriteBlock(block));
-    fresh.Close();
-    EXPECT_EQ(platform::readWholeFile(path)->rfind("RESULT6.TXT", 0), 0u);
+    fresh.BeginBlock(block);
+    ASSERT_TRUE(fresh.WriteRow(row));
+    ASSERT_TRUE(fresh.WriteRow(row));
+    EXPECT_EQ(fresh.rows(), 2);
+    // Each row is on disk as soon as it is written: a reader sees it while the series runs.
+    const std::string text = *platform::readWholeFile(path);
+    EXPECT_EQ(text.rfind("RESULT6.TXT", 0), 0u);
+    EXPECT_NE(text.find("\r\n'2024-03-05T20:00:00'       500  E0  a\r\n'2024-03-05T20:00:00'"), std::string::npos);
 
-    ResultWriter nowhere;
-    EXPECT_FALSE(nowhere.Open(scratch.file("no/such/folder.txt"), true));
-    EXPECT_FALSE(nowhere.WriteRow("x"));
+    // A file that cannot be written is refused at once, with the cause.
+    for (const std::string& bad : {scratch.file("no/such/folder.txt"), scratch.path()}) {
+        ResultWriter nowhere;
+        EXPECT_FALSE(nowhere.Open(bad, true));
+        EXPECT_FALSE(nowhere.error().empty());
+        EXPECT_FALSE(nowhere.WriteRow("x"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("no")));
 }
 
 TEST(CurveProgramStart, ProgramFolderFirstThenTheSystemPath) {

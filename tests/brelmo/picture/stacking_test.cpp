@@ -194,7 +194,7 @@ TEST(Stacking, SearchAddAndMeanAgreeWithTheirPlainDefinitions) {
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             master[static_cast<std::size_t>(y) * kPlaneStride + x] = next();
-            picture[static_cast<std::size_t>(y) * kPlaneStride + x] = y % 7 == 0 ? 70000 : next() / 8;
+            picture[static_cast<std::size_t>(y) * kPlaneStride + x] = y % 7 == 0 ? 250000 : next() / 8;
         }
     const StackPlane m{master.data(), kW, kH}, n{picture.data(), kW, kH};
     struct Case {
@@ -225,13 +225,13 @@ TEST(Stacking, SearchAddAndMeanAgreeWithTheirPlainDefinitions) {
             for (int x = 0; x < kW; ++x) {
                 std::int32_t& w = want[y * kPlaneStride + x];
                 const bool in = x - sx >= 0 && x - sx < kW && y - sy >= 0 && y - sy < kH;
-                w += in ? std::clamp(n.at(x - sx, y - sy), 0, 65535) : (w + 1) / 3;
+                w += in ? std::clamp(n.at(x - sx, y - sy), 0, kMaxStackValue) : (w + 1) / 3;
             }
         EXPECT_EQ(sum, want) << sx << " " << sy;
     }
     std::vector<std::int32_t> sums(kPlaneStride, 0), pix(kPlaneStride), red(kPlaneStride), green(kPlaneStride);
     for (const int count : {1, 2, 3, 7, 1000, kMaxStackedPictures}) {
-        const std::int32_t top = 65535 * count;
+        const std::int32_t top = kMaxStackValue * count;
         for (int x = 0; x < kW; ++x)
             sums[x] = x < 3 ? top - x : static_cast<std::int32_t>((x * 2654435761u) % (top + 1u));
         MeanIntoPlanes(sums.data(), kW, 1, count, pix.data(), red.data(), green.data());

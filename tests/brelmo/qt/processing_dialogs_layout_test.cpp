@@ -73,10 +73,11 @@ TEST(ProcessingDialogsLayout, SensorPgmShowsInColourOnTheDesktop) {
     CBrelmoApp app(host);
     auto window = platform::startQtProgram(app, host);
     ASSERT_TRUE(window);
-    // Red cells on the left half, blue on the right.
+    // Red cells on the left half, blue on the right, bright enough to show and not so bright that the display's
+    // gain for the picture's mean saturates them to white.
     const std::string pgm = testing_support::sensorPgm(160, 120, [](int x, int y) {
         const bool red = x % 2 == 0 && y % 2 == 0, blue = x % 2 == 1 && y % 2 == 1;
-        return x < 80 ? (red ? 3000 : 200) : (blue ? 3000 : 200);
+        return x < 80 ? (red ? 1000 : 200) : (blue ? 1000 : 200);
     });
     auto& view = *static_cast<CBrelmoView*>(app.activeView());
     const std::string path = folder.write("colour.pgm", pgm);

@@ -222,9 +222,9 @@ TEST_F(MeasureAllStars, ARunFromPicture998StopsAfter999) {
     Open(night[0]);
     ASSERT_EQ(view().SetMasterPicture(), 0);
     view().m_nPicture = 998;
-    Measure(
-        platform::IDNO,
-        {{"Anzahl Bilder > 999", "Abbruch der Serie"}, {"Anzahl Bilder > 199", "Warnung"}, {"AnzComp==0", "Warnung"}});
+    Measure(platform::IDNO, {{"Anzahl Bilder > 999", "Abbruch der Serie"},
+                             {"Anzahl Bilder > 199", "Warnung"},
+                             {"Zu wenige Vergleichssterne", "Warnung"}});
     host.verifyDone();
     EXPECT_EQ(view().m_nPicture, 999);
     EXPECT_EQ(std::string(view().m_szFileName), night[1]);

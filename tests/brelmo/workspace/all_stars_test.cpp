@@ -205,13 +205,17 @@ TEST_F(AllStarsOfASeries, LimitsKeepTheMasterListAndAFailedEvaluationKeepsTheLas
     EXPECT_EQ(v.m_anStarValid[997], 1);
     const float sa = v.m_afStarSA[5];
 
-    // Only one valid star left: "AnzComp==0", and the results stay as they were.
+    // Only one valid star left: the refusal says how many stars were found in every picture and what to do, and
+    // the results stay as they were.
     for (int r = 1; r < 1200; ++r) v.m_anFluxMatrix[r][3] = 0;
     v.m_nAllStarsPicture = 10;
     host.answerMessage("Anzahl Sterne > 999", "Warnung", platform::IDOK);
-    host.answerMessage("AnzComp==0", "Warnung", platform::IDOK);
+    host.answerMessage("nur 1 der 998 Sterne des Masterbilds wurden in allen 11 Bildern gefunden", "Warnung",
+                       platform::IDOK);
     v.EvaluateSeries(0);
     host.verifyDone();
+    EXPECT_NE(host.messages().back().text.find("Abhilfe: im Masterbild nur deutliche Sterne suchen"),
+              std::string::npos);
     EXPECT_EQ(v.m_nEvaluatedStars, 998);
     EXPECT_EQ(v.m_nEvaluatedPicture, 198);
     EXPECT_EQ(v.m_afStarSA[5], sa);

@@ -7,6 +7,7 @@
 
 #include "brelmo/app/command_ids.h"
 #include "tests/support/brelmo_window.h"
+#include "tests/support/fits_writer.h"
 
 using namespace brelmo;
 
@@ -181,4 +182,30 @@ TEST_F(DarkFlat, DarkBrighterThanMoreThanAMillionPixelsSwitchesOff) {
     host.answerMessage("Darkfield-Dateien:  0", "Dark & Flatfield Status", platform::IDOK);
     app.routeCommand(kDarkFlatStatus);
     host.verifyDone();
+}
+
+// The status shows the smallest value of the dark as read, whichever rows and columns of the planes the picture
+// fills: FITS pictures read bottom-up leave row 0 empty, floating-point ones the row below them, odd widths a
+// padding column.
+TEST_F(DarkFlat, StatusShowsTheMinimumOfTheDarksPixels) {
+    for (const int bitpix : {16, -32}) {
+        SCOPED_TRACE(bitpix);
+        testing_support::FitsPicture p;
+        p.bitpix = bitpix;
+        if (bitpix != 16) p.bzero.reset();
+        p.width = 41;
+        p.height = 30;
+        p.pixels.assign(41 * 30, 310);
+        p.pixels[77] = 296;
+        p.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'")};
+        host.answerFileDialog(
+            {folder.write("dark/dark_" + std::to_string(bitpix + 100) + ".fit", testing_support::fitsBytes(p))});
+        host.answerMessage("Als Dark-Field speichern?", platform::IDYES);
+        app.routeCommand(kFileOpenDarkFlat);
+        host.answerMessage("Minimum Dark-Fields:  296\n", "Dark & Flatfield Status", platform::IDOK);
+        app.routeCommand(kDarkFlatStatus);
+        host.answerMessage("Darkfields werden gelöscht");
+        app.routeCommand(kClearDarks);
+        host.verifyDone();
+    }
 }

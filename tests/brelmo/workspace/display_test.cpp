@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <tuple>
 
 #include "brelmo/app/command_ids.h"
 #include "brelmo/picture/render.h"
@@ -71,8 +72,8 @@ TEST(PictureRenderers, GainOffsetSaturationAndOverlayCodes) {
 }
 
 // The renderers split their rows into bands on several threads: the bytes are those of one pass over all rows,
-// for planes with values beyond 16 bits and below 0, every overlay code, labels on and off, odd sizes and more
-// bands than rows.
+// and of a render row by row, for planes with values beyond 16 bits and below 0, every overlay code, labels on
+// and off, odd sizes and more bands than rows.
 TEST(PictureRenderers, BandsGiveTheBytesOfOnePass) {
     struct Case {
         int width, rows;
@@ -101,6 +102,14 @@ TEST(PictureRenderers, BandsGiveTheBytesOfOnePass) {
                 EXPECT_TRUE(colour == colourOnce) << c.width << " x " << c.rows << " in " << bands << " bands";
                 EXPECT_TRUE(grey == greyOnce) << c.width << " x " << c.rows << " in " << bands << " bands";
             }
+            // Row by row, as the window draws the rows that come into view: the same bytes.
+            std::vector<std::uint8_t> byRows(3 * cells, 77);
+            for (int y = 0; y < c.rows; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * c.width;
+                RenderColourRows({pix.data() + at, red.data() + at, green.data() + at, overlay.data() + at, c.width},
+                                 c.width, 1, 0.013f, -20, labels, byRows.data() + 3 * at);
+            }
+            EXPECT_TRUE(byRows == colourOnce) << c.width << " x " << c.rows << " row by row";
         }
     }
 }
@@ -185,35 +194,49 @@ TEST_F(PictureDisplay, BrightnessAndContrastCommandsChangeTheDisplayOnly) {
     EXPECT_EQ(v.m_nBrightness, 0);
 }
 
-TEST_F(PictureDisplay, SelectedStarLabelsAreWrittenBesideTheirStars) {
-    load(4, 4, 100);
+TEST_F(PictureDisplay, SelectedStarLabelsAreWrittenBesideTheirStarsOnly) {
+    load(80, 40, 100);
     CBrelmoView& v = view();
     v.m_nSelStars = 3;
     v.m_nU = 10;
-    v.m_aSelStars[0] = {};
+    std::strcpy(v.m_aSelStars[0].szName, "RR Lyr");
+    // Labels drawn: text, position and colour of each.
+    auto labels = [&] {
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.onDraw(canvas);
+        std::vector<std::tuple<std::string, platform::Point, platform::Color>> drawn;
+        for (const auto* text : canvas.texts())
+            if (text->logical[0].y != -10) drawn.emplace_back(text->text, text->logical[0], text->textColor);
+        return drawn;
+    };
+    // Read from the settings, not yet tracked: the stars have no position and no label stands anywhere.
+    EXPECT_TRUE(labels().empty());
+
     v.m_aSelStars[0].x = 50;
     v.m_aSelStars[0].y = 20;
-    std::strcpy(v.m_aSelStars[0].szName, "RR Lyr");
     v.m_aSelStars[2].x = 5;
     v.m_aSelStars[2].y = 7;
-    platform::RecordingCanvas canvas;
-    v.prepareCanvas(canvas);
-    v.onDraw(canvas);
-    const auto* name = canvas.findText("RR Lyr");
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->logical[0], (platform::Point{(50 + 11) * 4 + 100, -4 * 20 - 100}));
-    EXPECT_EQ(name->textColor, platform::rgb(180, 180, 255));
-    const platform::RecordingCanvas::Record* two = nullptr;
-    for (const auto* text : canvas.texts())
-        if (text->text == "2") two = text;
-    ASSERT_NE(two, nullptr);
-    EXPECT_EQ(two->logical[0], (platform::Point{(5 + 11) * 4 + 100, -4 * 7 - 100}));
-    EXPECT_EQ(two->textColor, platform::rgb(255, 180, 180));
+    const platform::Color blue = platform::rgb(180, 180, 255), red = platform::rgb(255, 180, 180);
+    using Label = std::tuple<std::string, platform::Point, platform::Color>;
+    EXPECT_EQ(labels(), (std::vector<Label>{{"RR Lyr", {(50 + 11) * 4 + 100, -4 * 20 - 100}, blue},
+                                            {"+", {50 * 4 + 100, -4 * 20 - 100}, red},
+                                            {"2", {(5 + 11) * 4 + 100, -4 * 7 - 100}, red}}));
 
     v.m_bShowSelLabels = 0;
-    platform::RecordingCanvas hidden;
-    v.onDraw(hidden);
-    EXPECT_EQ(hidden.findText("RR Lyr"), nullptr);
+    EXPECT_TRUE(labels().empty());
+}
+
+// The display shows the picture and its marks, nothing else: a flat picture is flat in every displayed pixel (the
+// bitmap's rows run bottom-up; its last is the FITS picture's empty row 0).
+TEST_F(PictureDisplay, AFlatPictureShowsNoMarksOfItsOwn) {
+    load(12, 60, 20000);
+    CBrelmoView& v = view();
+    v.EnsureRendered();
+    const std::uint8_t* bits = v.m_dibDisplay.Bits();
+    for (int row = 0; row < 60; ++row)
+        for (int byte = 0; byte < 3 * 12; ++byte)
+            ASSERT_EQ(bits[row * v.m_dibDisplay.RowStride() + byte], 30) << "bitmap row " << row << ", byte " << byte;
 }
 
 TEST_F(PictureDisplay, OnlyTheRowsInTheWindowAreRenderedUntilTheWholeBitmapIsNeeded) {

@@ -175,7 +175,7 @@ TEST(ProfilDialog, DrawsAxesGridAndJoinedPoints) {
     EXPECT_EQ(grey, 9);
     EXPECT_EQ(red, 1);
     EXPECT_EQ(joins, 2) << "0-1 and 3-4; none to the 0 at index 2";
-    EXPECT_EQ(textOf(c, 14, 2), "40.000000");
+    EXPECT_EQ(textOf(c, 14, 2), "40");
     EXPECT_EQ(textOf(c, 20, 330), "X-Achse");
     EXPECT_EQ(c.findText("SternNr"), nullptr);
     EXPECT_LE(extentOf(c).right, 530);
@@ -293,8 +293,18 @@ TEST(ProfilDialog, AllZeroValuesSitOnTheAxisAndMaxKeepsAScale) {
     host.runModal(zero);
     EXPECT_FLOAT_EQ(zero.m_fYScale, 300.0f) << "a largest value of 0 counts as 1";
     ASSERT_EQ(host.areaPaints().size(), 3u);
-    EXPECT_EQ(textOf(*host.areaPaints()[1].canvas, 14, 2), "1.428571") << "x 0,7";
+    EXPECT_EQ(textOf(*host.areaPaints()[1].canvas, 14, 2), "1.42857") << "x 0,7";
     for (const auto* r : host.areaPaints()[2].canvas->ofKind(Kind::Fill)) EXPECT_EQ(r->logical[0].y, 318);
+}
+
+// The top of the scale reads as the largest value, not as the float scale's rounding of it.
+TEST(ProfilDialog, TheScaleShowsTheLargestValueAsItIs) {
+    for (const float largest : {3942.0f, 0.0523f, 65535.0f, 123456789.0f}) {
+        const std::string text = ProfilScaleText(ProfilYScale(largest));
+        EXPECT_NEAR(std::stod(text), largest, largest * 1e-6) << text;
+        EXPECT_LE(text.size(), 9u) << text;
+    }
+    EXPECT_EQ(ProfilScaleText(ProfilYScale(3942.0f)), "3942");
 }
 
 TEST(StatisticDialog, BarsOfTheFirst512BinsMeasuredByTheFullest) {
@@ -329,6 +339,35 @@ TEST(StatisticDialog, BarsOfTheFirst512BinsMeasuredByTheFullest) {
     s.onPaint(kStatisticArea, empty);
     EXPECT_TRUE(bars(empty).empty());
     EXPECT_EQ(empty.texts().size(), 3u);
+}
+
+// Bins of 100 values (16-bit pictures): the axis spans the bins that hold pixels, each a bar as wide as its
+// share of the 512 pixels, and is labelled in brightness.
+TEST(StatisticDialog, SixteenBitBinsSpreadOverTheAxis) {
+    Statistic s;
+    for (int bin = 9; bin <= 59; ++bin) s.m_anHistogram[bin] = bin == 10 ? 4000 : 20;
+    s.m_nMaxCount = 4000;
+    s.showBinsInUse(100);
+    EXPECT_EQ(s.m_nFirstBin, 9);
+    EXPECT_EQ(s.m_nBinsShown, 51);
+    RecordingCanvas c;
+    s.onPaint(kStatisticArea, c);
+    std::vector<int> full; // the columns of the fullest bin's bar
+    int columns = 0;
+    for (const auto* r : c.ofKind(Kind::Line))
+        if (r->logical[0].y == 310) {
+            ++columns;
+            if (r->logical[1].y == 10) full.push_back(r->logical[0].x);
+        }
+    EXPECT_EQ(columns, 512) << "every pixel of the axis belongs to a bin";
+    EXPECT_EQ(full, (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    for (const char* label : {"900", "3400", "5900"}) EXPECT_NE(c.findText(label), nullptr) << label;
+
+    Statistic narrow; // one bin in use: at least 50 bins are shown, within the 999
+    narrow.m_anHistogram[990] = 7;
+    narrow.showBinsInUse(100);
+    EXPECT_EQ(narrow.m_nFirstBin, 949);
+    EXPECT_EQ(narrow.m_nBinsShown, 50);
 }
 
 namespace {

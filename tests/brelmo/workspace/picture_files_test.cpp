@@ -2,6 +2,7 @@
 #include <jpeglib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "brelmo/app/command_ids.h"
@@ -137,6 +138,8 @@ TEST_F(PictureFiles, DamagedOrForeignBmpsAreRefusedAndThePreviousPictureStays) {
         {good.substr(0, good.size() - 3), {"Fehler in ReadSection", "Fehler beim Lesen einer BitMap-Datei"}},
         {thirtyTwo, {"Das ist kein monchrom BMP mit 8 Bit, 24 Bit BMP-Farbbild oder JPG-Bild"}},
         {bmpBytes(8, 5001, 1, [](int, int) { return 1u; }), {"Breit=5001"}},
+        // The rows of every reader: at most 3500.
+        {bmpBytes(8, 1, 3501, [](int, int) { return 1u; }), {"Breit=1\nHoch=3501\nerlaubt sind 5000x3500"}},
     };
     for (const Case& c : cases) {
         for (const std::string& m : c.messages) host.answerMessage(m);
@@ -204,6 +207,15 @@ TEST_F(PictureFiles, SaveWritesInPlaceOnlyOverABmpAndAsksForANameOtherwise) {
     app.routeCommand(platform::ID_FILE_SAVE);
     EXPECT_EQ(host.fileDialogs().size(), 3u);
     EXPECT_TRUE(platform::fileExists(folder.file("m31.bmp")));
+
+    // A place that cannot take the file says so, and the name stays the picture's.
+    std::filesystem::create_directories(folder.file("taken.bmp"));
+    host.answerFileDialog({folder.file("taken.bmp")});
+    host.answerMessage("Fehler beim Schreiben einer BitMap-Datei\n" + folder.file("taken.bmp"), "FEHLER",
+                       platform::IDOK);
+    app.routeCommand(platform::ID_FILE_SAVE_AS);
+    host.verifyDone();
+    EXPECT_EQ(std::string(view().m_szFileName), folder.file("m31.bmp"));
 }
 
 TEST_F(PictureFiles, AFailedFitsOpenDoesNotCountAsLoaded) {
@@ -268,4 +280,25 @@ TEST_F(PictureFiles, DarkFlatAndListOpensReadEveryChosenFile) {
     host.answerFileDialog({});
     host.answerMessage("Dateiliste ist leer");
     app.routeCommand(kFileOpenFitList);
+}
+
+// The picture dialogs start in the folder of the last picture chosen, whatever its kind; on a first start (the
+// default path still the program folder) in the sample series beside the program when it is there.
+TEST_F(PictureFiles, PictureDialogsStartWhereThePicturesAre) {
+    const auto startOf = [&](int command) {
+        host.answerFileDialog({});
+        if (command == kFileOpenFit || command == kFileOpenBmp) host.answerMessage("Auswahl nicht erfolgt");
+        if (command == kFileOpenRaw) host.answerMessage("raw-Datei nicht lesbar");
+        app.routeCommand(command);
+        return host.fileDialogs().back().initialFolder;
+    };
+    EXPECT_EQ(startOf(kFileOpenFit), folder.path()) << "no sample series";
+    std::filesystem::create_directories(folder.path() + "samples/SynEA");
+    for (const int command : {kFileOpenFit, kFileOpenBmp, kFileOpenJpg, kFileOpenRaw})
+        EXPECT_EQ(startOf(command), folder.path() + "samples/SynEA/") << command;
+
+    openBmp("night/m31.bmp", bmpBytes(8, 4, 2, [](int, int) { return 7u; }));
+    for (const int command : {kFileOpenFit, kFileOpenBmp, kFileOpenJpg, kFileOpenRaw})
+        EXPECT_EQ(startOf(command), folder.path() + "night/") << command;
+    host.verifyDone();
 }

@@ -120,6 +120,9 @@ TEST_F(MatchWindow, PicturesUnderKnownShiftsAndATurnMatchTheirMasterStars) {
     };
     const Row rows[] = {{0, 0, false}, {10, -6, false}, {11, 7, false}, {-610, 420, false}, {8, -5, true}};
     CBrelmoView& v = view();
+    // The master list holds the stars the search scans, 50 pixels inside the picture, and no noise.
+    int scanned = 0;
+    for (const TruthStar& s : truth) scanned += s.x >= 50 && s.x < width - 50 && s.y >= 50 && s.y < height + 1 - 50;
     host.allowUnscripted(true); // stars the shift puts at the edges are refused by the search, with a question
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.sx << "," << row.sy << (row.turned ? " turned" : ""));
@@ -127,7 +130,7 @@ TEST_F(MatchWindow, PicturesUnderKnownShiftsAndATurnMatchTheirMasterStars) {
         v.m_nPicture = -1;
         ASSERT_EQ(v.SetMasterPicture(), 0);
         ASSERT_EQ(v.m_nPicture, 0);
-        ASSERT_GE(v.m_nMasterStars, 145);
+        ASSERT_EQ(v.m_nMasterStars, scanned);
         const auto place = [&](double x, double y) {
             return row.turned ? std::make_pair(width - x + row.sx, height - y + row.sy)
                               : std::make_pair(x + row.sx, y + row.sy);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -65,7 +66,9 @@ TEST(PgmHeader, HeadersOfEveryLayoutAndTheirRefusals) {
         {"P5\n8 4\n0\n", 8, 4, 0, PgmProblem::BadHeader, 0},
         {"P5\n8 4\n70000\n", 8, 4, 70000, PgmProblem::BadHeader, 0},
         {"P5\n8 4 65535", 8, 4, 65535, PgmProblem::BadHeader, 0},
-        {"P5\n10002 20\n65535\n", 10002, 20, 65535, PgmProblem::TooLarge, 0},
+        // The picture is half the sensor, rounded to an even width: 5000 columns at most.
+        {"P5\n10003 2\n65535\n", 10003, 2, 65535, PgmProblem::None, 17},
+        {"P5\n10004 20\n65535\n", 10004, 20, 65535, PgmProblem::TooLarge, 0},
         {"P5\n20 7002\n65535\n", 20, 7002, 65535, PgmProblem::TooLarge, 0},
         {"P5\n99999999999 2\n65535\n", 4, 2, 65535, PgmProblem::BadHeader, 0},
     };
@@ -95,12 +98,7 @@ TEST_F(PgmPictures, CellsBecomeColourPixelsAndTheDescriptionIsThePgms) {
     EXPECT_EQ(view().m_nHeight, 6);
     EXPECT_EQ(view().m_nNaxis2, 5);
     for (int i = 1; i <= 5; ++i)
-        for (int k = 0; k < 6; ++k)
-            if (!(k == 2 && i <= 999)) expectCell(k, i);
-    // Byte 10 of each A row reads 10: the high byte of the first green of cell 2.
-    EXPECT_EQ(view().m_anPixR[1][2], sampleAt(4, 0));
-    const int g1 = 10 << 8 | (sampleAt(5, 0) & 0xFF);
-    EXPECT_EQ(view().m_anPixG[1][2], (g1 + sampleAt(4, 1)) / 2);
+        for (int k = 0; k < 6; ++k) expectCell(k, i);
     EXPECT_STREQ(view().m_szCamera, "PGM");
     EXPECT_STREQ(view().m_szTimeKind, "");
     EXPECT_STREQ(view().m_szCcdTemp, "ungekühlt");
@@ -113,6 +111,18 @@ TEST_F(PgmPictures, CellsBecomeColourPixelsAndTheDescriptionIsThePgms) {
     ASSERT_EQ(read("bytes.pgm", sensorPgm("P5 8 4 255\n", 8, 4, 255, [](int x, int y) { return x + 10 * y; })), 0);
     EXPECT_EQ(view().m_anPixR[2][3], 6 + 20);
     EXPECT_EQ(view().m_anPix[2][3], (7 + 20 + 6 + 30) / 2 + 26 + 37);
+}
+
+// The planes hold the sensor's samples and nothing else: no marks in the first rows or columns, where a star
+// would be measured.
+TEST_F(PgmPictures, PlanesHoldOnlyTheSensorsSamples) {
+    ASSERT_EQ(read("sky.pgm", sensorPgm(120, 110, [](int, int) { return 1000; })), 0);
+    for (int i = 1; i <= 55; ++i)
+        for (int k = 0; k < 60; ++k) {
+            ASSERT_EQ(view().m_anPixR[i][k], 1000) << k << ", " << i;
+            ASSERT_EQ(view().m_anPixG[i][k], 1000) << k << ", " << i;
+            ASSERT_EQ(view().m_anPix[i][k], 3000) << k << ", " << i;
+        }
 }
 
 TEST_F(PgmPictures, RefusedFilesLeaveThePictureAsItWas) {
@@ -215,10 +225,10 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    // The cell (k, i) of a sensor of rawSample, the byte-10 mark aside.
+    // The cell (k, i) of a sensor of rawSample, whose cells dcraw reports as green and red above blue and green.
     void expectRawCell(int k, int i) {
-        const int red = rawSample(2 * k, 2 * i - 2), g1 = rawSample(2 * k + 1, 2 * i - 2);
-        const int g2 = rawSample(2 * k, 2 * i - 1), blue = rawSample(2 * k + 1, 2 * i - 1);
+        const int g1 = rawSample(2 * k, 2 * i - 2), red = rawSample(2 * k + 1, 2 * i - 2);
+        const int blue = rawSample(2 * k, 2 * i - 1), g2 = rawSample(2 * k + 1, 2 * i - 1);
         SCOPED_TRACE(testing::Message() << "cell " << k << ", " << i);
         EXPECT_EQ(view().m_anPixR[i][k], red);
         EXPECT_EQ(view().m_anPixG[i][k], (g1 + g2) / 2);
@@ -238,7 +248,7 @@ TEST_F(RawPictures, DcrawConvertsIntoATemporaryFileAndTheCellsAreTheSensors) {
     platform::writeWholeFile(night + "IMG 0001.pgm", "mine");
 
     host.answerFileDialog({raw});
-    host.answerMessage("FileType: ", "Kamera-Daten in RAW-Datei:", platform::IDOK);
+    host.answerMessage("FileType: RAW \nCamera: Nokia 32x24 \nTime: ", "Kamera-Daten in RAW-Datei:", platform::IDOK);
     app.routeCommand(kFileOpenRaw);
     host.verifyDone();
     EXPECT_EQ(std::string(view().m_szFileName), raw);
@@ -246,23 +256,24 @@ TEST_F(RawPictures, DcrawConvertsIntoATemporaryFileAndTheCellsAreTheSensors) {
     EXPECT_EQ(view().m_nWidth, 16);
     EXPECT_EQ(view().m_nHeight, 13);
     for (int i = 1; i <= 12; ++i)
-        for (int k = 0; k < 16; ++k)
-            if (k != 2) expectRawCell(k, i);
-    ASSERT_EQ(host.processes().size(), 1u);
-    EXPECT_EQ(host.processes()[0].arguments, (std::vector<std::string>{"-c", "-D", "-4", "-t", "0", raw}));
+        for (int k = 0; k < 16; ++k) expectRawCell(k, i);
+    ASSERT_EQ(host.processes().size(), 2u);
+    EXPECT_EQ(host.processes()[0].arguments, (std::vector<std::string>{"-i", "-v", raw}));
+    EXPECT_EQ(host.processes()[1].arguments, (std::vector<std::string>{"-c", "-D", "-4", "-t", "0", raw}));
+    EXPECT_STREQ(view().m_szCamera, "Nokia_32x24");
     EXPECT_EQ(platform::readWholeFile(night + "IMG 0001.pgm"), "mine");
     EXPECT_EQ(filesIn(night), (std::vector<std::string>{"IMG 0001.pgm", "IMG 0001.raw"}));
     EXPECT_TRUE(filesIn(tmp).empty());
 
-    // A larger sensor: dcraw's header is 17 bytes then, and the marked cell of the first rows stays marked.
+    // A larger sensor: dcraw's header is 17 bytes then.
     const std::string big = night + "big.raw";
     platform::writeWholeFile(big, testing_support::nokiaRaw(768, 512, rawSample));
     std::strcpy(view().m_szFileName, big.c_str());
     ASSERT_EQ(view().ReadRawFile(big), 0);
     EXPECT_EQ(view().m_nWidth, 384);
     expectRawCell(383, 256);
-    expectRawCell(26, 50);
-    EXPECT_EQ(view().m_anPix[49][26], 40000);
+    expectRawCell(26, 49);
+    expectRawCell(2, 1);
     EXPECT_TRUE(filesIn(tmp).empty());
 }
 
@@ -355,4 +366,77 @@ TEST(RawHeader, BoundedTextsOfShortAndOddFiles) {
     late[489] = late[492] = ':';
     late.replace(485, 4, "2024");
     EXPECT_EQ(ParseRawHeader(late).time, "2024::");
+}
+
+// Where the first bytes hold no camera and time (any maker but Canon), dcraw's report gives them, and the colours
+// of the sensor's cells always come from it: a sensor of green and red above blue and green fills the red plane
+// with its red samples. A Canon header keeps its own camera and time.
+TEST_F(RawPictures, DcrawsReportGivesTheCellColoursAndWhatTheFirstBytesLeaveOpen) {
+    view().m_nStackCount = 0;
+    const std::string pgm = folder.write("sensor.pgm", sensorPgm(16, 8, sampleAt));
+    std::string canon(600, '\0');
+    canon.replace(8, 3, std::string("CR\x02", 3));
+    canon[12] = 100;
+    canon.replace(116, 13, "Canon EOS 40D");
+    canon.replace(200, 19, "2024:03:01 21:05:13");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* pattern;
+        const char* box;
+        const char* camera;
+        const char* date;
+        bool redFirst; // red in the cell's top left, else top right
+    } cases[] = {
+        {"k.kdc", "II*" + std::string(597, '\0'), "GR/BG",
+         "FileType: KDC \nCamera: Kodak DCS Pro 14N \nTime: 2013:07:13 22:15:02", "Kodak_DCS_Pro_14N",
+         "'2013-07-13T22:15:02'", false},
+        {"c.cr2", canon, "RG/GB", "FileType: CR2 \nCamera: Canon EOS 40D \nTime: 2024:03:01 21:05:13", "Canon_EOS_40D",
+         "'2024-03-01T21:05:13'", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::writeWholeFile(folder.path() + "dcraw",
+                                 std::string("#!/bin/sh\nif [ \"$1\" = -i ]; then printf 'Filename: x\\nTimestamp: Sat "
+                                             "Jul 13 22:15:02 2013\\nCamera: Kodak DCS Pro 14N\\nFilter pattern: ") +
+                                     c.pattern + "\\n'; else cat '" + pgm + "'; fi\n");
+        std::filesystem::permissions(folder.path() + "dcraw", std::filesystem::perms::owner_all);
+        const std::string raw = folder.write(c.name, c.bytes);
+        host.answerMessage(c.box, "Kamera-Daten in RAW-Datei:", platform::IDOK);
+        std::strcpy(view().m_szFileName, raw.c_str());
+        ASSERT_EQ(view().ReadRawFile(raw), 0);
+        host.verifyDone();
+        view().m_nStackCount = 0;
+        EXPECT_STREQ(view().m_szCamera, c.camera);
+        EXPECT_STREQ(view().m_szPictureDate, c.date);
+        for (int k = 0; k < 8; ++k) {
+            const int left = sampleAt(2 * k, 4), right = sampleAt(2 * k + 1, 4);
+            EXPECT_EQ(view().m_anPixR[3][k], c.redFirst ? left : right) << k;
+            EXPECT_EQ(view().m_anPix[3][k] - view().m_anPixR[3][k] - view().m_anPixG[3][k],
+                      c.redFirst ? sampleAt(2 * k + 1, 5) : sampleAt(2 * k, 5))
+                << "blue, " << k;
+        }
+    }
+    std::filesystem::remove(folder.path() + "dcraw");
+}
+
+TEST(DcrawReport, CameraTimeAndPatternOfTheReport) {
+    const DcrawReport r = ParseDcrawReport("\nFilename: a.kdc\r\nTimestamp: Thu Feb 29 23:59:59 2024\r\n"
+                                           "Camera: Kodak DCS\x01 Pro\r\nFilter pattern: BG/GR\r\n");
+    EXPECT_EQ(r.camera, "Kodak DCS? Pro");
+    EXPECT_EQ(r.time, "2024:02:29 23:59:59");
+    EXPECT_EQ(r.pattern, BayerPattern::BGGR);
+    const struct {
+        const char* line;
+        std::optional<BayerPattern> pattern;
+    } patterns[] = {
+        {"Filter pattern: RG/GB", BayerPattern::RGGB}, {"Filter pattern: GR/BG", BayerPattern::GRBG},
+        {"Filter pattern: GB/RG", BayerPattern::GBRG}, {"Filter pattern: RG/GB/RG/GB", BayerPattern::RGGB},
+        {"Filter pattern: RG/GB/GR/BG", std::nullopt}, {"Filter pattern: RGBGRGBG", std::nullopt},
+        {"Filter pattern: CY/GM", std::nullopt},       {"Filter pattern: ", std::nullopt},
+    };
+    for (const auto& p : patterns) EXPECT_EQ(ParseDcrawReport(p.line).pattern, p.pattern) << p.line;
+    // dcraw shows the start of 1970 for a file without a time.
+    EXPECT_EQ(ParseDcrawReport("Timestamp: Thu Jan  1 01:00:00 1970").time, "");
+    EXPECT_EQ(ParseDcrawReport("Timestamp: garbage").time, "");
 }

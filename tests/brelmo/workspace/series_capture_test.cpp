@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,72 +18,21 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/text.h"
-#include "tests/support/brelmo_window.h"
-#include "tests/support/series_field.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/series_capture_window.h"
 
 using namespace brelmo;
 
 namespace {
 
+using platform::copyText;
 using platform::DialogStep;
 using platform::IDNO;
 using platform::IDOK;
 using platform::IDYES;
 using testing_support::kSeriesPictures;
 
-class SeriesCapture : public testing_support::StartedBrelmo {
-protected:
-    // The pictures V1234Cyg_001 .. and the settings file in a folder of their own.
-    std::string WriteSeries(int count, const std::string& night) {
-        std::filesystem::create_directories(night);
-        std::mt19937 random(7);
-        for (int k = 0; k < count; ++k)
-            platform::writeWholeFile(night + platform::format("V1234Cyg_%03d.fit", k + 1),
-                                     testing_support::SeriesPicture(k, random));
-        platform::writeWholeFile(night + "settings_V1234Cyg.txt", testing_support::kSeriesSettings);
-        return night;
-    }
-    // Pictures of a night that are not numbered, written a minute apart.
-    std::string WriteListSeries(const std::vector<std::string>& names, const std::string& night) {
-        std::filesystem::create_directories(night);
-        std::mt19937 random(11);
-        const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
-        for (std::size_t k = 0; k < names.size(); ++k) {
-            const std::string path = night + names[k];
-            platform::writeWholeFile(path, testing_support::SeriesPicture(static_cast<int>(k), random));
-            std::filesystem::last_write_time(path, start + std::chrono::minutes(k));
-        }
-        platform::writeWholeFile(night + "settings_V1234Cyg.txt", testing_support::kSeriesSettings);
-        return night;
-    }
-    void Open(const std::string& path) {
-        host.answerFileDialog({path});
-        ASSERT_TRUE(app.routeCommand(kFileOpenFit));
-    }
-    int OrvaneStarts() const {
-        int n = 0;
-        for (const auto& p : host.processes()) n += p.program.find("orvane") != std::string::npos;
-        return n;
-    }
-    // Counts the blocks (header lines) of a result file.
-    static int Blocks(const std::string& path) {
-        int n = 0;
-        if (const auto text = platform::readWholeFile(path))
-            for (std::string_view line : platform::splitLines(*text)) n += line.rfind("RESULT6.TXT", 0) == 0;
-        return n;
-    }
-    // Rows of a result file, and the rows among them without an error mark.
-    static std::pair<int, int> Rows(const std::string& path) {
-        int rows = 0, clean = 0;
-        if (const auto text = platform::readWholeFile(path)) {
-            for (std::string_view line : platform::splitLines(*text)) {
-                rows += !line.empty() && line.front() == '\'';
-                clean += line.find(" E0  ") != std::string_view::npos;
-            }
-        }
-        return {rows, clean};
-    }
-};
+class SeriesCapture : public testing_support::SeriesCaptureWindow {};
 
 TEST_F(SeriesCapture, ThirtyPicturesGiveThirtyCleanRowsAndStartOrvane) {
     const char* handOff = std::getenv("SERIES_ROUNDTRIP_DIR");
@@ -95,8 +44,7 @@ TEST_F(SeriesCapture, ThirtyPicturesGiveThirtyCleanRowsAndStartOrvane) {
 
     host.answerDialog(151, {DialogStep::ok()});
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)}); // AUTO RUN, USE
-    // Counting runs into _031 and beyond: the reader reports each missing file, the fifth miss asks.
-    for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
+    // Counting runs into _031 and beyond: the first misses beep, the fifth asks.
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
@@ -147,6 +95,191 @@ TEST_F(SeriesCapture, ListSeriesBreaksAndResumes) {
     EXPECT_EQ(OrvaneStarts(), 1);
 }
 
+// Night B's list cannot be built: its capture ends before any picture, with the reason, and never runs
+// night A's list.
+TEST_F(SeriesCapture, AListThatCannotBeBuiltEndsThePreparationInsteadOfRunningTheLastOne) {
+    platform::writeWholeFile(folder.file("orvane"), "");
+    const std::string nightA = WriteListSeries({"Va_a.fit", "Va_b.fit"}, folder.path() + "a/");
+    Open(nightA + "Va_a.fit");
+    host.answerMessage("nummeriert", "FindFile notwendig", IDOK);
+    host.answerDialog(151, {DialogStep::setText(1137, "Va"), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("Anzahl Bilder = 2", "Serie Beendet", IDOK);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    ASSERT_EQ(Rows(nightA + "Result_V1234Cyg_2024-03-05.txt").first, 2);
+
+    struct Case {
+        const char* name;
+        const char* search;
+        bool listIsAFolder;
+        std::string text, caption; // of the message that says why
+    };
+    const std::string nightB = WriteListSeries({"Vb_a.fit", "Vb_b.fit"}, folder.path() + "b/");
+    const Case cases[] = {
+        {"nothing matches", "Vx", false, "Vx\nSuche in: " + nightB, "Kein File mit diesen Kriterien gefunden!"},
+        {"the list's name is a folder", "Vb", true, nightB + "ListFile.txt\n", "Kann File nicht öffnen:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.listIsAFolder) std::filesystem::create_directory(nightB + "ListFile.txt");
+        Open(nightB + "Vb_a.fit");
+        host.answerMessage("nummeriert", "FindFile notwendig", IDOK);
+        host.answerDialog(151, {DialogStep::setText(1137, c.search), DialogStep::ok()});
+        host.answerMessage(c.text, c.caption, IDOK);
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        EXPECT_FALSE(std::filesystem::exists(nightB + "Result_V1234Cyg_2024-03-05.txt"));
+        EXPECT_EQ(view().m_strListFile, "");
+    }
+    EXPECT_EQ(OrvaneStarts(), 1);
+}
+
+// A result row that cannot be written (a full disk): the result file keeps its old bytes, the user is told
+// once with the cause, and the series stops at that picture.
+TEST_F(SeriesCapture, ARowThatCannotBeWrittenLeavesTheOldFileAndStopsTheSeries) {
+    const std::string night = WriteSeries(3, folder.path() + "night/");
+    const std::string result = night + "Result_V1234Cyg_2024-03-05.txt";
+    const std::string old = "RESULT6.TXT of an earlier capture\r\n'2024-03-05T19:00:00'       500  E0  x.fit\r\n";
+    struct Case {
+        const char* name;
+        std::vector<DialogStep> settings;
+    };
+    const Case cases[] = {
+        {"a new file replaces the old one", {DialogStep::ok()}},
+        {"a block appended to the old file", {DialogStep::click(1141), DialogStep::ok()}}, // "delete result.txt" off
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::writeWholeFile(result, old);
+        Open(night + "V1234Cyg_001.fit");
+        host.answerDialog(151, c.settings);
+        host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+        host.answerMessage("Result.txt konnte nicht beschrieben werden", "ERROR4711", IDOK);
+        {
+            testing_support::FileSizeLimit fullDisk(old.size() + 40);
+            ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        }
+        host.verifyDone();
+        EXPECT_EQ(*platform::readWholeFile(result), old);
+        const std::string& told = host.messages().back().text;
+        EXPECT_NE(told.find(platform::describeError(EFBIG)), std::string::npos) << told;
+        EXPECT_EQ(view().m_nSeriesPicture, 0);
+        EXPECT_STREQ(view().m_szFileName, (night + "V1234Cyg_001.fit").c_str());
+    }
+    EXPECT_EQ(OrvaneStarts(), 0);
+}
+
+// The last number a counted series can reach ends it with a message that names the last picture.
+TEST_F(SeriesCapture, ACountedSeriesEndsAtNumber999WithAMessage) {
+    platform::writeWholeFile(folder.file("orvane"), "");
+    const std::string night = WriteSeries(2, folder.path() + "night/", 998);
+    Open(night + "V1234Cyg_998.fit");
+    AutoRun();
+    host.answerMessage("Anzahl Bilder = 2\nLetzte Bildnummer erreicht: " + night + "V1234Cyg_999.fit", "Serie Beendet",
+                       IDOK);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(Rows(night + "Result_V1234Cyg_2024-03-05.txt").first, 2);
+    EXPECT_EQ(OrvaneStarts(), 1);
+}
+
+// A list longer than a series may be stops after the most pictures with the count right, and a capture
+// resumes behind the last picture measured.
+TEST_F(SeriesCapture, AListLongerThanTheLimitStopsThereAndResumes) {
+    platform::writeWholeFile(folder.file("orvane"), "");
+    // One small picture of one star, listed 1002 times under as many names.
+    const std::string night = folder.path() + "long/";
+    std::filesystem::create_directories(night);
+    std::mt19937 random(3);
+    const std::string first = night + "L0000.fit";
+    platform::writeWholeFile(first,
+                             testing_support::FieldPicture(48, 40, {{24, 20, 60000}}, "2024-03-05T20:00:00", random));
+    for (int k = 1; k < 1002; ++k) std::filesystem::create_hard_link(first, night + platform::format("L%04d.fit", k));
+    platform::writeWholeFile(night + "settings_L.txt", "SETTINGS\r\nR= 5 \r\nU= 10 \r\nS= 15 \r\nRpos= 2 \r\n"
+                                                       "DIST_NSOW= 4   1 1 1 1 \r\nStar  0    24   20   L  33.333  "
+                                                       "33.333 33.333\r\n");
+    const std::string result = night + "Result_L_2024-03-05.txt";
+    Open(first);
+    host.answerDialog(151, {DialogStep::click(1154), DialogStep::setText(1137, "L"), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1140), DialogStep::click(1139), DialogStep::click(1120)}); // no DISPLAY
+    host.answerMessage("Anzahl Bilder = 1000\nHöchstzahl von 1000 Bildern einer Serie erreicht.\nZuletzt gemessen: " +
+                           night + "L0999.fit\nWeiter ab: " + night + "L1000.fit",
+                       "Serie wird unterbrochen", IDOK);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(Rows(result).first, 1000);
+    EXPECT_EQ(view().m_bStopSeries, 1);
+    EXPECT_EQ(OrvaneStarts(), 0);
+
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1140), DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("Anzahl Bilder = 2", "Serie Beendet", IDOK);
+    ASSERT_TRUE(app.routeCommand(kContinueSeries));
+    host.verifyDone();
+    EXPECT_EQ(Rows(result), std::make_pair(1002, 1002));
+    EXPECT_EQ(Blocks(result), 1);
+    const std::string text = *platform::readWholeFile(result);
+    EXPECT_NE(text.find("L0999.fit\r\n'2024-03-05T20:00:00'"), std::string::npos);
+    EXPECT_EQ(text.find("L1000.fit"), text.rfind("L1000.fit"));
+    EXPECT_EQ(OrvaneStarts(), 1);
+}
+
+// The wide search on the first picture, asked for with "once again" or taking effect on the next picture
+// after "not accept", starts from where the stars were measured, not from the corner of the picture.
+TEST_F(SeriesCapture, TheWideSearchOnTheFirstPictureStartsFromItsStars) {
+    const std::string night = WriteSeries(2, folder.path() + "night/");
+    struct Case {
+        const char* name;
+        int button;
+        int picture; // the picture the second dialog asks about
+    };
+    for (const Case& c : {Case{"once again", 1172, 0}, Case{"not accept", 1121, 1}}) {
+        SCOPED_TRACE(c.name);
+        Open(night + "V1234Cyg_001.fit");
+        host.answerDialog(151, {DialogStep::ok()});
+        host.answerDialog(153, {DialogStep::click(1144), DialogStep::click(c.button)}); // WIDESEARCH (sfift)
+        host.answerDialog(153, {DialogStep::run([&](platform::Dialog&) {
+                                    const auto field = testing_support::Field(c.picture);
+                                    for (int k = 0; k < 4; ++k) {
+                                        EXPECT_NEAR(view().m_aSelStars[k].x, field[k].x, 1.5) << k;
+                                        EXPECT_NEAR(view().m_aSelStars[k].y, field[k].y, 1.5) << k;
+                                    }
+                                }),
+                                DialogStep::click(1124)}); // Series BREAK
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        EXPECT_EQ(view().m_nSeriesPicture, c.picture);
+    }
+}
+
+// "Fotometrie" starts the capture with the selected stars' names and magnitudes anew; "Weiter" continues it,
+// in help mode too.
+TEST_F(SeriesCapture, TheToolbarButtonsStartAndContinueTheCapture) {
+    const std::string night = WriteSeries(3, folder.path() + "night/");
+    const std::string result = night + "Result_V1234Cyg_2024-03-05.txt";
+    Open(night + "V1234Cyg_001.fit");
+    copyText(view().m_aSelStars[7].szName, sizeof view().m_aSelStars[7].szName, "Old7");
+    view().m_aSelStars[7].fMag1 = 9.5f;
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1124)}); // Series BREAK on the first picture
+    ASSERT_TRUE(app.routeCommand(kStartPhotometry));
+    host.verifyDone();
+    EXPECT_STREQ(view().m_aSelStars[7].szName, "SternN");
+    EXPECT_FLOAT_EQ(view().m_aSelStars[7].fMag1, kNoMagnitude);
+    EXPECT_EQ(view().m_nSelStars, 4);
+
+    view().m_bHelpMode = 1;
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1120)});
+    host.answerDialog(153, {DialogStep::click(1124)});
+    ASSERT_TRUE(app.routeCommand(kContinueSeries));
+    host.verifyDone();
+    EXPECT_EQ(view().m_bContinue, 1);
+    EXPECT_EQ(Rows(result).first, 1);
+    EXPECT_EQ(view().m_bHelpMode, 1);
+}
+
 // orvane starts once per window: not again at a second capture, not in continue mode.
 TEST_F(SeriesCapture, OrvaneStartsOncePerWindow) {
     platform::writeWholeFile(folder.file("orvane"), "");
@@ -164,7 +297,6 @@ TEST_F(SeriesCapture, OrvaneStartsOncePerWindow) {
     // Captured again from the picture where it stopped: a new file of the rest, no second start.
     host.answerDialog(151, {DialogStep::ok()});
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
-    for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
@@ -178,7 +310,6 @@ TEST_F(SeriesCapture, OrvaneStartsOncePerWindow) {
     host.answerDialog(151, {DialogStep::ok()});
     host.answerDialog(153, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.isChecked(1145), 0); }),
                             DialogStep::click(1139), DialogStep::click(1120)});
-    for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurveContinue));
     host.verifyDone();
@@ -268,7 +399,6 @@ TEST_F(SeriesCapture, RefusalsAndChangesInTheMiddleOfASeries) {
     host.answerDialog(153, {DialogStep::click(1142), DialogStep::click(1199)});
     host.answerDialog(151, {DialogStep::setText(1126, "9"), DialogStep::ok()}); // the settings call
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
-    for (int miss = 0; miss < 5; ++miss) host.answerMessage("FIT-File existiert nicht", IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
@@ -285,10 +415,6 @@ TEST_F(SeriesCapture, RefusalsAndChangesInTheMiddleOfASeries) {
 // Each stop or failure ends the series with a closed result file of the pictures done.
 TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
     using Setup = std::function<void(const std::string& night)>;
-    const auto autoRun = [this] {
-        host.answerDialog(151, {DialogStep::ok()});
-        host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
-    };
     struct Case {
         const char* name;
         Setup setup;
@@ -297,7 +423,7 @@ TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
     const Case cases[] = {
         {"Space at a pump",
          [&](const std::string&) {
-             autoRun();
+             AutoRun();
              host.atPump(host.pumpCount() + 4, [this] { app.keyPress(platform::VK_SPACE, 0, ' '); });
              host.answerDialog(153, {DialogStep::run([](platform::Dialog& d) {
                                          EXPECT_NE(d.itemText(1125).find("Abbruch durch Benutzer, Taste SPACE"),
@@ -308,7 +434,7 @@ TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
          4},
         {"a click",
          [&](const std::string&) {
-             autoRun();
+             AutoRun();
              host.atPump(host.pumpCount() + 4, [this] {
                  app.mouseInput(view(), platform::MouseInput::LButtonDown, 0, {300, -300});
              });
@@ -320,7 +446,7 @@ TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
              cut.width = cut.height = 100;
              cut.cutBytes = 5000;
              platform::writeWholeFile(night + "V1234Cyg_005.fit", testing_support::fitsBytes(cut));
-             autoRun();
+             AutoRun();
              host.allowUnscripted(true); // the reader's message, the misses behind the last picture
          },
          9},
@@ -328,13 +454,13 @@ TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
          [&](const std::string& night) {
              std::filesystem::remove(night + "V1234Cyg_004.fit");
              std::filesystem::remove(night + "V1234Cyg_005.fit");
-             autoRun();
+             AutoRun();
              host.allowUnscripted(true);
          },
          8},
         {"the window closed",
          [&](const std::string&) {
-             autoRun();
+             AutoRun();
              host.atPump(host.pumpCount() + 4, [this] { app.closeFrame(*app.activeFrame()); });
          },
          4},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "brelmo/workspace/series_dialogs.h"
 #include "tests/support/test_host.h"
 
@@ -91,6 +93,24 @@ TEST(KurveXXXDialog, ButtonsGiveTheirOutcome) {
     for (int i = 0; i < 4; ++i) host.runModal(dialog);
     EXPECT_EQ(dialog.m_nOffset, 1200);
     EXPECT_EQ(dialog.m_bRepeat, 1);
+}
+
+// Each time it opens, the dialog stands at the offset that ">>" and "<<" left: x = offset + 100, y = 100.
+TEST(KurveXXXDialog, OpensWhereTheArrowsMovedIt) {
+    testing_support::TestHost host;
+    KurveXXX dialog;
+    std::vector<int> opened;
+    auto where = DialogStep::run([&](platform::Dialog& d) {
+        ASSERT_TRUE(d.position());
+        EXPECT_EQ(d.position()->y, 100);
+        opened.push_back(d.position()->x);
+    });
+    host.answerDialog(153, {where, DialogStep::click(1205)})
+        .answerDialog(153, {where, DialogStep::click(1206)})
+        .answerDialog(153, {where, DialogStep::click(1206)})
+        .answerDialog(153, {where, DialogStep::click(1120)});
+    for (int i = 0; i < 4; ++i) host.runModal(dialog);
+    EXPECT_EQ(opened, (std::vector<int>{100, 500, 100, -300}));
 }
 
 TEST(AllStarsDialog, TakeItCutsTheSearchAtItsDash) {

@@ -64,7 +64,7 @@ TEST_F(SettingsDialog, RefusedEntriesKeepTheDialogOpen) {
     }
 }
 
-TEST_F(SettingsDialog, OkTakesTheValuesAndCancelOnlyWritesTheFile) {
+TEST_F(SettingsDialog, OkTakesTheValuesAndAbbrechenWritesNothing) {
     // 399 stars, a time zone word, and ten arc seconds that stay ten.
     std::string shownTolerance;
     host.answerDialog(130, {DialogStep::run([&](platform::Dialog& d) { shownTolerance = d.itemText(1086); }),
@@ -84,15 +84,17 @@ TEST_F(SettingsDialog, OkTakesTheValuesAndCancelOnlyWritesTheFile) {
     EXPECT_NE(ini->find(" 3 0 0 "), std::string::npos) << *ini;
     EXPECT_NE(ini->find(" _MESZ "), std::string::npos) << *ini;
 
-    // Cancel after editing: the members stay, brelmo.ini is written as the save box was checked.
-    std::filesystem::remove(folder.file("brelmo.ini"));
+    // Abbrechen after editing, with a threshold and a distance that a search has changed since: the members stay,
+    // and brelmo.ini keeps its bytes although the save box was checked.
+    view().m_nDeltaHell = 0;
+    view().m_fMinStarDistance = 10;
     host.answerDialog(130, {DialogStep::setText(1187, "77"), DialogStep::setText(1000, "9.5"), DialogStep::cancel()});
     host.answerMessage("Baustelle", "Prüfungen der eingegebenen Daten sind unwiksam", platform::IDOK);
     app.routeCommand(kFileSettings);
     host.verifyDone();
     EXPECT_EQ(view().m_nWantedStars, 399);
-    EXPECT_FLOAT_EQ(view().m_fMinStarDistance, 5.0f);
-    EXPECT_TRUE(std::filesystem::exists(folder.file("brelmo.ini")));
+    EXPECT_FLOAT_EQ(view().m_fMinStarDistance, 10.0f);
+    EXPECT_EQ(platform::readWholeFile(folder.file("brelmo.ini")), ini);
 
     // OK with the save box cleared writes nothing.
     std::filesystem::remove(folder.file("brelmo.ini"));

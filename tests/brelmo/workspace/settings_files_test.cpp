@@ -9,6 +9,7 @@ using namespace brelmo;
 
 using testing_support::BrelmoWindow;
 using testing_support::StartedBrelmo;
+using namespace std::string_literals;
 
 TEST_F(StartedBrelmo, SettingsWrittenAndReadBackGiveTheSameThirtyValues) {
     CBrelmoView& v = view();
@@ -50,7 +51,7 @@ TEST_F(StartedBrelmo, SettingsWrittenAndReadBackGiveTheSameThirtyValues) {
 
 TEST(BrelmoSettings, DamagedSettingsFilesKeepTheStartValuesAndSaySo) {
     struct Case {
-        const char* ini;
+        std::string ini;
         std::vector<std::string> messages;
         const char* timeZone;
         int hotPixel;
@@ -64,6 +65,12 @@ TEST(BrelmoSettings, DamagedSettingsFilesKeepTheStartValuesAndSaySo) {
          0,
          9},
         {"Einstellungen Orvane\r\n60 2 5.0\r\n", {"Falsche ini-Datei"}, "_", 0, 0},
+        // A time-zone word of NUL bytes is none: it would be written back as an empty word.
+        {"Einstellungen Brelmo\r\n60 2 5.0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 1 0 0 20 0 0 0 5 2 9 \0\0 1 0\r\n"s,
+         {" es konnten nicht alle Parameter in .ini gelesen werden"},
+         "_",
+         0,
+         9},
         // A time-zone word longer than its member is cut, not written past it.
         {"Einstellungen Brelmo\r\n60 2 5.0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 1 0 0 20 0 0 0 5 2 0 "
          "_AVERYLONGTIMEZONEWORDTHATNEVERENDS 1 0\r\n",
@@ -77,9 +84,9 @@ TEST(BrelmoSettings, DamagedSettingsFilesKeepTheStartValuesAndSaySo) {
         brelmo.folder.write("brelmo.ini", c.ini);
         for (const std::string& m : c.messages) brelmo.host.answerMessage(m);
         ASSERT_TRUE(brelmo.start());
-        EXPECT_STREQ(brelmo.view().m_szTimeZone, c.timeZone) << c.ini;
-        EXPECT_EQ(brelmo.view().m_bStdHotPixel, c.hotPixel) << c.ini;
-        EXPECT_EQ(brelmo.view().m_nFixRing, c.fixRing) << c.ini;
+        EXPECT_STREQ(brelmo.view().m_szTimeZone, c.timeZone) << c.ini.c_str();
+        EXPECT_EQ(brelmo.view().m_bStdHotPixel, c.hotPixel) << c.ini.c_str();
+        EXPECT_EQ(brelmo.view().m_nFixRing, c.fixRing) << c.ini.c_str();
     }
 }
 

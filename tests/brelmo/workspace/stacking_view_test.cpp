@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -205,4 +206,76 @@ TEST_F(StackingWindow, HotPixelsAreRemovedFromEveryPictureWhenAskedFor) {
         else
             EXPECT_NEAR(pix(30, 30), sky + 5000, 3);
     }
+}
+
+// A colour camera's plane 0 holds red + green + blue, up to three times 65535: the mean of the stack and its sum
+// file keep values beyond 16 bits.
+TEST_F(StackingWindow, ColourCameraPicturesStackBeyondSixteenBits) {
+    const auto colour = [&](const std::string& name, int level) {
+        testing_support::FitsPicture p;
+        p.width = 2 * kW;
+        p.height = 2 * kH;
+        p.pixels.assign(static_cast<std::size_t>(p.width) * p.height, level);
+        p.cards = {testing_support::fitsCard("DATE-OBS= '2024-03-01T21:05:13'"),
+                   testing_support::fitsCard("INSTRUME= 'QHY8'")};
+        return folder.write(name, testing_support::fitsBytes(p));
+    };
+    begin({colour("a.fit", 30000), colour("b.fit", 31000)});
+    host.answerDialog(kShiftDialog, {DialogStep::ok()});
+    saveSum("b_SUM.fit");
+    run();
+    host.verifyDone();
+    EXPECT_EQ(view().m_nCameraType, 2);
+    EXPECT_EQ(pix(40, 30), 3 * 30500);
+
+    host.answerFileDialog({folder.path() + "b_SUM.fit"});
+    ASSERT_TRUE(app.routeCommand(kFileOpenFit));
+    EXPECT_EQ(view().m_nBitpix, 32);
+    EXPECT_EQ(pix(40, 30), 3 * 30500);
+}
+
+// "This image = Master for stacking" on its own: the shown picture becomes the master and the sum's first
+// picture, and a picture added against it gives the mean of both.
+TEST_F(StackingWindow, TheShownPictureBecomesTheMasterOfLaterAdditions) {
+    host.answerFileDialog({picture("a.fit", 0, 0, 300)});
+    ASSERT_TRUE(app.routeCommand(kFileOpenFit));
+    view().m_bInfoMode = 1;
+    host.answerMessage("Das angezeigte Bild wird Master");
+    ASSERT_TRUE(app.routeCommand(kSetStackMaster));
+    view().m_bInfoMode = 0;
+    EXPECT_EQ(view().m_nStackAdded, 1);
+    EXPECT_EQ(view().m_anStackMaster[60][80], pix(80, 60));
+
+    host.answerFileDialog({picture("b.fit", 0, 0, 900)});
+    ASSERT_TRUE(app.routeCommand(kFileOpenFit));
+    view().m_ptAlign = {80, 60};
+    host.answerDialog(kShiftDialog, {DialogStep::ok()});
+    EXPECT_EQ(view().AddPicture(), 0);
+    host.verifyDone();
+    EXPECT_EQ(view().m_nStackAdded, 2);
+    EXPECT_EQ(pix(20, 20), static_cast<int>(fieldValue(20, 20, 0, 0, 600)));
+    EXPECT_EQ(pix(80, 60), static_cast<int>(fieldValue(80, 60, 0, 0, 600)));
+}
+
+// "Output file list": the files of the run, one a line, into the last picture's name with ".AddList"; without a
+// picture, or where the file cannot be written, a message and no file.
+TEST_F(StackingWindow, OutputFileListWritesTheFilesOfTheRun) {
+    host.answerMessage("Es muss mindestens ein Bild geladen sein", "Abbruch", platform::IDOK);
+    ASSERT_TRUE(app.routeCommand(kWriteAddList));
+
+    const std::vector<std::string> files = {picture("a.fit", 0, 0, 300), picture("b.v2.fit", 0, 0, 600)};
+    begin(files);
+    host.answerDialog(kShiftDialog, {DialogStep::ok()});
+    saveSum("b_SUM.fit");
+    run();
+    ASSERT_TRUE(app.routeCommand(kWriteAddList));
+    host.verifyDone();
+    EXPECT_EQ(platform::readWholeFile(folder.path() + "b.AddList"),
+              "Brelmo: Dateiliste Addition \r\n\r" + files[0] + "\r\n\r" + files[1]);
+
+    std::filesystem::remove(folder.path() + "b.AddList");
+    std::filesystem::create_directories(folder.path() + "b.AddList");
+    host.answerMessage("Kann *.dat Datei nicht");
+    ASSERT_TRUE(app.routeCommand(kWriteAddList));
+    host.verifyDone();
 }

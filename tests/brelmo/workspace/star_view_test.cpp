@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
-#include <string>
-
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "brelmo/app/command_ids.h"
 #include "brelmo/measure/star_marks.h"
@@ -18,6 +19,7 @@
 #include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/brelmo_window.h"
+#include "tests/support/sample_series.h"
 #include "tests/support/star_picture.h"
 
 using namespace brelmo;
@@ -62,21 +64,31 @@ protected:
     void rightClick(int x, int y) { view().onRButtonDown(platform::MK_RBUTTON, client(x, y)); }
     void command(int id) { ASSERT_TRUE(app.routeCommand(id)) << id; }
 
-    // A field of ten clear stars and one faint one.
-    void field(StarPicture& pic) {
+    // A flat sky loaded as a picture of `bits` bits.
+    void loadSky(int width, int height, double level = 0, int bits = 16) {
+        StarPicture pic(width, height);
+        pic.sky(level).render();
+        load(pic, bits);
+    }
+    // A field of ten clear stars, loaded.
+    void loadField() {
+        StarPicture pic(400, 301);
         pic.sky(1000).noise(5, 3);
         for (int i = 0; i < 10; ++i) pic.star(80 + 50 * (i % 5), 90 + 100 * (i / 5), 30000 + 4000 * i, 1.4);
         pic.render();
+        load(pic);
+    }
+    // A search by the given command for `wanted` stars from the threshold `deltaHell`.
+    void search(int wanted, int deltaHell, int id = kStarsSearch) {
+        view().m_nWantedStars = wanted;
+        view().m_nDeltaHell = deltaHell;
+        command(id);
     }
 };
 
 TEST_F(StarWindow, AreaByKeyAndTwoClicksThenTheSearchFindsMarksAndMeasures) {
-    StarPicture pic(400, 301);
-    field(pic);
-    load(pic);
+    loadField();
     CBrelmoView& v = view();
-    v.m_nWantedStars = 10;
-    v.m_nDeltaHell = 100;
     v.m_fMinStarDistance = 10;
     v.m_nApertureRadius = 5;
     v.m_nEnvironmentRadius = 12;
@@ -93,7 +105,7 @@ TEST_F(StarWindow, AreaByKeyAndTwoClicksThenTheSearchFindsMarksAndMeasures) {
               (std::vector<int>{20, 380, 280, 30}));
     EXPECT_EQ(v.cursor(), platform::CursorShape::PictureNormal);
 
-    command(kStarsSearch);
+    search(10, 100);
     EXPECT_EQ(v.m_nStars, 10);
     EXPECT_EQ(v.m_bStarsSearched, 1);
     EXPECT_EQ(v.m_bLabels, 1);
@@ -147,20 +159,16 @@ TEST_F(StarWindow, EightBitPicturesAreMeasuredInTheirOwnPlane) {
     CBrelmoView& v = view();
     for (int y = 0; y < pic.height(); ++y)
         for (int x = 0; x < pic.width(); ++x) v.m_anPixR[y][x] = v.m_anPixG[y][x] = (x * 7 + y * 13) % 60000;
-    v.m_nWantedStars = 2;
-    v.m_nDeltaHell = 10;
     v.m_nApertureRadius = 5;
     v.m_nEnvironmentRadius = 12;
-    command(kStarsSearch);
+    search(2, 10);
     ASSERT_EQ(v.m_nStars, 2);
     EXPECT_NEAR(v.m_anStarFlux[0], 4000, 80);
     EXPECT_NEAR(v.m_anStarFlux[1], 3000, 60);
 }
 
 TEST_F(StarWindow, MoreAndFewerStarsKeepTheirLimits) {
-    StarPicture pic(400, 301);
-    field(pic);
-    load(pic);
+    loadField();
     CBrelmoView& v = view();
     struct Case {
         int wanted, command, after;
@@ -168,24 +176,56 @@ TEST_F(StarWindow, MoreAndFewerStarsKeepTheirLimits) {
     const Case cases[] = {
         {7, kMoreStars, 10}, {8000, kMoreStarsButton, 9999}, {2, kFewerStars, 2}, {3, kFewerStarsButton, 2}};
     for (const Case& c : cases) {
-        v.m_nWantedStars = c.wanted;
-        v.m_nDeltaHell = 100;
-        command(c.command);
+        search(c.wanted, 100, c.command);
         EXPECT_EQ(v.m_nWantedStars, c.after) << c.command;
     }
 }
 
-TEST_F(StarWindow, SearchOnAnEmptyPictureStopsAndSaysWhy) {
-    StarPicture pic(200, 201);
-    pic.sky(700).render();
-    load(pic);
-    view().m_nWantedStars = 5;
-    view().m_nDeltaHell = 40;
-    command(kStarsSearch);
-    EXPECT_EQ(view().m_nStars, 0);
-    EXPECT_EQ(view().m_nDeltaHell, 0);
-    ASSERT_FALSE(host.statusTexts().empty());
-    EXPECT_EQ(host.statusTexts().back(), "0 Sterne gefunden, Schwelle 0");
+// Fewer stars than wanted: the search lowers its threshold down to three times the sky's noise and no further,
+// keeps only the picture's stars and says that it found fewer. An empty picture; the first picture of the sample
+// series (five stars on a noisy sky) with the smoothing of a first start, and from a threshold an earlier search
+// had left at 0.
+TEST_F(StarWindow, FewerStarsThanWantedEndAtTheSkyNoiseAndSaySo) {
+    const std::string sample = folder.path() + "night/SynEA_001.fit";
+    std::filesystem::create_directories(folder.path() + "night");
+    ASSERT_TRUE(testing_support::WriteSampleSeries(folder.path() + "night/"));
+    struct Case {
+        const char* what;
+        bool samplePicture; // else a flat sky
+        int smoothings, deltaHell, wanted;
+        std::vector<testing_support::FieldStar> stars;
+        int lowestDeltaHell;
+    };
+    const Case cases[] = {
+        {"an empty picture", false, 0, 40, 5, {}, 0},
+        {"the sample picture, smoothed", true, 1, 50, 50, testing_support::SampleField(0), 9},
+        {"the sample picture from 0", true, 0, 0, 50, testing_support::SampleField(0), 9},
+    };
+    CBrelmoView& v = view();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        v.m_nSmoothings = c.smoothings;
+        if (c.samplePicture) {
+            host.answerFileDialog({sample});
+            command(kFileOpenFit);
+        } else {
+            loadSky(200, 201, 700);
+        }
+        search(c.wanted, c.deltaHell, kSearchAndMeasure);
+        ASSERT_EQ(v.m_nStars, static_cast<int>(c.stars.size()));
+        for (const testing_support::FieldStar& star : c.stars) {
+            int near = 0;
+            for (int k = 0; k < v.m_nStars; ++k)
+                near += std::abs(v.m_anStarX[k] - star.x) <= 1 && std::abs(v.m_anStarY[k] - star.y) <= 1;
+            EXPECT_EQ(near, 1) << star.x << "," << star.y;
+        }
+        EXPECT_GE(v.m_nDeltaHell, c.lowestDeltaHell) << "three times a noise of at least 3 counts";
+        ASSERT_FALSE(host.statusTexts().empty());
+        EXPECT_EQ(host.statusTexts().back(),
+                  platform::format("Nur %i von %i gewünschten Sternen gefunden: schwächere heben sich nicht vom "
+                                   "Rauschen des Himmels ab (DeltaHell=%i = 3 x Rauschen)",
+                                   v.m_nStars, c.wanted, v.m_nDeltaHell));
+    }
 }
 
 TEST_F(StarWindow, SaturatedGreyStarStillCountsAfterASearch) {
@@ -193,22 +233,16 @@ TEST_F(StarWindow, SaturatedGreyStarStillCountsAfterASearch) {
     pic.sky(1000).star(100, 100, 3e6, 1.5).star(60, 60, 30000, 1.5).render();
     load(pic);
     CBrelmoView& v = view();
-    v.m_nWantedStars = 2;
-    v.m_nDeltaHell = 100;
-    command(kStarsSearch);
+    search(2, 100);
     v.m_nR = 5;
     v.m_nU = 10;
     EXPECT_GT(v.MeasureStar(100, 100, 0, 10, 1, 1, 1, 1), 0);
 }
 
 TEST_F(StarWindow, RightClickMakesCalibrationAndPositionStars) {
-    StarPicture pic(400, 301);
-    field(pic);
-    load(pic);
+    loadField();
     CBrelmoView& v = view();
-    v.m_nWantedStars = 10;
-    v.m_nDeltaHell = 100;
-    command(kStarsSearch);
+    search(10, 100);
     ASSERT_EQ(v.m_nStars, 10);
     v.m_afCalibMag[0] = 11.5f;
     // Star 0, the brightest, becomes calibration star A: its slot records it although its index is 0.
@@ -254,9 +288,7 @@ TEST_F(StarWindow, RightClickMakesCalibrationAndPositionStars) {
 }
 
 TEST_F(StarWindow, RightClickBetweenTwoCloseStarsOpensTheDialogForEach) {
-    StarPicture pic(200, 201);
-    pic.render();
-    load(pic);
+    loadSky(200, 201);
     CBrelmoView& v = view();
     v.m_nStars = 2;
     v.m_anStarX[0] = 100, v.m_anStarY[0] = 100;
@@ -272,9 +304,7 @@ TEST_F(StarWindow, RightClickBetweenTwoCloseStarsOpensTheDialogForEach) {
 }
 
 TEST_F(StarWindow, SelectedStarClicksStopAtThirty) {
-    StarPicture pic(300, 201);
-    pic.render();
-    load(pic);
+    loadSky(300, 201);
     CBrelmoView& v = view();
     v.m_nClickIndex = 0;
     v.m_nPicture = 0;
@@ -288,9 +318,7 @@ TEST_F(StarWindow, SelectedStarClicksStopAtThirty) {
 }
 
 TEST_F(StarWindow, ProfileAndDistance) {
-    StarPicture pic(200, 201);
-    pic.sky(100).render();
-    load(pic);
+    loadSky(200, 201, 100);
     CBrelmoView& v = view();
     v.onKeyDown('P', 1, 0);
     EXPECT_EQ(v.cursor(), platform::CursorShape::ProfilePoint);
@@ -323,10 +351,27 @@ TEST_F(StarWindow, ProfileAndDistance) {
         << host.messages().back().text;
 }
 
+// Closing a picture ends a distance half measured and forgets the picture's statistics: the next picture's first
+// click is no distance point, and "Ausgleich (Dunkelwert)" takes nothing of the old picture's minimum.
+TEST_F(StarWindow, ClosingAPictureForgetsItsDistancePointAndStatistics) {
+    loadSky(200, 201, 900, 24);
+    CBrelmoView& v = view();
+    host.answerMessage("minimale  Helligkeit: 900");
+    command(kImageStatistics);
+    command(kDistanceMeasurement);
+    click(10, 20);
+    command(kCloseFile);
+
+    loadSky(200, 201, 300, 24);
+    click(10, 30);
+    EXPECT_EQ(v.m_nDistanceMode, 0);
+    command(kSubtractDark);
+    EXPECT_EQ(v.m_anPix[100][100], 300);
+    EXPECT_EQ(v.m_anPixG[100][100], 100);
+}
+
 TEST_F(StarWindow, ClicksInTheMarginAndPastThePicture) {
-    StarPicture pic(100, 101);
-    pic.sky(50).render();
-    load(pic);
+    loadSky(100, 101, 50);
     CBrelmoView& v = view();
     // A profile from the margin to far beyond the picture reads only picture pixels.
     v.m_nProfileMode = 1;
@@ -352,9 +397,7 @@ TEST_F(StarWindow, ClicksInTheMarginAndPastThePicture) {
 }
 
 TEST_F(StarWindow, AKeyOrClickWhileASeriesWaitsOnlyStopsIt) {
-    StarPicture pic(200, 201);
-    pic.render();
-    load(pic);
+    loadSky(200, 201);
     CBrelmoView& v = view();
     v.m_bStopOnInput = 1;
     click(100, 100); // would open the magnifier otherwise
@@ -372,14 +415,10 @@ TEST_F(StarWindow, AKeyOrClickWhileASeriesWaitsOnlyStopsIt) {
 }
 
 TEST_F(StarWindow, StarListsExportAsText) {
-    StarPicture pic(400, 301);
-    field(pic);
-    load(pic);
+    loadField();
     CBrelmoView& v = view();
-    v.m_nWantedStars = 10;
-    v.m_nDeltaHell = 100;
     v.m_bMethodRing = 1;
-    command(kSearchAndMeasure);
+    search(10, 100, kSearchAndMeasure);
     ASSERT_EQ(v.m_nStars, 10);
     v.m_afStarCatMag[2] = 12.5f;
     const std::string picture = folder.path() + "night.2024/m13.fits";
@@ -409,9 +448,7 @@ TEST_F(StarWindow, StarListsExportAsText) {
 }
 
 TEST_F(StarWindow, MarksStopBeforeTheCountAndShowStarPositionRefusesNegativeNumbers) {
-    StarPicture pic(200, 201);
-    pic.render();
-    load(pic);
+    loadSky(200, 201);
     CBrelmoView& v = view();
     v.m_nStars = 1;
     v.m_anStarX[0] = 50, v.m_anStarY[0] = 50;
@@ -471,9 +508,7 @@ TEST_F(StarWindow, AssignRefStarsLeavesFarSelectedStarsUnassigned) {
 }
 
 TEST_F(StarWindow, BrightnessMethodsEdgeCases) {
-    StarPicture pic(200, 201);
-    pic.sky(100).render();
-    load(pic);
+    loadSky(200, 201, 100);
     CBrelmoView& v = view();
     v.m_nStars = 1;
     v.m_nApertureRadius = v.m_nEnvironmentRadius = 6;

@@ -1,6 +1,6 @@
-// The 16-bit FITS file the picture window writes ("Save as FIT", and the stacked sum): cfitsio and fitsverify
-// accept it, it holds the planes' values clamped to 16 bits and the source's cards and file time, and brelmo
-// reads back the same planes.
+// The FITS file the picture window writes ("Save as FIT", and the stacked sum): cfitsio and fitsverify accept
+// it, it holds the planes' values (16 bits, or 32 where they go beyond) and the source's cards and file time, and
+// brelmo reads back the same picture, wherever the source's layout put it in the planes.
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ protected:
 TEST_F(SumFits, SavedPictureIsValidFitsWithClampedPlanesCardsAndTime) {
     openSource();
     CBrelmoView& v = view();
-    v.m_anPix[1][0] = 70000;    // file row NAXIS2
+    v.m_anPix[1][0] = 65535;    // file row NAXIS2
     v.m_anPix[kHeight][5] = -7; // file row 1
     std::filesystem::create_directories(folder.path() + "out");
     const std::string target = folder.path() + "out/sum.fit";
@@ -106,12 +106,63 @@ TEST_F(SumFits, OtherPicturesAndUnwritablePlacesAreRefused) {
     host.verifyDone();
 }
 
+// Written and read back, a picture comes back as it was shown, whichever rows and columns its reader filled:
+// grey pictures read bottom-up (row 0 empty, odd widths padded), unflipped ones (QHY9, floating point) and the
+// colour cameras' cells (columns 0 and 1 empty); values beyond 16 bits come back too.
+TEST_F(SumFits, EveryLayoutComesBackAsItWasShown) {
+    struct Case {
+        const char* name;
+        int bitpix;
+        std::vector<std::string> cards;
+        int top, left; // where the reader puts the picture's top left pixel
+        int scale;     // values from scale x 100 to scale x 20099
+    };
+    const std::string date = testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'");
+    const Case cases[] = {
+        {"grey", 16, {date}, 1, 0, 1},
+        {"qhy9", 16, {date, testing_support::fitsValueCard("INSTRUME", "'QHY9'")}, 0, 0, 1},
+        {"float", -32, {date}, 0, 0, 1},
+        {"thirtytwo", 32, {date}, 1, 0, 9},
+        {"qhy8", 16, {date, testing_support::fitsValueCard("INSTRUME", "'QHY8'")}, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FitsPicture p;
+        p.bitpix = c.bitpix;
+        if (c.bitpix != 16) p.bzero.reset();
+        p.width = 31;
+        p.height = 12;
+        for (int i = 0; i < p.width * p.height; ++i) p.pixels.push_back(c.scale * (100 + i * 53 % 20000));
+        p.cards = c.cards;
+        host.answerFileDialog({folder.write(std::string(c.name) + ".fit", testing_support::fitsBytes(p))});
+        ASSERT_TRUE(app.routeCommand(kFileOpenFit));
+        const CBrelmoView& v = view();
+        const int width = v.m_nNaxis1, height = v.m_nNaxis2;
+        std::vector<std::int32_t> shown;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width && c.left + x < v.m_nWidth; ++x)
+                shown.push_back(v.m_anPix[c.top + y][c.left + x]);
+
+        const std::string sum = folder.path() + c.name + "_SUM.fit";
+        host.answerMessage("", sum, platform::IDOK);
+        view().WriteSumFits(sum);
+        host.answerFileDialog({sum});
+        ASSERT_TRUE(app.routeCommand(kFileOpenFit));
+        host.verifyDone();
+        EXPECT_EQ(v.m_nBitpix, c.scale > 1 ? 32 : 16);
+        std::vector<std::int32_t> back;
+        for (int y = 0; y < v.m_nNaxis2; ++y)
+            for (int x = 0; x < v.m_nNaxis1; ++x) back.push_back(v.m_anPix[1 + y][x]);
+        EXPECT_EQ(back, shown);
+    }
+}
+
 TEST(SumFitsFormat, BlocksAndCardsOfTheWrittenFile) {
     std::vector<std::int32_t> plane(4 * 3, 100);
     std::string header = testing_support::fitsCard("SIMPLE  =                    T") +
                          testing_support::fitsCard("NAXIS1  =                 5000") +
                          testing_support::fitsCard("TELESCOP= 'C14'") + testing_support::fitsCard("END");
-    const std::string bytes = FormatSumFits(header, plane.data(), 4, 4, 2);
+    const std::string bytes = FormatSumFits(header, plane.data() + 4, 4, 4, 2);
     ASSERT_EQ(bytes.size(), 2u * 2880);
     EXPECT_EQ(bytes.find("NAXIS1  =                    4"), 3u * 80);
     EXPECT_EQ(bytes.find("NAXIS1  =                 5000"), std::string::npos);

@@ -5,7 +5,9 @@
 #include "orvane/app/command_ids.h"
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
+#include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/profile.h"
 #include "tests/support/orvane_window.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"
@@ -100,4 +102,30 @@ TEST_F(StartedOrvane, AboutBoxHelpButtonsOpenTheProgramFoldersHelpFiles) {
     host.answerMessage("Datei nicht gefunden:\n" + folder.path() + "Help/Hilfe_Zeit.rtf")
         .answerDialog(100, {platform::DialogStep::click(1087), platform::DialogStep::ok()});
     app.routeCommand(platform::ID_APP_ABOUT);
+}
+
+// Save As of a light-curve window writes nothing: its document holds no data, and an empty file over a chosen
+// result file would destroy it. One box says where the data are written.
+TEST_F(StartedOrvane, SaveAsWritesNoFileAndSaysThatTheReportsWriteTheData) {
+    const std::string result = folder.write("Result_copy.txt", "RESULT6.TXT and 40,055 bytes");
+    host.answerMessage("Report- und Export-Befehle", "Speichern unter", platform::IDOK);
+    app.routeCommand(platform::ID_FILE_SAVE_AS);
+    EXPECT_EQ(platform::readWholeFile(result), std::optional<std::string>("RESULT6.TXT and 40,055 bytes"));
+    EXPECT_EQ(app.activeFrame()->title(), "P1");
+    EXPECT_TRUE(host.fileDialogs().empty());
+}
+
+// The framework's Open, while no light-curve window is open, keeps the last four files in orvane22.ini.
+TEST_F(StartedOrvane, TheLastFourFilesOpenedAreKeptInTheSettingsFile) {
+    app.closeAll();
+    std::vector<std::string> opened;
+    for (int i = 1; i <= 5; ++i) {
+        opened.push_back(folder.write("star" + std::to_string(i) + ".txt", "x"));
+        host.answerFileDialog({opened.back()});
+        app.routeCommand(platform::ID_FILE_OPEN);
+        app.closeAll();
+    }
+    EXPECT_EQ(app.recentFiles(), (std::vector<std::string>{opened[4], opened[3], opened[2], opened[1]}));
+    EXPECT_EQ(platform::getProfileString(folder.file("orvane22.ini"), "Recent File List", "File1", "", 400), opened[4]);
+    EXPECT_TRUE(app.commandState(platform::ID_FILE_PRINT_SETUP).enabled);
 }

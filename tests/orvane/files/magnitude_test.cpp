@@ -1,5 +1,7 @@
 #include "orvane/files/magnitude.h"
 #include "orvane/files/magnitude_math.h"
+#include "orvane/files/magnitude_statistics.h"
+#include "orvane/files/summer_time.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,10 @@
 #include <vector>
 
 #include "orvane/analysis/time_conversion.h"
+#include "orvane/app/command_ids.h"
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
+#include "platform/text.h"
 #include "tests/orvane/files/magnitude_reference.h"
 #include "tests/support/orvane_window.h"
 
@@ -271,7 +275,6 @@ TEST_F(MagnitudeCalculation, FaintCurrentComparisonStarRemovesPoints) {
         SCOPED_TRACE(testing::Message() << "limit " << c.limit << " star " << c.current);
         CPeriodView& v = view();
         SetPoints(5);
-        v.m_dStarFluxSum[1] = 0;
         for (int p = 0; p < 5; ++p) v.m_dJD[p] = 1;
         SetStar(0, 0, {100});
         SetStar(1, 12, {100, 40, 60, 49, 100});
@@ -281,6 +284,48 @@ TEST_F(MagnitudeCalculation, FaintCurrentComparisonStarRemovesPoints) {
         v.OnMagCalculation();
         for (int p = 0; p < 5; ++p) EXPECT_EQ(v.m_dJD[p] < 0, c.off[p]) << "point " << p;
     }
+}
+
+// A result file of three pictures whose comparison star 1 gives the net counts `star1` (half of it at the
+// second picture); the variable and comparison star 2 stay constant.
+std::string ResultFileWithComparison(int star1) {
+    return platform::toCrLf(
+        platform::format("RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8 [AnzahlselSterne "
+                         "(3=1Var+2VerglSterne)  BelZeit  Temp  Filter Chart Kamera Teleskop]"
+                         "\nStar 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78"
+                         "\nStar 1  110 210 TYC3142-1  11.200  11.800 10.900"
+                         "\nStar 2  120 220 TYC3142-2  12.000  12.500 11.600"
+                         "\n'2024-03-15T21:00:00     20000 %9d     16000   E0  C:\\Bilder\\p1.fit"
+                         "\n'2024-03-15T21:02:00     20000 %9d     16000   E0  C:\\Bilder\\p2.fit"
+                         "\n'2024-03-15T21:04:00     20000 %9d     16000   E0  C:\\Bilder\\p3.fit",
+                         star1, star1 / 2, star1));
+}
+
+TEST_F(MagnitudeCalculation, AFaintFileAfterABrightOneKeepsItsPointsAndItsOwnReference) {
+    // Each file is measured against its own comparison star 1: a bright file read before leaves no trace.
+    const std::string bright = folder.write("Result_bright.txt", ResultFileWithComparison(1000000));
+    const std::string faint = folder.write("Result_faint.txt", ResultFileWithComparison(8000));
+    CPeriodView& v = view();
+    v.m_iStar = 1;
+    v.m_fElimLow = 0.6f;
+    for (const std::string& path : {bright, faint}) {
+        host.answerFileDialog({path});
+        ASSERT_TRUE(app.routeCommand(kOpenResult));
+    }
+    ASSERT_EQ(v.m_nPoints, 3);
+    EXPECT_EQ(v.m_dStarFluxSum[1], 8000);
+    // Only the picture where the star lost half its light is switched off.
+    EXPECT_GT(v.m_dJD[0], 0);
+    EXPECT_LT(v.m_dJD[1], 0);
+    EXPECT_GT(v.m_dJD[2], 0);
+    EXPECT_TRUE(messages().empty());
+
+    // Final magnitudes of another program carry no flux scale: the transparency curve has no reference.
+    host.answerFileDialog({folder.write("V1500.csv", "Nr;Date;Time;Binning;a;b;c;d;Filter;e;f;HJD;Var;Comp;Check\n"
+                                                     "1;2024;12:00;2x2;a;b;c;d;V;e;f;2460000,5;11,2;0;12,5\n")});
+    ASSERT_TRUE(app.routeCommand(kOpenAstap));
+    EXPECT_EQ(v.m_nPoints, 1);
+    EXPECT_EQ(v.m_dStarFluxSum[1], 0);
 }
 
 TEST_F(MagnitudeCalculation, MeansAndScatterTakeOnlyUsableMagnitudes) {

@@ -122,10 +122,7 @@ TEST_F(OCReadCommand, ShowsTheListOrChangesNothing) {
     const std::string good = folder.write("minima.txt", "x\nhjd\n2455200.5\n2455100.5\n");
     const std::string neither = folder.write("plain.txt", "x\n2455100.5\n");
 
-    // Cancel, a missing file and No leave the window as it was.
-    host.answerMessage("Erste Zeile").answerFileDialog({});
-    host.answerMessage("Kann Datei nicht lesen");
-    app.routeCommand(kOcReadJDFirst);
+    // A missing file and No leave the window as it was.
     host.answerMessage("Erste Zeile").answerFileDialog({folder.file("gone.txt")});
     host.answerMessage("File existiert nicht");
     app.routeCommand(kOcReadJDFirst);

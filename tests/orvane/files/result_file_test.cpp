@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -161,7 +162,9 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              EXPECT_EQ(v.m_nStarFlagB[2], 220);
              EXPECT_FLOAT_EQ(v.m_fCompMagV[0], 33.333f);
              EXPECT_FLOAT_EQ(v.m_fCompMagV[1], 11.2f);
-             EXPECT_EQ(v.m_fCompMagB[1], 0.0f); // one-colour star lines give V only
+             // One-colour star lines give B and R too, for the reports.
+             EXPECT_FLOAT_EQ(v.m_fCompMagB[1], 11.8f);
+             EXPECT_FLOAT_EQ(v.m_fCompMagR[2], 11.6f);
              for (int star = 3; star <= 6; ++star) {
                  EXPECT_STREQ(v.m_szStarNames[star], "_");
                  EXPECT_EQ(v.m_fCompMagV[star], 99.0f);
@@ -445,15 +448,14 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              EXPECT_EQ(v.m_nDataSet, 1);
          },
          {{"MW=1 gesetzt", "Keine gültigen Messwerte gelesen, MW == 0"}}},
-        {"a file that is not a result file",
+        {"a file that is not a result file: only the box that names the cause",
          "JD mag\n2460385.5 12.3\n2460385.6 12.4\n",
          none,
          [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nPoints, 0);
-             EXPECT_EQ(v.m_nDataSet, 1);
+             EXPECT_EQ(v.m_nDataSet, 0);
          },
-         {{"Datenfehler, möglicherweise altes Format", ""},
-          {"MW=1 gesetzt", "Keine gültigen Messwerte gelesen, MW == 0"}}},
+         {{"Datenfehler, möglicherweise altes Format", ""}}},
         {"rows all taken at one time",
          [] {
              ResultText text(3);
@@ -570,6 +572,15 @@ TEST(ResultFile, MissingFilesAndAFullWindowReadNothing) {
     v.ReadResultFile();
     EXPECT_EQ(v.m_nDataSet, 0);
     EXPECT_EQ(reader.messages(), (Messages{{"File existiert nicht", reader.folder.file("Result_none.txt")}}));
+
+    // Something is there that cannot be read: the message names that cause, not a missing file.
+    const std::string folder = reader.folder.file("Result_folder.txt");
+    std::filesystem::create_directory(folder);
+    platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, folder);
+    v.ReadResultFile();
+    EXPECT_EQ(v.m_nDataSet, 0);
+    EXPECT_EQ(reader.messages().back(),
+              (std::pair<std::string, std::string>{"File kann nicht gelesen werden:\nIs a directory", folder}));
 
     v.m_nDataSet = kMaxDataFiles;
     reader.read(StandardMono().lf());

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "orvane/files/settings_files.h"
+#include "platform/files.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_folder.h"
 
 using namespace orvane;
@@ -81,7 +86,14 @@ TEST(SettingsFiles, StarFileKeepsEveryValueAndIsRefusedWithoutItsFirstSection) {
     EXPECT_EQ(read.catEpoch, 2459000.123456);
     EXPECT_EQ(read.extremaMin, 1);
     EXPECT_EQ(read.filter, "TR"); // the filter field was not empty
-    EXPECT_EQ(read.type, "_");
+    // The "_" written for an empty BAV name, type and filter reads as empty again.
+    EXPECT_NE(bytes.find("Typ=_\r\n\r\n[Camera]\r\nFilter=_\r\n"), std::string::npos);
+    EXPECT_EQ(read.type, "");
+    EXPECT_EQ(read.bavName, "");
+    StarFileFields withFilter = read;
+    withFilter.filter.clear();
+    ASSERT_EQ(ReadStarFile(folder.file("a.star"), withFilter, true).outcome, SettingsFileRead::Read);
+    EXPECT_EQ(withFilter.filter, "");
     // No mag3: three stars, whatever mag4 says.
     EXPECT_EQ(StarCountOf(read.compMags), 3);
     const float all[5] = {1, 2, 3, 4, 5};
@@ -101,6 +113,36 @@ TEST(SettingsFiles, StarFileKeepsEveryValueAndIsRefusedWithoutItsFirstSection) {
 }
 
 TEST(SettingsFiles, NamePartsThatCannotNameAFileAreRefused) {
-    for (const char* bad : {"", "a/b", "a\\b", "a;b", "..", "a\tb", "x..y"}) EXPECT_TRUE(IsRefusedNamePart(bad)) << bad;
-    for (const char* good : {"QHY8L", "Cyg SynEA", "Atik 4021.1"}) EXPECT_FALSE(IsRefusedNamePart(good)) << good;
+    for (const char* bad : {"a/b", "a\\b", "a;b", "..", "a\tb", "x..y"}) EXPECT_TRUE(IsRefusedNamePart(bad)) << bad;
+    for (const char* good : {"", "QHY8L", "Cyg SynEA", "Atik 4021.1"}) EXPECT_FALSE(IsRefusedNamePart(good)) << good;
+}
+
+TEST(SettingsFiles, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
+    const CameraFileFields camera{"QHY8L", "17,4 x 25,1 mm", "7,8 µm", "1 x 1", "Gain 10", "Newton 200", "800 mm"};
+    const ObserverFileFields observer{"Erika Muster", "Berlin", "MUS", "Max Muster", "MAX"};
+    StarFileFields star;
+    star.name = "Cyg SynEA";
+    const std::function<bool(const std::string&)> writers[] = {
+        [&](const std::string& path) { return WriteCameraFile(path, camera); },
+        [&](const std::string& path) { return WriteObserverFile(path, observer); },
+        [&](const std::string& path) { return WriteStarFile(path, star); },
+    };
+    const std::string old = "[Old]\r\nkey=value\r\n";
+    for (std::size_t w = 0; w < std::size(writers); ++w)
+        for (const bool existing : {true, false}) {
+            SCOPED_TRACE(std::to_string(w) + (existing ? " over an old file" : " a new file"));
+            ScratchFolder folder;
+            const std::string path = folder.file("x.ini");
+            if (existing) folder.write("x.ini", old);
+            bool written = true;
+            {
+                // Room for the first key or two, not for the whole file.
+                testing_support::FileSizeLimit fullDisk(old.size() + 40);
+                written = writers[w](path);
+            }
+            EXPECT_FALSE(written);
+            EXPECT_EQ(platform::readWholeFile(path), existing ? std::optional<std::string>(old) : std::nullopt);
+            EXPECT_EQ(platform::findFiles(folder.path(), "*"),
+                      existing ? std::vector<std::string>{"x.ini"} : std::vector<std::string>{});
+        }
 }

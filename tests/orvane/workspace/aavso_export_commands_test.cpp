@@ -132,6 +132,124 @@ TEST(AavsoLightCurveCommand, RefusalsMakeNoFile) {
     }
 }
 
+// A star name that would turn the rows into comments or move the file, and fields wider than the format allows,
+// are refused by both exports with a message that names them; nothing is written.
+TEST(AavsoExportCommands, RefuseNamesAndFieldsTheFormatCannotHold) {
+    struct Case {
+        const char* what;
+        void (*prepare)(CPeriodView&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"name beginning with #", [](CPeriodView& v) { v.m_strStarName = "#AR_HER"; }, "Sonderzeichen"},
+        {"name with a slash", [](CPeriodView& v) { v.m_strStarName = "AR_HER/2"; }, "Sonderzeichen"},
+        {"name of 31 characters", [](CPeriodView& v) { v.m_strStarName = "AR_" + std::string(28, 'x'); },
+         "NAME darf höchstens 30 Zeichen"},
+        {"check star of 21 characters",
+         [](CPeriodView& v) { platform::copyText(v.m_szCheckStar, sizeof v.m_szCheckStar, std::string(21, 'k')); },
+         "KNAME darf höchstens 20 Zeichen"},
+        {"chart of 21 characters",
+         [](CPeriodView& v) { platform::copyText(v.m_szChart, sizeof v.m_szChart, std::string(21, 'c')); },
+         "CHART darf höchstens 20 Zeichen"},
+        {"error of 7 characters",
+         [](CPeriodView& v) {
+             v.m_fMagError[0] = 12.5f;
+             v.m_fStarSigma[0] = 12.5f;
+         },
+         "MERR darf höchstens 6 Zeichen lang sein: 12.5000"},
+        {"check magnitude of 9 characters",
+         [](CPeriodView& v) {
+             v.m_fStarMag[1][3] = -1000.0f;
+             v.m_fStarAvg[1] = -1000.0f;
+         },
+         "KMAG darf höchstens 8 Zeichen lang sein: -1000.000"},
+    };
+    for (const int command : {kBavAavsoLightCurve, kBavAavsoReportAverage}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(command));
+            Export e("TG");
+            c.prepare(e.v);
+            ASSERT_TRUE(e.app.routeCommand(command));
+            EXPECT_TRUE(e.files().empty());
+            EXPECT_TRUE(e.v.m_strExportFile.empty());
+            ASSERT_FALSE(e.messages().empty());
+            EXPECT_NE(e.messages().back().first.find(c.message), std::string::npos) << e.messages().back().first;
+        }
+    }
+    // The widest fields the format allows pass.
+    Export e("TG");
+    e.v.m_strStarName = "AR_" + std::string(27, 'x');
+    platform::copyText(e.v.m_szCheckStar, sizeof e.v.m_szCheckStar, std::string(20, 'k'));
+    platform::copyText(e.v.m_szChart, sizeof e.v.m_szChart, std::string(20, 'c'));
+    e.v.m_fMagError[0] = 9.5f;
+    e.v.m_fStarMag[1][3] = -100.0f;
+    ASSERT_TRUE(e.app.routeCommand(kBavAavsoLightCurve));
+    EXPECT_EQ(testing_support::AavsoExtendedProblems(platform::readWholeFile(e.v.m_strExportFile).value_or("")),
+              std::vector<std::string>{});
+}
+
+// NOTES, made of camera and telescope, may be 100 characters wide: wider notes in any kind of row are refused
+// with a message that names the field, and nothing is written.
+TEST(AavsoExportCommands, RefuseNotesWiderThanTheFormatAllows) {
+    struct Case {
+        const char* what;
+        int command;
+        const char* filter;
+        bool nights;
+        std::size_t camera, telescope; // characters
+        bool refused;
+    };
+    const Case cases[] = {
+        {"point rows of 100 characters", kBavAavsoLightCurve, "TG", false, 60, 35, false}, // "CCD:" camera telescope
+        {"point rows of 101 characters", kBavAavsoLightCurve, "TG", false, 60, 36, true},
+        {"night rows", kBavAavsoLightCurve, "TG", true, 60, 20, true}, // "Average of  2 Pic CCD:" in front
+        {"averaged three colours", kBavAavsoReportAverage, "TRTGTB", false, 60, 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Export e(c.filter);
+        e.v.m_bDayAveraged = c.nights ? 1 : 0;
+        platform::copyText(e.v.m_szCamera, sizeof e.v.m_szCamera, std::string(c.camera, 'c'));
+        platform::copyText(e.v.m_szTelescope, sizeof e.v.m_szTelescope, std::string(c.telescope, 't'));
+        ASSERT_TRUE(e.app.routeCommand(c.command));
+        if (!c.refused) {
+            EXPECT_EQ(testing_support::AavsoExtendedProblems(platform::readWholeFile(e.v.m_strExportFile).value_or("")),
+                      std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_TRUE(e.files().empty());
+        EXPECT_TRUE(e.v.m_strExportFile.empty());
+        ASSERT_FALSE(e.messages().empty());
+        EXPECT_NE(e.messages().back().first.find("NOTES darf höchstens 100 Zeichen"), std::string::npos)
+            << e.messages().back().first;
+    }
+}
+
+// Rows appended after the curve went heliocentric, or under another observer code, come behind "#DATE=" and
+// "#OBSCODE=" lines of their own; an append that changes neither writes none.
+TEST(AavsoAverageCommand, AppendedRowsCarryTheirOwnDateTypeAndObserver) {
+    Export e("TG");
+    ASSERT_TRUE(e.app.routeCommand(kBavAavsoLightCurve));
+    const std::string path = e.v.m_strExportFile;
+    const std::string written = platform::readWholeFile(path).value_or("");
+
+    e.v.m_nHJD = 1; // all JD --> JDhel
+    for (int i = 0; i < 4; ++i) e.v.m_dJD[i] += 0.004;
+    e.v.m_dJDmin += 0.004;
+    e.v.m_dJDmax += 0.004;
+    platform::copyText(e.v.m_szBavCode, sizeof e.v.m_szBavCode, "XY");
+    e.host.answerMessage(path, "Ergebnis an Datei anhängen?", platform::IDYES);
+    ASSERT_TRUE(e.app.routeCommand(kBavAavsoReportAverage));
+    const std::string row = "\r\nAR HER,2460100.9040,11.300,0.0500,TG,NO,STD,ENSEMBLE,na,K1,10.010,na,na,X27,ATIK ";
+    EXPECT_EQ(platform::readWholeFile(path).value_or(""), written + "\r\n#OBSCODE=XY\r\n#DATE=HJD" + row);
+
+    e.host.answerMessage(path, "Ergebnis an Datei anhängen?", platform::IDYES);
+    ASSERT_TRUE(e.app.routeCommand(kBavAavsoReportAverage));
+    const std::string twice = platform::readWholeFile(path).value_or("");
+    EXPECT_EQ(twice, written + "\r\n#OBSCODE=XY\r\n#DATE=HJD" + row + row);
+    EXPECT_EQ(testing_support::AavsoExtendedProblems(twice), std::vector<std::string>{});
+}
+
 TEST(AavsoAverageCommand, NewAppendedNoAndGone) {
     Export e("TG");
     e.v.m_dJDMaximum = 0; // untimed: dated in the middle, left untimed

@@ -91,15 +91,31 @@ TEST(CatalogueCommands, SurveyCoordinatesFindTheStarAndAskForAWiderWindow) {
     EXPECT_EQ(v.m_strStarName, "no GCVS");
     EXPECT_EQ(v.m_strGcvsLine, "");
 
-    for (const auto& [ra, de] :
-         {std::pair{"", ""}, std::pair{"19:34:42.0", "+38"}, std::pair{"xx:yy:zz", "+38:34:37"}}) {
+    // Each refusal names its cause: no coordinates at all, coordinates this search does not read (those of
+    // own photometry), or texts that are no coordinates.
+    const char* caption = "Abbruch GCVS-Stern-Suche für ASAS-Sterne";
+    orvane.surveyTexts("", "");
+    orvane.run(kAsasSearchGcvs);
+    EXPECT_EQ(orvane.messages().back(),
+              (std::pair<std::string, std::string>{"Stern kann nicht gesucht werden, es liegen keine Koordinaten vor",
+                                                   caption}));
+    v.m_nRAh = 19;
+    v.m_fRAmin = 34.7f;
+    v.m_fDEdeg = 38.58f;
+    orvane.run(kAsasSearchGcvs);
+    EXPECT_EQ(orvane.messages().back().first.rfind("Stern kann nicht nach Koordinaten gesucht werden", 0), 0u);
+    EXPECT_NE(orvane.messages().back().first.find("anderer Herkunft"), std::string::npos);
+    for (const auto& [ra, de] : {std::pair{"19:34:42.0", "+38"}, std::pair{"xx:yy:zz", "+38:34:37"}}) {
         orvane.surveyTexts(ra, de);
         orvane.run(kAsasSearchGcvs);
-        EXPECT_EQ(orvane.messages().back(), (std::pair<std::string, std::string>{
-                                                "Stern kann nicht gesucht werden, es liegen keine Koordinaten vor",
-                                                "Abbruch GCVS-Stern-Suche für ASAS-Sterne"}))
-            << ra << " " << de;
+        EXPECT_EQ(orvane.messages().back(),
+                  (std::pair<std::string, std::string>{
+                      platform::format("Stern kann nicht gesucht werden, die Koordinaten sind nicht lesbar:\n"
+                                       "RA= %s\nDE= %s",
+                                       ra, de),
+                      caption}));
     }
+    EXPECT_EQ(v.m_strStarName, "no GCVS"); // no refusal touched the name
 }
 
 TEST(CatalogueCommands, SearchByNameTakesPeriodAndEpoch) {

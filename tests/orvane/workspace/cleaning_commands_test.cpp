@@ -92,6 +92,30 @@ TEST(MaximaOnly, KeepsThePointsAtOrBelowTheMeanOfUsablePointsThatAreOn) {
     EXPECT_EQ(w.host.beeps().back().frequency, 400);
 }
 
+// "AnzValid= n von m" and the MiniMax report count the valid points: an edit that removes or merges points
+// leaves every point it keeps valid.
+TEST(PointEdits, CountTheValidPointsThatAreLeft) {
+    struct Case {
+        int command;
+        int points; // left after the edit; 0: whatever the edit leaves
+    };
+    const Case cases[] = {{kDataCleaning, 29}, {kAverageTwoValues, 14}, {kAverageDay, 3}, {kMaximaOnly, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadCurve(v, 30, 1); // three days of ten points
+        v.m_dJD[5] = -v.m_dJD[5];
+        v.m_nPointsRead = 30;
+        w.app.routeCommand(c.command);
+        if (c.points > 0) {
+            EXPECT_EQ(v.m_nPoints, c.points);
+        }
+        EXPECT_GT(v.m_nPoints, 0);
+        EXPECT_EQ(v.m_nPointsRead, v.m_nPoints);
+    }
+}
+
 TEST(MagCorrection, CorrectsTheShownTimesWithBothEndsAndChangesNothingWithoutANumber) {
     struct Case {
         const char* answer; // null: Cancel

@@ -391,3 +391,96 @@ TEST(ExtremumCommands, HelpModeOpensTheHelpOfTheErrorEstimateInstead) {
     EXPECT_EQ(w.v.m_bHelpMode, 0);
     EXPECT_EQ(w.v.m_fErrMin, 0.003f);
 }
+
+// The walk of the README: the sample's period, its light curve, a Fourier fit of the whole curve, a cut-out of
+// the fourth night, Search Minimum. The cut-out changes what is shown of the fitted curve, not where it lies.
+TEST(ExtremumCommands, ACutOutAfterTheFitTimesTheMinimumOfTheSameCurve) {
+    Window w;
+    w.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
+    w.run(kOpenResult);
+    w.v.m_dPeriodFrom = 0.5;
+    w.v.m_dPeriodTo = 1;
+    w.run(kPeriodSearch);
+    w.run(kViewLightCurve);
+    w.run(kFourierApproximation);
+    ASSERT_EQ(w.v.m_nFourierOrder, 3);
+
+    // The faintest point of the fitted curve in the fourth night (21:00 to 02:00 UT), before any cut-out.
+    const double night = DateToJD(2024, 8, 15, 21, 0, 0), eclipse = DateToJD(2024, 8, 15, 23, 33, 0);
+    double faintest = night, faintestMag = -100;
+    for (double t = night; t < night + 5.0 / 24; t += 5.0 / 86400) {
+        const double m = w.v.FourierValue(t, 3);
+        if (m > faintestMag) {
+            faintestMag = m;
+            faintest = t;
+        }
+    }
+    ASSERT_NEAR(faintest, eclipse, 15.0 / 1440);
+
+    const double hour = 1.0 / 24;
+    const double cutOuts[][2] = {{night - hour, night + 6 * hour}, {night + hour, night + 4 * hour}};
+    for (const auto& cut : cutOuts) {
+        SCOPED_TRACE(w.v.JDToClockText(cut[0], "GMT"));
+        w.run(kImageCutOut);
+        w.v.m_dSelJDFrom = cut[0];
+        w.v.m_dSelJDTo = cut[1];
+        w.v.ZoomToSelection();
+        EXPECT_EQ(w.v.FourierValue(faintest, 3), faintestMag);
+        w.run(kSearchMinimum);
+        EXPECT_NEAR(w.v.m_dJDMinimum, faintest, (cut[1] - cut[0]) / 1000 + 1e-9);
+        EXPECT_EQ(w.messages(), testing_support::Messages{});
+        w.v.ZoomBack();
+    }
+}
+
+// A time of the Fourier curve where no point holds it is no timing: before or after every point of the shown
+// interval, or in a gap far wider than their spacing. The times found before stay.
+TEST(ExtremumCommands, AFittedTimeAwayFromThePointsIsRefusedWithItsCause) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> pointSpans; // days from the fitted extremum at kT0
+        bool maximum;
+        const char* refusal; // none: the time is taken
+    };
+    const Case cases[] = {
+        {"among the points", {{-0.4, 0.4}}, false, nullptr},
+        {"among the points, a maximum", {{-0.4, 0.4}}, true, nullptr},
+        {"a gap of a few spacings", {{-0.4, -0.02}, {0.02, 0.4}}, false, nullptr},
+        {"after every point", {{-0.45, -0.1}}, false, "Das Minimum der Fourier-Kurve bei JD 2460200.34"},
+        {"before every point", {{0.1, 0.45}}, true, "Das Maximum der Fourier-Kurve bei JD 2460200.34"},
+        {"in a wide gap", {{-0.45, -0.1}, {0.1, 0.45}}, false, "in einer Lücke der Messpunkte von 288 Minuten"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        Curve curve;
+        for (const auto& [from, to] : c.pointSpans)
+            for (int k = 0; from + k * 0.005 <= to + 1e-9; ++k) {
+                curve.jd.push_back(kT0 + from + k * 0.005);
+                curve.mag.push_back(12.0f);
+            }
+        w.load(curve);
+        w.v.m_nRAh = 5;
+        w.v.m_fDEdeg = 20;
+        // The shown interval reaches beyond the points on both sides.
+        w.v.m_dJDmin = kT0 - 0.5;
+        w.v.m_dJDmax = kT0 + 0.5;
+        // A series with its faintest (cosine) or brightest (minus cosine) light at kT0, and its other extreme
+        // half a period away, outside the shown interval.
+        w.v.m_nFourierMode = 1;
+        w.v.m_nFourierOrder = 1;
+        w.v.m_dFourierPeriod = 2.0;
+        w.v.m_dFourierOrigin = kT0;
+        w.v.m_dFourierA[0] = 12;
+        w.v.m_dFourierA[1] = c.maximum ? -0.5 : 0.5;
+        w.v.m_dJDMaximum = w.v.m_dJDMinimum = 2460100.5;
+        if (c.refusal) w.host.answerMessage(c.refusal, "Abbruch", platform::IDOK);
+        w.run(c.maximum ? kSearchMaximum : kSearchMinimum);
+        w.host.verifyDone();
+        const double found = c.maximum ? w.v.m_dJDMaximum : w.v.m_dJDMinimum;
+        if (c.refusal)
+            EXPECT_EQ(found, 2460100.5);
+        else
+            EXPECT_NEAR(found, kT0, 0.001);
+    }
+}

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "orvane/analysis/fourier.h"
 #include "orvane/app/command_ids.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "tests/support/curve_in_window.h"
 #include "tests/support/orvane_window.h"
 
@@ -157,6 +159,25 @@ TEST_F(FourierCommands, SearchFitStartsAfterAReadAndStopsOnTheRightButton) {
     view().FitFourierLeastSquares(4);
     EXPECT_LE(view().m_dFourierRms, searched * 1.0001);
     EXPECT_LT(searched, 3 * view().m_dFourierRms);
+}
+
+TEST_F(FourierCommands, ContinueSaysWhatTheSearchAchieved) {
+    LoadNight();
+    // From the start level the search lowers the mean error; the status line gives both.
+    app.routeCommand(kFourierContinue);
+    ASSERT_FALSE(host.statusTexts().empty());
+    EXPECT_EQ(host.statusTexts().back().rfind("Fourier-Approximation CONTINUE: mittlerer Fehler ", 0), 0u)
+        << host.statusTexts().back();
+    EXPECT_NE(host.statusTexts().back().find("(vorher "), std::string::npos);
+
+    // After the least-squares fit there is nothing to improve, and the line says so.
+    app.routeCommand(kFourierApproximation);
+    const std::vector<double> fitted = Coefficients();
+    app.routeCommand(kFourierContinue);
+    EXPECT_EQ(host.statusTexts().back(),
+              platform::format("Fourier-Approximation CONTINUE: keine Verbesserung, mittlerer Fehler bleibt %.1f mmag",
+                               view().m_dFourierRms * 1000));
+    for (std::size_t i = 0; i < fitted.size(); ++i) EXPECT_NEAR(Coefficients()[i], fitted[i], 1e-12) << i;
 }
 
 TEST_F(FourierCommands, WhileTheSearchFitPumpsOtherCommandsAndClosingAreRefused) {

@@ -56,6 +56,7 @@ TEST_F(HeliocentricTimes, AllPointsConvertedOnce) {
     SetCurve();
     SetCoordinates();
     CPeriodView& v = view();
+    v.m_dFourierOrigin = 2460100.25; // of a series fitted to the geocentric points
     host.answerMessage(kAskAll, "Frage:", platform::IDYES);
     const int repaints = host.repaintCount();
     app.routeCommand(kAllJDToJDhel);
@@ -67,6 +68,7 @@ TEST_F(HeliocentricTimes, AllPointsConvertedOnce) {
     EXPECT_EQ(v.m_dJDmin, v.m_dJD[0]);
     EXPECT_EQ(v.m_dJDmax, v.m_dJD[2]);
     EXPECT_EQ(v.m_dEpoch, v.m_dJD[0]);
+    EXPECT_EQ(v.m_dFourierOrigin, v.m_dJD[0]); // the fitted curve moves with its points
     EXPECT_EQ(v.m_nHJD, 1);
     EXPECT_EQ(host.repaintCount(), repaints + 1);
 

@@ -72,6 +72,15 @@ TEST(InformationTexts, SevenComparisonStarsGiveTheRemarkTextsOfTheReport) {
     EXPECT_EQ(order->textColor, platform::rgb(20, 20, 150));
     EXPECT_EQ(canvas.findText("mag ohne Farbkorrektur")->textColor, platform::rgb(0, 0, 0));
 
+    EXPECT_EQ(TextAt(canvas, 10, 48), "Sub");
+
+    // The "_" a saved star file keeps for an empty second title stands for nothing: it is neither drawn under
+    // the start date nor written into the remark before the Fourier note.
+    w.v.m_strSubtitle = "_";
+    const RecordingCanvas placeholder = Paint(w.v);
+    EXPECT_EQ(TextAt(placeholder, 10, 48), "");
+    EXPECT_EQ(w.v.m_strMethodNote, " C5 (9.875)  C6    #TYP=EA Fourier-Approx 7 Freq.; ");
+
     // Survey data keep the texts of the last paint with comparison stars.
     w.v.m_bNoCompStrip = 1;
     w.v.m_nStars = 2;
@@ -79,23 +88,45 @@ TEST(InformationTexts, SevenComparisonStarsGiveTheRemarkTextsOfTheReport) {
     EXPECT_EQ(w.v.m_strCompStars2, " C5 (9.875)  C6 ");
 }
 
+// The clock lines of a timing on heliocentric data: the UT of the observation the star's coordinates give
+// back, and without coordinates the heliocentric clock, labelled as such, never under a UT label.
 TEST(InformationTexts, AMaximumOnHeliocentricDataInThreeTimeZones) {
-    Window w;
-    w.v.m_nHJD = 1;
-    w.v.m_nExtremaMax = 1;
-    w.v.m_bSommerzeit = 1;
-    w.v.m_dJDMaximumHel = 2460123.0 + (10.0 + 15.0 / 60) / 24; // 22:15:00 GMT
-    w.v.m_fErrMax = 0.0021f;
-    w.v.m_fMaxMag[0] = 11.25f;
-    const RecordingCanvas canvas = Paint(w.v);
-    EXPECT_EQ(TextAt(canvas, 10, 650), "Maximum:");
-    EXPECT_EQ(TextAt(canvas, 120, 650), "MESZ: 00:15:00 ");
-    EXPECT_EQ(TextAt(canvas, 120, 670), "MEZ:   23:15:00 ");
-    EXPECT_EQ(TextAt(canvas, 120, 690), "GMT:   22:15:00 ");
-    EXPECT_EQ(TextAt(canvas, 120, 710), "(none)"); // no geocentric line
-    EXPECT_EQ(TextAt(canvas, 120, 730), "JDhel: 2460123.42708  +/-0.0021");
-    EXPECT_EQ(TextAt(canvas, 120, 750), "magV:     11.250");
-    EXPECT_EQ(TextAt(canvas, 1070, 220), "JD ist heliozentrisch");
+    struct Case {
+        bool coordinates;
+        const char* summer;
+        const char* winter;
+        const char* universal;
+    };
+    const Case cases[] = {
+        {true, "MESZ: 00:15:00 ", "MEZ:   23:15:00 ", "GMT:   22:15:00 "},
+        {false, "MESZ helioz.: 00:06:46 ", "MEZ helioz.:   23:06:46 ", "GMT helioz.:   22:06:46 "},
+    };
+    const double observed = 2460123.0 + (10.0 + 15.0 / 60) / 24; // 22:15:00 UT
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coordinates);
+        Window w;
+        // RA 5h 30.0m, DE +20 degrees: in July, near the Sun, the heliocentric time is eight minutes earlier.
+        w.v.m_nRAh = 5;
+        w.v.m_fRAmin = 30.0f;
+        w.v.m_fDEdeg = 20.0f;
+        const double heliocentric = w.v.HeliocentricJD(observed);
+        if (!c.coordinates) w.v.m_nRAh = 0, w.v.m_fRAmin = 0, w.v.m_fDEdeg = 0;
+        w.v.m_nHJD = 1;
+        w.v.m_nExtremaMax = 1;
+        w.v.m_bSommerzeit = 1;
+        w.v.m_dJDMaximumHel = heliocentric;
+        w.v.m_fErrMax = 0.0021f;
+        w.v.m_fMaxMag[0] = 11.25f;
+        const RecordingCanvas canvas = Paint(w.v);
+        EXPECT_EQ(TextAt(canvas, 10, 650), "Maximum:");
+        EXPECT_EQ(TextAt(canvas, 120, 650), c.summer);
+        EXPECT_EQ(TextAt(canvas, 120, 670), c.winter);
+        EXPECT_EQ(TextAt(canvas, 120, 690), c.universal);
+        EXPECT_EQ(TextAt(canvas, 120, 710), "(none)"); // no geocentric line
+        EXPECT_EQ(TextAt(canvas, 120, 730), platform::format("JDhel: %9.5f  +/-0.0021", heliocentric));
+        EXPECT_EQ(TextAt(canvas, 120, 750), "magV:     11.250");
+        EXPECT_EQ(TextAt(canvas, 1070, 220), "JD ist heliozentrisch");
+    }
 }
 
 TEST(InformationTexts, SurveyMinimumBesideAMaximum) {
@@ -184,10 +215,17 @@ TEST(InformationTexts, TitlesEquipmentAndTimeAxisCaption) {
     EXPECT_EQ(TextAt(canvas, 10, 570), "Analyser:");
     EXPECT_EQ(TextAt(canvas, 20, 590), "Erika Muster EM");
     EXPECT_EQ(TextAt(canvas, 10, 400), "1 Aufnahmen");
-    // The caption, then the line over it.
+    // One caption, never a second one over it; without a date record the general one.
     EXPECT_EQ(TextsAt(canvas, 450, 630),
-              (std::vector<std::string>{"Zeitachse  JD und UTC         Beginn: 2024-03-15   21:05",
-                                        "Zeitachse (Uhrzeit=UTC)"}));
+              std::vector<std::string>{"Zeitachse  JD und UTC         Beginn: 2024-03-15   21:05"});
+    w.v.m_nHJD = 1;
+    EXPECT_EQ(TextsAt(Paint(w.v), 450, 630),
+              std::vector<std::string>{"Zeitachse HJD und UTC-helioz. Beginn: 2024-03-15   21:05"});
+    w.v.m_date[0] = {};
+    EXPECT_EQ(TextsAt(Paint(w.v), 450, 630), std::vector<std::string>{"Zeitachse HJD (Uhrzeit=UTC-helioz.)"});
+    w.v.m_nHJD = 0;
+    EXPECT_EQ(TextsAt(Paint(w.v), 450, 630), std::vector<std::string>{"Zeitachse (Uhrzeit=UTC)"});
+    w.v.m_date[0] = {2024, 3, 15, 21, 5, 0};
     // With a time difference the shown interval moves to 2450000 when it lies before.
     w.v.m_fTimeDiff = 1;
     w.v.m_dJDmin = 2440000;

@@ -466,12 +466,12 @@ TEST(Keys, EveryRowOfTheThreeTables) {
         {"X outside MACHO mode does nothing", 'X', Held::None, none, {}, {}, [](CPeriodView&, OrvaneWindow&) {}},
 
         // ---- with Shift ----
-        {"Shift+A reads the next ASAS curve",
+        {"Shift+A reads the next ASAS curve (its dialog cancelled, which says nothing)",
          'A',
          Held::Shift,
          none,
          {},
-         {""},
+         {},
          [](CPeriodView& v, OrvaneWindow& o) {
              EXPECT_EQ(o.host.fileDialogs().size(), 1u);
              EXPECT_EQ(v.m_bCutOutMode, 0);

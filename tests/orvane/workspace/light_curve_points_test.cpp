@@ -8,6 +8,7 @@
 #include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
+#include "tests/support/text_boxes.h"
 
 using namespace orvane;
 
@@ -215,15 +216,17 @@ TEST(LightCurvePoints, TransparencyCurveSuperWaspCamerasAndTheStarMap) {
                                         {xOf(2459000.0 + 2.0 / 3), Y0 + 885},
                                         {xOf(2459000.0 + 2.0 / 3) - 1, Y0 + 885}}));
 
-    // The map: the picture frame, the variable's mark, numbers of the stars read and the caption.
+    // The map: the picture frame, the variable's mark, numbers of the stars read and the caption. Wider than the
+    // room right of 1300, it moves left to end before column 1400, where the view's pictures (BMP, MiniMax PNG)
+    // end; a number near the frame is moved in so that it does not cross it.
     const auto frame = rectanglesWith(canvas, kit.greyThin);
     ASSERT_EQ(frame.size(), 1u);
-    EXPECT_EQ(frame[0]->logical, (std::vector<Point>{{1300, 700}, {1302 + 160, 702 - 120}}));
+    EXPECT_EQ(frame[0]->logical, (std::vector<Point>{{1236, 700}, {1236 + 160 + 2, 702 - 120}}));
     const auto mark = rectanglesWith(canvas, kit.lightRedThick);
     ASSERT_EQ(mark.size(), 1u);
-    EXPECT_EQ(mark[0]->logical[0], (Point{1380, 640}));
+    EXPECT_EQ(mark[0]->logical[0], (Point{1316, 640}));
     ASSERT_NE(textEqualTo(canvas, "1"), nullptr);
-    EXPECT_EQ(textEqualTo(canvas, "1")->logical[0], (Point{1320, 690}));
+    EXPECT_EQ(textEqualTo(canvas, "1")->logical[0], (Point{1256, 700 - 1 - 15}));
     EXPECT_EQ(textEqualTo(canvas, "1")->font, kit.small);
     EXPECT_EQ(textEqualTo(canvas, "2"), nullptr);
     ASSERT_NE(canvas.findText("Pos. Vergleichssterne"), nullptr);
@@ -238,7 +241,34 @@ TEST(LightCurvePoints, TransparencyCurveSuperWaspCamerasAndTheStarMap) {
     const auto scaled = rectanglesWith(canvas, kit.greyThin);
     ASSERT_EQ(scaled.size(), 1u);
     EXPECT_GE(scaled[0]->logical[1].y, 570);
-    EXPECT_LE(scaled[0]->logical[1].x, 1900);
+    EXPECT_LE(scaled[0]->logical[1].x, 1398);
+    EXPECT_GE(scaled[0]->logical[0].x, 1070); // right of the texts of the left-hand part
+
+    // A small picture with stars near its lower and right edges: every number and the V stay inside the frame,
+    // and the caption ends before column 1400.
+    const int stars[5][2] = {{150, 130}, {80, 180}, {230, 170}, {100, 60}, {298, 2}};
+    v.m_nStars = 5;
+    for (int s = 0; s < 5; ++s) v.m_nStarFlagA[s] = stars[s][0], v.m_nStarFlagB[s] = stars[s][1];
+    canvas = paint(v);
+    const auto small = rectanglesWith(canvas, kit.greyThin);
+    ASSERT_EQ(small.size(), 1u);
+    const platform::Rect inside{small[0]->logical[0].x + 1, small[0]->logical[1].y + 1, small[0]->logical[1].x - 1,
+                                small[0]->logical[0].y - 1};
+    int labels = 0;
+    for (const testing_support::TextBox& t : testing_support::TextBoxes(canvas)) {
+        if (t.text.size() != 1 || t.box.left <= 1060) continue; // not the strip's "0"
+        ++labels;
+        EXPECT_GE(t.box.left, inside.left) << t.text;
+        EXPECT_GE(t.box.top, inside.top) << t.text;
+        EXPECT_LE(t.box.right, inside.right) << t.text;
+        EXPECT_LE(t.box.bottom, inside.bottom) << t.text;
+    }
+    EXPECT_EQ(labels, 5);
+    for (const testing_support::TextBox& t : testing_support::TextBoxes(canvas)) {
+        if (t.text == "Pos. Vergleichssterne") {
+            EXPECT_LE(t.box.right, 1400);
+        }
+    }
     v.m_nStars = 2;
 
     // SuperWASP cameras: their pens, and the brush of the last filled camera stays for what follows.

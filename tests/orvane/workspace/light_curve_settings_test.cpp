@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvane/app/command_ids.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
 
@@ -147,5 +148,47 @@ TEST(LightCurveSettings, SwaspPointsAreSwitchedByErrorOnlyWhenTheLimitChanged) {
     EXPECT_GT(v.m_dJD[8], 0);
     RunSettings(w, {DialogStep::setText(1076, "0.35"), DialogStep::ok()});
     for (int i = 0; i < 10; ++i) EXPECT_EQ(v.m_dJD[i] > 0, i <= 3) << i;
+    w.host.verifyDone();
+}
+
+// A star file keeps an empty BAV name, type and filter as "_"; neither saving nor reading it back puts that mark
+// into the curve, where it would become a filter in the reports or a type in the MiniMax comment.
+TEST(LightCurveSettings, TheStarFileMarkOfAnEmptyTextStaysInTheFile) {
+    OrvaneWindow w;
+    CPeriodView& v = w.view();
+    LoadCurve(v);
+    v.m_szFilter[0] = '\0';
+    v.m_strStarName = "Cyg SynEA";
+    v.m_strStarFileDir = w.folder.path() + "starFiles/";
+    std::filesystem::create_directories(v.m_strStarFileDir);
+    const std::string file = v.m_strStarFileDir + "Cyg SynEA.star";
+    auto expectNoMark = [&v] {
+        EXPECT_STREQ(v.m_szFilter, "");
+        EXPECT_EQ(v.m_strHeaderNote, "");
+        EXPECT_EQ(v.m_strSubtitle, "");
+        EXPECT_EQ(v.m_strSettingsNote.find('_'), std::string::npos) << v.m_strSettingsNote;
+    };
+    auto expectEmptyFields = [](platform::Dialog& d) {
+        EXPECT_EQ(d.itemText(1032), "");
+        EXPECT_EQ(d.itemText(1093), "");
+        EXPECT_EQ(d.itemText(1092), "");
+    };
+
+    w.host.answerMessage(file, "Stern-Datei wird gespeichert", platform::IDYES);
+    w.host.answerMessage("Filter sollte", "Warnung Filter", platform::IDOK);
+    RunSettings(w, {DialogStep::click(1084), DialogStep::run(expectEmptyFields), DialogStep::ok()});
+    const std::string saved = platform::readWholeFile(file).value_or("");
+    for (const char* key : {"BAVname=_\r\n", "Typ=_\r\n", "Filter=_\r\n"})
+        EXPECT_NE(saved.find(key), std::string::npos) << key;
+    expectNoMark();
+
+    // Read back, with the comment made from the type.
+    v.m_strStarFileDir = file;
+    w.host.answerFileDialog({file});
+    w.host.answerMessage(file, "Stern-Datei wird gelesen", platform::IDOK);
+    w.host.answerMessage("Filter sollte", "Warnung Filter", platform::IDOK);
+    RunSettings(
+        w, {DialogStep::click(1085), DialogStep::run(expectEmptyFields), DialogStep::click(1094), DialogStep::ok()});
+    expectNoMark();
     w.host.verifyDone();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "orvane/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/orvane_window.h"
 
 using namespace orvane;
@@ -205,18 +207,25 @@ TEST(MiniMaxReport, StopsWriteNothing) {
              v.m_dJDmin = 5000;
          },
          {{"JDmin falsch", "Abbruch:"}}},
+        // An extremum not timed yet: the stop names that, and no box asks for coordinates.
         {"geocentric maximum not timed",
          [](CPeriodView& v) { v.m_nExtremaMax = 1; },
-         {{"JD heliozentrisch ist nicht berechnet worden", "Warnung für das Maximum:"},
-          {"Fehler beim Maximum\nJD ist geo JDmaximum(geo) ist 0", "Abbruch:"}}},
+         {{"Fehler beim Maximum\nJD ist geo JDmaximum(geo) ist 0", "Abbruch:"}}},
+        {"geocentric minimum not timed, coordinates given",
+         [](CPeriodView& v) {
+             v.m_nExtremaMin = 1;
+             v.m_nRAh = 20;
+             v.m_fRAmin = 41.5f;
+             v.m_fDEdeg = 38.2f;
+         },
+         {{"Fehler beim Minimum\nJD ist geo JDminimum(geo) ist 0", "Abbruch:"}}},
         {"heliocentric minimum not timed",
          [](CPeriodView& v) {
              v.m_nHJD = 1;
              v.m_nExtremaMin = 1;
              v.m_dJDMinimum = 2460123.5;
          },
-         {{"JD heliozentrisch ist nicht berechnet worden", "Warnung für das Minimum:"},
-          {"Fehler beim Minimumhel", "Abbruch:"}}},
+         {{"Fehler beim Minimumhel", "Abbruch:"}}},
         {"folder that cannot be written",
          [](CPeriodView& v) {
              v.m_nHJD = 1;
@@ -224,7 +233,7 @@ TEST(MiniMaxReport, StopsWriteNothing) {
              v.m_dJDMinimumHel = 2460123.5;
              v.m_strDefaultDir += "/missing/";
          },
-         {{"missing", "Fehler: File konnte nicht geöffnet werden"}}},
+         {{"No such file or directory", "Fehler: File konnte nicht geschrieben werden"}}},
         {"folder too long for a path",
          [](CPeriodView& v) {
              v.m_nHJD = 1;
@@ -264,27 +273,88 @@ TEST(MiniMaxReport, WarningsLeaveTheReportWritten) {
     EXPECT_TRUE(r.host.processes().empty()); // without WordPad
 }
 
-TEST(MiniMaxReport, ALongDesignationIsNeverCut) {
-    Report r;
-    r.v.m_nHJD = 1;
-    r.v.m_nExtremaMin = 1;
-    r.v.m_dJDMinimumHel = 2460123.5;
-    r.v.m_strStarName = "And " + std::string(300, 'v');
-    // No file system takes a name that long; the name is still formed whole.
-    r.host.answerMessage("vvv", "Fehler: File konnte nicht geöffnet werden", platform::IDOK);
-    r.v.WriteBavMiniMaxReport(1);
-    EXPECT_EQ(std::string(r.v.m_szPngName),
-              r.folder.path() + "data/And_" + std::string(300, 'v') + "_60123.500_V_ABC.png");
+// A timed geocentric time without its heliocentric twin: the warning says what to do, and the report is written.
+TEST(MiniMaxReport, TheMissingHeliocentricTimeIsNamedWithWhatToDo) {
+    for (const bool coordinates : {false, true}) {
+        SCOPED_TRACE(coordinates ? "coordinates given" : "no coordinates");
+        Report r;
+        r.v.m_nExtremaMax = 1;
+        r.v.m_dJDMaximum = 2460123.45;
+        r.v.m_fErrMax = 0.01f;
+        if (coordinates) r.v.m_fDEdeg = 38.2f;
+        r.host.answerMessage(coordinates ? "bitte das Extremum neu bestimmen!" : "Bitte Koordinaten eingeben!",
+                             "Warnung für das Maximum:", platform::IDOK);
+        r.v.WriteBavMiniMaxReport(0);
+        EXPECT_EQ(r.reports().size(), 1u);
+    }
 }
 
-TEST(MiniMaxReport, WithoutADefaultFolderTheReportGoesToTheCurrentFolder) {
-    Report r;
-    r.v.m_nHJD = 1;
-    r.v.m_nExtremaMin = 1;
-    r.v.m_dJDMinimumHel = 2460123.5;
-    r.v.m_strDefaultDir.clear();
-    r.host.setCurrentFolder(r.folder.path() + "data/");
-    r.v.WriteBavMiniMaxReport(0);
-    EXPECT_EQ(r.reports(), std::vector<std::string>{"And_V0425_60123.500_V_ABC_N__MiniMax.txt"});
-    EXPECT_STREQ(r.v.m_szPngName, "And_V0425_60123.500_V_ABC.png");
+TEST(MiniMaxReport, NamesFormedForAnOverlongDesignationAndWithoutADefaultFolder) {
+    struct Case {
+        const char* name;
+        std::function<void(Report&)> setUp;
+        std::vector<std::string> reports; // in the data folder
+        std::function<std::string(const Report&)> png;
+    };
+    const std::string designation(300, 'v');
+    const Case cases[] = {
+        // No file system takes a name that long; the name is still formed whole, and the failed write is said.
+        {"overlong designation",
+         [&](Report& r) {
+             r.v.m_strStarName = "And " + designation;
+             r.host.answerMessage("File name too long", "Fehler: File konnte nicht geschrieben werden", platform::IDOK);
+         },
+         {},
+         [&](const Report& r) { return r.folder.path() + "data/And_" + designation + "_60123.500_V_ABC.png"; }},
+        {"no default folder: the current folder",
+         [](Report& r) {
+             r.v.m_strDefaultDir.clear();
+             r.host.setCurrentFolder(r.folder.path() + "data/");
+         },
+         {"And_V0425_60123.500_V_ABC_N__MiniMax.txt"},
+         [](const Report&) { return std::string("And_V0425_60123.500_V_ABC.png"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report r;
+        r.v.m_nHJD = 1;
+        r.v.m_nExtremaMin = 1;
+        r.v.m_dJDMinimumHel = 2460123.5;
+        c.setUp(r);
+        r.v.WriteBavMiniMaxReport(0);
+        EXPECT_EQ(r.reports(), c.reports);
+        EXPECT_EQ(std::string(r.v.m_szPngName), c.png(r));
+        r.host.verifyDone();
+    }
+}
+
+TEST(MiniMaxReport, AReportThatCannotBeWrittenLeavesTheOldOneAndSaysWhy) {
+    for (const bool fullDisk : {true, false}) {
+        SCOPED_TRACE(fullDisk ? "full disk" : "a folder where the file should be");
+        Report r;
+        r.v.m_nHJD = 1;
+        r.v.m_nExtremaMin = 1;
+        r.v.m_dJDMinimumHel = 2460123.5;
+        const std::string path = r.folder.path() + "data/And_V0425_60123.500_V_ABC_N__MiniMax.txt";
+        const std::string old = "#TYPE= BAVMiniMax\r\n#DELIM=,\r\nan earlier record";
+        if (fullDisk)
+            r.folder.write("data/And_V0425_60123.500_V_ABC_N__MiniMax.txt", old);
+        else
+            std::filesystem::create_directory(path);
+        const char* cause = fullDisk ? "File too large" : "Is a directory";
+        r.host.answerMessage(cause, "Fehler: File konnte nicht geschrieben werden", platform::IDOK);
+        {
+            testing_support::FileSizeLimit limit(old.size());
+            r.v.WriteBavMiniMaxReport(1);
+        }
+        ASSERT_EQ(r.host.messages().size(), 1u);
+        EXPECT_EQ(r.host.messages()[0].text, path + "\n" + cause);
+        if (fullDisk) {
+            EXPECT_EQ(platform::readWholeFile(path), old);
+        }
+        EXPECT_EQ(r.reports(),
+                  (fullDisk ? std::vector<std::string>{platform::fileNameOf(path)} : std::vector<std::string>{}));
+        EXPECT_TRUE(r.host.processes().empty()); // no WordPad, no screen picture
+        EXPECT_TRUE(r.host.screenGrabs().empty());
+    }
 }

@@ -544,7 +544,7 @@ TEST(Mouse, PanelsAnswerOnlyInsideTheirFrame) {
     std::vector<std::pair<int, double>> labels;
     const RecordingCanvas canvas = w.Paint();
     for (const auto* r : canvas.texts())
-        if (r->logical[0].y == 705 && r->logical[0].x >= 1100) labels.emplace_back(r->logical[0].x, std::stod(r->text));
+        if (r->logical[0].y == 708 && r->logical[0].x >= 1100) labels.emplace_back(r->logical[0].x, std::stod(r->text));
     ASSERT_EQ(labels.size(), 5u);
     const double period = v.m_dPeriod;
     for (const auto& [x, value] : labels) {
@@ -630,45 +630,48 @@ TEST(Mouse, PanelsAnswerOnlyInsideTheirFrame) {
 }
 
 TEST(Mouse, PhaseClicksShiftTheEpochAndNeedAPeriod) {
-    for (int cycles : {1, 2}) {
-        SCOPED_TRACE(cycles);
+    // The clicked point moves to phase 1 and the middle cycle's epoch is the timing: heliocentric data keep it as
+    // the heliocentric time, geocentric data as the time, corrected; a maximum when one is wanted.
+    struct Case {
+        const char* name;
+        int cycles;
+        int hjd;
+        bool maximum;
+    };
+    const Case cases[] = {
+        {"heliocentric minimum, 1 cycle", 1, 1, false},
+        {"heliocentric minimum, 2 cycles", 2, 1, false},
+        {"geocentric maximum", 1, 0, true},
+        {"geocentric minimum", 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Window w;
         w.LoadPhases();
         CPeriodView& v = w.view();
-        v.m_nPhaseCycles = cycles;
-        v.m_nExtremaMax = 0;
-        v.m_nExtremaMin = 1;
-        v.m_nHJD = 1;
-        const std::vector<Mark> marks = Window::PhaseMarks(w.Paint());
-        const Mark target = marks.at(2);
-        w.Click(target.device);
-        // The clicked point moves to phase 1 (the line at the plot's left edge + 500).
-        const double f = (v.m_dJD[target.point] - v.m_dEpoch) / v.m_dPeriod;
-        const double offset = f - std::round(f);
-        EXPECT_NEAR(offset, 0, 1.0 / (500 * cycles) + 1e-9); // within a pixel
-        const double middle = std::floor(std::floor((v.m_dJDmax - v.m_dJDmin) / v.m_dPeriod) / 2);
-        EXPECT_NEAR(v.m_dJDMinimumHel, v.m_dEpoch + middle * v.m_dPeriod, 1e-9);
-        EXPECT_EQ(w.host.beeps().back(), (Beep{400, 200}));
-    }
-    // Geocentric times: the clicked time is kept as it is and corrected; a maximum when one is wanted.
-    for (const bool maximum : {true, false}) {
-        SCOPED_TRACE(maximum ? "maximum" : "minimum");
-        Window w;
-        w.LoadPhases();
-        CPeriodView& v = w.view();
-        v.m_nExtremaMax = maximum ? 1 : 0;
-        v.m_nExtremaMin = maximum ? 0 : 1;
-        v.m_nHJD = 0;
+        v.m_nPhaseCycles = c.cycles;
+        v.m_nExtremaMax = c.maximum ? 1 : 0;
+        v.m_nExtremaMin = c.maximum ? 0 : 1;
+        v.m_nHJD = c.hjd;
         v.m_nRAh = 20;
         v.m_fRAmin = 30;
         v.m_fDEdeg = 40;
-        w.Click(Window::PhaseMarks(w.Paint()).at(2).device);
+        const Mark target = Window::PhaseMarks(w.Paint()).at(2);
+        w.Click(target.device);
+        const double f = (v.m_dJD[target.point] - v.m_dEpoch) / v.m_dPeriod;
+        EXPECT_NEAR(f - std::round(f), 0, 1.0 / (500 * c.cycles) + 1e-9); // within a pixel
         const double middle = std::floor(std::floor((v.m_dJDmax - v.m_dJDmin) / v.m_dPeriod) / 2);
-        const double time = maximum ? v.m_dJDMaximum : v.m_dJDMinimum;
-        EXPECT_NEAR(time, v.m_dEpoch + middle * v.m_dPeriod, 1e-9);
-        EXPECT_NEAR(maximum ? v.m_dJDMaximumHel : v.m_dJDMinimumHel, v.HeliocentricJD(time), 1e-9);
-        EXPECT_EQ(maximum ? v.m_dJDMinimum : v.m_dJDMaximum, 0);
-        EXPECT_EQ(w.host.beeps().back(), (Beep{maximum ? 600 : 400, 200}));
+        const double timed = v.m_dEpoch + middle * v.m_dPeriod;
+        const double time = c.maximum ? v.m_dJDMaximum : v.m_dJDMinimum;
+        const double heliocentric = c.maximum ? v.m_dJDMaximumHel : v.m_dJDMinimumHel;
+        if (c.hjd == 1) {
+            EXPECT_NEAR(heliocentric, timed, 1e-9);
+        } else {
+            EXPECT_NEAR(time, timed, 1e-9);
+            EXPECT_NEAR(heliocentric, v.HeliocentricJD(time), 1e-9);
+        }
+        EXPECT_EQ(c.maximum ? v.m_dJDMinimum : v.m_dJDMaximum, 0);
+        EXPECT_EQ(w.host.beeps().back(), (Beep{c.maximum ? 600 : 400, 200}));
     }
     // Error range in the phase view: the half width in days for the stretch shown.
     for (int cycles : {1, 2}) {

@@ -10,6 +10,7 @@
 #include "orvane/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/oc_list_window.h"
 
 using namespace orvane;
@@ -83,8 +84,6 @@ TEST_F(DatabaseCommands, GeosMaximaStartTheListAnew) {
 
 TEST_F(DatabaseCommands, GeosRefusalsChangeNothing) {
     EarlierList();
-    host.answerFileDialog({}).answerMessage("Kann GEOS-File (*.csv) nicht lesen oder Datei nicht ausgewählt");
-    ASSERT_TRUE(app.routeCommand(kOcReadGeos));
     host.answerFileDialog({folder.file("gone.csv")}).answerMessage("gone.csv", "File existiert nicht", 1);
     ASSERT_TRUE(app.routeCommand(kOcReadGeos));
     const std::string header = folder.write("Result_x.csv", "\"HJD\"\r\n\"2300000.5\"\r\n");
@@ -221,7 +220,28 @@ TEST_F(DatabaseCommands, OwnTimingsGoToTheDatabaseOnceAndReadBack) {
     v.m_strLcdbFile = folder.file("gone/100001.txt");
     v.m_dJDMinimumHel = 2460100.6789;
     host.answerMessage("gone/100001.txt", "Neues MinMax in Datenbak speichern?", IDYES);
-    host.answerMessage("gone/100001.txt", "Fehler: File konnte nicht geöffnet werden", 1);
+    host.answerMessage("No such file or directory", "Fehler: File konnte nicht geöffnet werden", 1);
     ASSERT_TRUE(app.routeCommand(kOcSaveLcdb));
     host.verifyDone();
+}
+
+TEST_F(DatabaseCommands, SaveOnAFullDiskLeavesTheDatabaseAndTheNextSaveWritesTheRecordOnce) {
+    CPeriodView& v = view();
+    const std::string path = folder.write("MINIMA_LcDB/100001.txt", kDatabaseFile);
+    v.m_strLcdbFile = path;
+    v.m_dJDMinimumHel = 2460100.6789;
+    {
+        testing_support::FileSizeLimit fullDisk(std::string(kDatabaseFile).size() + 10);
+        host.answerMessage(path, "Neues MinMax in Datenbak speichern?", IDYES);
+        host.answerMessage("File too large", "Fehler: File konnte nicht geschrieben werden", 1);
+        ASSERT_TRUE(app.routeCommand(kOcSaveLcdb));
+        host.verifyDone();
+    }
+    EXPECT_EQ(platform::readWholeFile(path), kDatabaseFile);
+
+    host.answerMessage(path, "Neues MinMax in Datenbak speichern?", IDYES);
+    ASSERT_TRUE(app.routeCommand(kOcSaveLcdb));
+    host.verifyDone();
+    EXPECT_EQ(platform::readWholeFile(path),
+              std::string(kDatabaseFile) + "2460100.6789\t4\tX\tX\tAgerer private\tMINp\t\t\r\n");
 }

@@ -1,5 +1,5 @@
 // The TOM and column-file commands in their window: the standard collection, several files at once, the
-// user's own timings, and the refusals that leave the window as it was.
+// user's own timings, and the refusals and cancels that leave the window as it was.
 
 #include <gtest/gtest.h>
 
@@ -118,6 +118,29 @@ TEST_F(TomCommands, SeveralFilesAddUpAndOwnTimingsAreAskedOnce) {
     EXPECT_EQ(Times(), (std::vector<double>{2455500.5}));
 }
 
+// Every O-C reader's file dialog: Cancel says nothing and leaves the list and the light curve as they were.
+TEST_F(TomCommands, ACancelledFileDialogSaysNothing) {
+    struct Case {
+        int command;
+        const char* note; // the format note shown before the dialog, or none
+    };
+    const Case cases[] = {
+        {kOcReadJDFirst, "Erste Zeile wird überlesen"}, {kOcReadColumn, nullptr}, {kOcReadGeos, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EarlierList();
+        view().m_nPoints = 7;
+        host.clearRecords();
+        if (c.note) host.answerMessage(c.note, "B-R-Diagramm Datenstrukur", 1);
+        host.answerFileDialog({});
+        ASSERT_TRUE(app.routeCommand(c.command));
+        host.verifyDone();
+        EXPECT_EQ(messages().size(), c.note ? 1u : 0u);
+        ExpectEarlierList();
+        EXPECT_EQ(view().m_nPoints, 7);
+    }
+}
+
 TEST_F(TomCommands, RefusalsLeaveTheWindowAsItWas) {
     CPeriodView& v = view();
     const std::string tom = Collection("TOM/x.txt", {"2455100.5"});
@@ -128,8 +151,6 @@ TEST_F(TomCommands, RefusalsLeaveTheWindowAsItWas) {
         std::function<void()> script;
     };
     const Case cases[] = {
-        {"no file chosen", "Cyg V0425",
-         [&] { host.answerFileDialog({}).answerMessage("Kann File nicht lesen oder Datei nicht ausgewählt"); }},
         {"missing file", "Cyg V0425",
          [&] { host.answerFileDialog({folder.file("TOM/gone.txt")}).answerMessage("gone.txt", "File existiert", 1); }},
         {"star not in the file", "Cyg V0427 ",

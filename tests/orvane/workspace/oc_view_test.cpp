@@ -13,6 +13,7 @@
 #include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
+#include "tests/support/text_boxes.h"
 
 using namespace orvane;
 using platform::RecordingCanvas;
@@ -170,4 +171,32 @@ TEST_F(OCView, DrawingOfOneEntryNoPeriodAndAnEmptyListAndTheLongList) {
     EXPECT_NE(Paint().findText("Ergebnisse Periodensuche:"), nullptr);
     view().m_nBlazhkoMode = 1;
     EXPECT_NE(Paint().findText("Blazhko-Perioden-Suche"), nullptr);
+}
+
+// With either search panel beside it, no text of the B-R view covers another, and none of the panel's reaches
+// the list of entries or crosses the panel's frame.
+TEST_F(OCView, TheSearchPanelsKeepTheirTextsClearOfTheListTheFrameAndEachOther) {
+    std::vector<int> many;
+    for (int n = 0; n < 120; ++n) many.push_back(n);
+    Load(many);
+    CPeriodView& v = view();
+    v.m_dBlazhkoFrom = 20;
+    v.m_dBlazhkoTo = 200;
+    v.m_dBlazhkoBest = 123.456789;
+    v.m_dBestPeriod = v.m_dBestEpoch = 2450000.123456789;
+    for (int i = 0; i < 400; ++i) v.m_dSearchResidual[i] = 0.1 + 0.05 * std::sin(i / 20.0);
+    for (const int blazhko : {1, 0}) {
+        SCOPED_TRACE(blazhko ? "Blazhko search" : "period search");
+        v.m_nBlazhkoMode = blazhko;
+        v.m_bSearchPanel = 1;
+        const RecordingCanvas canvas = Paint();
+        EXPECT_EQ(testing_support::OverlappingTexts(canvas), std::vector<std::string>{});
+        const int left = blazhko ? 1100 : 1000;
+        for (const testing_support::TextBox& t : testing_support::TextBoxes(canvas)) {
+            if (t.box.left >= CPeriodView::kOCListLeft || t.box.left < left - 60) continue; // the list, the diagram
+            EXPECT_LT(t.box.right, CPeriodView::kOCListLeft) << t.text;
+            const bool crossesFrame = t.box.left < left && t.box.right > left && t.box.bottom > 100 && t.box.top < 700;
+            EXPECT_FALSE(crossesFrame) << t.text;
+        }
+    }
 }

@@ -181,6 +181,47 @@ TEST(OpenResult, RenewReadsTheEditedFileIntoAFreshCurve) {
     EXPECT_EQ(orvane.messages(), (Messages{{"File existiert nicht", b}}));
 }
 
+TEST(OpenResult, AFreshCurveKeepsNoTimingOfTheCurveBefore) {
+    ScratchFolder files;
+    const std::string path = files.write("Result_RRLYR.txt", ResultFileText(20000));
+    Opener orvane;
+    CPeriodView& v = orvane.view();
+    v.m_dJDMaximum = v.m_dJDMinimum = 2460100.4;
+    v.m_dJDMaximumHel = v.m_dJDMinimumHel = 2460100.403;
+    v.m_fMaxMag[0] = 11.2f;
+    v.m_fMinMag[2] = 12.4f;
+    orvane.host.answerFileDialog({path});
+    orvane.run(kOpenResult);
+    ASSERT_EQ(v.m_nPoints, 2);
+    EXPECT_EQ(v.m_dJDMaximum, 0);
+    EXPECT_EQ(v.m_dJDMinimum, 0);
+    EXPECT_EQ(v.m_dJDMaximumHel, 0);
+    EXPECT_EQ(v.m_dJDMinimumHel, 0);
+    EXPECT_EQ(v.m_fMaxMag[0], 0);
+    EXPECT_EQ(v.m_fMinMag[2], 0);
+}
+
+// Night means made of one curve do not turn the next file's AAVSO report into night means.
+TEST(OpenResult, ADayAverageBelongsToTheCurveItWasMadeOf) {
+    ScratchFolder files;
+    const std::string path = files.write("Result_RRLYR.txt", ResultFileText(20000));
+    const std::string astap =
+        files.write("CYG_V1500.csv", "Nr;Date;Time;Binning;a;b;c;d;Filter;e;f;HJD;Var;Comp;Check\n"
+                                     "1;2024;12:00;2x2;a;b;c;d;V;e;f;2460000,5;11,2;0;12,5\n");
+    for (const int next : {kOpenResult, kOpenAstap}) {
+        SCOPED_TRACE(next);
+        Opener orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({path});
+        orvane.run(kOpenResult);
+        orvane.run(kAverageDay);
+        ASSERT_EQ(v.m_bDayAveraged, 1);
+        orvane.host.answerFileDialog({next == kOpenResult ? path : astap});
+        orvane.run(next);
+        EXPECT_EQ(v.m_bDayAveraged, 0);
+    }
+}
+
 TEST(OpenResult, AWindowTakesFiftyFilesAndRefusesTheNext) {
     Opener orvane;
     CPeriodView& v = orvane.view();
@@ -225,5 +266,33 @@ TEST(OpenResult, ARefusedAddLeavesTitleDataSetsAndPathAsTheyWere) {
         EXPECT_TRUE(v.m_strDataFile[1].empty());
         EXPECT_GT(orvane.messages().size(), told); // the refusal is told
         told = orvane.messages().size();
+    }
+}
+
+// Cancelled, or a file that is no AAVSO file: the loaded curve keeps its time base, the path that "renew" reads,
+// and the date of its first point, so that the next magnitude calculation moves no point against the others.
+TEST(OpenResult, AnAavsoOpenThatReadsNothingLeavesTheLoadedCurve) {
+    for (int command : {kOpenAavsoExtended, kOpenAavsoFile}) {
+        for (const bool cancel : {true, false}) {
+            SCOPED_TRACE(std::to_string(command) + (cancel ? " cancelled" : " refused"));
+            Opener orvane;
+            CPeriodView& v = orvane.view();
+            const std::string loaded = orvane.folder.write("Result_a.txt", ResultFileText(20000));
+            orvane.host.answerFileDialog({loaded});
+            orvane.run(kOpenResult);
+            v.m_nHJD = 1;
+            orvane.host.answerFileDialog(cancel ? std::vector<std::string>{}
+                                                : std::vector<std::string>{orvane.folder.write("notes.txt", "a\n")});
+            orvane.run(command);
+            EXPECT_EQ(v.m_nHJD, 1);
+            EXPECT_EQ(v.m_nDataSet, 1);
+            EXPECT_STREQ(v.m_szFilePath, loaded.c_str());
+            EXPECT_TRUE(v.m_strDataFile[1].empty());
+
+            v.m_nHJD = 0;
+            v.m_fTimeDiff = 1.0f;
+            orvane.run(kMagCalculation);
+            EXPECT_NEAR(v.m_dJD[1] - v.m_dJD[0], 2.0 / 1440, 1e-6);
+        }
     }
 }

@@ -256,37 +256,41 @@ TEST(OpenSurvey, EveryReaderLoadsItsFileAsItsSurvey) {
 TEST(OpenSurvey, AFailedReadLeavesTheCurveAlone) {
     struct Case {
         int command;
-        std::string file; // "" = the dialog is cancelled; "missing" = a file that is not there
+        // "" = the dialog is cancelled, which says nothing; "missing" = a file that is not there; "folder" = a
+        // folder at the path, which is there but cannot be read
+        std::string file;
         std::string text;
         std::string answerYesTo; // a question answered with Yes
         std::vector<std::string> messages;
     };
     const std::string cssNoHeader = "ID,mag\n1,14.6,0.08,230.4,-0.08,53464.25\n";
     const std::vector<Case> cases = {
-        {kOpenAsas2023, "", "", "", {"Kann ASAS-File nicht lesen oder Datei nicht ausgewählt"}},
+        {kOpenAsas2023, "", "", "", {}},
         {kOpenAsas2023, "missing", "", "", {"File existiert nicht"}},
+        {kOpenAsas2023, "folder", "", "", {"File kann nicht gelesen werden:\nIs a directory"}},
         {kOpenAsas2023, "HER_AR.txt", "JD MAG\n2455000.1 12.5\n", "", {"JD MAG"}},
         {kOpenAsas2023,
          "HER_AR.txt",
          "# The All Sky Automated Survey Data\n 2621.5 29.999\n",
          "",
          {"Keine Messpunkte"}},
-        {kOpenCss, "", "", "", {"Kann ASAS-File nicht lesen oder Datei nicht ausgewählt"}},
+        {kOpenCss, "", "", "", {}},
         {kOpenCss, "missing", "", "", {"File existiert nicht"}},
+        {kOpenCss, "folder", "", "", {"File kann nicht gelesen werden:\nIs a directory"}},
         {kOpenCss, "HER_AR.csv", cssNoHeader, "keine CCS Datei", {" das ist keine CCS Datei"}},
         {kOpenCss,
          "HER_AR.csv",
          std::string(kCssText) + "1109065026725,14.7\n",
          "1109065026725,14.7",
          {"1109065026725,14.7"}},
-        {kOpenSwasp, "", "", "", {"Kann csv Datei nicht lesen oder Datei nicht ausgewählt"}},
+        {kOpenSwasp, "", "", "", {}},
         {kOpenSwasp, "missing", "", "", {"File existiert nicht"}},
         {kOpenSwasp, "HER_AR.csv", "JD,mag\n2454000.5,101,12.3,0.01\n", "", {"Das ist keine SWASP Datei"}},
         {kOpenSwasp, "HER_AR.csv", std::string(kSwaspText) + "2454002.5,103\n", "2454002.5,103", {"2454002.5,103"}},
-        {kOpenKepler, "", "", "", {"Kann Kepler-File nicht lesen oder Datei nicht ausgewählt"}},
+        {kOpenKepler, "", "", "", {}},
         {kOpenKepler, "missing", "", "", {"File existiert nicht"}},
         {kOpenKepler, "HER_AR.tbl", " 131.5 0.001 1000 1.0 0.1\n", "", {"Die Tabelle nennt keinen Zeitbezug"}},
-        {kOpenOgle, "", "", "", {"Kann File nicht lesen oder Datei nicht ausgewählt"}},
+        {kOpenOgle, "", "", "", {}},
         {kOpenOgle, "missing", "", "", {"File existiert nicht"}},
         {kOpenNsvs,
          "HER_AR.dat",
@@ -294,8 +298,9 @@ TEST(OpenSurvey, AFailedReadLeavesTheCurveAlone) {
          "",
          {"# NSVS light curve\n\n(2 fehlerhafte Zeilen übergangen)", "Keine Messpunkte"}},
         {kOpenTarot, "HER_AR.dat", "2.5 13.0 0.05\n", "", {"Keine Messpunkte"}}, // no time above JD 1000
-        {kOpenMacho, "", "", "", {"Kann MACHO-File nicht lesen oder Datei nicht ausgewählt"}},
+        {kOpenMacho, "", "", "", {}},
         {kOpenMacho, "missing", "", "", {"File existiert nicht"}},
+        {kOpenMacho, "folder", "", "", {"File kann nicht gelesen werden:\nIs a directory"}},
         {kOpenMacho, "HER_AR.dat", "no MACHO line\n" + MachoText(1, 2, 0, 49000.5, -9.0, -8.5, 2.5) + "\n", "", {}},
     };
     Survey orvane;
@@ -309,6 +314,8 @@ TEST(OpenSurvey, AFailedReadLeavesTheCurveAlone) {
             orvane.host.answerFileDialog({});
         else if (c.file == "missing")
             orvane.host.answerFileDialog({orvane.folder.file("data/missing.txt")});
+        else if (c.file == "folder")
+            orvane.host.answerFileDialog({orvane.folder.path()});
         else
             orvane.choose(c.file, c.text);
         if (!c.answerYesTo.empty()) orvane.host.answerMessage(c.answerYesTo, platform::IDYES);

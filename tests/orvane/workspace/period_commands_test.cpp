@@ -149,6 +149,43 @@ TEST_F(FoldCommands, FoldSettingsCancelAppliesTheCatalogueElements) {
     EXPECT_EQ(view().m_bPhaseView, 1);
 }
 
+TEST_F(FoldCommands, FoldSettingsCancelAfterARefusedOkTakesNothingOver) {
+    CPeriodView& v = view();
+    v.m_strStarName = "RR Lyr";
+    v.m_dPeriod = 0.8;
+    v.m_dEpoch = kEpoch;
+    v.m_fErrorLimit = 0.5f;
+    // Name, epoch and period are read before the error limit fails its range check.
+    host.answerDialog(kPeriodeDialog,
+                      {DialogStep::setText(1002, "SZ Lyn"), DialogStep::setText(1000, "2460100.5"),
+                       DialogStep::setText(1001, "0.5"), DialogStep::setText(1010, "5"), DialogStep::ok(),
+                       DialogStep::run([](platform::Dialog& d) { EXPECT_FALSE(d.ended()); }), DialogStep::cancel()});
+    host.answerMessage("Geben Sie eine Zahl zwischen");
+    app.routeCommand(kFoldSettings);
+    host.verifyDone();
+    EXPECT_EQ(v.m_strStarName, "RR Lyr");
+    EXPECT_EQ(v.m_dPeriod, 0.8);
+    EXPECT_EQ(v.m_dEpoch, kEpoch);
+    EXPECT_EQ(v.m_fErrorLimit, 0.5f);
+}
+
+TEST_F(FoldCommands, FoldSettingsShowButNeverCheckTheFieldsTheUserCannotEdit) {
+    CPeriodView& v = view();
+    v.m_dPeriod = 0.8;
+    v.m_dBlazhkoPeriod = 15025.5; // as an O-C Blazhko search over 10001 .. 20000 d leaves it
+    v.m_dBlazhkoPhase = 1e9;
+    host.answerDialog(kPeriodeDialog, {DialogStep::run([](platform::Dialog& d) {
+                                           EXPECT_EQ(d.itemText(1006), "15025.5");
+                                           EXPECT_FALSE(d.isEnabled(1006));
+                                       }),
+                                       DialogStep::setText(1001, "0.5"), DialogStep::ok()});
+    app.routeCommand(kFoldSettings);
+    host.verifyDone();
+    EXPECT_EQ(v.m_dPeriod, 0.5);
+    EXPECT_EQ(v.m_dBlazhkoPeriod, 15025.5);
+    EXPECT_EQ(v.m_dBlazhkoPhase, 1e9);
+}
+
 TEST_F(FoldCommands, PeriodButtonsUndoEachOtherExactlyAndMirrorToggles) {
     view().m_dPeriod = 0.7134567891;
     view().m_fPeriodDelta = 0.013f;

@@ -1,9 +1,13 @@
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "orvane/app/command_ids.h"
 #include "orvane/app/period_app.h"
@@ -12,6 +16,7 @@
 #include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "tests/support/mapped_pages.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"
 
@@ -116,6 +121,21 @@ TEST(LightCurveModel, ClosingAWindowClosesItsOpenDataFile) {
     EXPECT_EQ(fcntl(descriptor, F_GETFD), -1);
 }
 
+TEST(LightCurveModel, AWindowWhoseConstructionThrowsGivesItsBlockBack) {
+    struct ThrowingView : CPeriodView {
+        explicit ThrowingView(platform::Host& host) : CPeriodView(host) { throw std::runtime_error("refused"); }
+    };
+    static_assert(sizeof(ThrowingView) == sizeof(CPeriodView));
+    ScratchFolder folder;
+    TestHost host;
+    host.setProgramFolder(folder.path());
+    const long before = testing_support::MappedPages();
+    ASSERT_GT(before, 0);
+    EXPECT_THROW((void)new (std::nothrow) ThrowingView(host), std::runtime_error);
+    const long model = static_cast<long>(sizeof(CPeriodView) / static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
+    EXPECT_LT(testing_support::MappedPages() - before, model / 2);
+}
+
 // ---- settings file ----
 
 TEST(SettingsFile, ReadsEveryKeyAndCorrectsThreeValuesAtWindowCreation) {
@@ -152,6 +172,8 @@ TEST(SettingsFile, ReadsEveryKeyAndCorrectsThreeValuesAtWindowCreation) {
              EXPECT_STREQ(v.m_szObserverName, "Hans Muster");
          }},
         {"aperture kept", "[Kamera]\r\nBlende=5 px\r\n", [](auto& v) { EXPECT_STREQ(v.m_szAperture, "5 px"); }},
+        {"a star file's mark of an empty filter is no filter", "[Kamera]\r\nFilter=_\r\n",
+         [](auto& v) { EXPECT_STREQ(v.m_szFilter, ""); }},
         {"team codes", "[Beobachter]\r\nBAV_Teams=ABCD, EFGH\r\n",
          [](auto& v) { EXPECT_EQ(v.m_strBavTeams, "ABCD, EFGH"); }},
         {"no team codes", "", [](auto& v) { EXPECT_EQ(v.m_strBavTeams, ""); }},

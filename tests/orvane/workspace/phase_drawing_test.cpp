@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "orvane/app/command_ids.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/curve_in_window.h"
 #include "tests/support/orvane_window.h"
+#include "tests/support/text_boxes.h"
 
 using namespace orvane;
 
@@ -112,6 +114,28 @@ TEST_F(PhaseDrawing, CycleTextsAndTheMiddleEpochFollowTheObservedSpan) {
     EXPECT_EQ(view().m_dDrawnValue, kEpoch + 5.0);
     // An undetermined time base leaves the timing line empty.
     for (const auto* text : canvas.texts()) EXPECT_FALSE(text->logical[0] == (platform::Point{120, 700})) << text->text;
+}
+
+TEST_F(PhaseDrawing, AFoldOfPartialCurvesWritesNoResultsBeforeItsFirstPoint) {
+    LoadPhases({0.0, 0.6, 0.3});
+    view().m_nExtremaMin = 1;
+    view().m_nHJD = 0;
+    view().m_dJDMinimum = kEpoch + 3.6;
+    view().m_dJDMinimumHel = kEpoch + 3.604;
+    ASSERT_TRUE(app.routeCommand(kViewPartFold));
+    EXPECT_EQ(view().m_nPointsRead, 0);
+    RecordingCanvas canvas = Paint(view());
+    EXPECT_NE(canvas.findText("Keine Messpunkte im gewählten Teil"), nullptr);
+    EXPECT_EQ(canvas.findText("Beobachtungszeitraum"), nullptr);
+    EXPECT_EQ(canvas.findText("Minimum in der Mitte"), nullptr);
+    EXPECT_EQ(canvas.findText("HJD ="), nullptr);
+
+    // The first partial curve brings its interval and the timing back.
+    LoadPhases({0.0, 0.6, 0.3});
+    canvas = Paint(view());
+    EXPECT_EQ(canvas.findText("Keine Messpunkte"), nullptr);
+    EXPECT_NE(canvas.findText("Beobachtungszeitraum"), nullptr);
+    EXPECT_NE(canvas.findText("HJD = 2460004.1040 (JD = 2460004.1000)"), nullptr);
 }
 
 TEST_F(PhaseDrawing, UnusablePeriodOrRangeDrawsNoPointsButTheFrame) {
@@ -245,6 +269,26 @@ TEST_F(SearchPanels, PeriodPanelScalesToTheLargestFiniteResidual) {
     // After a search the coloured fold hides the panel.
     view().m_bColouredFold = 1;
     EXPECT_EQ(Paint(view()).findText("Periodensuche    Anzeige"), nullptr);
+}
+
+// With several files read and the period search shown, no text of the phase view covers another: the file list
+// keeps to the lines above the panel's title.
+TEST_F(SearchPanels, NoTextOfThePhaseViewCoversAnother) {
+    LoadPhases({0.1, 0.2, 0.3, 0.4});
+    view().m_nDataSet = 3;
+    for (int d = 0; d < 3; ++d) view().m_strDataFile[d] = "Result_" + std::to_string(d) + ".txt";
+    for (int i = 0; i < 400; ++i) view().m_dSearchResidual[i] = 0.1 + 0.05 * std::sin(i / 20.0);
+    view().m_bSearchPanel = 1;
+    view().m_dPeriodFrom = 0.2;
+    view().m_dPeriodTo = 0.6;
+    RecordingCanvas canvas = Paint(view());
+    EXPECT_EQ(testing_support::OverlappingTexts(canvas), std::vector<std::string>{});
+    EXPECT_NE(canvas.findText("Result_0.txt"), nullptr);
+    // Without the panel every file has its line.
+    view().m_bSearchPanel = 0;
+    canvas = Paint(view());
+    EXPECT_NE(canvas.findText("Result_2.txt"), nullptr);
+    EXPECT_EQ(testing_support::OverlappingTexts(canvas), std::vector<std::string>{});
 }
 
 TEST_F(SearchPanels, BlazhkoMagnitudePanelSkipsEntryZeroAndStartsAtTheCorner) {

@@ -50,19 +50,23 @@ TEST(ViewBmpCommand, PaintsOffscreenAndWrites) {
     p.host.answerFileDialog({path});
     ASSERT_TRUE(p.app.routeCommand(kSaveAsBmp));
     EXPECT_EQ(p.host.fileDialogs().back().initialName, "*.bmp");
-    EXPECT_EQ(p.host.fileDialogs().back().defaultExtension, "");
+    EXPECT_EQ(p.host.fileDialogs().back().defaultExtension, "bmp"); // added to a name typed without one
     EXPECT_EQ(p.host.offscreenPaints(), (std::vector<platform::Size>{{kBmpPaintWidth, kBmpHeight}}));
     EXPECT_EQ(platform::readWholeFile(path).value_or("").size(), static_cast<std::size_t>(kBmpFileSize));
     EXPECT_EQ(p.host.beeps().back(), (platform::ScriptHost::Beep{800, 50}));
 
+    // Cancel says nothing, as every file dialog.
+    const std::size_t shown = p.messages().size();
     p.host.answerFileDialog({});
     ASSERT_TRUE(p.app.routeCommand(kSaveAsBmp));
-    EXPECT_EQ(p.messages().back().first, "Kann Datei nicht lesen oder Datei nicht ausgewählt");
+    EXPECT_EQ(p.messages().size(), shown);
 
     const std::string unwritable = p.folder.path() + "missing/view.bmp";
     p.host.answerFileDialog({unwritable});
     ASSERT_TRUE(p.app.routeCommand(kSaveAsBmp));
-    EXPECT_EQ(p.messages().back(), (std::pair<std::string, std::string>{unwritable, "File existiert nicht"}));
+    // The box names the cause of a failed write, not a missing file.
+    EXPECT_EQ(p.messages().back(), (std::pair<std::string, std::string>{unwritable + "\nNo such file or directory",
+                                                                        "Datei konnte nicht geschrieben werden"}));
     EXPECT_FALSE(platform::fileExists(unwritable));
 }
 
@@ -102,6 +106,28 @@ TEST(ScreenPngCommand, NamesCutsAndFailures) {
                   (std::pair<std::string, std::string>{p.folder.path() + "STB_And_V0425_55100_ABC.png\nno screen",
                                                        "boxcutter failed"}));
     }
+}
+
+// The MiniMax report's picture, or any other file under the picture name, is replaced only on Yes; where the
+// picture went is shown.
+TEST(ScreenPngCommand, AnExistingPictureIsReplacedOnlyOnYes) {
+    Pictures p;
+    const std::string path = p.folder.path() + "Cyg_SynEA_60538.485_CV_.png";
+    p.folder.write("Cyg_SynEA_60538.485_CV_.png", "MiniMax picture");
+    platform::copyText(p.v.m_szPngName, sizeof p.v.m_szPngName, "Cyg_SynEA_60538.485_CV_.png");
+    for (const int command : {kScreenToPng, kFullScreenToPng}) {
+        p.host.answerMessage(path, "Bild ersetzen?", platform::IDNO);
+        ASSERT_TRUE(p.app.routeCommand(command));
+    }
+    EXPECT_TRUE(p.host.screenGrabs().empty());
+    EXPECT_EQ(platform::readWholeFile(path), "MiniMax picture");
+    EXPECT_TRUE(p.host.statusTexts().empty());
+
+    p.host.answerMessage(path, "Bild ersetzen?", platform::IDYES);
+    ASSERT_TRUE(p.app.routeCommand(kFullScreenToPng));
+    ASSERT_EQ(p.host.screenGrabs().size(), 1u);
+    EXPECT_EQ(p.host.screenGrabs()[0].path, path);
+    EXPECT_EQ(p.host.statusTexts().back(), "Bild gespeichert: " + path);
 }
 
 TEST(ScreenPngCommand, OneGrabWithTheReport) {

@@ -147,3 +147,22 @@ TEST(ColumnExportCommands, WriteShowAndAsk) {
               "2460100.50000  11.0000  10\r\n2460100.70000  11.5000  10\r\n");
     EXPECT_EQ(r.host.processes().back().arguments.back(), liku2);
 }
+
+// The catalogue B and R magnitudes a one-colour result file gives reach the report as the file gave them.
+TEST(BavReportCommand, ListsTheCatalogueMagnitudesOfTheResultFile) {
+    OrvaneWindow orvane("", true);
+    const std::string path = orvane.folder.write(
+        "Result_SynEA.txt",
+        platform::toCrLf("RESULT6.TXT    AnzahlselSterne= 3   60  -15C  V  X27312  Atik383L_UT  Newton200 [legend]"
+                         "\nStar 0  812 604 Cyg_SynEA  33.333  33.333 33.333        RA_DE=   20 41.50    38.20"
+                         "\nStar 1  655 820 TYC3161-1  11.200  11.850 10.800"
+                         "\nStar 2  1040 455 TYC3161-2  11.900  12.600 11.450"
+                         "\n'2024-08-10T21:00:00     60034     79063     41672  E0  p1.fit"
+                         "\n'2024-08-10T21:03:00     60007     77702     41530  E0  p2.fit"));
+    orvane.host.answerFileDialog({path});
+    ASSERT_TRUE(orvane.app.routeCommand(kOpenResult));
+    ASSERT_TRUE(orvane.app.routeCommand(kBavReport));
+    const std::string report = platform::readWholeFile(orvane.view().m_szReportFile).value_or("");
+    EXPECT_NE(report.find("\r\n TYC3161-1  11.200  11.850  10.800   (V,B,R)"), std::string::npos) << report;
+    EXPECT_NE(report.find("Katalog_B=12.600"), std::string::npos) << report;
+}

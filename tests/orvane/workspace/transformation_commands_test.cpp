@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "orvane/app/command_ids.h"
 #include "orvane/files/colour_transformation.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tests/support/colour_field.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/orvane_window.h"
 
 using namespace orvane;
@@ -115,14 +117,39 @@ TEST(ColourTransformationCommand, RefusalsChangeNothing) {
     }
 }
 
-TEST(ColourTransformationCommand, UnwritableReportChangesNothing) {
-    Transformation t;
-    std::filesystem::create_directory(t.reportPath()); // a folder where the file should go
-    t.host.answerMessage("Transformationkeffizienten", platform::IDYES);
-    ASSERT_TRUE(t.app.routeCommand(kColourTransformation));
-    EXPECT_TRUE(t.unchanged());
-    EXPECT_EQ(t.messages().back(),
-              (std::pair<std::string, std::string>{t.reportPath(), "Fehler: File konnte nicht geöffnet werden"}));
+TEST(ColourTransformationCommand, AReportThatCannotBeWrittenKeepsTheOldFileAndChangesNothing) {
+    struct Case {
+        const char* what;
+        bool folderAtPath;
+        const char* cause;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"a folder where the file should be", true, "Is a directory", "Fehler: File konnte nicht geöffnet werden"},
+        {"a full disk", false, "File too large", "Fehler: File konnte nicht geschrieben werden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Transformation t;
+        const std::string old = "an earlier block\r\n";
+        if (c.folderAtPath)
+            std::filesystem::create_directory(t.reportPath());
+        else
+            t.folder.write(platform::fileNameOf(t.reportPath()), old);
+        t.host.answerMessage("Transformationkeffizienten", platform::IDYES);
+        {
+            testing_support::FileSizeLimit fullDisk(old.size() + 100);
+            ASSERT_TRUE(t.app.routeCommand(kColourTransformation));
+        }
+        EXPECT_TRUE(t.unchanged());
+        EXPECT_TRUE(t.host.processes().empty());
+        if (!c.folderAtPath) {
+            EXPECT_EQ(platform::readWholeFile(t.reportPath()), old);
+        }
+        ASSERT_FALSE(t.messages().empty());
+        EXPECT_EQ(t.messages().back().first.rfind(t.reportPath() + "\n" + c.cause, 0), 0u) << t.messages().back().first;
+        EXPECT_EQ(t.messages().back().second, c.caption);
+    }
 }
 
 TEST(TransformationIniCommands, SaveOpenAndBadFiles) {
@@ -145,12 +172,33 @@ TEST(TransformationIniCommands, SaveOpenAndBadFiles) {
     EXPECT_EQ(t.messages().back(), (std::pair<std::string, std::string>{"INI nicht korrekt", "WARNUNG"}));
     for (int k = 0; k < 7; ++k) EXPECT_NEAR(t.v.m_fTrans[k], saved[k], 1e-6);
 
-    // Missing, and a save that cannot write.
+    // Missing.
     std::filesystem::remove(ini);
     ASSERT_TRUE(t.app.routeCommand(kTransformationOpen));
     EXPECT_EQ(t.messages().back(), (std::pair<std::string, std::string>{"File existiert nicht", ini}));
-    std::filesystem::create_directory(ini + ".new");
-    ASSERT_TRUE(t.app.routeCommand(kTransformationSave));
-    EXPECT_EQ(t.messages().back().second, "Fehler: File konnte nicht geöffnet werden");
-    EXPECT_FALSE(platform::fileExists(ini));
+}
+
+TEST(TransformationIniCommands, ASaveThatCannotWriteKeepsTheOldFileAndSaysWhy) {
+    for (const bool fullDisk : {true, false}) {
+        SCOPED_TRACE(fullDisk ? "full disk" : "folder at the path");
+        Transformation t;
+        const std::string ini = t.v.m_strProgramDir + "transformation.ini";
+        const std::string old = "TransformationINI\r\nTrTgTb= 1 2 3\r\nTbvTvrCbvoCvro 4 5 6 7";
+        if (fullDisk)
+            t.folder.write("transformation.ini", old);
+        else
+            std::filesystem::create_directory(ini);
+        {
+            testing_support::FileSizeLimit limit(20);
+            ASSERT_TRUE(t.app.routeCommand(kTransformationSave));
+        }
+        ASSERT_EQ(t.messages().size(), 1u);
+        EXPECT_EQ(t.messages()[0].first.rfind(ini + "\n" + (fullDisk ? "File too large" : "Is a directory"), 0), 0u)
+            << t.messages()[0].first;
+        EXPECT_EQ(t.messages()[0].second, "Fehler: File konnte nicht geschrieben werden");
+        if (fullDisk) {
+            EXPECT_EQ(platform::readWholeFile(ini), old);
+        }
+        EXPECT_EQ(platform::findFiles(t.folder.path(), "transformation.ini?*"), std::vector<std::string>{});
+    }
 }

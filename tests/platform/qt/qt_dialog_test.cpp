@@ -173,6 +173,35 @@ TEST_F(QtDialogTest, ClicksSelectionsAndLeavingGoToTheDialog) {
                                      {kValue, ControlEvent::LostFocus}}));
 }
 
+// A caption of several lines would show as boxes in the title bar: its first line is the title, the rest stands in
+// front of the prompt, the first control that only shows a text; the dialog's own texts stay as they were.
+TEST_F(QtDialogTest, ACaptionOfSeveralLinesGivesTheTitleItsFirstLineAndThePromptTheRest) {
+    dialog.setItemText(kLabel, "magCorrection:\r\nAddition");
+    dialog.setWindowText("Correction of Magnitude\r\nEffect only for Vmag");
+    QtDialog window(dialog, nullptr);
+    EXPECT_EQ(window.windowTitle(), "Correction of Magnitude");
+    EXPECT_EQ(widget<QLabel>(window, kLabel).text(), "Effect only for Vmag\nmagCorrection:\nAddition");
+    EXPECT_EQ(dialog.itemText(kLabel), "magCorrection:\r\nAddition");
+    EXPECT_EQ(dialog.windowText(), "Correction of Magnitude\r\nEffect only for Vmag");
+
+    dialog.setWindowText("Einzeilig");
+    EXPECT_EQ(window.windowTitle(), "Einzeilig");
+    EXPECT_EQ(widget<QLabel>(window, kLabel).text(), "magCorrection:\nAddition");
+}
+
+TEST_F(QtDialogTest, ADialogGivenAPlaceOpensThere) {
+    dialog.setPosition({500, 100});
+    bool placed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        ASSERT_TRUE(shown);
+        placed = shown->frameGeometry().topLeft() == QPoint(500, 100);
+        shown->close();
+    });
+    host.runModal(dialog);
+    EXPECT_TRUE(placed);
+}
+
 TEST_F(QtDialogTest, EnterInAMultiLineEditPressesTheDefaultButton) {
     QtDialog window(dialog, nullptr);
     typeKey(widget<QPlainTextEdit>(window, kPrompt), Qt::Key_Return, "\r");

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -69,6 +70,42 @@ TEST(QtHost, MessageBoxesAnswerWithTheirButtonsAndShowTheAppTitle) {
             << "default " << c.defaultButton << " key " << c.key;
         EXPECT_EQ(title, c.expectedTitle);
     }
+}
+
+// The captions are often whole sentences: the box is wide enough for its caption in a bold title bar, and a caption
+// too long for any box is shown in the box as well. A short caption changes nothing.
+TEST(QtHost, MessageBoxesShowTheirWholeCaption) {
+    const std::string sentence = "Warnung: brelmo_path.ini konnte nicht geöffnet werden; Datei neu wird angelegt";
+    const std::string tooLong = sentence + "; " + sentence + "; " + sentence;
+    struct Seen {
+        int width = 0;
+        QString labels;
+    };
+    auto show = [](const std::string& caption) {
+        QtHost host;
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_TRUE(box);
+            seen.width = box->width();
+            for (QLabel* label : box->findChildren<QLabel*>()) seen.labels += label->text() + "|";
+            pressKey(*box, Qt::Key_Return);
+        });
+        host.messageBox("/tmp/x.ini", caption);
+        return seen;
+    };
+    QFont bold = QApplication::font("QMessageBox");
+    bold.setBold(true);
+    const Seen wide = show(sentence);
+    EXPECT_GE(wide.width, QFontMetrics(bold).horizontalAdvance(QString::fromStdString(sentence)) + 100);
+    EXPECT_FALSE(wide.labels.contains("Warnung"));
+    const Seen inside = show(tooLong);
+    EXPECT_TRUE(inside.labels.contains(QString::fromStdString(tooLong))) << inside.labels.toStdString();
+    EXPECT_TRUE(inside.labels.contains("/tmp/x.ini"));
+    EXPECT_GT(inside.width, wide.width);
+    const Seen plain = show("Hinweis");
+    EXPECT_EQ(plain.labels.count("|"), wide.labels.count("|"));
+    EXPECT_LT(plain.width, wide.width);
 }
 
 struct TimerRecorder : TimerTarget {

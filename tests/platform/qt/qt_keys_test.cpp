@@ -61,6 +61,34 @@ TEST(QtKeys, QtKeysMapToWindowsVirtualKeys) {
         EXPECT_EQ(windowsKeyCode(c.qtKey, c.modifiers), c.expected) << "Qt key 0x" << std::hex << c.qtKey;
 }
 
+// The digit keys and the '+' key count by what the key carries, not by what it types with Shift in a layout.
+TEST(QtKeys, DigitAndPlusKeysAreTakenByTheKeyWhateverTheLayoutTypes) {
+    struct Case {
+        const char* what;
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        std::uint32_t plain, shifted;
+        unsigned expected;
+    };
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    constexpr std::uint32_t kKeypadOne = 0xffb1, kKeypadAdd = 0xffab;
+    const Case cases[] = {
+        {"Shift+1, US", Qt::Key_Exclam, shift, '1', '!', '1'},
+        {"Shift+3, German", Qt::Key_section, shift, '3', 0xa7, '3'},
+        {"1 on AZERTY", Qt::Key_Ampersand, Qt::NoModifier, '&', '1', '1'},
+        {"'+', German", Qt::Key_Plus, Qt::NoModifier, '+', '*', VK_OEM_PLUS},
+        {"Shift+'+', German", Qt::Key_Asterisk, shift, '+', '*', VK_OEM_PLUS},
+        {"Shift+'=', US", Qt::Key_Plus, shift, '=', '+', VK_OEM_PLUS},
+        {"Shift+'+', Swiss 1", Qt::Key_Plus, shift, '1', '+', '1'},
+        {"a letter", Qt::Key_Q, Qt::NoModifier, 'q', 'Q', 'Q'},
+        {"the keypad", Qt::Key_1, Qt::KeypadModifier, kKeypadOne, '1', VK_NUMPAD0 + 1},
+        {"the keypad's +", Qt::Key_Plus, Qt::KeypadModifier, kKeypadAdd, kKeypadAdd, VK_ADD},
+        {"no symbols known", Qt::Key_Exclam, shift, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(windowsKeyCode(c.qtKey, c.modifiers, c.plain, c.shifted), c.expected) << c.what;
+}
+
 TEST(QtKeys, ModifiersAndTypedCharacters) {
     EXPECT_EQ(keyModifiers(Qt::NoModifier), ModNone);
     EXPECT_EQ(keyModifiers(Qt::ShiftModifier | Qt::KeypadModifier), ModShift);

@@ -34,11 +34,13 @@ using namespace platform;
 constexpr int kHandled = 32800;
 constexpr int kUnhandled = 32801;
 constexpr int kCloseWindow = 32802;
+constexpr int kToggleHandled = 32803; // switches kHandled on and off
 
 struct Record {
     std::vector<std::string> events;
     int paints = 0;
     int handledRuns = 0;
+    bool handledEnabled = true;
     int viewsDestroyed = 0;
 };
 
@@ -47,6 +49,8 @@ public:
     explicit RecordingView(Record& record) : record_(record) {
         addCommand(kHandled, [this] { ++record_.handledRuns; });
         addCommand(kCloseWindow, [this] { app().closeFrame(*frame()); });
+        addUpdate(kHandled, [this](CommandState& s) { s.enabled = record_.handledEnabled; });
+        addCommand(kToggleHandled, [this] { record_.handledEnabled = !record_.handledEnabled; });
     }
     ~RecordingView() override { ++record_.viewsDestroyed; }
 
@@ -92,7 +96,7 @@ public:
             M::popup("&Datei", {M::command(ID_FILE_NEW, "&Neu\tStrg+N"), M::command(ID_FILE_CLOSE, "&Schließen")}),
             M::popup("&Test", {M::command(kHandled, "&Handled\tF"), M::command(kUnhandled, "&Unhandled"),
                                M::command(ID_VIEW_TOOLBAR, "&Symbolleiste")})};
-        resources().toolbars[128] = {ID_FILE_NEW, 0, kHandled, kUnhandled};
+        resources().toolbars[128] = {ID_FILE_NEW, 0, kHandled, kUnhandled, kToggleHandled};
         resources().accelerators[128] = {{'F', ModNone, kHandled}, {'N', ModControl, ID_FILE_NEW}};
         resources().strings[128] = "Testprogramm";
         resources().strings[AFX_IDS_IDLEMESSAGE] = "Bereit";
@@ -239,6 +243,23 @@ TEST_F(QtProgram, MenuAndToolbarEnableOnlyHandledCommands) {
     toolbarShown->trigger();
     processEvents();
     EXPECT_FALSE(window->findChild<QToolBar*>("toolbar")->isVisible());
+}
+
+// What is enabled is decided anew at once after a command and whenever the window comes back from another
+// program, not only by the idle update.
+TEST_F(QtProgram, ToolbarFollowsTheRulesAfterEveryCommandAndWhenTheWindowBecomesActive) {
+    newWindowFromMenu();
+    window->updateCommandStates();
+    QAction* handled = toolbarAction(*window, kHandled);
+    ASSERT_TRUE(handled && handled->isEnabled());
+    toolbarAction(*window, kToggleHandled)->trigger();
+    processEvents();
+    EXPECT_FALSE(handled->isEnabled());
+
+    record.handledEnabled = true; // changed while another program had the focus
+    QEvent activated(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window.get(), &activated);
+    EXPECT_TRUE(handled->isEnabled());
 }
 
 TEST_F(QtProgram, KeysReachTheViewAsKeyDownThenCharacterUnlessAnAcceleratorTakesThem) {

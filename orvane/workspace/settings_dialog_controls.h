@@ -1,0 +1,98 @@
+#pragma once
+
+// The controls of the settings dialog SET_Lichtkurve by name, and its layout; shared by the dialog's own files.
+
+#include "platform/dialog.h"
+
+namespace orvane::settings_dialog {
+
+enum Control : int {
+    kReadStar = 1085,
+    kSaveStar = 1084,
+    kStarName = 1013,
+    kBavName = 1092,
+    kType = 1093,
+    kRAh = 1066,
+    kRAm = 1067,
+    kDE = 1065,
+    kMaximum = 1011,
+    kMinimum = 1012,
+    kSecMinimum = 1024,
+    kStatus = 1074,
+    kCompValid = 1057,
+    kBlue = 1036,
+    kVisual = 1037,
+    kRed = 1038,
+    kShowBV = 1039,
+    kShowVR = 1040,
+    kErrMax = 1016,
+    kErrMin = 1019,
+    kMinutes = 1062,
+    kDays = 1063,
+    kChipTemp = 1025,
+    kExposure = 1029,
+    kAperture = 1055,
+    kReadCamera = 1086,
+    kSaveCamera = 1087,
+    kCamera = 1058,
+    kChipSize = 1064,
+    kPixelPitch = 1070,
+    kBinning = 1071,
+    kISO = 1095,
+    kFilter = 1032,
+    kTelescope = 1053,
+    kFocalLength = 1054,
+    kReadObserver = 1098,
+    kSaveObserver = 1099,
+    kObserver = 1068,
+    kBavCode = 1072,
+    kLocation = 1069,
+    kObserver2 = 1096,
+    kBavCode2 = 1097,
+    kMagTop = 1014,
+    kMagBottom = 1015,
+    kFixedRange = 1060,
+    kBigPoints = 1035,
+    kColouredFold = 1091,
+    kFourier = 1050,
+    kDerivatives = 1061,
+    kFourierOrder = 1052,
+    kFourierPeriod = 1051,
+    kSpanPeriod = 1082,
+    kDoublePeriod = 1083,
+    kMovingAverage = 1021,
+    kMovingCount = 1018,
+    kCurrentStar = 1022,
+    kCatPeriod = 1090,
+    kCatEpoch = 1089,
+    kDayAveraged = 1041,
+    kMagError = 1033,
+    kCheckStar = 1034,
+    kUseTbvTvr = 1047,
+    kTb = 1042,
+    kTg = 1043,
+    kTr = 1044,
+    kTbv = 1045,
+    kTvr = 1046,
+    kCbvo = 1048,
+    kCvro = 1049,
+    kChart = 1059,
+    kOutlierSigma = 1023,
+    kElimLow = 1026,
+    kElimErrors = 1031,
+    kDaylight = 1003,
+    kDetails = 1028,
+    kTimeDiff = 1073,
+    kSwaspMaxErr = 1076,
+    kCommentFromData = 1094,
+    kMiniMaxComment = 1017,
+    kReportComment = 1020,
+};
+
+constexpr int kCompNameIds[5] = {1077, 1078, 1079, 1080, 1081};
+constexpr int kCompMagIds[5] = {1027, 1030, 1056, 1075, 1088};
+
+// The dialog's resource 131 with every control in its place.
+platform::DialogTemplate SettingsDialogTemplate();
+
+} // namespace orvane::settings_dialog

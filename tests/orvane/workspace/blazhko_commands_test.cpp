@@ -1,0 +1,90 @@
+// The Blazhko searches of the folded light curve run as commands: the phase view, the best period, the closing
+// message and beep, and the elements left as they were.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "orvane/app/command_ids.h"
+#include "platform/text.h"
+#include "tests/support/curve_in_window.h"
+#include "tests/support/orvane_window.h"
+
+using namespace orvane;
+
+namespace {
+
+constexpr double kEpoch = 2460000.3, kPeriod = 0.57, kFrom = 20, kTo = 80;
+// A trial period of the searches.
+const double kBlazhko = kFrom + 133 * (kTo - kFrom) / 400;
+
+// Six points a night on most of 120 nights of a curve modulated as the searches model it: a time shift of 0.02 d
+// with the phase timePhase and a magnitude shift of 0.1 mag with the phase magPhase (in cycles).
+void LoadModulatedCurve(CPeriodView& v, double timePhase, double magPhase) {
+    std::vector<double> jd;
+    std::vector<float> mag;
+    for (int night = 0; night < 120; night += 1 + night % 3) {
+        for (int k = 0; k < 6; ++k) {
+            const double t = kEpoch + night + 0.05 * k;
+            const double angle = t / kBlazhko * 6.28318;
+            const float dt = static_cast<float>(0.02f * std::sin(angle + timePhase * 6.28318));
+            const float dm = static_cast<float>(0.1f * std::sin(angle + magPhase * 6.28318));
+            double phase = (t + dt - kEpoch) / kPeriod;
+            phase -= std::floor(phase);
+            const double shape = 0.4 * std::cos(2 * M_PI * phase) + 0.15 * std::cos(4 * M_PI * phase + 0.5);
+            jd.push_back(t);
+            mag.push_back(static_cast<float>(12 + shape) - dm);
+        }
+    }
+    testing_support::LoadCurve(v, jd, mag);
+    v.m_dEpoch = kEpoch;
+    v.m_dPeriod = kPeriod;
+    v.m_dBlazhkoAmp = 0.02;
+    v.m_dBlazhkoMagAmp = 0.1;
+    v.m_dBlazhkoFrom = kFrom;
+    v.m_dBlazhkoTo = kTo;
+    v.m_dBlazhkoPeriod = 33;
+    v.m_dBlazhkoPhase = 0.7;
+}
+
+} // namespace
+
+TEST(LightCurveBlazhkoCommands, FindTheModulationInThePhaseViewAndKeepTheElements) {
+    struct Case {
+        const char* name;
+        int command;
+        double timePhase, magPhase;
+        int mode;
+        std::string text, caption; // the closing message
+    };
+    const Case cases[] = {
+        {"JD", kBlazhkoPeriodSearchJD, 0.3, 0, 1, "Baustelle", ""},
+        {"MAG", kBlazhkoPeriodSearchMag, 0, 0.3, 10,
+         platform::format("Beste Blazhko-Periode mag\nSuche von 20.0d bis 80.0d\nBeste BL-Periode = %.2f", kBlazhko),
+         "Ergebnis "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadModulatedCurve(v, c.timePhase, c.magPhase);
+        w.host.answerMessage(c.text, c.caption, platform::IDOK);
+        ASSERT_TRUE(w.app.routeCommand(c.command));
+        w.host.verifyDone();
+        EXPECT_EQ(w.host.messages().back().text, c.text);
+        EXPECT_NEAR(v.m_dBlazhkoBest, kBlazhko, 1e-4);
+        EXPECT_EQ(v.m_bPhaseView, 1);
+        EXPECT_EQ(v.m_nBlazhkoMode, c.mode);
+        EXPECT_EQ(v.m_bSearchPanel, 0);
+        for (int k = 0; k <= 400; ++k) EXPECT_LT(v.m_dSearchResidual[k], 10000) << k; // every trial measured
+        EXPECT_EQ(w.host.beeps().back(), (platform::ScriptHost::Beep{1500, 100}));
+        EXPECT_EQ(v.cursor(), platform::CursorShape::Arrow);
+        // The result is the best period and its residuals only.
+        EXPECT_EQ(v.m_dBlazhkoPeriod, 33);
+        EXPECT_EQ(v.m_dBlazhkoPhase, 0.7);
+        EXPECT_EQ(v.m_dPeriod, kPeriod);
+        EXPECT_EQ(v.m_dEpoch, kEpoch);
+    }
+}
