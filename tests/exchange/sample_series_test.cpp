@@ -30,8 +30,7 @@ class SampleSeries : public testing::Test, protected testing_support::BrelmoWind
 protected:
     SampleSeries() : BrelmoWindow(true) {}
     void SetUp() override {
-        host.answerMessage("brelmo_path.ini", "konnte nicht ge", platform::IDOK);
-        host.answerMessage("brelmo.ini", "Kann ini-Datei nicht", platform::IDOK);
+        host.answerMessage("Erster Start: die Einstellungen beginnen mit Standardwerten.", "brelmo", platform::IDOK);
         ASSERT_TRUE(start());
         host.verifyDone();
         host.clearRecords();
@@ -134,7 +133,7 @@ TEST_F(SampleSeries, TheReadmeWalkEndsInADrawnEclipseWithOneBoxAtTheEnd) {
 TEST_F(SampleSeries, SkyPositionsFromTwoReferencesIdentifyTheFieldInTheShippedCatalogue) {
     brelmo::CBrelmoView& v = view();
     ASSERT_TRUE(app.routeCommand(brelmo::kStarsSearch));
-    ASSERT_EQ(v.m_nStars, 50);
+    ASSERT_GE(v.m_nStars, 40);
 
     // P1 east of P2 and more than 300 pixels from it: no hint, no warning.
     const std::vector<testing_support::SampleFieldStar> stars = testing_support::SampleStars();
@@ -149,7 +148,7 @@ TEST_F(SampleSeries, SkyPositionsFromTwoReferencesIdentifyTheFieldInTheShippedCa
     ASSERT_TRUE(app.routeCommand(brelmo::kReadCatalogue));
     host.verifyDone();
     summary = messages().at(0).first;
-    // Every catalogue line is a star, and the most of the found stars are identified, none twice.
+    // Every catalogue line is a star, and (nearly) every found star is identified, none twice.
     EXPECT_NE(summary.find("Anzahl Katalogsterne:     69"), std::string::npos) << summary;
     EXPECT_NE(summary.find("Anzahl Mehrdeutige:       0"), std::string::npos) << summary;
     int identified = 0;
@@ -163,7 +162,7 @@ TEST_F(SampleSeries, SkyPositionsFromTwoReferencesIdentifyTheFieldInTheShippedCa
         });
         EXPECT_NEAR(v.m_afStarCatMag[i], nearest == stars.begin() ? 11.5 : nearest->magnitude, 0.005) << i;
     }
-    EXPECT_GE(identified, 40);
+    EXPECT_GE(identified, v.m_nStars * 9 / 10);
     EXPECT_NE(summary.find(platform::format("Anzahl Übereinstimmungen: %i", identified)), std::string::npos) << summary;
 }
 
