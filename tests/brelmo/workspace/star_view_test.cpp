@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -183,10 +184,10 @@ TEST_F(StarWindow, MoreAndFewerStarsKeepTheirLimits) {
 
 // Fewer stars than wanted: the search lowers its threshold down to three times the sky's noise and no further,
 // keeps only the picture's stars and says that it found fewer. An empty picture; the first picture of the sample
-// series (five stars on a noisy sky) with the smoothing of a first start, and from a threshold an earlier search
-// had left at 0.
+// series (a field of stars down to 15.5 mag on a noisy sky) with the smoothing of a first start, and from a
+// threshold an earlier search had left at 0.
 TEST_F(StarWindow, FewerStarsThanWantedEndAtTheSkyNoiseAndSaySo) {
-    const std::string sample = folder.path() + "night/SynEA_001.fit";
+    const std::string sample = folder.path() + "night/" + testing_support::SamplePictureName(0);
     std::filesystem::create_directories(folder.path() + "night");
     ASSERT_TRUE(testing_support::WriteSampleSeries(folder.path() + "night/"));
     struct Case {
@@ -212,12 +213,22 @@ TEST_F(StarWindow, FewerStarsThanWantedEndAtTheSkyNoiseAndSaySo) {
             loadSky(200, 201, 700);
         }
         search(c.wanted, c.deltaHell, kSearchAndMeasure);
-        ASSERT_EQ(v.m_nStars, static_cast<int>(c.stars.size()));
+        ASSERT_LT(v.m_nStars, c.wanted);
+        const auto near = [&](int k, const testing_support::FieldStar& star) {
+            return std::abs(v.m_anStarX[k] - star.x) <= 1 && std::abs(v.m_anStarY[k] - star.y) <= 1;
+        };
+        // Every star found is one of the picture's; every one of them that stands well out of the noise (13.5 mag
+        // and brighter) and lies where the search looks (50 pixels in from the edges) is found once.
+        for (int k = 0; k < v.m_nStars; ++k)
+            EXPECT_TRUE(std::any_of(c.stars.begin(), c.stars.end(), [&](const auto& star) { return near(k, star); }))
+                << v.m_anStarX[k] << "," << v.m_anStarY[k];
         for (const testing_support::FieldStar& star : c.stars) {
-            int near = 0;
-            for (int k = 0; k < v.m_nStars; ++k)
-                near += std::abs(v.m_anStarX[k] - star.x) <= 1 && std::abs(v.m_anStarY[k] - star.y) <= 1;
-            EXPECT_EQ(near, 1) << star.x << "," << star.y;
+            if (star.flux < testing_support::SampleFlux(13.5) || star.x < 50 || star.y < 50 ||
+                star.x > testing_support::kSampleWidth - 50 || star.y > testing_support::kSampleHeight - 50)
+                continue;
+            int found = 0;
+            for (int k = 0; k < v.m_nStars; ++k) found += near(k, star);
+            EXPECT_EQ(found, 1) << star.x << "," << star.y;
         }
         EXPECT_GE(v.m_nDeltaHell, c.lowestDeltaHell) << "three times a noise of at least 3 counts";
         ASSERT_FALSE(host.statusTexts().empty());
