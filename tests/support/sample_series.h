@@ -2,8 +2,8 @@
 
 // The sample picture series of the README: thirty 16-bit FITS pictures of one field, six minutes apart in the
 // night of 2024-08-15 to 16, with the eclipsing binary Cyg_SynEA of the sample light curve going through a
-// primary minimum of its ephemeris, three comparison stars and three further field stars, a slow drift of the
-// field and noise. Beside the pictures: the series settings file that names the stars with their catalogue
+// primary minimum of its ephemeris, three comparison stars and some sixty further stars of the field, a slow
+// drift and noise. Beside the pictures: the series settings file that names the stars with their catalogue
 // magnitudes and the variable's sky position, and a catalogue export of the field as "Katalogdaten lesen"
 // reads it. Deterministic: the same files on every machine.
 
@@ -73,7 +73,7 @@ inline std::vector<SampleFieldStar> SampleStars() {
     };
     while (stars.size() < 7 + 60) {
         const double px = std::round(x(random)), py = std::round(y(random)), pm = std::round(m(random) * 100) / 100;
-        if (apart(px, py)) stars.push_back({px, py, platform::format("GSC3161-%04zu", stars.size() * 17 + 101), pm});
+        if (apart(px, py)) stars.push_back({px, py, platform::format("GSC3161-%04zu", stars.size()), pm});
     }
     return stars;
 }
@@ -143,7 +143,7 @@ inline constexpr char kSampleSettings[] =
 // The sample camera's header: what the result file and the reports carry.
 inline std::string SamplePicture(int k, const std::string& dateObs, std::mt19937& random) {
     FitsPicture fits = FieldFits(kSampleWidth, kSampleHeight, SampleField(k), dateObs, random);
-    fits.cards.resize(2); // DATE-OBS and the exposure
+    std::erase_if(fits.cards, [](const std::string& card) { return card.rfind("INSTRUME", 0) == 0; });
     for (const auto& [keyword, value] : {std::pair{"OBJECT", fitsString(kSampleStar)},
                                          {"OBJCTRA", fitsString("20 41 30.0")},
                                          {"OBJCTDEC", fitsString("+38 12 00")},
