@@ -61,7 +61,7 @@ std::string CBrelmoView::PictureDialogStart() const {
     const std::string program = GetProgramFolder();
     // The default path is the program folder itself until a picture is chosen.
     if (!m_strDefaultPath.empty() && m_strDefaultPath != program) return m_strDefaultPath;
-    const std::string samples = program + "samples/SynEA/";
+    const std::string samples = program + "samples/Cyg_SynEA/";
     std::error_code error;
     return std::filesystem::is_directory(samples, error) ? samples : program;
 }

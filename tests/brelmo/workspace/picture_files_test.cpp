@@ -293,9 +293,9 @@ TEST_F(PictureFiles, PictureDialogsStartWhereThePicturesAre) {
         return host.fileDialogs().back().initialFolder;
     };
     EXPECT_EQ(startOf(kFileOpenFit), folder.path()) << "no sample series";
-    std::filesystem::create_directories(folder.path() + "samples/SynEA");
+    std::filesystem::create_directories(folder.path() + "samples/Cyg_SynEA");
     for (const int command : {kFileOpenFit, kFileOpenBmp, kFileOpenJpg, kFileOpenRaw})
-        EXPECT_EQ(startOf(command), folder.path() + "samples/SynEA/") << command;
+        EXPECT_EQ(startOf(command), folder.path() + "samples/Cyg_SynEA/") << command;
 
     openBmp("night/m31.bmp", bmpBytes(8, 4, 2, [](int, int) { return 7u; }));
     for (const int command : {kFileOpenFit, kFileOpenBmp, kFileOpenJpg, kFileOpenRaw})
