@@ -34,7 +34,7 @@ using namespace platform;
 constexpr int kHandled = 32800;
 constexpr int kUnhandled = 32801;
 constexpr int kCloseWindow = 32802;
-constexpr int kToggleHandled = 32803; // switches kHandled on and off
+constexpr int kToggleHandled = kCloseWindow + 1; // switches kHandled on and off
 
 struct Record {
     std::vector<std::string> events;
