@@ -2,6 +2,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QClipboard>
 #include <QCursor>
 #include <QImage>
@@ -16,6 +18,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/qt/alsa_beeper.h"
@@ -279,7 +282,14 @@ ScreenGrab QtHost::grabScreen(const std::string& path, const std::optional<Rect>
     if (area.isEmpty()) return {false, "the part lies off the screen"};
     const QPixmap pixels = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     if (pixels.isNull()) return {false, "the screen could not be read"};
-    if (!pixels.toImage().save(QString::fromStdString(path), "PNG")) return {false, "the file could not be written"};
+    // Encoded in memory and written whole, so that a failed write leaves an older picture of that name intact.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !pixels.toImage().save(&buffer, "PNG"))
+        return {false, "the picture could not be encoded"};
+    std::string error;
+    if (!writeWholeFile(path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), &error))
+        return {false, error};
     return {true, {}};
 }
 

@@ -11,7 +11,9 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/files.h"
 #include "platform/qt/qt_host.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -95,4 +97,13 @@ TEST(QtHostGrabScreen, WholeScreenAndCutReadBackPixelForPixel) {
     const platform::ScreenGrab unwritable = host.grabScreen(folder.file("missing/x.png"), std::nullopt);
     EXPECT_FALSE(unwritable.written);
     EXPECT_FALSE(unwritable.cause.empty());
+    // On a full disk the picture of that name stays as it was.
+    const std::string kept = folder.write("kept.png", "an older picture");
+    {
+        testing_support::FileSizeLimit fullDisk(1000);
+        const platform::ScreenGrab full = host.grabScreen(kept, std::nullopt);
+        EXPECT_FALSE(full.written);
+        EXPECT_FALSE(full.cause.empty());
+    }
+    EXPECT_EQ(platform::readWholeFile(kept), "an older picture");
 }
