@@ -28,6 +28,15 @@ std::string TakeCommandLine() {
     return commandLine;
 }
 
+// The note on the result file of the command line; gives its path. The note comes before the curve is cleared,
+// so that the view behind the box still draws the curve it holds.
+std::string AnnounceCommandLineFile(const CPeriodView& v) {
+    const std::string path = CommandLinePath(v);
+    v.host().messageBox("periode: CmdLine Create: \r\nHinweis: Der Pfad darf keine Leerzeichen enthalten",
+                        TakeCommandLine());
+    return path;
+}
+
 // The model before a fresh result file.
 void ResetForResultFile(CPeriodView& v) {
     v.m_nSrcMacho = 0;
@@ -125,13 +134,24 @@ void ReadChosenFiles(CPeriodView& v, const std::vector<std::string>& paths) {
     }
 }
 
+// Reads the result file named on the command line into the curve.
+void ReadCommandLineResult(CPeriodView& v, const std::string& path) {
+    v.m_strSourceProgram = "Brelmo";
+    if (!TakeDataFile(v, v.host(), path)) return;
+    v.m_strDefaultDir = platform::folderOf(path);
+    v.ReadResultFile();
+}
+
 } // namespace
 
 void CPeriodView::OnOpenResult() {
-    if (HasCommandLine() || m_bRenew == 1) {
+    if (HasCommandLine()) {
         // A file that is not there leaves the loaded curve; the read reports it.
-        const std::string path = HasCommandLine() ? CommandLinePath(*this) : std::string(m_szFilePath);
+        const std::string path = AnnounceCommandLineFile(*this);
         if (platform::fileExists(path)) ResetForResultFile(*this);
+        ReadCommandLineResult(*this, path);
+    } else if (m_bRenew == 1) {
+        if (platform::fileExists(m_szFilePath)) ResetForResultFile(*this);
         OnOpenResultFile();
     } else {
         // Ask first: a cancelled dialog keeps the loaded curve.
@@ -166,16 +186,12 @@ void CPeriodView::OnRenew() {
 }
 
 void CPeriodView::OnOpenResultFile() {
-    m_strSourceProgram = "Brelmo";
     if (HasCommandLine()) {
-        const std::string path = CommandLinePath(*this);
-        const std::string commandLine = TakeCommandLine();
-        host().messageBox("periode: CmdLine Create: \r\nHinweis: Der Pfad darf keine Leerzeichen enthalten",
-                          commandLine);
-        if (!TakeDataFile(*this, host(), path)) return;
-        m_strDefaultDir = platform::folderOf(path);
-        ReadResultFile();
-    } else if (m_bRenew == 1) {
+        ReadCommandLineResult(*this, AnnounceCommandLineFile(*this));
+        return;
+    }
+    m_strSourceProgram = "Brelmo";
+    if (m_bRenew == 1) {
         if (!TakeDataFile(*this, host(), std::string(m_szFilePath))) return;
         ReadResultFile();
     } else {

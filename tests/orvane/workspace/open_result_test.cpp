@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "orvane/app/period_app.h"
 #include "orvane/files/result_file.h"
 #include "orvane/workspace/period_view.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
 #include "tests/support/scratch_folder.h"
@@ -88,6 +90,43 @@ TEST(OpenResult, TheCommandLineFileServesTheFirstOpenOnly) {
         EXPECT_EQ(v.m_nDataSet, 2);
         EXPECT_EQ(orvane.messages(), Messages{});
     }
+}
+
+// A host that paints the window whenever a message box shows, as the desktop does behind the box.
+class PaintingHost : public TestHost {
+public:
+    std::function<void()> onMessage;
+
+protected:
+    int showMessage(const platform::MessageRequest& request) override {
+        if (onMessage) onMessage();
+        return TestHost::showMessage(request);
+    }
+};
+
+TEST(OpenResult, TheViewBehindTheCommandLineNoteShowsNoScanStart) {
+    ScratchFolder files;
+    const std::string path = files.write("Result_RRLYR.txt", ResultFileText(20000));
+    PaintingHost host;
+    host.setProgramFolder(files.path());
+    host.allowUnscripted(true);
+    CPeriodApp app(host);
+    app.setCommandLine(" " + path + " ");
+    ASSERT_TRUE(app.initInstance());
+    CPeriodView& v = *static_cast<CPeriodView*>(app.activeView());
+    std::vector<std::string> textsBehindNote;
+    host.onMessage = [&] {
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.OnDraw(canvas);
+        for (const auto* text : canvas.texts()) textsBehindNote.push_back(text->text);
+    };
+    EXPECT_TRUE(app.routeCommand(kOpenResult));
+    g_strCmdLine.clear();
+    EXPECT_EQ(v.m_nPoints, 2);
+    ASSERT_FALSE(textsBehindNote.empty());
+    // The search's start values (JD 246400000 down to 0) are no time of any curve.
+    for (const std::string& text : textsBehindNote) EXPECT_EQ(text.find("400000"), std::string::npos) << text;
 }
 
 TEST(OpenResult, SeveralFilesOfOneDialogBecomeDataSetsOfAFreshCurve) {
