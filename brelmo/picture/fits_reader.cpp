@@ -255,9 +255,11 @@ FitsDescription ReadFitsDescription(const FitsHeader& h, const FitsCamera& camer
     }
     if (d.telescope.empty()) d.telescope = "ka";
 
-    // The third word after "Temperature" within its card, its first character dropped.
-    if (const std::size_t at = h.text.find("Temperature"); at != std::string::npos) {
-        const std::size_t cardEnd = (at / kFitsCard + 1) * kFitsCard;
+    // The third word after "Temperature" within its card, its first character dropped. A "Temperature" that runs
+    // over the end of its card is no such text.
+    const std::size_t at = h.text.find("Temperature");
+    const std::size_t cardEnd = (at / kFitsCard + 1) * kFitsCard;
+    if (at != std::string::npos && at + 11 <= cardEnd && cardEnd <= h.text.size()) {
         std::string_view rest(h.text.data() + at + 11, cardEnd - at - 11);
         std::string w;
         for (int i = 0; i < 3; ++i) {

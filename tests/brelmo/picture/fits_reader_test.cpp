@@ -15,6 +15,7 @@
 using namespace brelmo;
 
 using testing_support::fitsBytes;
+using testing_support::fitsCard;
 using testing_support::FitsPicture;
 using testing_support::fitsString;
 using testing_support::fitsValueCard;
@@ -298,6 +299,14 @@ TEST(FitsDescription, TextsFromTheHeaderKeywords) {
     EXPECT_EQ(d.telescope, "ka");
     EXPECT_EQ(d.temperature, "ka");
     EXPECT_EQ(d.filter, "TRTGTB");
+
+    // A temperature text is read within its card; one that runs into the next card is none (found by fuzzing).
+    p.cards = {fitsCard("COMMENT" + std::string(68, ' ') + "Tempe"), fitsCard("rature of chip -12 C")};
+    ASSERT_EQ(ParseFitsHeader(fitsBytes(p), header), FitsHeaderStatus::Ok);
+    EXPECT_EQ(ReadFitsDescription(header, RecogniseCamera(header)).temperature, "ka");
+    p.cards = {fitsCard("COMMENT" + std::string(68, ' ') + "Tempe"), fitsCard("rature")};
+    ASSERT_EQ(ParseFitsHeader(fitsBytes(p), header), FitsHeaderStatus::Ok);
+    EXPECT_EQ(ReadFitsDescription(header, RecogniseCamera(header)).temperature, "ka");
 }
 
 TEST_F(FitsReading, DisplayGainAndOffsetFollowTheMeanOfTheCentre) {
