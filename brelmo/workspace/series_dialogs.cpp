@@ -128,7 +128,10 @@ DialogTemplate BildserieTemplate() {
     c.push_back(EditBox(kChart, 302, 22, 90));
     c.push_back(Label(220, 37, 80, 18, "CheckStar\n z.B. 112"));
     c.push_back(EditBox(kCheckStar, 302, 39, 90));
-    c.push_back(Label(262, 60, 172, 8, "VARstar     m_vis        m_blue        m_red"));
+    // Each heading stands over its column; blanks would align them in one font only.
+    const char* headings[4] = {"VARstar", "m_vis", "m_blue", "m_red"};
+    for (int m = 0; m < 4; ++m)
+        c.push_back(Label(m == 0 ? 262 : 334 + 34 * (m - 1), 60, m == 0 ? 70 : 32, 8, headings[m]));
     const char* rows[5] = {"VARstar", "Comp-star 2", "Comp-star 3", "Comp-star 4", "Comp-star 5"};
     for (int k = 0; k < 5; ++k) {
         const int y = 72 + 15 * k;

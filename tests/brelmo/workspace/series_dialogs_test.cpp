@@ -48,6 +48,25 @@ TEST(BildserieDialog, AutoExclusionsAndRefusals) {
     EXPECT_EQ(dialog.m_nRequest, Bildserie::kNone);
 }
 
+TEST(BildserieDialog, EachStarColumnHasItsHeadingAboveIt) {
+    const Bildserie dialog;
+    const std::vector<platform::ControlTemplate>& controls = dialog.dialogTemplate().controls;
+    const char* headings[4] = {"VARstar", "m_vis", "m_blue", "m_red"};
+    const int variableRow[4] = {1158, 1159, 1172, 1177};
+    for (int column = 0; column < 4; ++column) {
+        SCOPED_TRACE(headings[column]);
+        const platform::ControlTemplate *heading = nullptr, *field = nullptr;
+        for (const platform::ControlTemplate& c : controls) {
+            if (c.text == headings[column] && c.kind == platform::ControlKind::Static && !heading) heading = &c;
+            if (c.id == variableRow[column]) field = &c;
+        }
+        ASSERT_NE(heading, nullptr);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(heading->rect.left, field->rect.left);
+        EXPECT_LE(heading->rect.bottom, field->rect.top);
+    }
+}
+
 TEST(BildserieDialog, CopyAndOpenRequestsAskFirst) {
     testing_support::TestHost host;
     Bildserie dialog;
