@@ -235,6 +235,16 @@ std::string oneDecimal(const std::string& text, double divisor = 1) {
     return platform::format("%4.1f", value / divisor);
 }
 
+// The rest of the card after the first `word` of the header; empty when there is none or the word runs over the
+// end of its card.
+std::string_view RestOfCardAfter(const std::string& text, std::string_view word) {
+    const std::size_t at = text.find(word);
+    if (at == std::string::npos) return {};
+    const std::size_t cardEnd = std::min((at / kFitsCard + 1) * kFitsCard, text.size());
+    if (at + word.size() > cardEnd) return {};
+    return std::string_view(text).substr(at + word.size(), cardEnd - at - word.size());
+}
+
 } // namespace
 
 FitsDescription ReadFitsDescription(const FitsHeader& h, const FitsCamera& camera) {
@@ -255,12 +265,8 @@ FitsDescription ReadFitsDescription(const FitsHeader& h, const FitsCamera& camer
     }
     if (d.telescope.empty()) d.telescope = "ka";
 
-    // The third word after "Temperature" within its card, its first character dropped. A "Temperature" that runs
-    // over the end of its card is no such text.
-    const std::size_t at = h.text.find("Temperature");
-    const std::size_t cardEnd = (at / kFitsCard + 1) * kFitsCard;
-    if (at != std::string::npos && at + 11 <= cardEnd && cardEnd <= h.text.size()) {
-        std::string_view rest(h.text.data() + at + 11, cardEnd - at - 11);
+    // The third word after "Temperature" within its card, its first character dropped.
+    if (std::string_view rest = RestOfCardAfter(h.text, "Temperature"); !rest.empty()) {
         std::string w;
         for (int i = 0; i < 3; ++i) {
             if (!platform::scanToken(rest, w)) {
