@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QImage>
 #include <QMessageBox>
 #include <QObject>
@@ -139,7 +140,9 @@ private:
     std::map<int, std::pair<TimerTarget*, int>> byQtId_;
 };
 
-QtHost::QtHost() : timers_(std::make_unique<Timers>(*this)) {}
+// Relative names resolve against the folder the program was started in, named in full, so that paths the
+// programs show (in boxes, titles, reports) are whole paths and do not pile up "./" when resolved again.
+QtHost::QtHost() : timers_(std::make_unique<Timers>(*this)) { setCurrentFolder(QDir::currentPath().toStdString()); }
 
 QtHost::~QtHost() {
     if (overrideCursor_) QApplication::restoreOverrideCursor();

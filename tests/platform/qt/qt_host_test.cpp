@@ -179,6 +179,14 @@ TEST(QtHost, CursorShapesStayUntilTheArrowComesBack) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST(QtHost, RelativeNamesResolveToWholePathsOfTheStartFolder) {
+    QtHost host;
+    const std::string start = std::filesystem::current_path().string();
+    EXPECT_EQ(host.resolvePath("samples/a.txt"), start + "/samples/a.txt");
+    // A path made of a resolved one resolves to itself.
+    EXPECT_EQ(host.resolvePath(host.resolvePath("b.txt")), start + "/b.txt");
+}
+
 TEST(QtHost, BareProgramNamesAreFoundInTheProgramFolderFirst) {
     testing_support::ScratchFolder folder;
     const std::string script = folder.write("helper", "#!/bin/sh\necho \"$1\" > \"$2\"\nexit 3\n");
