@@ -54,12 +54,18 @@ QString qtFileFilter(const std::string& filter) {
     return filters.join(";;");
 }
 
+std::string bareExtension(const std::string& extension) {
+    std::string bare = trim(extension);
+    while (!bare.empty() && bare.front() == '.') bare.erase(0, 1);
+    if (bare.find_first_of("*?/\\ ") != std::string::npos) return {};
+    return bare;
+}
+
 std::string withDefaultExtension(const std::string& path, const std::string& extension) {
-    std::string_view bare = extension;
-    while (!bare.empty() && bare.front() == '.') bare.remove_prefix(1);
+    const std::string bare = bareExtension(extension);
     const std::string name = fileNameOf(path);
     if (bare.empty() || name.empty() || name.find('.') != std::string::npos) return path;
-    return path + "." + std::string(bare);
+    return path + "." + bare;
 }
 
 std::string initialNameFilter(const std::string& initialName) {
@@ -86,6 +92,13 @@ std::vector<std::string> runFileDialog(const FileDialogRequest& request, const s
         case FileDialogRequest::Kind::Save:
             dialog.setFileMode(QFileDialog::AnyFile);
             dialog.setAcceptMode(QFileDialog::AcceptSave);
+            if (const std::string suffix = bareExtension(request.defaultExtension); !suffix.empty()) {
+                // The dialog completes a name typed without an extension itself, so that its question before
+                // replacing a file sees the completed name. Qt's own dialog does that; a desktop's native one
+                // would ask about the name as typed and then write over the completed one.
+                dialog.setDefaultSuffix(QString::fromStdString(suffix));
+                dialog.setOption(QFileDialog::DontUseNativeDialog);
+            }
             break;
     }
     if (dialog.exec() != QDialog::Accepted) return {};

@@ -16,6 +16,9 @@ namespace platform {
 // '|' decide what a filter shows; "*.*" becomes "*", because on Linux a name need not have a dot.
 QString qtFileFilter(const std::string& filter);
 
+// A default extension as a dialog adds it: without blanks and leading dots; "" for none or a pattern ("*.txt").
+std::string bareExtension(const std::string& extension);
+
 // The path with ".extension" appended when its file name has no extension; extension may start with a dot.
 std::string withDefaultExtension(const std::string& path, const std::string& extension);
 

@@ -2,6 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/files.h"
+#include "platform/qt/qt_host.h"
+#include "tests/support/scratch_folder.h"
+
 namespace {
 
 TEST(QtFileDialog, FrameworkFiltersBecomeQtFilters) {
@@ -36,6 +47,61 @@ TEST(QtFileDialog, DefaultExtensionOnlyForNamesWithoutOne) {
     EXPECT_EQ(withDefaultExtension("/data.d/result", "txt"), "/data.d/result.txt") << "a dot in a folder is none";
     EXPECT_EQ(withDefaultExtension("/data/result", ""), "/data/result");
     EXPECT_EQ(withDefaultExtension("/data/", "txt"), "/data/");
+    EXPECT_EQ(withDefaultExtension("/data/result", "  "), "/data/result") << "blanks are no extension";
+    EXPECT_EQ(withDefaultExtension("/data/result", "*.txt"), "/data/result") << "a pattern is none";
+}
+
+// A name typed without its extension is completed to one that exists: the save dialog asks before it replaces
+// that file, as it does for a name typed whole. The real dialog, driven as a user would.
+TEST(QtFileDialog, ASaveDialogAsksBeforeACompletedNameReplacesAFile) {
+    struct Case {
+        const char* typed;
+        QMessageBox::StandardButton answer; // NoButton: no question expected
+        bool expectQuestion;
+        std::string chosen; // "" when the dialog ends without a file
+    };
+    const Case cases[] = {
+        {"view", QMessageBox::No, true, ""},
+        {"view", QMessageBox::Yes, true, "view.bmp"},
+        {"view.bmp", QMessageBox::No, true, ""},
+        {"fresh", QMessageBox::NoButton, false, "fresh.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        testing_support::ScratchFolder folder;
+        folder.write("view.bmp", "old picture");
+        platform::FileDialogRequest request;
+        request.kind = platform::FileDialogRequest::Kind::Save;
+        request.defaultExtension = "bmp";
+        request.initialName = "*.bmp";
+        request.initialFolder = folder.path();
+        request.mustExist = false;
+        QString question;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_TRUE(name);
+            name->setText(c.typed);
+            // The question, if one comes, shows while accept() runs.
+            QTimer::singleShot(0, dialog, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                question = box->text();
+                box->button(c.answer == QMessageBox::NoButton ? QMessageBox::No : c.answer)->click();
+            });
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection); // the Save button
+            if (dialog->isVisible()) dialog->reject(); // a No keeps the dialog open; the user then cancels
+        });
+        platform::QtHost host;
+        const std::vector<std::string> chosen = host.fileDialog(request);
+        EXPECT_EQ(!question.isEmpty(), c.expectQuestion) << question.toStdString();
+        if (c.expectQuestion) {
+            EXPECT_TRUE(question.contains("view.bmp")) << question.toStdString();
+        }
+        EXPECT_EQ(chosen, c.chosen.empty() ? std::vector<std::string>{} : std::vector{folder.file(c.chosen)});
+        EXPECT_EQ(platform::readWholeFile(folder.file("view.bmp")), "old picture");
+    }
 }
 
 } // namespace
