@@ -337,13 +337,15 @@ void Application::addToRecentFiles(const std::string& path) {
     host_.mainFrameChanged();
 }
 
-// Every place of the list is written, the empty ones too, so that no file that left the list comes back. A
-// list that cannot be written stays for this run of the program.
+// Every place of the list is written, the empty ones too, so that no file that left the list comes back; the
+// whole list in one write, so that the file never holds half an old and half a new list. A list that cannot be
+// written stays for this run of the program.
 void Application::saveRecentFiles() const {
+    std::vector<ProfileEntry> places;
     for (std::size_t i = 0; i < maxRecentFiles_; ++i)
-        if (!writeProfileString(recentFileStore_, kRecentSection, "File" + std::to_string(i + 1),
-                                i < recentFiles_.size() ? recentFiles_[i] : std::string()))
-            return;
+        places.push_back({kRecentSection, "File" + std::to_string(i + 1),
+                          i < recentFiles_.size() ? recentFiles_[i] : std::string()});
+    if (!places.empty()) writeProfileStrings(recentFileStore_, places);
 }
 
 // A file that has gone is said so and leaves the list.

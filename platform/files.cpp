@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,7 +127,42 @@ bool moveIntoPlace(int fd, const std::string& temporary, const std::string& path
     return ::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
+// The process id in a temporary file's name "<name>.tmp<process>-<n>", or none when the name is not one.
+std::optional<pid_t> temporaryFileProcess(std::string_view candidate, std::string_view name) {
+    const std::string prefix = std::string(name) + ".tmp";
+    if (candidate.size() <= prefix.size() || candidate.substr(0, prefix.size()) != prefix) return std::nullopt;
+    std::string_view rest = candidate.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    const std::string_view process = rest.substr(0, dash);
+    const std::string_view counter = dash == std::string_view::npos ? std::string_view() : rest.substr(dash + 1);
+    auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 10 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(process) || !digits(counter)) return std::nullopt;
+    const long long id = std::stoll(std::string(process));
+    if (id <= 0 || id > 0x7fffffffLL) return std::nullopt;
+    return static_cast<pid_t>(id);
+}
+
+bool processRuns(pid_t process) { return ::kill(process, 0) == 0 || errno == EPERM; }
+
 } // namespace
+
+void removeStaleTemporaryFiles(const std::string& path) {
+    const std::string name = fileNameOf(path);
+    if (name.empty()) return;
+    std::string folder = folderOf(path);
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        const std::optional<pid_t> process = temporaryFileProcess(candidate, name);
+        if (!process || (*process != ::getpid() && processRuns(*process))) continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
+    }
+}
 
 std::string describeError(int errorNumber) { return std::strerror(errorNumber); }
 

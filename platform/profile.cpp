@@ -99,25 +99,16 @@ int getProfileInt(const std::string& file, const std::string& section, const std
     return atoiC(*value);
 }
 
-bool writeProfileString(const std::string& file, const std::string& section, const std::string& key,
-                        const std::string& value) {
+namespace {
+
+// Sets one key in the lines of a file; false for an empty section or key name.
+bool setKey(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+            const std::string& value) {
     const std::string sectionName = trim(section);
     const std::string keyName = trim(key);
     if (sectionName.empty() || keyName.empty()) return false;
-
-    std::string old;
-    struct stat info {};
-    if (::stat(file.c_str(), &info) == 0) {
-        std::optional<std::string> data = readWholeFile(file);
-        if (!data) return false;
-        old = std::move(*data);
-    } else if (errno != ENOENT) {
-        return false;
-    }
-
-    const std::vector<std::string_view> oldLines = splitLines(old);
-    std::vector<std::string> lines(oldLines.begin(), oldLines.end());
-    const KeyPosition position = locate(oldLines, sectionName, keyName);
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
+    const KeyPosition position = locate(views, sectionName, keyName);
     if (position.keyLine) {
         lines[*position.keyLine] = position.storedKey + "=" + value;
     } else if (position.sectionLine) {
@@ -130,10 +121,43 @@ bool writeProfileString(const std::string& file, const std::string& section, con
         lines.push_back("[" + sectionName + "]");
         lines.push_back(keyName + "=" + value);
     }
+    return true;
+}
+
+} // namespace
+
+bool writeProfileString(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value) {
+    return writeProfileStrings(file, {{section, key, value}});
+}
+
+bool writeProfileStrings(const std::string& file, const std::vector<ProfileEntry>& entries, std::string* error) {
+    std::string old;
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0) {
+        std::optional<std::string> data = readWholeFile(file);
+        if (!data) {
+            if (error) *error = describeError(S_ISDIR(info.st_mode) ? EISDIR : errno != 0 ? errno : EIO);
+            return false;
+        }
+        old = std::move(*data);
+    } else if (errno != ENOENT) {
+        if (error) *error = describeError(errno);
+        return false;
+    }
+
+    const std::vector<std::string_view> oldLines = splitLines(old);
+    std::vector<std::string> lines(oldLines.begin(), oldLines.end());
+    for (const ProfileEntry& entry : entries)
+        if (!setKey(lines, entry.section, entry.key, entry.value)) {
+            if (error) *error = describeError(EINVAL);
+            return false;
+        }
 
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    return writeWholeFile(file, text);
+    removeStaleTemporaryFiles(file); // of an earlier save that was stopped between writing and renaming
+    return writeWholeFile(file, text, error);
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,5 +24,17 @@ int getProfileInt(const std::string& file, const std::string& section, const std
 // Returns false when the file cannot be written; the old file then stays as it was.
 bool writeProfileString(const std::string& file, const std::string& section, const std::string& key,
                         const std::string& value);
+
+struct ProfileEntry {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// Sets every key of `entries` in order, as writeProfileString would one after the other, in one whole-file
+// write: either every key lands or the file stays exactly as it was (a file that exists but cannot be read is
+// not touched). `error` (when given) names the cause of a failure.
+bool writeProfileStrings(const std::string& file, const std::vector<ProfileEntry>& entries,
+                         std::string* error = nullptr);
 
 } // namespace platform

@@ -1,13 +1,10 @@
 #include "orvane/files/settings_files.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -53,27 +50,6 @@ private:
     int missing_ = 0;
 };
 
-struct Key {
-    const char* section;
-    std::string key;
-    std::string value;
-};
-
-// Writes the keys in order. A file is saved whole or not at all: when a key cannot be written, the file goes
-// back to what it was (a file the save made goes again).
-bool WriteKeys(const std::string& path, const std::vector<Key>& keys) {
-    const std::optional<std::string> old = platform::readWholeFile(path);
-    for (const Key& k : keys) {
-        if (platform::writeProfileString(path, k.section, k.key, k.value)) continue;
-        if (old)
-            platform::writeWholeFile(path, *old);
-        else
-            std::remove(path.c_str());
-        return false;
-    }
-    return true;
-}
-
 SettingsFileResult Outcome(int missingCounted) {
     SettingsFileResult result;
     result.missing = missingCounted;
@@ -105,14 +81,16 @@ SettingsFileResult ReadCameraFile(const std::string& path, CameraFileFields& fie
     return Outcome(keys.missing());
 }
 
-bool WriteCameraFile(const std::string& path, const CameraFileFields& f) {
-    return WriteKeys(path, {{"Camera", "Name", f.camera},
-                            {"Camera", "Chipsize", f.chipSize},
-                            {"Camera", "Pixelabstand", f.pixelPitch},
-                            {"Camera", "Binning", f.binning},
-                            {"Camera", "ISO", f.iso},
-                            {"Telescope", "Name", f.telescope},
-                            {"Telescope", "Brennweite", f.focalLength}});
+bool WriteCameraFile(const std::string& path, const CameraFileFields& f, std::string* error) {
+    return platform::writeProfileStrings(path,
+                                         {{"Camera", "Name", f.camera},
+                                          {"Camera", "Chipsize", f.chipSize},
+                                          {"Camera", "Pixelabstand", f.pixelPitch},
+                                          {"Camera", "Binning", f.binning},
+                                          {"Camera", "ISO", f.iso},
+                                          {"Telescope", "Name", f.telescope},
+                                          {"Telescope", "Brennweite", f.focalLength}},
+                                         error);
 }
 
 SettingsFileResult ReadObserverFile(const std::string& path, ObserverFileFields& fields) {
@@ -130,12 +108,14 @@ SettingsFileResult ReadObserverFile(const std::string& path, ObserverFileFields&
     return Outcome(firstMissing);
 }
 
-bool WriteObserverFile(const std::string& path, const ObserverFileFields& f) {
-    return WriteKeys(path, {{"Beobachter", "Name", f.name},
-                            {"Beobachter", "Ort", f.location},
-                            {"Beobachter", "Kurzel", f.code},
-                            {"Beobachter2", "Name", f.name2},
-                            {"Beobachter2", "Kurzel", f.code2}});
+bool WriteObserverFile(const std::string& path, const ObserverFileFields& f, std::string* error) {
+    return platform::writeProfileStrings(path,
+                                         {{"Beobachter", "Name", f.name},
+                                          {"Beobachter", "Ort", f.location},
+                                          {"Beobachter", "Kurzel", f.code},
+                                          {"Beobachter2", "Name", f.name2},
+                                          {"Beobachter2", "Kurzel", f.code2}},
+                                         error);
 }
 
 SettingsFileResult ReadStarFile(const std::string& path, StarFileFields& fields, bool readFilter) {
@@ -182,13 +162,13 @@ SettingsFileResult ReadStarFile(const std::string& path, StarFileFields& fields,
     return Outcome(keys.missing());
 }
 
-bool WriteStarFile(const std::string& path, const StarFileFields& f) {
+bool WriteStarFile(const std::string& path, const StarFileFields& f, std::string* error) {
     using platform::format;
-    std::vector<Key> keys = {{"StarName", "name", f.name},
-                             {"StarName", "BAVname", OrEmptyFieldMark(f.bavName)},
-                             {"FPeriode", "FPeriode", format("%.6f", f.fourierPeriod)},
-                             {"Extrema", "AuswahlMax", format("%i", f.extremaMax)},
-                             {"Extrema", "AuswahlMin", format("%i", f.extremaMin != 0 ? 1 : 0)}};
+    std::vector<platform::ProfileEntry> keys = {{"StarName", "name", f.name},
+                                                {"StarName", "BAVname", OrEmptyFieldMark(f.bavName)},
+                                                {"FPeriode", "FPeriode", format("%.6f", f.fourierPeriod)},
+                                                {"Extrema", "AuswahlMax", format("%i", f.extremaMax)},
+                                                {"Extrema", "AuswahlMin", format("%i", f.extremaMin != 0 ? 1 : 0)}};
     for (int k = 0; k < 5; ++k) {
         const std::string number = std::to_string(k + 1);
         keys.push_back({"CompStars", "Name" + number, f.compNames[k]});
@@ -206,7 +186,7 @@ bool WriteStarFile(const std::string& path, const StarFileFields& f) {
                              {"VAR", "KEpoche", format("%.6lf", f.catEpoch)},
                              {"VAR", "Typ", OrEmptyFieldMark(f.type)},
                              {"Camera", "Filter", OrEmptyFieldMark(f.filter)}});
-    return WriteKeys(path, keys);
+    return platform::writeProfileStrings(path, keys, error);
 }
 
 std::string WithoutEmptyFieldMark(const std::string& text) { return text == kEmptyFieldMark ? std::string() : text; }

@@ -2,8 +2,9 @@
 
 // The small files in which the light-curve settings keep an instrument, the observers and a star: camera files
 // (.cam) and observer files (.obs) in the program folder's userFiles, star files (.star) in its starFiles. All
-// three are ini files read and written key by key. Plain functions over plain fields; the settings dialog asks
-// and tells. A writer that returns false has left the file as it was (or, when it made the file, removed it).
+// three are ini files. Plain functions over plain fields; the settings dialog asks and tells. A writer sets its keys
+// in one whole-file write: when it returns false the file is as it was (a new file was not made, a file that
+// cannot be read is not touched), and `error` (when given) names the cause.
 
 #include <string>
 #include <string_view>
@@ -49,17 +50,17 @@ struct SettingsFileResult {
 };
 
 SettingsFileResult ReadCameraFile(const std::string& path, CameraFileFields& fields);
-bool WriteCameraFile(const std::string& path, const CameraFileFields& fields);
+bool WriteCameraFile(const std::string& path, const CameraFileFields& fields, std::string* error = nullptr);
 
 // Incomplete counts the three keys of the first observer only.
 SettingsFileResult ReadObserverFile(const std::string& path, ObserverFileFields& fields);
-bool WriteObserverFile(const std::string& path, const ObserverFileFields& fields);
+bool WriteObserverFile(const std::string& path, const ObserverFileFields& fields, std::string* error = nullptr);
 
 // The filter is taken only when readFilter is set (the dialog's filter field is empty). A secondary minimum
 // together with a minimum reads as the minimum. A BAV name, type or filter of "_" reads as empty.
 SettingsFileResult ReadStarFile(const std::string& path, StarFileFields& fields, bool readFilter);
 // Writes a secondary minimum as the minimum (AuswahlMin=1), an empty BAV name, type or filter as "_".
-bool WriteStarFile(const std::string& path, const StarFileFields& fields);
+bool WriteStarFile(const std::string& path, const StarFileFields& fields, std::string* error = nullptr);
 
 // A star file keeps an empty BAV name, type or filter as the mark "_". It stands for "no value": read back it is
 // the empty text again, so it never reaches a report, a file name or the screen as if it were one.

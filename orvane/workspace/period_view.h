@@ -18,6 +18,7 @@
 #include "orvane/workspace/drawing_kit.h"
 #include "platform/frame.h"
 #include "platform/host.h"
+#include "platform/profile.h"
 #include "platform/view.h"
 
 namespace orvane {
@@ -50,6 +51,8 @@ public:
     void ReadSettings();
     void WriteSettings();
     std::string SettingsFilePath() const;
+    // Every key of the settings file with the value this window would store, in the order of the file.
+    std::vector<platform::ProfileEntry> SettingsEntries() const;
 
     // ---- program folder, help mode and outside programs ----
     std::string GetProgramFolder() const;
@@ -453,6 +456,10 @@ private:
 
     // Set while SaveScreenPng runs, so that the MiniMax report it starts takes no picture of its own.
     bool m_bTakingScreenPng = false;
+
+    // The settings as this window read them (SettingsEntries() right after reading): at closing, only what the
+    // window changed is written, so that what another window or program stored meanwhile stays.
+    std::vector<platform::ProfileEntry> m_settingsAsRead;
 };
 
 // Shows a file in the viewer of reports and help files and waits until the viewer ends. When nothing was shown (no

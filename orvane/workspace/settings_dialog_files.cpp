@@ -41,6 +41,16 @@ std::string OpenOne(Host& host, const std::string& folder, const std::string& na
     return chosen.empty() ? std::string() : chosen.front();
 }
 
+// Why a save failed, as a line under the path: a missing folder by name (the folders are not made), otherwise the
+// system's cause.
+std::string SaveFailure(const std::string& path, const std::string& error) {
+    const std::string folder = folderOf(path);
+    std::error_code ignored;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ignored))
+        return "\nDas Verzeichnis " + folder + " gibt es nicht; es wird nicht angelegt.";
+    return error.empty() ? std::string() : "\n" + error;
+}
+
 // A kept star-file path may name a folder (the settings file keeps one).
 bool isFolder(const std::string& path) {
     if (!path.empty() && (path.back() == '/' || path.back() == '\\')) return true;
@@ -84,7 +94,8 @@ void SET_Lichtkurve::OnSaveCamera() {
     }
     const std::string path = UserFilesPath(m_strCamera + ".cam");
     host().messageBox(path, "Camera-Datei wird gespeichert");
-    if (!WriteCameraFile(path, CameraFields())) host().messageBox(path, "Beim speichern ist ein Fehler aufgetreten");
+    if (std::string error; !WriteCameraFile(path, CameraFields(), &error))
+        host().messageBox(path + SaveFailure(path, error), "Beim speichern ist ein Fehler aufgetreten");
 }
 
 void SET_Lichtkurve::OnReadObserver() {
@@ -115,8 +126,8 @@ void SET_Lichtkurve::OnSaveObserver() {
     }
     const std::string path = UserFilesPath(m_strObserver + "_" + m_strLocation + "_" + m_strBavCode + ".obs");
     host().messageBox(path, "Observer-Datei wird gespeichert");
-    if (!WriteObserverFile(path, ObserverFields()))
-        host().messageBox(path, "Beim speichern ist ein Fehler aufgetreten");
+    if (std::string error; !WriteObserverFile(path, ObserverFields(), &error))
+        host().messageBox(path + SaveFailure(path, error), "Beim speichern ist ein Fehler aufgetreten");
 }
 
 StarFileFields SET_Lichtkurve::StarFields() const {
@@ -237,10 +248,11 @@ void SET_Lichtkurve::OnSaveStar() {
         m_bMinimum = 1;
     }
     updateData(false);
-    if (WriteStarFile(path, StarFields()))
+    if (std::string error; WriteStarFile(path, StarFields(), &error))
         host().beep(800, 300);
     else
-        host().messageBox(path + "\nexistiert Verzeichnis 'starFiles'?", "Beim speichern ist ein Fehler aufgetreten");
+        host().messageBox(path + "\nexistiert Verzeichnis 'starFiles'?" + SaveFailure(path, error),
+                          "Beim speichern ist ein Fehler aufgetreten");
 }
 
 } // namespace orvane

@@ -1,5 +1,5 @@
-// The settings file orvane22.ini in the program folder: every window reads it when it opens and writes it
-// back when it closes, key by key through the profile-string calls.
+// The settings file orvane22.ini in the program folder: every window reads it when it opens and writes back what
+// it changed when it closes.
 
 #include <cstring>
 
@@ -70,49 +70,66 @@ void CPeriodView::ReadSettings() {
     m_nExtremaMax = platform::atoiC(m_szExtremaMax);
     m_nExtremaMin = platform::atoiC(m_szExtremaMin);
     m_nInfoMode = m_szInfoMode[0] == '\0' ? 1 : platform::atoiC(m_szInfoMode);
+    m_settingsAsRead = SettingsEntries();
 }
 
-void CPeriodView::WriteSettings() {
-    const std::string file = SettingsFilePath();
-
+std::vector<platform::ProfileEntry> CPeriodView::SettingsEntries() const {
     // Only the folder of the star-file path is kept.
     std::string starFolder;
     if (std::size_t slash = m_strStarFileDir.find_last_of("/\\"); slash != std::string::npos)
         starFolder = m_strStarFileDir.substr(0, slash + 1);
     auto folderText = [](const std::string& folder) { return folder.substr(0, kFolderWriteBuffer - 1); };
 
-    copyText(m_szExtremaMax, sizeof m_szExtremaMax, platform::format("%i", m_nExtremaMax));
-    copyText(m_szExtremaMin, sizeof m_szExtremaMin, platform::format("%i", m_nExtremaMin));
-    copyText(m_szInfoMode, sizeof m_szInfoMode, platform::format("%i", m_nInfoMode));
-
-    int failures = 0;
-    // A value is one line of the file: a line break in it (a folder name may hold one) would start keys of
-    // its own, so only its first line is stored.
-    auto write = [&](const char* section, const char* key, const std::string& value) {
-        if (!platform::writeProfileString(file, section, key, value.substr(0, value.find_first_of("\r\n")))) ++failures;
+    std::vector<platform::ProfileEntry> entries;
+    // A value is one line of the file: a line break in it (a folder name may hold one) would start keys of its
+    // own, so only its first line is stored.
+    auto add = [&](const char* section, const char* key, const std::string& value) {
+        entries.push_back({section, key, value.substr(0, value.find_first_of("\r\n"))});
     };
-    write("Pfade", "default", folderText(m_strDefaultDir));
-    write("Pfade", "starDateiPfad", folderText(starFolder));
-    write("Pfade", "O_C_Pfad", folderText(m_strOCDir));
-    write("Pfade", "GEOS_Pfad", folderText(m_strGeosDir));
-    write("Beobachter", "BAV_Teams", m_strBavTeams.substr(0, kFolderReadBuffer - 1));
+    add("Pfade", "default", folderText(m_strDefaultDir));
+    add("Pfade", "starDateiPfad", folderText(starFolder));
+    add("Pfade", "O_C_Pfad", folderText(m_strOCDir));
+    add("Pfade", "GEOS_Pfad", folderText(m_strGeosDir));
+    add("Beobachter", "BAV_Teams", m_strBavTeams.substr(0, kFolderReadBuffer - 1));
     const std::pair<const char*, const char*> keys[] = {
         {"Beobachter", "Name"}, {"Beobachter", "Name2"},  {"Beobachter", "BAV_Kurzel"}, {"Beobachter", "BAV_Kurzel2"},
         {"Beobachter", "Ort"},  {"Teleskop", "Teleskop"}, {"Teleskop", "Brennweite"},   {"Kamera", "Kamera"},
         {"Kamera", "Filter"},   {"Kamera", "Chipsize"},   {"Kamera", "Pixelabstand"},   {"Kamera", "Belichtung"},
         {"Kamera", "ISO"},      {"Kamera", "ChipTemp"},   {"Kamera", "Binning"},        {"Kamera", "Blende"},
-        {"Extrema", "Maximum"}, {"Extrema", "Minimum"},   {"InfoMode", "InfoMode"},     {"InfoMode", "JDmagSpalten"},
     };
-    const char* values[] = {m_szObserverName, m_szObserverName2, m_szBavCode,    m_szBavCode2, m_szLocation,
-                            m_szTelescope,    m_szFocalLength,   m_szCamera,     m_szFilter,   m_szChipSize,
-                            m_szPixelPitch,   m_szExposure,      m_szISO,        m_szChipTemp, m_szBinning,
-                            m_szAperture,     m_szExtremaMax,    m_szExtremaMin, m_szInfoMode, m_szJDmagSpalten};
-    for (std::size_t i = 0; i < std::size(keys); ++i) write(keys[i].first, keys[i].second, values[i]);
+    const char* values[] = {m_szObserverName, m_szObserverName2, m_szBavCode,     m_szBavCode2,
+                            m_szLocation,     m_szTelescope,     m_szFocalLength, m_szCamera,
+                            m_szFilter,       m_szChipSize,      m_szPixelPitch,  m_szExposure,
+                            m_szISO,          m_szChipTemp,      m_szBinning,     m_szAperture};
+    for (std::size_t i = 0; i < std::size(keys); ++i) add(keys[i].first, keys[i].second, values[i]);
+    add("Extrema", "Maximum", platform::format("%i", m_nExtremaMax));
+    add("Extrema", "Minimum", platform::format("%i", m_nExtremaMin));
+    add("InfoMode", "InfoMode", platform::format("%i", m_nInfoMode));
+    add("InfoMode", "JDmagSpalten", m_szJDmagSpalten);
+    return entries;
+}
 
-    if (failures > 0)
-        host().messageBox("Beim Speichern der Einstellungsdatei orvane22.ini ist mindestens ein Fehler "
-                          "aufgetreten.",
-                          "Problem");
+// Several windows, and several orvane programs, share the one file. Each writes back only the keys it changed
+// since it read them (and keys the file lacks), in one whole-file write, so that a window closed later does not
+// put its old copy of the observer back over what another one stored meanwhile.
+void CPeriodView::WriteSettings() {
+    const std::string file = SettingsFilePath();
+    copyText(m_szExtremaMax, sizeof m_szExtremaMax, platform::format("%i", m_nExtremaMax));
+    copyText(m_szExtremaMin, sizeof m_szExtremaMin, platform::format("%i", m_nExtremaMin));
+    copyText(m_szInfoMode, sizeof m_szInfoMode, platform::format("%i", m_nInfoMode));
+
+    const std::string missing = "\x01"; // no stored value can be this: the profile calls trim control characters
+    std::vector<platform::ProfileEntry> changed;
+    const std::vector<platform::ProfileEntry> entries = SettingsEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const platform::ProfileEntry& entry = entries[i];
+        const bool unchanged = i < m_settingsAsRead.size() && m_settingsAsRead[i].value == entry.value;
+        if (unchanged && platform::getProfileString(file, entry.section, entry.key, missing, 2) != missing) continue;
+        changed.push_back(entry);
+    }
+    if (changed.empty() || platform::writeProfileStrings(file, changed)) return;
+    host().messageBox("Beim Speichern der Einstellungsdatei orvane22.ini ist mindestens ein Fehler aufgetreten.",
+                      "Problem");
 }
 
 } // namespace orvane

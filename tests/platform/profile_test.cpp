@@ -161,4 +161,30 @@ TEST_F(ProfileTest, FailedWritesReportFalseAndKeepTheOldFile) {
     EXPECT_EQ(folderContents(), std::vector<std::string>{"readonly.ini"});
 }
 
+// Several keys at once give what one write after the other gives, in one write: a file that is there but cannot
+// be read (here a folder) is left alone, and nothing of the new keys lands when one of them cannot be set.
+TEST_F(ProfileTest, SeveralKeysAreSetInOneWholeWrite) {
+    const std::string oneByOne = path("one.ini");
+    const std::string together = path("together.ini");
+    ASSERT_TRUE(platform::writeWholeFile(oneByOne, kSettings));
+    ASSERT_TRUE(platform::writeWholeFile(together, kSettings));
+    const std::vector<platform::ProfileEntry> entries = {
+        {"General", "Path", "/new"}, {"Other", "Added", "1"}, {"New", "Key", "v"}, {"general", "count", "7"}};
+    for (const platform::ProfileEntry& e : entries)
+        ASSERT_TRUE(platform::writeProfileString(oneByOne, e.section, e.key, e.value));
+    ASSERT_TRUE(platform::writeProfileStrings(together, entries));
+    EXPECT_EQ(platform::readWholeFile(together), platform::readWholeFile(oneByOne));
+
+    const std::vector<platform::ProfileEntry> withBadKey = {{"General", "Path", "/newer"}, {"General", " ", "x"}};
+    EXPECT_FALSE(platform::writeProfileStrings(together, withBadKey));
+    EXPECT_EQ(platform::readWholeFile(together), platform::readWholeFile(oneByOne));
+
+    fs::create_directories(path("folder.ini"));
+    std::string error;
+    EXPECT_FALSE(platform::writeProfileStrings(path("folder.ini"), entries, &error));
+    EXPECT_EQ(error, "Is a directory");
+    EXPECT_TRUE(fs::is_directory(path("folder.ini")));
+    EXPECT_EQ(folderContents(), (std::vector<std::string>{"folder.ini", "one.ini", "together.ini"}));
+}
+
 } // namespace

@@ -192,3 +192,71 @@ TEST(LightCurveSettings, TheStarFileMarkOfAnEmptyTextStaysInTheFile) {
     expectNoMark();
     w.host.verifyDone();
 }
+
+// A save that cannot write its file leaves what was at the path: a folder of the file's name, or a file that
+// cannot be read, stays as it was, and the box says why.
+TEST(LightCurveSettings, AFailedSaveOfACameraObserverOrStarFileLeavesWhatWasThere) {
+    struct Case {
+        const char* name;
+        int button;
+        std::string path;            // below the program folder
+        std::string question;        // the box before the save, answered Yes
+        std::string questionCaption; //
+    };
+    const Case cases[] = {
+        {"camera", 1087, "userFiles/QHY8L.cam", "userFiles/QHY8L.cam", "Camera-Datei wird gespeichert"},
+        {"observer", 1099, "userFiles/Erika_Berlin_MUS.obs", "Erika_Berlin_MUS.obs", "Observer-Datei wird gespeichert"},
+        {"star", 1084, "starFiles/Cyg SynEA.star", "Cyg SynEA.star\nJa", "Stern-Datei wird gespeichert"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadCurve(v);
+        v.m_strStarName = "Cyg SynEA";
+        platform::copyText(v.m_szCamera, sizeof v.m_szCamera, "QHY8L");
+        platform::copyText(v.m_szObserverName, sizeof v.m_szObserverName, "Erika");
+        platform::copyText(v.m_szLocation, sizeof v.m_szLocation, "Berlin");
+        platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "MUS");
+        const std::string path = w.folder.file(c.path);
+        std::filesystem::create_directories(path); // an empty folder where the file would go
+        w.host.answerMessage(c.question, c.questionCaption, platform::IDYES);
+        w.host.answerMessage(path, "Beim speichern ist ein Fehler aufgetreten", platform::IDOK);
+        RunSettings(w, {DialogStep::click(c.button), DialogStep::ok()});
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+        EXPECT_NE(w.messages().back().first.find("Is a directory"), std::string::npos) << w.messages().back().first;
+        w.host.verifyDone();
+    }
+}
+
+// On a fresh program folder there is no userFiles and no starFiles: the box names the missing folder.
+TEST(LightCurveSettings, ASaveIntoAMissingFolderNamesTheFolder) {
+    struct Case {
+        const char* name;
+        int button;
+        std::string question, questionCaption, folder, file;
+    };
+    const Case cases[] = {
+        {"camera", 1087, "userFiles/QHY8L.cam", "Camera-Datei wird gespeichert", "userFiles/", "QHY8L.cam"},
+        {"observer", 1099, "Erika__.obs", "Observer-Datei wird gespeichert", "userFiles/", "Erika__.obs"},
+        {"star", 1084, "Cyg SynEA.star\nJa", "Stern-Datei wird gespeichert", "starFiles/", "Cyg SynEA.star"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadCurve(v);
+        v.m_strStarName = "Cyg SynEA";
+        platform::copyText(v.m_szCamera, sizeof v.m_szCamera, "QHY8L");
+        platform::copyText(v.m_szObserverName, sizeof v.m_szObserverName, "Erika");
+        w.host.answerMessage(c.question, c.questionCaption, platform::IDYES);
+        w.host.answerMessage("", "Beim speichern ist ein Fehler aufgetreten", platform::IDOK);
+        RunSettings(w, {DialogStep::click(c.button), DialogStep::ok()});
+        const std::string text = w.messages().back().first;
+        EXPECT_EQ(text.rfind(w.folder.file(c.folder + c.file), 0), 0u) << text;
+        EXPECT_NE(text.find("Das Verzeichnis " + w.folder.file(c.folder) + " gibt es nicht"), std::string::npos)
+            << text;
+        EXPECT_FALSE(std::filesystem::exists(w.folder.file(c.folder)));
+        w.host.verifyDone();
+    }
+}

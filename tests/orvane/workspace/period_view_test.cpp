@@ -16,6 +16,7 @@
 #include "platform/keys.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/mapped_pages.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"
@@ -285,6 +286,59 @@ TEST(SettingsFile, AValueWithALineBreakKeepsItsFirstLineAndAddsNoKey) {
     const std::string ini = folder.file("orvane22.ini");
     EXPECT_EQ(platform::getProfileString(ini, "Pfade", "O_C_Pfad", "?", 600), "/data/odd");
     EXPECT_EQ(platform::getProfileString(ini, "Pfade", "default", "?", 600), "/data/curves/");
+}
+
+// Two orvane programs on the same settings file: the one closed last writes back only what it changed, so the
+// observer the other one set stays, and its own change is kept as well.
+TEST(SettingsFile, ASecondProgramClosedLastKeepsWhatTheFirstStored) {
+    ScratchFolder folder;
+    folder.write("orvane22.ini", "[Beobachter]\r\nName=\r\nBAV_Kurzel=\r\n[Kamera]\r\nFilter=TG\r\n");
+    Orvane first(folder.path());
+    Orvane second(folder.path()); // started from brelmo while the first one runs
+    first.host.answerDialog(131, {platform::DialogStep::setText(1068, "Tester"),
+                                  platform::DialogStep::setText(1072, "TST"), platform::DialogStep::ok()});
+    ASSERT_TRUE(first.app.routeCommand(kLightCurveSettings));
+    EXPECT_STREQ(first.view().m_szObserverName, "Tester");
+    first.app.closeAll();
+    second.view().m_strDefaultDir = "/data/night2/";
+    second.app.closeAll();
+    first.host.verifyDone();
+
+    Orvane third(folder.path());
+    EXPECT_STREQ(third.view().m_szObserverName, "Tester");
+    EXPECT_STREQ(third.view().m_szBavCode, "TST");
+    EXPECT_EQ(third.view().m_strDefaultDir, "/data/night2/");
+    EXPECT_STREQ(third.view().m_szFilter, "TG");
+}
+
+// A save of the settings is one write: a disk that fills up part-way leaves the old file whole (and says so once),
+// never some keys old and some new. A temporary file that an interrupted save left behind goes with the next save;
+// one of a program that still runs stays.
+TEST(SettingsFile, OneSaveIsOneWholeWriteAndLeavesNoStaleTemporaryFile) {
+    ScratchFolder folder;
+    const std::string old = "[Pfade]\r\ndefault=\r\n[Beobachter]\r\nName=Erika\r\n";
+    const std::string ini = folder.write("orvane22.ini", old);
+    {
+        Orvane orvane(folder.path());
+        orvane.view().m_strDefaultDir = "/d/";
+        platform::copyText(orvane.view().m_szObserverName, 100, std::string(90, 'o'));
+        orvane.host.answerMessage("mindestens ein Fehler", "Problem", platform::IDOK);
+        testing_support::FileSizeLimit fullDisk(old.size() + 8); // room for the folder, not for the name
+        orvane.app.closeAll();
+    }
+    EXPECT_EQ(platform::readWholeFile(ini), old);
+
+    const std::string stale = folder.write("orvane22.ini.tmp2147483646-3", "[Pfade]\r\ndefault=/half");
+    const std::string running = folder.write("orvane22.ini.tmp1-0", "");
+    const std::string other = folder.write("other.ini.tmp2147483646-0", "");
+    {
+        Orvane orvane(folder.path());
+        orvane.view().m_strDefaultDir = "/d/";
+    }
+    EXPECT_EQ(platform::getProfileString(ini, "Pfade", "default", "?", 600), "/d/");
+    EXPECT_FALSE(platform::fileExists(stale));
+    EXPECT_TRUE(platform::fileExists(running));
+    EXPECT_TRUE(platform::fileExists(other)) << "a temporary file of another file stays";
 }
 
 TEST(SettingsFile, AFailedWriteIsReportedOnceAndTheWindowStillCloses) {
