@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "platform/profile.h"
@@ -15,6 +17,16 @@ namespace {
 // What a missing key reads as; a file cannot hold it as a value (the profile calls drop control characters at
 // the ends).
 const std::string kMissing = "\x01";
+
+// Whether a finite value converts to T without leaving T's range (integers are cut towards zero).
+template <typename T>
+bool Fits(double value) {
+    if constexpr (std::is_integral_v<T>)
+        return value > static_cast<double>(std::numeric_limits<T>::min()) - 1.0 &&
+               value < static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+    else
+        return std::fabs(value) <= static_cast<double>(std::numeric_limits<T>::max());
+}
 
 // Reads keys of one file, counting the missing ones.
 class KeyReader {
@@ -33,13 +45,23 @@ public:
         value = read;
         return true;
     }
+    // A number outside what the field can hold (RAh=2222222222 for an int) is not taken: the field is 0 and the
+    // key counts as missing, so that the reader is told the data are incomplete.
     template <typename T>
     bool number(const char* section, const char* key, T& value) {
         std::string read;
-        const bool found = text(section, key, 64, read);
+        if (!text(section, key, 64, read)) {
+            value = 0;
+            return false;
+        }
         const double parsed = std::strtod(read.c_str(), nullptr);
-        value = static_cast<T>(std::isfinite(parsed) ? parsed : 0.0);
-        return found;
+        if (!std::isfinite(parsed) || !Fits<T>(parsed)) {
+            value = 0;
+            ++missing_;
+            return false;
+        }
+        value = static_cast<T>(parsed);
+        return true;
     }
     int missing() const { return missing_; }
     bool none() const { return missing_ == asked_; }

@@ -260,3 +260,23 @@ TEST(LightCurveSettings, ASaveIntoAMissingFolderNamesTheFolder) {
         w.host.verifyDone();
     }
 }
+
+// A star file edited by hand with a number no field can hold: the field is 0 and the read says the data are
+// incomplete, whatever the number (RAh=2222222222 is past an int).
+TEST(LightCurveSettings, AStarFileNumberOutsideItsFieldIsNotTaken) {
+    OrvaneWindow w;
+    CPeriodView& v = w.view();
+    LoadCurve(v);
+    v.m_nInfoMode = 0;
+    std::string text = kStarFile;
+    text.replace(text.find("RAh=20"), 6, "RAh=2222222222");
+    text.replace(text.find("RAm=12.500"), 10, "RAm=1e300");
+    const std::string file = w.folder.write("starFiles/Cyg_SynEA.star", text);
+    w.host.answerFileDialog({file});
+    w.host.answerMessage(file, "Hinweis: Die gelesenen Daten sind unvollständig.", platform::IDOK);
+    RunSettings(w, {DialogStep::click(1085), DialogStep::ok()});
+    EXPECT_EQ(v.m_nRAh, 0);
+    EXPECT_EQ(v.m_fRAmin, 0.0f);
+    EXPECT_FLOAT_EQ(v.m_fDEdeg, 40.25f);
+    w.host.verifyDone();
+}
