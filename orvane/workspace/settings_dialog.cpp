@@ -36,6 +36,18 @@ void SET_Lichtkurve::ShowCatalogueElements() {
     m_strCatEpochShown = m_strCatEpoch = format("%4.6f", m_dCatEpoch);
 }
 
+// OK, the star file's "save" and the comment button take the elements as the fields show them. A field the user
+// changed is parsed, with a decimal comma as a point (as the magnitude fields take it); a text that is no number
+// gives 0. An untouched field keeps the number behind it exactly.
+void SET_Lichtkurve::TakeCatalogueElements() {
+    auto parse = [](std::string text) {
+        std::replace(text.begin(), text.end(), ',', '.');
+        return std::strtod(text.c_str(), nullptr);
+    };
+    if (m_strCatPeriod != m_strCatPeriodShown) m_dCatPeriod = parse(m_strCatPeriod);
+    if (m_strCatEpoch != m_strCatEpochShown) m_dCatEpoch = parse(m_strCatEpoch);
+}
+
 bool SET_Lichtkurve::onInit() {
     if (m_strMiniMaxComment.empty()) m_strMiniMaxComment = kMiniMaxPlaceholder;
     if (m_strReportComment.empty()) m_strReportComment = kReportPlaceholder;
@@ -205,6 +217,7 @@ void SET_Lichtkurve::OnCameraLeft() {
 
 void SET_Lichtkurve::OnCommentFromData() {
     if (!updateData(true)) return;
+    TakeCatalogueElements();
     if (!m_strType.empty()) m_strMiniMaxComment = format("#TYP=%s ", m_strType.c_str());
     if (m_dCatPeriod > 0.001) m_strMiniMaxComment += " #PER= " + format("%4.6f", m_dCatPeriod);
     if (m_dCatEpoch > 1000) m_strMiniMaxComment += " #EPO= " + format("%6.6f", m_dCatEpoch);
@@ -218,9 +231,7 @@ void SET_Lichtkurve::onOk() {
         return;
     m_strMiniMaxComment = WithoutPlaceholder(m_strMiniMaxComment, kMiniMaxPlaceholder);
     m_strReportComment = WithoutPlaceholder(m_strReportComment, kReportPlaceholder);
-    // An untouched field keeps the number behind it exactly.
-    if (m_strCatPeriod != m_strCatPeriodShown) m_dCatPeriod = std::strtod(m_strCatPeriod.c_str(), nullptr);
-    if (m_strCatEpoch != m_strCatEpochShown) m_dCatEpoch = std::strtod(m_strCatEpoch.c_str(), nullptr);
+    TakeCatalogueElements();
     updateData(false);
     endDialog(IDOK);
 }

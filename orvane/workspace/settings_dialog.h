@@ -91,6 +91,7 @@ private:
     void OnCommentFromData();
     void OnCameraLeft();
     void ShowCatalogueElements();
+    void TakeCatalogueElements();
     CameraFileFields CameraFields() const;
     ObserverFileFields ObserverFields() const;
     StarFileFields StarFields() const;
@@ -98,7 +99,7 @@ private:
     std::string UserFilesPath(const std::string& name) const;
     std::string StarFolder() const;
 
-    // The texts of 1090 and 1089 as last shown: OK parses only a field the user changed.
+    // The texts of 1090 and 1089 as last shown: only a field the user changed is parsed.
     std::string m_strCatPeriodShown, m_strCatEpochShown;
 };
 

@@ -218,6 +218,7 @@ void SET_Lichtkurve::OnReadStar() {
 
 void SET_Lichtkurve::OnSaveStar() {
     if (!updateData(true)) return;
+    TakeCatalogueElements(); // the file gets the elements the fields show, as OK takes them
     if (m_strStarName.empty()) {
         host().messageBox("Sternname ist leer", "Abbruch");
         return;

@@ -261,6 +261,30 @@ TEST(LightCurveSettings, ASaveIntoAMissingFolderNamesTheFolder) {
     }
 }
 
+// The star file's "save" and the comment button take the elements typed into the dialog, as OK does, and a
+// period typed with a decimal comma is that period.
+TEST(LightCurveSettings, SaveAndCommentTakeTheTypedCatalogueElements) {
+    OrvaneWindow w;
+    CPeriodView& v = w.view();
+    LoadCurve(v);
+    v.m_strStarName = "Cyg SynEA";
+    v.m_dCatPeriod = 0.3;
+    v.m_dCatEpoch = 2458000.5;
+    std::filesystem::create_directories(w.folder.file("starFiles"));
+    const std::string file = w.folder.file("starFiles/Cyg SynEA.star");
+    w.host.answerMessage(file, "Stern-Datei wird gespeichert", platform::IDYES);
+    RunSettings(w, {DialogStep::setText(1093, "EA"), DialogStep::setText(1090, "0,5234"),
+                    DialogStep::setText(1089, "2459000,25"), DialogStep::click(1084), DialogStep::click(1094),
+                    DialogStep::ok()});
+    const std::string saved = platform::readWholeFile(file).value_or("");
+    EXPECT_NE(saved.find("KPeriode=0.523400000\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("KEpoche=2459000.250000\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(v.m_dCatPeriod, 0.5234);
+    EXPECT_EQ(v.m_dCatEpoch, 2459000.25);
+    EXPECT_EQ(v.m_strSettingsNote, "#TYP=EA  #PER= 0.523400 #EPO= 2459000.250000");
+    w.host.verifyDone();
+}
+
 // A star file edited by hand with a number no field can hold: the field is 0 and the read says the data are
 // incomplete, whatever the number (RAh=2222222222 is past an int).
 TEST(LightCurveSettings, AStarFileNumberOutsideItsFieldIsNotTaken) {
