@@ -360,6 +360,7 @@ public:
     void ShowScatter(int type); // 1 SA, 2 SA / dSA; also the S key
     int ShowLightCurve(int k);  // -1 when the dialog was ended, else 0
     void OnShowLightCurves();   // kShowLightCurves: stars 0 to 19 until one is ended
+    bool HasSeriesEvaluation(); // an evaluation gave stars to show; else says what to run first
     // Relative flux [master star][picture], valid flag, SA and dSA of the last evaluation.
     float m_afRelFlux[kEvaluationStars][kMaxPictures];
     std::int32_t m_anStarValid[kEvaluationStars];
