@@ -259,7 +259,9 @@ bool CBrelmoView::SaveSeriesSettings(brelmo::SettingsStarsToSave& save) {
     std::string error;
     if (!platform::writeWholeFile(m_szSettingsFile, platform::toCrLf(brelmo::ComposeSeriesSettings(*this, save)),
                                   &error))
-        host().messageBox(std::string(m_szSettingsFile) + "\n" + error, "Kann File nicht öffnen:");
+        host().messageBox("Settings-File konnte nicht geschrieben werden:\n" + std::string(m_szSettingsFile) + "\n" +
+                              error + "\nDie Datei bleibt, wie sie war.",
+                          "Kann File nicht schreiben:");
     return true;
 }
 
