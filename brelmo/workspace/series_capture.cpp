@@ -116,6 +116,11 @@ bool CBrelmoView::PrepareCapture(CaptureRun& run) {
 
     if (!m_bContinue) {
         const std::string name = brelmo::ResultFileName(folder, m_aSelStars[0].szName, TrimmedDate(m_szPictureDate));
+        if (name != m_szResultFile) {
+            // What the window knows of its result file's last block belongs to the old file.
+            m_strLastRowPicture.clear();
+            m_bResultHeaderPending = 0;
+        }
         copyText(m_szResultFile, sizeof m_szResultFile, name);
     }
     if (std::string(m_szResultFile).size() < 3) {
@@ -135,10 +140,11 @@ std::string CBrelmoView::LastRowPicture() const {
 bool CBrelmoView::OpenSeriesList(const CaptureRun& run) {
     if (m_strListFile.empty()) {
         // Continue mode builds no list, and a new list series that could not build one has stopped already.
-        host().messageBox(platform::folderOf(run.load.path) + "ListFile.txt\nFür diese Serie wurde keine FileListe "
-                                                              "erstellt.\n'continue series' erstellt keine neue "
-                                                              "Liste: für eine neue Liste 'continue series' abwählen.",
-                          "Kann File nicht öffnen:");
+        std::string text = platform::folderOf(run.load.path) + "ListFile.txt\nFür diese Serie wurde keine FileListe "
+                                                               "erstellt.";
+        if (m_bContinue)
+            text += "\n'continue series' erstellt keine neue Liste: für eine neue Liste 'continue series' abwählen.";
+        host().messageBox(text, "Kann File nicht öffnen:");
         return false;
     }
     std::string error;
