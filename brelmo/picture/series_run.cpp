@@ -86,9 +86,12 @@ bool PictureSequence::ReadLine(std::string& line) {
     return any;
 }
 
-bool PictureSequence::OpenList(const std::string& listPath) {
+bool PictureSequence::OpenList(const std::string& listPath, std::string* error) {
     std::FILE* file = std::fopen(listPath.c_str(), "rb");
-    if (file == nullptr) return false;
+    if (file == nullptr) {
+        if (error != nullptr) *error = platform::describeError(errno);
+        return false;
+    }
     CloseList();
     list_ = file;
     last_.clear();
@@ -108,6 +111,7 @@ bool PictureSequence::OpenList(const std::string& listPath) {
 }
 
 bool PictureSequence::DropFirstIf(const std::string& loadedPath) {
+    if (!hasPending_) hasPending_ = ReadLine(pending_);
     std::string path;
     if (!hasPending_ || ReadListLine(pending_, path) != ListLineKind::Path || path != loadedPath) return false;
     hasPending_ = false;

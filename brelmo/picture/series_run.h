@@ -27,6 +27,10 @@ public:
     void BeginBlock(const ResultBlock& block);
     bool WriteRow(std::string_view row);
     int rows() const { return rows_; }
+    // The file held text when it was opened (for appending).
+    bool hasText() const { return hasText_; }
+    // A block's header waits for its first row.
+    bool headerPending() const { return !header_.empty(); }
     // The cause of the last failure ("" when none).
     const std::string& error() const { return error_; }
 
@@ -55,10 +59,10 @@ public:
     ~PictureSequence() { CloseList(); }
 
     // List mode: opens the list and reads past its header to the first picture line; false when the list
-    // cannot be opened (nothing else changes then).
-    bool OpenList(const std::string& listPath);
+    // cannot be opened (nothing else changes then; `error` tells the cause).
+    bool OpenList(const std::string& listPath, std::string* error = nullptr);
     bool ListOpen() const { return list_ != nullptr; }
-    // The first picture line of a new list names the picture already loaded: it is not loaded again.
+    // The next picture line names the picture already loaded: it is not loaded again.
     bool DropFirstIf(const std::string& loadedPath);
     // Reads on behind the line that holds `lastPath` (a stopped series resumes there), unless that was the
     // last path read; false at the end.

@@ -104,9 +104,18 @@ int CBrelmoView::RunProfil(const ProfilePlot& plot) {
     return profil.m_nResult;
 }
 
+// True when an evaluation gave stars to show; else the user is told what to run first.
+bool CBrelmoView::HasSeriesEvaluation() {
+    if (m_nEvaluatedStars > 0) return true;
+    host().messageBox("Noch keine Sterne ausgewertet.\nZuerst 'All Pictures > Mesure all stars all pictures' "
+                      "ausführen\n(nach einer Messung auch 'List of all Stars in all Pics').",
+                      "Keine Auswertung:");
+    return false;
+}
+
 void CBrelmoView::ShowScatter(int type) {
     // Only what the last evaluation covered is shown.
-    if (m_nEvaluatedStars <= 0) return;
+    if (!HasSeriesEvaluation()) return;
     const int result = RunProfil(ScatterPlot(type, m_nEvaluatedStars, m_anStarValid, m_afStarSA, m_afStarDSA));
     const ScatterRequest request = ScatterHandBack(result, m_nEvaluatedStars);
     if (request.showStar >= 0) ShowStarInMaster(request.showStar);
@@ -120,6 +129,7 @@ int CBrelmoView::ShowLightCurve(int k) {
 }
 
 void CBrelmoView::OnShowLightCurves() {
+    if (!HasSeriesEvaluation()) return;
     for (int k = 0; k < std::min(20, m_nEvaluatedStars); ++k)
         if (ShowLightCurve(k) == -1) return;
 }

@@ -360,6 +360,7 @@ public:
     void ShowScatter(int type); // 1 SA, 2 SA / dSA; also the S key
     int ShowLightCurve(int k);  // -1 when the dialog was ended, else 0
     void OnShowLightCurves();   // kShowLightCurves: stars 0 to 19 until one is ended
+    bool HasSeriesEvaluation(); // an evaluation gave stars to show; else says what to run first
     // Relative flux [master star][picture], valid flag, SA and dSA of the last evaluation.
     float m_afRelFlux[kEvaluationStars][kMaxPictures];
     std::int32_t m_anStarValid[kEvaluationStars];
@@ -397,6 +398,10 @@ public:
     void onCloseRefused() override;
 
     // Capture state.
+    // The list the next new list series is built with: the search string, sort mode and path field of the
+    // last settings dialog taken.
+    std::string m_strListSearch, m_strListPath;
+    std::int32_t m_nListSortMode;
     brelmo::PictureSequence m_pListFile; // the list file while a list series runs or waits to resume
     std::int32_t m_nSeriesPicture;
     char m_szResultFile[400];
@@ -404,6 +409,11 @@ public:
     std::int32_t m_bCurveProgramStarted;
     std::int32_t m_bCaptureRunning;               // the capture loop runs: "Call Settings" keeps the selected stars
     float m_afStarDistance[4][brelmo::kMaxStars]; // found stars to the first four selected stars
+    // The picture of the last row this window wrote into the result file; a series taken up again goes on
+    // behind it.
+    std::string m_strLastRowPicture;
+    // The result file's last block never got its first row: its header goes with the next row written.
+    std::int32_t m_bResultHeaderPending;
     // The series' row text, kept so that rows are composed without allocating.
     std::string m_strRow;
     std::vector<brelmo::RowStar> m_vRowStars;
@@ -433,7 +443,12 @@ private:
     void AddStarsAutomatically();
     bool SaveSeriesSettings(brelmo::SettingsStarsToSave& save);
     int RunSettingsRequest(int request);
-    bool BuildSeriesList(const Bildserie& dialog);
+    int ReadSeriesSettings(bool buildList);
+    bool BuildSeriesList();
+    // The list of a list series opened for the capture; false after the message that says why it cannot be.
+    bool OpenSeriesList(const CaptureRun& run);
+    // The picture of the result file's last row ("" when the file holds no row of this window).
+    std::string LastRowPicture() const;
 
     // The stars clicked since the last reset become the selected stars at their clicked positions.
     void TakeClickedStars();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ struct CaptureRun {
     bool lastNumber = false;  // a counted series reached the number 999
     bool atLimit = false;     // the picture behind the most a series measures is loaded, not measured
     bool writeFailed = false; // a row could not be written: the series stopped there
+    bool skipFirst = false;   // the picture in the window has its row already: the series starts behind it
     std::string problem;
 };
 
@@ -114,6 +116,11 @@ bool CBrelmoView::PrepareCapture(CaptureRun& run) {
 
     if (!m_bContinue) {
         const std::string name = brelmo::ResultFileName(folder, m_aSelStars[0].szName, TrimmedDate(m_szPictureDate));
+        if (name != m_szResultFile) {
+            // What the window knows of its result file's last block belongs to the old file.
+            m_strLastRowPicture.clear();
+            m_bResultHeaderPending = 0;
+        }
         copyText(m_szResultFile, sizeof m_szResultFile, name);
     }
     if (std::string(m_szResultFile).size() < 3) {
@@ -124,8 +131,49 @@ bool CBrelmoView::PrepareCapture(CaptureRun& run) {
     return true;
 }
 
-// Opens the list (a stopped list series resumes it) and the result file, and writes the block header
-// outside continue mode; false when one of them cannot be opened.
+std::string CBrelmoView::LastRowPicture() const {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(m_szResultFile, ec);
+    return !ec && size > 0 ? m_strLastRowPicture : std::string();
+}
+
+bool CBrelmoView::OpenSeriesList(const CaptureRun& run) {
+    if (m_strListFile.empty()) {
+        // Continue mode builds no list, and a new list series that could not build one has stopped already.
+        std::string text = platform::folderOf(run.load.path) + "ListFile.txt\nFür diese Serie wurde keine FileListe "
+                                                               "erstellt.";
+        if (m_bContinue)
+            text += "\n'continue series' erstellt keine neue Liste: für eine neue Liste 'continue series' abwählen.";
+        host().messageBox(text, "Kann File nicht öffnen:");
+        return false;
+    }
+    std::string error;
+    if (!m_pListFile.OpenList(m_strListFile, &error)) {
+        host().messageBox(m_strListFile + "\n" + error, "Kann File nicht öffnen:");
+        return false;
+    }
+    // A continued list series goes on behind the last picture of its result file, as a resumed one does;
+    // without such a row, behind the picture in the window.
+    if (m_bContinue) {
+        const auto behind = [this](const std::string& path) {
+            return !path.empty() && m_pListFile.OpenList(m_strListFile) && m_pListFile.ResumeAfter(path);
+        };
+        if (!behind(LastRowPicture()) && !behind(run.load.path)) {
+            m_pListFile.CloseList();
+            host().messageBox(m_strListFile +
+                                  "\nDie Liste enthält weder das Bild im Fenster noch das zuletzt "
+                                  "gemessene:\n" +
+                                  run.load.path,
+                              "Kann Serie nicht fortsetzen:");
+            return false;
+        }
+    }
+    m_pListFile.DropFirstIf(run.load.path);
+    return true;
+}
+
+// Opens the list (a stopped list series resumes it) and the result file, and sets the header of a new block
+// (outside continue mode, or where there is no block to continue); false when one of them cannot be opened.
 bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
     // The list first: a capture that cannot read its pictures leaves the result file untouched.
     if (m_bStopSeries && m_pListFile.ListOpen()) {
@@ -134,15 +182,11 @@ bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
     } else {
         m_bStopSeries = 0;
         m_pListFile.CloseList();
-        if (m_bListMode) {
-            if (!m_pListFile.OpenList(m_strListFile)) {
-                host().messageBox(m_strListFile, "Kann File nicht öffnen:");
-                return false;
-            }
-            m_pListFile.DropFirstIf(run.load.path);
-        }
+        if (m_bListMode && !OpenSeriesList(run)) return false;
     }
 
+    // A series taken up again whose picture in the window has its row already starts behind it.
+    run.skipFirst = m_bContinue && !run.load.path.empty() && LastRowPicture() == run.load.path;
     // Continue mode writes no header, so it never empties the file.
     if (!run.result.Open(m_szResultFile, m_bNewResultFile != 0 && !m_bContinue)) {
         host().messageBox(std::string(m_szResultFile) + "\n" + run.result.error(), "Kann File nicht öffnen:");
@@ -151,7 +195,10 @@ bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
         return false;
     }
     run.colourRows = brelmo::IsColourCameraType(m_nCameraType);
-    if (!m_bContinue) {
+    // Continue mode begins a block too where the file holds none to continue: it is gone or empty, or the
+    // block of the last capture never got its first row.
+    if (!m_bContinue || m_bResultHeaderPending || !run.result.hasText()) {
+        if (!m_bContinue || !run.result.hasText()) m_strLastRowPicture.clear();
         brelmo::ResultBlock block;
         block.exposure = m_szExposure;
         block.temperature = m_szCcdTemp;
@@ -373,6 +420,7 @@ void CBrelmoView::WriteSeriesRow(CaptureRun& run) {
         m_bStopOnInput = 0;
         return;
     }
+    m_strLastRowPicture = run.load.path;
     SaveSelStars(run.stars);
     if (m_nSeriesCount > 0 && m_bWriteStarList) WriteStarListFile(1);
 }
@@ -416,7 +464,8 @@ void CBrelmoView::FinishCapture(CaptureRun& run) {
     // The picture loaded behind the limit stays in the window: a continued series measures it first.
     const std::string lastMeasured = m_szLastFileName;
     if (run.atLimit) copyText(m_szLastFileName, sizeof m_szLastFileName, run.load.path);
-    const int measured = run.atLimit ? m_nSeriesPicture : m_nSeriesPicture + 1;
+    m_bResultHeaderPending = run.result.headerPending() ? 1 : 0;
+    const int measured = (run.atLimit ? m_nSeriesPicture : m_nSeriesPicture + 1) - (run.skipFirst ? 1 : 0);
     const std::string count = platform::format("Anzahl Bilder = %i", measured);
     copyText(m_szFileName, sizeof m_szFileName, m_szLastFileName);
     m_bShowSelLabels = 0;
@@ -467,7 +516,15 @@ void CBrelmoView::CaptureLightCurve() {
     m_nSmodi = m_nS;
     m_vRowStars.assign(static_cast<std::size_t>(run.stars), brelmo::RowStar{});
     m_strRow.reserve(64 + 40 * static_cast<std::size_t>(run.stars) + sizeof m_szLastFileName);
-    do {
+    if (run.skipFirst) {
+        // The stars as found in the picture in the window are where the next picture's search starts.
+        for (int i = 0; i < run.stars; ++i) {
+            m_aSelStarsSaved[i].x = m_aSelStars[i].x;
+            m_aSelStarsSaved[i].y = m_aSelStars[i].y;
+        }
+        LoadNextSeriesPicture(run);
+    }
+    while (m_nSeriesPicture < kMostSeriesPictures && m_bStopOnInput == 1) {
         // While the capture is on its first picture, the wide search starts from where it is measured.
         if (m_nSeriesPicture == 0) {
             for (int i = 0; i < run.stars; ++i) {
@@ -483,7 +540,7 @@ void CBrelmoView::CaptureLightCurve() {
         copyText(m_szLastFileName, sizeof m_szLastFileName, run.load.path);
         if (!run.repeat && m_bStopOnInput == 1) LoadNextSeriesPicture(run);
         ClearOverlay();
-    } while (m_nSeriesPicture < kMostSeriesPictures && m_bStopOnInput == 1);
+    }
     run.atLimit = m_bStopOnInput == 1;
     FinishCapture(run);
 }

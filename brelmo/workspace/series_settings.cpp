@@ -186,6 +186,9 @@ bool CBrelmoView::AskSeriesSettings(Bildserie& dialog, const std::string& pictur
     if (host().runModal(dialog) != platform::IDOK) return false;
 
     static_cast<SeriesSettings&>(*this) = settings;
+    m_strListSearch = dialog.m_strSearch;
+    m_nListSortMode = dialog.m_nSortMode;
+    m_strListPath = dialog.m_strPath;
     if (!running) {
         for (int k = 0; k < 5; ++k) {
             SelStarRecord& star = m_aSelStars[rows[k]];
@@ -256,7 +259,9 @@ bool CBrelmoView::SaveSeriesSettings(brelmo::SettingsStarsToSave& save) {
     std::string error;
     if (!platform::writeWholeFile(m_szSettingsFile, platform::toCrLf(brelmo::ComposeSeriesSettings(*this, save)),
                                   &error))
-        host().messageBox(std::string(m_szSettingsFile) + "\n" + error, "Kann File nicht öffnen:");
+        host().messageBox("Settings-File konnte nicht geschrieben werden:\n" + std::string(m_szSettingsFile) + "\n" +
+                              error + "\nDie Datei bleibt, wie sie war.",
+                          "Kann File nicht schreiben:");
     return true;
 }
 
@@ -286,10 +291,12 @@ int CBrelmoView::RunSettingsRequest(int request) {
             return -3;
         }
         case Bildserie::kEditSettings:
+            // Read again without the list: the read that asked for the editor builds it once, from the
+            // settings taken last.
             if (!OpenInWordpad(m_szSettingsFile)) {
                 host().messageBox("öffnen mit wordpad.exe fehlgeschlagen");
             } else {
-                ReadSeriesSettings();
+                ReadSeriesSettings(false);
             }
             return 0;
         default: return 0;
@@ -298,19 +305,21 @@ int CBrelmoView::RunSettingsRequest(int request) {
 
 // A new list series: the list is built and offered for editing; false when it could not be built (the
 // message says why), and the series does not start.
-bool CBrelmoView::BuildSeriesList(const Bildserie& dialog) {
-    if (dialog.m_strSearch.empty()) host().messageBox("Wildcard leer");
+bool CBrelmoView::BuildSeriesList() {
+    if (m_strListSearch.empty()) host().messageBox("Wildcard leer");
     if (m_bInfoMode)
-        host().messageBox("Pfad: " + platform::folderOf(dialog.m_strPath) +
-                              "           Wildcard: " + dialog.m_strSearch,
+        host().messageBox("Pfad: " + platform::folderOf(m_strListPath) + "           Wildcard: " + m_strListSearch,
                           "ListFile wird erstellt:");
-    if (BuildListFile(dialog.m_strPath, dialog.m_strSearch, dialog.m_nSortMode) != 1) return false;
+    if (BuildListFile(m_strListPath, m_strListSearch, m_nListSortMode) != 1) return false;
     if (m_bInfoMode) host().messageBox(m_strListFile, "Listfile wurde erstellt:");
     OpenInWordpad(m_strListFile);
     return true;
 }
 
-int CBrelmoView::ReadSeriesSettings() {
+int CBrelmoView::ReadSeriesSettings() { return ReadSeriesSettings(true); }
+
+// With buildList, a new list series gets its list here, whichever button closed the settings dialog.
+int CBrelmoView::ReadSeriesSettings(bool buildList) {
     const bool running = m_bCaptureRunning != 0; // "Call Settings" while a series runs keeps its stars
     const std::string picture = host().resolvePath(m_szFileName);
 
@@ -351,9 +360,9 @@ int CBrelmoView::ReadSeriesSettings() {
     if (m_nSeriesCount > 0 && !running) AddStarsAutomatically();
     if (save && !SaveSeriesSettings(stars)) return -1;
 
-    if (RunSettingsRequest(dialog.m_nRequest) == -3) return -3;
-    if (m_bListMode && !resumedList && !m_bContinue && !running && !BuildSeriesList(dialog)) return -1;
-    return 0;
+    const int request = RunSettingsRequest(dialog.m_nRequest);
+    if (buildList && m_bListMode && !resumedList && !m_bContinue && !running && !BuildSeriesList()) return -1;
+    return request == -3 ? -3 : 0;
 }
 
 } // namespace brelmo

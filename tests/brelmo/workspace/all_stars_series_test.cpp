@@ -172,11 +172,12 @@ TEST_F(MeasureAllStars, ATurnedPictureStopsTheRunAndAfterPeerFlipItGoesOnFromThe
     EXPECT_EQ(v.m_nEvaluatedPicture, 7);
     EXPECT_EQ(std::string(v.m_szFileName), night[7]);
 
-    // A new master picture: nothing is evaluated any more, the scatter shows nothing.
+    // A new master picture: nothing is evaluated any more, the scatter shows nothing and says so.
     app.routeCommand(kSetMasterPicture);
     EXPECT_EQ(v.m_nPicture, 0);
     EXPECT_EQ(v.m_nEvaluatedStars, 0);
     EXPECT_EQ(v.m_nAllStarsPicture, 0);
+    host.answerMessage("Noch keine Sterne ausgewertet", "Keine Auswertung:", platform::IDOK);
     app.routeCommand(kShowScatterSA);
     host.verifyDone();
 }

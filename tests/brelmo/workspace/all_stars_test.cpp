@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -120,12 +121,27 @@ TEST_F(AllStarsOfASeries, ScatterGraphsOfBothKindsAndTheSKey) {
         EXPECT_EQ(ratio.values[r], r == 3 ? 0.0f : v.m_afStarSA[r] / v.m_afStarDSA[r]) << r;
     }
 
-    // Nothing evaluated (no master stars): no graph.
+    // Nothing evaluated (no master stars): no graph, and the user is told what to run first.
     v.m_nMasterStars = 0;
     v.EvaluateSeries(0);
+    host.answerMessage("Mesure all stars all pictures", "Keine Auswertung:", platform::IDOK);
     v.ShowScatter(1);
-    app.routeCommand(kShowLightCurves);
-    EXPECT_TRUE(messages().empty());
+    host.verifyDone();
+}
+
+// The scatter graphs and the light curves before any evaluation: each command and the S key say what to run
+// first, instead of doing nothing.
+TEST_F(AllStarsOfASeries, ScatterAndCurvesBeforeAnEvaluationSayWhatToRunFirst) {
+    const std::vector<std::function<void()>> commands = {
+        [this] { app.routeCommand(kShowScatterSA); }, [this] { app.routeCommand(kShowScatterDSA); },
+        [this] { app.routeCommand(kShowLightCurves); }, [this] { app.keyPress('S', 0, 's'); }};
+    for (const auto& command : commands) {
+        host.answerMessage("Noch keine Sterne ausgewertet.\nZuerst 'All Pictures > Mesure all stars all pictures'",
+                           "Keine Auswertung:", platform::IDOK);
+        command();
+        host.verifyDone();
+    }
+    EXPECT_TRUE(host.dialogsRun().empty());
 }
 
 TEST_F(AllStarsOfASeries, LightCurvesOfTheFiveMasterStarsUntilOneIsEnded) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -16,6 +17,7 @@
 #include "brelmo/picture/series_files.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/series_capture_window.h"
 
 using namespace brelmo;
@@ -356,6 +358,26 @@ TEST_F(SeriesCapturePaths, SettingsFileToAndFromStarFilesAndEdited) {
     ASSERT_FALSE(host.processes().empty());
     EXPECT_TRUE(host.processes().back().wait);
     EXPECT_EQ(host.processes().back().arguments, std::vector<std::string>{settings});
+}
+
+// Saving the clicked stars on a full disk: the message says the settings file could not be written, names it
+// and gives the system's reason; the old file stays as it was and the series goes on.
+TEST_F(SeriesCapturePaths, ASettingsFileThatCannotBeWrittenIsNamedWithTheCause) {
+    const std::string night = WriteNight(1, folder.path() + "night/");
+    const std::string settings = night + "settings_V1234Cyg.txt";
+    Open(night + "V1234Cyg_001.fit");
+    ClickVariableAndCheckStar();
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerMessage("Settings-File konnte nicht geschrieben werden:\n" + settings + "\n" +
+                           platform::describeError(EFBIG),
+                       "Kann File nicht schreiben:", IDOK);
+    host.answerDialog(153, {DialogStep::click(1124)});
+    {
+        testing_support::FileSizeLimit fullDisk(200);
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    }
+    host.verifyDone();
+    EXPECT_EQ(platform::readWholeFile(settings), RoomySettings());
 }
 
 } // namespace
