@@ -209,6 +209,7 @@ void CBrelmoView::ResetPictureData() {
     m_bColourRedraw = 0;
     m_sizePicture = {0, 0};
     m_render.kind = 0;
+    m_vDisplayMarks.clear();
     m_nBitsPerPixel = 0;
     // A distance or an area half clicked ends with its picture: the next picture's first click is its own.
     m_nDistanceMode = m_bDistancePointA = 0;

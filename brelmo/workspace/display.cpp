@@ -15,6 +15,7 @@ void CBrelmoView::RequestRender(int kind) {
     const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
     const int rows = std::clamp(static_cast<int>(m_sizePicture.cy), 0, kPlaneRows);
     m_render = {kind, m_fContrast, m_nBrightness, m_bLabels == 1, m_bInfoMode != 0, width, rows};
+    m_vDisplayMarks.clear();
     std::memset(m_abRowRendered, 0, sizeof m_abRowRendered);
     if (width > 0 && rows > 0) m_dibDisplay.Buffer(static_cast<std::size_t>(width) * rows * (kind == 1 ? 3 : 1));
     invalidate();
@@ -65,21 +66,18 @@ void CBrelmoView::RenderByDepth() {
 void CBrelmoView::CreateDisplayBitmap(int height, int width) {
     m_dibDisplay.CreateDisplaySection(height, width);
     m_render.kind = 0;
+    m_vDisplayMarks.clear();
 }
 
-void CBrelmoView::ShowDisplayBuffer() {
-    EnsureRendered();
-    m_dibDisplay.CopyBitsIn(true, m_render.width, m_render.rows);
-    invalidate();
-}
+void CBrelmoView::ShowDisplayBuffer() { invalidate(); }
 
-// The pixel's row is drawn first, so that the mark is not drawn over later.
+// The marks are drawn over the display bitmap, never into it: the bitmap is what Save writes, and for a BMP
+// picture it is the file's own bitmap. They go with the next render, as marks in the display do.
 void CBrelmoView::MarkDisplayPixel(int x, int y) {
-    if (m_render.kind != 1 || x < 0 || y < 0 || x >= m_render.width || y >= m_render.rows) return;
-    EnsureRendered(y, y + 1);
-    const std::size_t at = 3 * (static_cast<std::size_t>(y) * m_render.width + x);
-    std::uint8_t* buffer = m_dibDisplay.Buffer(at + 3);
-    buffer[at] = buffer[at + 1] = buffer[at + 2] = 225;
+    const platform::Size bitmap = m_dibDisplay.GetSize();
+    if (x < 0 || y < 0 || x >= std::min(m_nWidth, bitmap.cx) || y >= bitmap.cy) return;
+    if (!m_vDisplayMarks.empty() && m_vDisplayMarks.back() == platform::Point{x, y}) return;
+    if (m_vDisplayMarks.size() < kMaxDisplayMarks) m_vDisplayMarks.push_back({x, y});
 }
 
 platform::Point CBrelmoView::LogicalToPicture(platform::Point logical) const {
@@ -111,6 +109,10 @@ void CBrelmoView::onDraw(platform::Canvas& canvas) {
     }
     const platform::Size bitmap = m_dibDisplay.GetSize();
     m_dibDisplay.DrawStretched(canvas, 100, -100, zoom * bitmap.cx, -zoom * bitmap.cy);
+    for (const platform::Point& mark : m_vDisplayMarks)
+        canvas.fillRect(
+            {100 + zoom * mark.x, -100 - zoom * mark.y, 100 + zoom * (mark.x + 1), -100 - zoom * (mark.y + 1)},
+            platform::rgb(225, 225, 225));
 
     // The status line in a font of about 3.5 mm, readable at every zoom. The exposure is held in seconds.
     platform::Font font;

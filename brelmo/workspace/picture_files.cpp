@@ -209,6 +209,7 @@ int CBrelmoView::LoadBmp() {
     if (read.result != 0) return 2;
     // The file's bitmap is the display until the next render.
     m_render.kind = 0;
+    m_vDisplayMarks.clear();
     invalidate();
     if (m_nStackCount <= 0) m_szAddList = std::string("Brelmo: Dateiliste Addition ") + "\n\r" + m_szFileName;
     DarkFlatCorrection();

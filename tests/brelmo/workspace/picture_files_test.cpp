@@ -7,7 +7,10 @@
 
 #include "brelmo/app/command_ids.h"
 #include "brelmo/picture/jpeg_bmp.h"
+#include "brelmo/workspace/look_dialogs.h"
 #include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/recording_canvas.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/fits_writer.h"
 #include "tests/support/picture_bytes.h"
@@ -30,6 +33,15 @@ protected:
     void openFits(const std::string& name, const testing_support::FitsPicture& picture) {
         host.answerFileDialog({folder.write(name, testing_support::fitsBytes(picture))});
         app.routeCommand(kFileOpenFit);
+    }
+    // A left click on the middle of a picture pixel.
+    void click(int x, int y) {
+        platform::RecordingCanvas canvas;
+        view().prepareCanvas(canvas);
+        const float zoom = view().m_fZoom;
+        const platform::Point c = canvas.toDevice(
+            platform::Point{static_cast<int>(100 + (x + 0.5f) * zoom), static_cast<int>(-(100 + (y + 0.5f) * zoom))});
+        view().onLButtonDown(platform::MK_LBUTTON, c);
     }
     static testing_support::FitsPicture smallFits() {
         testing_support::FitsPicture p;
@@ -300,5 +312,97 @@ TEST_F(PictureFiles, PictureDialogsStartWhereThePicturesAre) {
     openBmp("night/m31.bmp", bmpBytes(8, 4, 2, [](int, int) { return 7u; }));
     for (const int command : {kFileOpenFit, kFileOpenBmp, kFileOpenJpg, kFileOpenRaw})
         EXPECT_EQ(startOf(command), folder.path() + "night/") << command;
+    host.verifyDone();
+}
+
+// A brightness profile marks its pixels on the display only: the rest of the display, the planes and the file that
+// Save writes keep the picture, for an 8-bit picture opened first and after a 16-bit FITS picture (whose display
+// left a wider colour render behind).
+TEST_F(PictureFiles, AProfileMarksTheDisplayOnlyAndSaveWritesThePictureUnchanged) {
+    const auto grey = [](int x, int y) { return static_cast<std::uint32_t>((x * 3 + y * 7) % 200 + 20); };
+    const std::string original = bmpBytes(8, 120, 90, grey);
+    const std::size_t pixels = 54 + 4 * 256;
+    for (const bool fitsBefore : {false, true}) {
+        app.routeCommand(kCloseFile);
+        if (fitsBefore) {
+            testing_support::FitsPicture wide = smallFits();
+            wide.width = 300;
+            wide.height = 200;
+            wide.pixels.assign(300 * 200, 20000);
+            openFits("wide.fit", wide);
+            app.routeCommand(kZoomIn);
+            view().EnsureRendered();
+        }
+        openBmp("grey.bmp", original);
+        CBrelmoView& v = view();
+        ASSERT_EQ(v.m_nBitsPerPixel, 8);
+        app.routeCommand(kZoomIn);
+        v.onKeyDown('P', 1, 0);
+        click(10, 20);
+        host.answerDialog(149, {platform::DialogStep::ok()});
+        click(60, 20);
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x)
+                ASSERT_EQ(v.m_anPix[y][x], static_cast<std::int32_t>(grey(x, y))) << x << "," << y;
+
+        // The marks are drawn over the picture, on the profile's pixels.
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.onDraw(canvas);
+        int marks = 0;
+        for (const auto* fill : canvas.ofKind(platform::RecordingCanvas::Kind::Fill))
+            if (fill->color == platform::rgb(225, 225, 225)) ++marks;
+        EXPECT_EQ(marks, 2 * 50) << "two pixels of each of the 50 profile steps";
+
+        app.routeCommand(platform::ID_FILE_SAVE);
+        const auto saved = platform::readWholeFile(folder.file("grey.bmp"));
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(saved->size(), original.size());
+        EXPECT_TRUE(saved->substr(pixels) == original.substr(pixels)) << "fits before: " << fitsBefore;
+        EXPECT_EQ(saved->substr(54, 1024), original.substr(54, 1024)) << "the grey palette";
+    }
+    host.verifyDone();
+}
+
+// A BMP or JPEG opened after a FITS picture is shown as its own bytes: the FITS picture's display gain and offset
+// (0.1 and -636 for a sky of 20000) do not follow it into the first display command.
+TEST_F(PictureFiles, ABmpOrJpegAfterAFitsPictureIsShownWithItsOwnDisplaySettings) {
+    testing_support::FitsPicture sky = smallFits();
+    sky.width = 40;
+    sky.height = 30;
+    sky.pixels.assign(40 * 30, 20000);
+    struct Case {
+        const char* name;
+        int command;
+    };
+    const Case cases[] = {{"ZOOM+", kZoomIn},
+                          {"Labeling ON", kLabelsOn},
+                          {"Contrast higher", kContrastHigher},
+                          {"brighter", kBrighter},
+                          {"Renew", kRenewPicture}};
+    for (const bool jpeg : {false, true}) {
+        for (const Case& c : cases) {
+            app.routeCommand(kCloseFile);
+            openFits("sky.fit", sky);
+            ASSERT_FLOAT_EQ(view().m_fContrast, 0.1f);
+            if (jpeg) {
+                host.answerFileDialog({folder.write("red.jpg", jpegBytes(16, 8))});
+                host.answerMessage("."); // the file date of the picture
+                app.routeCommand(kFileOpenJpg);
+            } else {
+                openBmp("grey.bmp", bmpBytes(8, 16, 8, [](int, int) { return 100u; }));
+            }
+            CBrelmoView& v = view();
+            ASSERT_EQ(v.m_nBitsPerPixel, jpeg ? 24 : 8);
+            EXPECT_FLOAT_EQ(v.m_fContrast, 1.0f) << c.name;
+            EXPECT_EQ(v.m_nBrightness, 0) << c.name;
+            app.routeCommand(c.command);
+            v.EnsureRendered();
+            // Bottom-up bitmap: the first bytes are the bottom row's first pixel (red, or grey 100).
+            const std::uint8_t* bits = v.m_dibDisplay.Bits();
+            const int shown = jpeg ? bits[2] : bits[0];
+            EXPECT_GE(shown, jpeg ? 200 : 90) << c.name << (jpeg ? " JPEG" : " BMP");
+        }
+    }
     host.verifyDone();
 }
