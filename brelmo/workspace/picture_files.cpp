@@ -190,11 +190,37 @@ bool CBrelmoView::ConvertJpgToBmp() {
     }
     const std::size_t dot = jpgPath.rfind('.');
     const std::size_t slash = jpgPath.find_last_of("/\\");
-    const std::string bmpPath =
-        (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? jpgPath.substr(0, dot) : jpgPath) +
-        ".bmp";
-    if (!platform::writeWholeFile(bmpPath, bmp)) {
-        host().messageBox("BMP-Datei kann nicht geschrieben werden:\n" + bmpPath, "FEHLER:");
+    const std::string stem =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? jpgPath.substr(0, dot) : jpgPath;
+    std::string bmpPath = stem + ".bmp";
+    const auto present = [](const std::string& path) {
+        std::error_code ignored;
+        return std::filesystem::exists(path, ignored);
+    };
+    // A BMP of that name may be the user's work (a processed picture saved with Save): it is never replaced. The
+    // JPEG is converted under the first free name, when the user agrees.
+    if (present(bmpPath)) {
+        std::string freeName;
+        for (int n = 1; n < 1000 && freeName.empty(); ++n) {
+            const std::string candidate = stem + "_" + std::to_string(n) + ".bmp";
+            if (!present(candidate)) freeName = candidate;
+        }
+        if (freeName.empty()) {
+            host().messageBox("Die Datei " + bmpPath +
+                                  " existiert bereits und bleibt erhalten.\nEs gibt keinen freien "
+                                  "Namen für die Umwandlung des JPG.",
+                              "JPG öffnen");
+            return false;
+        }
+        if (host().messageBox("Die Datei " + bmpPath + " existiert bereits und bleibt erhalten.\n\nDas JPG als " +
+                                  platform::fileNameOf(freeName) + " umwandeln und laden?",
+                              "JPG öffnen", platform::Buttons::YesNo) != platform::IDYES)
+            return false;
+        bmpPath = freeName;
+    }
+    error.clear();
+    if (!platform::writeWholeFile(bmpPath, bmp, &error)) {
+        host().messageBox("BMP-Datei kann nicht geschrieben werden:\n" + bmpPath + "\n" + error, "FEHLER:");
         return false;
     }
     copyText(m_szFileName, sizeof m_szFileName, bmpPath);

@@ -386,6 +386,7 @@ TEST_F(PictureFiles, ABmpOrJpegAfterAFitsPictureIsShownWithItsOwnDisplaySettings
             openFits("sky.fit", sky);
             ASSERT_FLOAT_EQ(view().m_fContrast, 0.1f);
             if (jpeg) {
+                std::remove(folder.file("red.bmp").c_str());
                 host.answerFileDialog({folder.write("red.jpg", jpegBytes(16, 8))});
                 host.answerMessage("."); // the file date of the picture
                 app.routeCommand(kFileOpenJpg);
@@ -404,5 +405,45 @@ TEST_F(PictureFiles, ABmpOrJpegAfterAFitsPictureIsShownWithItsOwnDisplaySettings
             EXPECT_GE(shown, jpeg ? 200 : 90) << c.name << (jpeg ? " JPEG" : " BMP");
         }
     }
+    host.verifyDone();
+}
+
+// Opening a JPEG never replaces a BMP of the same name beside it (the picture processed and saved the last time):
+// the user is asked, and the JPEG is converted under a free name or not at all.
+TEST_F(PictureFiles, OpeningAJpegKeepsABmpOfTheSameNameBesideIt) {
+    const std::string jpeg = folder.write("M42.jpg", jpegBytes(16, 8));
+    host.answerFileDialog({jpeg});
+    host.answerMessage("."); // the file date of the picture
+    app.routeCommand(kFileOpenJpg);
+    ASSERT_EQ(std::string(view().m_szFileName), folder.file("M42.bmp"));
+    // Processed and saved over the converted BMP.
+    app.routeCommand(kInvertColour);
+    app.routeCommand(platform::ID_FILE_SAVE);
+    const std::string processed = *platform::readWholeFile(folder.file("M42.bmp"));
+
+    // No: nothing is converted, the processed picture stays on the screen and on the disk.
+    host.answerFileDialog({jpeg});
+    host.answerMessage(".");
+    host.answerMessage("Die Datei " + folder.file("M42.bmp") +
+                           " existiert bereits und bleibt erhalten.\n\nDas JPG als "
+                           "M42_1.bmp umwandeln und laden?",
+                       "JPG öffnen", platform::IDNO);
+    app.routeCommand(kFileOpenJpg);
+    EXPECT_EQ(*platform::readWholeFile(folder.file("M42.bmp")), processed);
+    EXPECT_FALSE(platform::fileExists(folder.file("M42_1.bmp")));
+    EXPECT_EQ(std::string(view().m_szFileName), folder.file("M42.bmp"));
+
+    // Yes: converted beside it under the first free name, and loaded from there.
+    for (const char* name : {"M42_1.bmp", "M42_2.bmp"}) {
+        host.answerFileDialog({jpeg});
+        host.answerMessage(".");
+        host.answerMessage(std::string("umwandeln und laden?"), "JPG öffnen", platform::IDYES);
+        app.routeCommand(kFileOpenJpg);
+        EXPECT_EQ(std::string(view().m_szFileName), folder.file(name));
+        EXPECT_TRUE(platform::fileExists(folder.file(name)));
+        EXPECT_EQ(view().m_nBitsPerPixel, 24);
+        EXPECT_NEAR(view().m_anPixR[3][1], 255, 8) << "the JPEG's own picture";
+    }
+    EXPECT_EQ(*platform::readWholeFile(folder.file("M42.bmp")), processed);
     host.verifyDone();
 }
