@@ -447,3 +447,33 @@ TEST_F(PictureFiles, OpeningAJpegKeepsABmpOfTheSameNameBesideIt) {
     EXPECT_EQ(*platform::readWholeFile(folder.file("M42.bmp")), processed);
     host.verifyDone();
 }
+
+// The 2 x 2 colour pictures of the Canon cameras (Fitswork and the EOS 300D) hold the file's values in every
+// column of the planes: no marker in a measured column, which Save as FIT and the stacking sum would carry on.
+TEST_F(PictureFiles, ColourCameraPicturesHoldTheFilesValuesInEveryColumn) {
+    const std::vector<std::string> cameras[] = {
+        {testing_support::fitsValueCard("INSTRUME", "'Canon EOS 350D'"),
+         testing_support::fitsValueCard("SWCREATE", "'Fitswork'")},
+        {testing_support::fitsValueCard("INSTRUME", "'Canon EOS 300D'")},
+    };
+    for (const auto& cards : cameras) {
+        testing_support::FitsPicture p;
+        p.width = 40;
+        p.height = 4;
+        for (int row = 0; row < 4; ++row)
+            for (int x = 0; x < 40; ++x) p.pixels.push_back(1000);
+        p.cards = cards;
+        p.cards.push_back(testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'"));
+        openFits("canon.fit", p);
+        CBrelmoView& v = view();
+        ASSERT_EQ(v.m_bPictureLoaded, 1) << cards[0];
+        ASSERT_EQ(v.m_bColour, 1) << cards[0];
+        for (int y = 1; y <= 2; ++y) {
+            for (int x = 2; x < 22; ++x) {
+                EXPECT_EQ(v.m_anPixR[y][x], 1000) << cards[0] << " column " << x << " row " << y;
+                EXPECT_EQ(v.m_anPixG[y][x], 1000) << cards[0] << " column " << x << " row " << y;
+                EXPECT_EQ(v.m_anPix[y][x], 3000) << cards[0] << " column " << x << " row " << y;
+            }
+        }
+    }
+}
