@@ -68,6 +68,8 @@ PictureRead ReadBmpPicture(PictureModel& m, std::FILE* file, platform::Host& hos
     }
     copyText(m.m_szPictureDate, sizeof m.m_szPictureDate, "'" + m.m_strFileDate + "'");
     m.m_nCameraType = 10;
+    // No FITS header describes this picture: an earlier FITS picture's cards are not its own.
+    m.m_nBitpix = 0;
     copyText(m.m_szCamera, sizeof m.m_szCamera, "Canon-EOS");
     m.m_nNaxis1 = m.m_nWidth;
     m.m_nNaxis2 = m.m_nHeight;

@@ -211,6 +211,7 @@ void CBrelmoView::ResetPictureData() {
     m_render.kind = 0;
     m_vDisplayMarks.clear();
     m_nBitsPerPixel = 0;
+    m_nBitpix = 0;
     // A distance or an area half clicked ends with its picture: the next picture's first click is its own.
     m_nDistanceMode = m_bDistancePointA = 0;
     m_ptDistanceA = m_ptDistanceB = {0, 0};

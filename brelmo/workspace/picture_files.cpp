@@ -308,8 +308,13 @@ void CBrelmoView::OnFileSaveAs() {
     copyText(m_szFileName, sizeof m_szFileName, paths[0]);
 }
 
-// Asks for a name and writes a 16-bit FITS picture as the stacked sum is written.
+// Asks for a name and writes a 16-bit FITS picture as the stacked sum is written. Only a picture read from a
+// 16-bit FITS file has cards of its own to write it under.
 void CBrelmoView::OnFileSaveAsFit() {
+    if (m_bPictureLoaded != 1) {
+        host().messageBox("Es muss mindestens ein Bild geladen sein", "Abbruch");
+        return;
+    }
     const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Save, "fit", "", "*.fit"));
     if (paths.empty()) return;
     if (m_nBitpix != 16) {
