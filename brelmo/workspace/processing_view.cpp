@@ -70,10 +70,17 @@ void CBrelmoView::OnInvertGrey() {
         host().messageBox("Invert (B/W only): ein Farbbild bleibt unverändert", "Invert (B/W only)");
         return;
     }
-    if (m_nBitsPerPixel == 8)
+    if (m_nBitsPerPixel == 8) {
         InvertGreyPlane(PlanesRef());
-    else
-        InvertGreyPlaneOverItsRange(PlanesRef());
+    } else {
+        // The display is inverted with the values: a pixel shown at d is shown at 255 - d, so the sky that was
+        // dark is light and the stars dark, and the display commands go on from there.
+        const std::uint32_t top = InvertGreyPlaneOverItsRange(PlanesRef());
+        m_nBrightness = static_cast<std::int32_t>(
+            std::clamp(255.0 - m_nBrightness - static_cast<double>(top) / 3.0 * m_fContrast, -2.0e9, 2.0e9));
+        if (m_nMeanValue >= 0 && static_cast<std::uint32_t>(m_nMeanValue) <= top)
+            m_nMeanValue = static_cast<std::int32_t>(top - static_cast<std::uint32_t>(m_nMeanValue));
+    }
     RenderByDepth();
     invalidate();
 }

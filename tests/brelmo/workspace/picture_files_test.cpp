@@ -477,3 +477,41 @@ TEST_F(PictureFiles, ColourCameraPicturesHoldTheFilesValuesInEveryColumn) {
         }
     }
 }
+
+// "Invert (B/W only)" on a 16-bit FITS picture shows the inverted picture: its display follows the values, so a
+// dark sky with bright stars becomes a light sky with dark stars (before, every inverted pixel showed white).
+TEST_F(PictureFiles, AnInverted16BitPictureShowsDarkStarsOnALightSky) {
+    testing_support::FitsPicture sky = smallFits();
+    sky.width = 40;
+    sky.height = 30;
+    sky.pixels.assign(40 * 30, 2000);
+    sky.pixels[10 * 40 + 20] = 30000; // a star in file row 11: plane row 20
+    openFits("sky.fit", sky);
+    CBrelmoView& v = view();
+    // The display byte (blue) of picture pixel (x, y): the bitmap's rows run bottom-up.
+    const auto shown = [&](int x, int y) {
+        v.EnsureRendered();
+        return static_cast<int>(
+            v.m_dibDisplay.Bits()[(v.m_dibDisplay.GetSize().cy - 1 - y) * v.m_dibDisplay.RowStride() + 3 * x]);
+    };
+    ASSERT_EQ(v.m_anPix[20][20], 30000);
+    EXPECT_LE(shown(5, 5), 60) << "a dark sky";
+    EXPECT_EQ(shown(20, 20), 255) << "a bright star";
+
+    app.routeCommand(kInvertGrey);
+    ASSERT_EQ(v.m_anPix[20][20], 65535 - 30000);
+    EXPECT_GE(shown(5, 5), 190) << "a light sky";
+    EXPECT_LT(shown(5, 5), 255) << "not saturated white";
+    EXPECT_LE(shown(20, 20), 20) << "a dark star";
+    // The display commands go on from there: darker makes the sky darker, not white.
+    for (int i = 0; i < 5; ++i) app.routeCommand(kDarker);
+    EXPECT_LT(shown(5, 5), 190);
+    EXPECT_GT(shown(5, 5), 60);
+
+    // Inverted back, the picture is shown as it was.
+    app.routeCommand(kInvertGrey);
+    for (int i = 0; i < 5; ++i) app.routeCommand(kDarker);
+    EXPECT_LE(shown(5, 5), 60);
+    EXPECT_EQ(shown(20, 20), 255);
+    host.verifyDone();
+}
