@@ -120,6 +120,14 @@ void CBrelmoView::OnDivide() {
 
 // ---- statistics and background ----
 
+namespace {
+
+// Pictures of FITS depths (16-bit, 32-bit and floating-point values) are binned 100 values a bin; 8 and 24-bit
+// pictures one value a bin.
+bool binnedByHundreds(int bitsPerPixel) { return bitsPerPixel == 16 || bitsPerPixel == 32 || bitsPerPixel == -32; }
+
+} // namespace
+
 bool CBrelmoView::ComputeImageStatistics() {
     host().setCursor(platform::CursorShape::Wait);
     const PixelPlanes p = PlanesRef();
@@ -129,8 +137,8 @@ bool CBrelmoView::ComputeImageStatistics() {
         host().messageBox("kein oder zu kleines Bild geladen");
         return false;
     }
-    const HistogramSummary s = ComputeHistogram(p.plane0, p.width, p.height, m_nBorder, m_nBitsPerPixel == 16,
-                                                m_anHistogram, m_anBackgroundGrid);
+    const HistogramSummary s = ComputeHistogram(p.plane0, p.width, p.height, m_nBorder,
+                                                binnedByHundreds(m_nBitsPerPixel), m_anHistogram, m_anBackgroundGrid);
     m_nHistMaxCount = s.maxCount;
     m_nHistMode = s.mode;
     m_nHistMin = s.min;
@@ -168,7 +176,7 @@ void CBrelmoView::OnStatisticDialog() {
     std::copy(m_anHistogram, m_anHistogram + 999, dialog.m_anHistogram);
     dialog.m_nMaxCount = m_nHistMaxCount;
     // A 16-bit picture's bins hold 100 values each, and its pixels lie in a few of them.
-    dialog.showBinsInUse(m_nBitsPerPixel == 16 ? 100 : 1);
+    dialog.showBinsInUse(binnedByHundreds(m_nBitsPerPixel) ? 100 : 1);
     host().runModal(dialog);
 }
 
@@ -176,7 +184,8 @@ void CBrelmoView::OnBackgroundView() {
     if (host().messageBox("Anzeige Hintergrund\nBildinhalt wird zerstört\nAbbrechen?",
                           "Warnung:", platform::Buttons::YesNo) == platform::IDYES)
         return;
-    if (m_nBitsPerPixel == 16) {
+    // The background grid is kept for pictures binned one value a bin only.
+    if (binnedByHundreds(m_nBitsPerPixel)) {
         host().messageBox("Baustelle");
         return;
     }

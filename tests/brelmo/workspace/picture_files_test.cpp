@@ -515,3 +515,34 @@ TEST_F(PictureFiles, AnInverted16BitPictureShowsDarkStarsOnALightSky) {
     EXPECT_EQ(shown(20, 20), 255);
     host.verifyDone();
 }
+
+// The statistics of 32-bit and floating-point FITS pictures bin their values as a 16-bit picture's are binned
+// (100 values a bin): a sky of 2000 gives mode, minimum, maximum and mean 2000 and a bar in the histogram.
+TEST_F(PictureFiles, StatisticsOfThirtyTwoBitAndFloatFitsAreThoseOfTheirValues) {
+    for (const int bitpix : {16, 32, -32}) {
+        testing_support::FitsPicture sky = smallFits();
+        sky.bitpix = bitpix;
+        if (bitpix != 16) sky.bzero.reset();
+        sky.width = 60;
+        sky.height = 50;
+        sky.pixels.assign(60 * 50, 2000);
+        openFits("sky.fit", sky);
+        ASSERT_EQ(view().m_nBitsPerPixel, bitpix);
+        host.answerMessage("häufigste Helligkeit: 2000   (");
+        app.routeCommand(kImageStatistics);
+        const std::string text = host.messages().back().text;
+        EXPECT_NE(text.find("Mittelwert=2000.00"), std::string::npos) << bitpix << ": " << text.substr(0, 200);
+        EXPECT_NE(text.find("minimale  Helligkeit: 2000       maximale Helligkeit: 2000"), std::string::npos)
+            << bitpix << ": " << text.substr(0, 200);
+
+        host.answerDialog(136, {platform::DialogStep::ok()});
+        app.routeCommand(kStatisticDialog);
+        const platform::RecordingCanvas* drawn = host.lastAreaPaint(136, 1022);
+        ASSERT_NE(drawn, nullptr);
+        int fullBars = 0;
+        for (const auto* r : drawn->ofKind(platform::RecordingCanvas::Kind::Line))
+            if (r->logical[0].y == 310 && 310 - r->logical[1].y == 300) ++fullBars;
+        EXPECT_GT(fullBars, 0) << bitpix << ": the sky's bin";
+    }
+    host.verifyDone();
+}
