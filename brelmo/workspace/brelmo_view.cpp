@@ -228,6 +228,10 @@ void CBrelmoView::ResetPictureData() {
     m_bPictureLoaded = 0;
     m_nProfileMode = 0;
     m_strFileDate.clear();
+    // The description of the picture goes with it: the status line shows none of it.
+    for (char* text :
+         {m_szPictureDate, m_szCcdTemp, m_szColourPattern, m_szExposure, m_szHeaderText1, m_szCamera, m_szTimeKind})
+        text[0] = '\0';
     UpdateScrollSizes();
 }
 
