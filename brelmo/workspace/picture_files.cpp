@@ -332,7 +332,7 @@ void CBrelmoView::WriteSumFits(const std::string& path) {
     const std::string written = host().resolvePath(path);
     std::string error;
     if (!platform::writeWholeFile(written, bytes, &error)) {
-        host().messageBox("Open FEHLER\n" + written + "\n" + error);
+        host().messageBox("FIT-Datei kann nicht geschrieben werden:\n" + written + "\n" + error, "FEHLER");
         return;
     }
     host().messageBox(LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S"), path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "platform/keys.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/brelmo_window.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/fits_writer.h"
 #include "tests/support/picture_bytes.h"
 
@@ -545,4 +547,43 @@ TEST_F(PictureFiles, StatisticsOfThirtyTwoBitAndFloatFitsAreThoseOfTheirValues) 
         EXPECT_GT(fullBars, 0) << bitpix << ": the sky's bin";
     }
     host.verifyDone();
+}
+
+// A write that fails on a full disk says what could not be written, where, and the system's reason, and leaves the
+// file that was there: the settings file, a FITS file of "Save as FIT" (the stacked sum is written the same way)
+// and the BMP a JPEG is converted into.
+TEST_F(PictureFiles, FailedWritesNameTheFileAndTheSystemsReason) {
+    openFits("m31.fit", smallFits());
+    const std::string jpeg = folder.write("M42.jpg", jpegBytes(16, 8));
+    const std::string ini = *platform::readWholeFile(folder.file("brelmo.ini"));
+    struct Case {
+        std::string what, path;
+        int command;
+        std::function<void()> before; // the answers the command needs before its failure
+    };
+    const Case cases[] = {
+        {"brelmo.ini", folder.file("brelmo.ini"), kFileSaveIni, [] {}},
+        {"FIT-Datei", folder.file("out.fit"), kFileSaveAsFit, [&] { host.answerFileDialog({folder.file("out.fit")}); }},
+        {"BMP-Datei", folder.file("M42.bmp"), kFileOpenJpg,
+         [&] {
+             host.answerFileDialog({jpeg});
+             host.answerMessage("."); // the file date of the picture
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string expected =
+            c.what + " kann nicht geschrieben werden:\n" + c.path + "\n" + std::strerror(EFBIG);
+        c.before();
+        host.answerMessage(expected, "FEHLER", platform::IDOK);
+        {
+            testing_support::FileSizeLimit fullDisk(20);
+            app.routeCommand(c.command);
+        }
+        host.verifyDone();
+        EXPECT_EQ(host.messages().back().text, expected) << c.what;
+    }
+    EXPECT_EQ(*platform::readWholeFile(folder.file("brelmo.ini")), ini);
+    EXPECT_FALSE(platform::fileExists(folder.file("out.fit")));
+    EXPECT_FALSE(platform::fileExists(folder.file("M42.bmp")));
+    EXPECT_EQ(std::string(view().m_szFileName), folder.file("m31.fit")) << "the picture stays";
 }

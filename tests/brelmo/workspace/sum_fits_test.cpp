@@ -103,7 +103,7 @@ TEST_F(SumFits, OtherPicturesAndUnwritablePlacesAreRefused) {
     EXPECT_TRUE(host.fileDialogs().empty());
     openSource();
     host.answerFileDialog({folder.path() + "missing/folder/x.fit"});
-    host.answerMessage("Open FEHLER");
+    host.answerMessage("FIT-Datei kann nicht geschrieben werden:\n" + folder.path() + "missing/folder/x.fit\n");
     ASSERT_TRUE(app.routeCommand(kFileSaveAsFit));
     host.verifyDone();
 }
