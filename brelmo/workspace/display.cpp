@@ -92,6 +92,13 @@ void CBrelmoView::UpdateScrollSizes() {
     setScrollSizes(platform::MapMode::LoMetric, total, {}, {36, 40});
 }
 
+namespace {
+
+// The width a printed line may take: an A4 page in portrait between margins of 15 mm (0.1 mm units).
+constexpr int kPrintedLineWidth = 1800;
+
+} // namespace
+
 void CBrelmoView::onDraw(platform::Canvas& canvas) {
     host().setCursor(platform::CursorShape::Wait);
     const std::string path = m_szFileName;
@@ -119,12 +126,33 @@ void CBrelmoView::onDraw(platform::Canvas& canvas) {
     font.face = "Sans Serif";
     font.height = 35;
     canvas.selectFont(font);
-    canvas.textOut(0, -10,
-                   platform::format("%i x %i   %i Bit/Pix   FileDate=%s  FIT: %s  %i Stars (DeltaHell=%i)   %i Darks  "
-                                    "%i Flats     %s°C   %s   %ss  %s   %s Smodi=%i",
-                                    m_nWidth, m_nHeight, m_nBitsPerPixel, m_strFileDate.c_str(), m_szPictureDate,
-                                    m_nStars, m_nDeltaHell, m_nDarks, m_nFlats, m_szCcdTemp, m_szColourPattern,
-                                    m_szExposure, m_szHeaderText1, m_szCamera, m_nSmodi));
+    const std::string picture =
+        platform::format("%i x %i   %i Bit/Pix   FileDate=%s  FIT: %s  %i Stars (DeltaHell=%i)", m_nWidth, m_nHeight,
+                         m_nBitsPerPixel, m_strFileDate.c_str(), m_szPictureDate, m_nStars, m_nDeltaHell);
+    const std::string description =
+        platform::format("%i Darks  %i Flats     %s°C   %s   %ss  %s   %s Smodi=%i", m_nDarks, m_nFlats, m_szCcdTemp,
+                         m_szColourPattern, m_szExposure, m_szHeaderText1, m_szCamera, m_nSmodi);
+    const std::string status = picture + "   " + description;
+    if (!m_bPrinting || canvas.textExtent(status).cx <= kPrintedLineWidth) {
+        canvas.textOut(0, -10, status);
+    } else {
+        // On paper the line must not run past the page (an A4 page in portrait): two lines of a smaller font
+        // above the title, each made smaller still if it is too long.
+        int top = -10;
+        for (const std::string& line : {picture, description}) {
+            font.height = 20;
+            canvas.selectFont(font);
+            const int width = canvas.textExtent(line).cx;
+            if (width > kPrintedLineWidth) {
+                font.height = std::max(1, static_cast<int>(20LL * kPrintedLineWidth / width));
+                canvas.selectFont(font);
+            }
+            canvas.textOut(0, top, line);
+            top -= 20;
+        }
+        font.height = 35;
+        canvas.selectFont(font);
+    }
     if (m_bPrinting) canvas.textOut(0, -50, title);
 
     // The selected stars' labels stand beside their stars: the variable's name with a "+" on the star, the number
