@@ -114,7 +114,7 @@ std::vector<MenuItem> pictureMenu() {
                          item(kPsfFilterStar, "Sternfilter Bildstern"), MenuItem::line(),
                          item(kStandardProcessing, "Standard processing"), item(kCreateNewImage, "Ceate new image")}),
         MenuItem::popup("Darkfied && Flatfield",
-                        {item(kDarkFlatStatus, "Status Dark & Flat"), item(kClearDarks, "Clear Darkfields"),
+                        {item(kDarkFlatStatus, "Status Dark && Flat"), item(kClearDarks, "Clear Darkfields"),
                          item(kClearFlats, "Clear Flatfields")}),
         MenuItem::popup("&Lightcurve", {item(kResetSelectedStars, "Var + comp stars clicken"),
                                         item(kCaptureLightCurve, "Capture light curce, filename_XXX"),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "brelmo/picture/fits_reader.h"
 #include "brelmo/picture/picture_reading.h"
 #include "platform/text.h"
 
@@ -67,13 +68,21 @@ PictureRead ReadBmpPicture(PictureModel& m, std::FILE* file, platform::Host& hos
     }
     copyText(m.m_szPictureDate, sizeof m.m_szPictureDate, "'" + m.m_strFileDate + "'");
     m.m_nCameraType = 10;
+    // No FITS header describes this picture: an earlier FITS picture's cards are not its own.
+    m.m_nBitpix = 0;
     copyText(m.m_szCamera, sizeof m.m_szCamera, "Canon-EOS");
     m.m_nNaxis1 = m.m_nWidth;
     m.m_nNaxis2 = m.m_nHeight;
     copyText(m.m_szCcdTemp, sizeof m.m_szCcdTemp, "ungekühlt");
     copyText(m.m_szColourPattern, sizeof m.m_szColourPattern, "TRTGTB");
     m.m_bPictureLoaded = 1;
-    return {0, DisplayBitmapIntoPlanes(m)};
+    const int rows = DisplayBitmapIntoPlanes(m);
+    // A BMP brings no display settings of its own: it is shown as its bytes are, whatever picture came before,
+    // and the contrast commands and the hot-pixel test take its own mean.
+    m.m_fContrast = 1.0f;
+    m.m_nBrightness = 0;
+    m.m_nMeanValue = FitsMeanValue(&m.m_anPix[0][0], kPlaneColumns, m.m_nWidth, m.m_nHeight);
+    return {0, rows};
 }
 
 int DisplayBitmapIntoPlanes(PictureModel& m) {

@@ -34,8 +34,7 @@ std::optional<int> headerInt(const FitsHeader& header, std::string_view keyword)
 PlaneArea decodedArea(const FitsDecoding& d) {
     switch (d.layout) {
         case FitsLayout::Straight: return {0, 0, d.naxis1, d.naxis2};
-        case FitsLayout::Colour:
-        case FitsLayout::ColourMarked: return {2, 1, d.naxis1 / 2, d.naxis2 / 2};
+        case FitsLayout::Colour: return {2, 1, d.naxis1 / 2, d.naxis2 / 2};
         case FitsLayout::Flipped: break;
     }
     return {0, 1, d.naxis1, d.naxis2};
@@ -132,7 +131,7 @@ PictureRead ReadFitsPicture(PictureModel& m, std::FILE* file, platform::Host& ho
     decoding.bzero = header.number("BZERO").value_or(0.0);
     decoding.bscale = header.number("BSCALE").value_or(1.0);
     decoding.layout = FitsLayoutFor(bitpix, m.m_nCameraType);
-    const bool colourCells = decoding.layout == FitsLayout::Colour || decoding.layout == FitsLayout::ColourMarked;
+    const bool colourCells = decoding.layout == FitsLayout::Colour;
 
     // A file shorter than its header says is refused: the planes keep the previous picture.
     const long long dataBytes = static_cast<long long>(naxis1) * naxis2 * (bitpix == 16 ? 2 : 4);

@@ -306,16 +306,16 @@ FitsLayout FitsLayoutFor(int bitpix, int cameraType) {
         case 12: return FitsLayout::Straight;
         case 2:
         case 21:
-        case 30: return FitsLayout::Colour;
+        case 30:
         case 6:
-        case 8: return FitsLayout::ColourMarked;
+        case 8: return FitsLayout::Colour;
         default: return FitsLayout::Flipped;
     }
 }
 
 namespace {
 
-bool isColour(FitsLayout layout) { return layout == FitsLayout::Colour || layout == FitsLayout::ColourMarked; }
+bool isColour(FitsLayout layout) { return layout == FitsLayout::Colour; }
 
 int roundUpEven(int n) { return n + (n & 1); }
 
@@ -510,7 +510,6 @@ bool DecodeFitsData(std::FILE* file, const FitsDecoding& d, const FitsPlanes& pl
     clearCells(0, 0, width);
     for (int pair = 0; pair < h2; ++pair) {
         if (std::fread(rowBuffer, 1, 2 * rowBytes, file) != 2 * rowBytes) return false;
-        if (d.layout == FitsLayout::ColourMarked && rowBytes > 10) rowBuffer[10] = 100;
         const std::uint8_t* a = rowBuffer;
         const std::uint8_t* b = rowBuffer + rowBytes;
         const int y = h2 - pair;

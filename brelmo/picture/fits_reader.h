@@ -74,10 +74,9 @@ FitsDescription ReadFitsDescription(const FitsHeader& header, const FitsCamera& 
 
 // How the rows of the file land in the planes.
 enum class FitsLayout {
-    Flipped,      // file row 1 to plane row NAXIS2, down to plane row 1
-    Straight,     // file row 1 to plane row 0
-    Colour,       // 2 x 2 colour cells, row pairs to rows h2 .. 1, columns mirrored
-    ColourMarked, // as Colour, with byte 10 of the first row of each pair set to 100 first
+    Flipped,  // file row 1 to plane row NAXIS2, down to plane row 1
+    Straight, // file row 1 to plane row 0
+    Colour,   // 2 x 2 colour cells, row pairs to rows h2 .. 1, columns mirrored; every value is the file's
 };
 
 struct FitsDecoding {

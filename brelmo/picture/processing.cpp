@@ -111,7 +111,7 @@ void InvertGreyPlane(const PixelPlanes& planes) {
     }
 }
 
-void InvertGreyPlaneOverItsRange(const PixelPlanes& planes) {
+std::uint32_t InvertGreyPlaneOverItsRange(const PixelPlanes& planes) {
     std::uint32_t top = 65535;
     for (int y = 0; y < planes.height; ++y)
         for (int x = 0; x < planes.width; ++x) top = std::max(top, u(planes.plane0[rowStart(y) + x]));
@@ -122,6 +122,7 @@ void InvertGreyPlaneOverItsRange(const PixelPlanes& planes) {
             planes.plane0[at] = s(inverted);
             planes.plane1[at] = planes.plane2[at] = s(inverted / 3);
         }
+    return top;
 }
 
 void InvertColourPlanes(const PixelPlanes& planes) {

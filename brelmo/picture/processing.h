@@ -29,8 +29,8 @@ bool NormalisePlanes(const PixelPlanes& planes, int border, float factor);
 // 8 bits: plane 0 = 255 - its lowest 8 bits.
 void InvertGreyPlane(const PixelPlanes& planes);
 // Grey pictures of more than 8 bits: plane 0 = top - value, top being 65535 or the largest value when the picture
-// goes beyond it (so a 16-bit picture inverted twice is itself again); planes 1 and 2 a third of it.
-void InvertGreyPlaneOverItsRange(const PixelPlanes& planes);
+// goes beyond it (so a 16-bit picture inverted twice is itself again); planes 1 and 2 a third of it. Returns top.
+std::uint32_t InvertGreyPlaneOverItsRange(const PixelPlanes& planes);
 // 24 bits: each colour c becomes 254 - c (0 from 254 on); plane 0 the sum.
 void InvertColourPlanes(const PixelPlanes& planes);
 // 24 bits: every colour takes a third of plane 0 (at most 255).

@@ -209,7 +209,9 @@ void CBrelmoView::ResetPictureData() {
     m_bColourRedraw = 0;
     m_sizePicture = {0, 0};
     m_render.kind = 0;
+    m_vDisplayMarks.clear();
     m_nBitsPerPixel = 0;
+    m_nBitpix = 0;
     // A distance or an area half clicked ends with its picture: the next picture's first click is its own.
     m_nDistanceMode = m_bDistancePointA = 0;
     m_ptDistanceA = m_ptDistanceB = {0, 0};
@@ -226,6 +228,10 @@ void CBrelmoView::ResetPictureData() {
     m_bPictureLoaded = 0;
     m_nProfileMode = 0;
     m_strFileDate.clear();
+    // The description of the picture goes with it: the status line shows none of it.
+    for (char* text :
+         {m_szPictureDate, m_szCcdTemp, m_szColourPattern, m_szExposure, m_szHeaderText1, m_szCamera, m_szTimeKind})
+        text[0] = '\0';
     UpdateScrollSizes();
 }
 

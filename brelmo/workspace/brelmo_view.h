@@ -279,7 +279,9 @@ public:
     // Grey renderer for 8-bit pictures, colour renderer for every other kind.
     void RenderByDepth();
     void CreateDisplayBitmap(int height, int width);
+    // Shows the marks of MarkDisplayPixel.
     void ShowDisplayBuffer();
+    // Marks picture pixel (x, y) light grey on the display only, until the next render.
     void MarkDisplayPixel(int x, int y);
     void OnNewBrightness();
     void OnToggleSelLabels();
@@ -490,6 +492,9 @@ private:
     };
     RenderRequest m_render;
     std::uint8_t m_abRowRendered[kPlaneRows];
+    // Pixels marked over the display (a profile's two pixels a step, at most 2000 steps, and its first point).
+    static constexpr std::size_t kMaxDisplayMarks = 4001;
+    std::vector<platform::Point> m_vDisplayMarks;
     void RequestRender(int kind);
 
     // Row buffer of the FITS reader (kFitsRowBufferBytes).

@@ -15,6 +15,7 @@ void CBrelmoView::RequestRender(int kind) {
     const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
     const int rows = std::clamp(static_cast<int>(m_sizePicture.cy), 0, kPlaneRows);
     m_render = {kind, m_fContrast, m_nBrightness, m_bLabels == 1, m_bInfoMode != 0, width, rows};
+    m_vDisplayMarks.clear();
     std::memset(m_abRowRendered, 0, sizeof m_abRowRendered);
     if (width > 0 && rows > 0) m_dibDisplay.Buffer(static_cast<std::size_t>(width) * rows * (kind == 1 ? 3 : 1));
     invalidate();
@@ -65,21 +66,18 @@ void CBrelmoView::RenderByDepth() {
 void CBrelmoView::CreateDisplayBitmap(int height, int width) {
     m_dibDisplay.CreateDisplaySection(height, width);
     m_render.kind = 0;
+    m_vDisplayMarks.clear();
 }
 
-void CBrelmoView::ShowDisplayBuffer() {
-    EnsureRendered();
-    m_dibDisplay.CopyBitsIn(true, m_render.width, m_render.rows);
-    invalidate();
-}
+void CBrelmoView::ShowDisplayBuffer() { invalidate(); }
 
-// The pixel's row is drawn first, so that the mark is not drawn over later.
+// The marks are drawn over the display bitmap, never into it: the bitmap is what Save writes, and for a BMP
+// picture it is the file's own bitmap. They go with the next render, as marks in the display do.
 void CBrelmoView::MarkDisplayPixel(int x, int y) {
-    if (m_render.kind != 1 || x < 0 || y < 0 || x >= m_render.width || y >= m_render.rows) return;
-    EnsureRendered(y, y + 1);
-    const std::size_t at = 3 * (static_cast<std::size_t>(y) * m_render.width + x);
-    std::uint8_t* buffer = m_dibDisplay.Buffer(at + 3);
-    buffer[at] = buffer[at + 1] = buffer[at + 2] = 225;
+    const platform::Size bitmap = m_dibDisplay.GetSize();
+    if (x < 0 || y < 0 || x >= std::min(m_nWidth, bitmap.cx) || y >= bitmap.cy) return;
+    if (!m_vDisplayMarks.empty() && m_vDisplayMarks.back() == platform::Point{x, y}) return;
+    if (m_vDisplayMarks.size() < kMaxDisplayMarks) m_vDisplayMarks.push_back({x, y});
 }
 
 platform::Point CBrelmoView::LogicalToPicture(platform::Point logical) const {
@@ -93,6 +91,13 @@ void CBrelmoView::UpdateScrollSizes() {
     // the window (a tenth of the area).
     setScrollSizes(platform::MapMode::LoMetric, total, {}, {36, 40});
 }
+
+namespace {
+
+// The width a printed line may take: an A4 page in portrait between margins of 15 mm (0.1 mm units).
+constexpr int kPrintedLineWidth = 1800;
+
+} // namespace
 
 void CBrelmoView::onDraw(platform::Canvas& canvas) {
     host().setCursor(platform::CursorShape::Wait);
@@ -111,18 +116,43 @@ void CBrelmoView::onDraw(platform::Canvas& canvas) {
     }
     const platform::Size bitmap = m_dibDisplay.GetSize();
     m_dibDisplay.DrawStretched(canvas, 100, -100, zoom * bitmap.cx, -zoom * bitmap.cy);
+    for (const platform::Point& mark : m_vDisplayMarks)
+        canvas.fillRect(
+            {100 + zoom * mark.x, -100 - zoom * mark.y, 100 + zoom * (mark.x + 1), -100 - zoom * (mark.y + 1)},
+            platform::rgb(225, 225, 225));
 
     // The status line in a font of about 3.5 mm, readable at every zoom. The exposure is held in seconds.
     platform::Font font;
     font.face = "Sans Serif";
     font.height = 35;
     canvas.selectFont(font);
-    canvas.textOut(0, -10,
-                   platform::format("%i x %i   %i Bit/Pix   FileDate=%s  FIT: %s  %i Stars (DeltaHell=%i)   %i Darks  "
-                                    "%i Flats     %s°C   %s   %ss  %s   %s Smodi=%i",
-                                    m_nWidth, m_nHeight, m_nBitsPerPixel, m_strFileDate.c_str(), m_szPictureDate,
-                                    m_nStars, m_nDeltaHell, m_nDarks, m_nFlats, m_szCcdTemp, m_szColourPattern,
-                                    m_szExposure, m_szHeaderText1, m_szCamera, m_nSmodi));
+    const std::string picture =
+        platform::format("%i x %i   %i Bit/Pix   FileDate=%s  FIT: %s  %i Stars (DeltaHell=%i)", m_nWidth, m_nHeight,
+                         m_nBitsPerPixel, m_strFileDate.c_str(), m_szPictureDate, m_nStars, m_nDeltaHell);
+    const std::string description =
+        platform::format("%i Darks  %i Flats     %s°C   %s   %ss  %s   %s Smodi=%i", m_nDarks, m_nFlats, m_szCcdTemp,
+                         m_szColourPattern, m_szExposure, m_szHeaderText1, m_szCamera, m_nSmodi);
+    const std::string status = picture + "   " + description;
+    if (!m_bPrinting || canvas.textExtent(status).cx <= kPrintedLineWidth) {
+        canvas.textOut(0, -10, status);
+    } else {
+        // On paper the line must not run past the page (an A4 page in portrait): two lines of a smaller font
+        // above the title, each made smaller still if it is too long.
+        int top = -10;
+        for (const std::string& line : {picture, description}) {
+            font.height = 20;
+            canvas.selectFont(font);
+            const int width = canvas.textExtent(line).cx;
+            if (width > kPrintedLineWidth) {
+                font.height = std::max(1, static_cast<int>(20LL * kPrintedLineWidth / width));
+                canvas.selectFont(font);
+            }
+            canvas.textOut(0, top, line);
+            top -= 20;
+        }
+        font.height = 35;
+        canvas.selectFont(font);
+    }
     if (m_bPrinting) canvas.textOut(0, -50, title);
 
     // The selected stars' labels stand beside their stars: the variable's name with a "+" on the star, the number

@@ -190,11 +190,37 @@ bool CBrelmoView::ConvertJpgToBmp() {
     }
     const std::size_t dot = jpgPath.rfind('.');
     const std::size_t slash = jpgPath.find_last_of("/\\");
-    const std::string bmpPath =
-        (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? jpgPath.substr(0, dot) : jpgPath) +
-        ".bmp";
-    if (!platform::writeWholeFile(bmpPath, bmp)) {
-        host().messageBox("BMP-Datei kann nicht geschrieben werden:\n" + bmpPath, "FEHLER:");
+    const std::string stem =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? jpgPath.substr(0, dot) : jpgPath;
+    std::string bmpPath = stem + ".bmp";
+    const auto present = [](const std::string& path) {
+        std::error_code ignored;
+        return std::filesystem::exists(path, ignored);
+    };
+    // A BMP of that name may be the user's work (a processed picture saved with Save): it is never replaced. The
+    // JPEG is converted under the first free name, when the user agrees.
+    if (present(bmpPath)) {
+        std::string freeName;
+        for (int n = 1; n < 1000 && freeName.empty(); ++n) {
+            const std::string candidate = stem + "_" + std::to_string(n) + ".bmp";
+            if (!present(candidate)) freeName = candidate;
+        }
+        if (freeName.empty()) {
+            host().messageBox("Die Datei " + bmpPath +
+                                  " existiert bereits und bleibt erhalten.\nEs gibt keinen freien "
+                                  "Namen für die Umwandlung des JPG.",
+                              "JPG öffnen");
+            return false;
+        }
+        if (host().messageBox("Die Datei " + bmpPath + " existiert bereits und bleibt erhalten.\n\nDas JPG als " +
+                                  platform::fileNameOf(freeName) + " umwandeln und laden?",
+                              "JPG öffnen", platform::Buttons::YesNo) != platform::IDYES)
+            return false;
+        bmpPath = freeName;
+    }
+    error.clear();
+    if (!platform::writeWholeFile(bmpPath, bmp, &error)) {
+        host().messageBox("BMP-Datei kann nicht geschrieben werden:\n" + bmpPath + "\n" + error, "FEHLER:");
         return false;
     }
     copyText(m_szFileName, sizeof m_szFileName, bmpPath);
@@ -209,6 +235,7 @@ int CBrelmoView::LoadBmp() {
     if (read.result != 0) return 2;
     // The file's bitmap is the display until the next render.
     m_render.kind = 0;
+    m_vDisplayMarks.clear();
     invalidate();
     if (m_nStackCount <= 0) m_szAddList = std::string("Brelmo: Dateiliste Addition ") + "\n\r" + m_szFileName;
     DarkFlatCorrection();
@@ -281,8 +308,13 @@ void CBrelmoView::OnFileSaveAs() {
     copyText(m_szFileName, sizeof m_szFileName, paths[0]);
 }
 
-// Asks for a name and writes a 16-bit FITS picture as the stacked sum is written.
+// Asks for a name and writes a 16-bit FITS picture as the stacked sum is written. Only a picture read from a
+// 16-bit FITS file has cards of its own to write it under.
 void CBrelmoView::OnFileSaveAsFit() {
+    if (m_bPictureLoaded != 1) {
+        host().messageBox("Es muss mindestens ein Bild geladen sein", "Abbruch");
+        return;
+    }
     const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Save, "fit", "", "*.fit"));
     if (paths.empty()) return;
     if (m_nBitpix != 16) {
@@ -300,7 +332,7 @@ void CBrelmoView::WriteSumFits(const std::string& path) {
     const std::string written = host().resolvePath(path);
     std::string error;
     if (!platform::writeWholeFile(written, bytes, &error)) {
-        host().messageBox("Open FEHLER\n" + written + "\n" + error);
+        host().messageBox("FIT-Datei kann nicht geschrieben werden:\n" + written + "\n" + error, "FEHLER");
         return;
     }
     host().messageBox(LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S"), path);

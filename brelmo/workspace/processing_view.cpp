@@ -70,10 +70,17 @@ void CBrelmoView::OnInvertGrey() {
         host().messageBox("Invert (B/W only): ein Farbbild bleibt unverändert", "Invert (B/W only)");
         return;
     }
-    if (m_nBitsPerPixel == 8)
+    if (m_nBitsPerPixel == 8) {
         InvertGreyPlane(PlanesRef());
-    else
-        InvertGreyPlaneOverItsRange(PlanesRef());
+    } else {
+        // The display is inverted with the values: a pixel shown at d is shown at 255 - d, so the sky that was
+        // dark is light and the stars dark, and the display commands go on from there.
+        const std::uint32_t top = InvertGreyPlaneOverItsRange(PlanesRef());
+        m_nBrightness = static_cast<std::int32_t>(
+            std::clamp(255.0 - m_nBrightness - static_cast<double>(top) / 3.0 * m_fContrast, -2.0e9, 2.0e9));
+        if (m_nMeanValue >= 0 && static_cast<std::uint32_t>(m_nMeanValue) <= top)
+            m_nMeanValue = static_cast<std::int32_t>(top - static_cast<std::uint32_t>(m_nMeanValue));
+    }
     RenderByDepth();
     invalidate();
 }
@@ -113,6 +120,14 @@ void CBrelmoView::OnDivide() {
 
 // ---- statistics and background ----
 
+namespace {
+
+// Pictures of FITS depths (16-bit, 32-bit and floating-point values) are binned 100 values a bin; 8 and 24-bit
+// pictures one value a bin.
+bool binnedByHundreds(int bitsPerPixel) { return bitsPerPixel == 16 || bitsPerPixel == 32 || bitsPerPixel == -32; }
+
+} // namespace
+
 bool CBrelmoView::ComputeImageStatistics() {
     host().setCursor(platform::CursorShape::Wait);
     const PixelPlanes p = PlanesRef();
@@ -122,8 +137,8 @@ bool CBrelmoView::ComputeImageStatistics() {
         host().messageBox("kein oder zu kleines Bild geladen");
         return false;
     }
-    const HistogramSummary s = ComputeHistogram(p.plane0, p.width, p.height, m_nBorder, m_nBitsPerPixel == 16,
-                                                m_anHistogram, m_anBackgroundGrid);
+    const HistogramSummary s = ComputeHistogram(p.plane0, p.width, p.height, m_nBorder,
+                                                binnedByHundreds(m_nBitsPerPixel), m_anHistogram, m_anBackgroundGrid);
     m_nHistMaxCount = s.maxCount;
     m_nHistMode = s.mode;
     m_nHistMin = s.min;
@@ -161,7 +176,7 @@ void CBrelmoView::OnStatisticDialog() {
     std::copy(m_anHistogram, m_anHistogram + 999, dialog.m_anHistogram);
     dialog.m_nMaxCount = m_nHistMaxCount;
     // A 16-bit picture's bins hold 100 values each, and its pixels lie in a few of them.
-    dialog.showBinsInUse(m_nBitsPerPixel == 16 ? 100 : 1);
+    dialog.showBinsInUse(binnedByHundreds(m_nBitsPerPixel) ? 100 : 1);
     host().runModal(dialog);
 }
 
@@ -169,7 +184,8 @@ void CBrelmoView::OnBackgroundView() {
     if (host().messageBox("Anzeige Hintergrund\nBildinhalt wird zerstört\nAbbrechen?",
                           "Warnung:", platform::Buttons::YesNo) == platform::IDYES)
         return;
-    if (m_nBitsPerPixel == 16) {
+    // The background grid is kept for pictures binned one value a bin only.
+    if (binnedByHundreds(m_nBitsPerPixel)) {
         host().messageBox("Baustelle");
         return;
     }

@@ -169,7 +169,10 @@ void CBrelmoView::ReadIniFile(const std::string& path) {
 
 void CBrelmoView::OnFileSaveIni() {
     if (m_bInfoMode) host().messageBox("Einstellungen werden gespeichert in '*.ini'");
-    if (!WriteIniFile()) host().messageBox("Kann ini Datei nicht öffnen");
+    std::string cause;
+    if (!WriteIniFile(&cause))
+        host().messageBox("brelmo.ini kann nicht geschrieben werden:\n" + GetProgramFolder() + "brelmo.ini\n" + cause,
+                          "FEHLER");
 }
 
 bool CBrelmoView::WriteIniFile(std::string* cause) {

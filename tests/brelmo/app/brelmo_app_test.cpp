@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 
+#include "brelmo/app/brelmo_app.h"
 #include "brelmo/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -180,4 +182,27 @@ TEST_F(StartedBrelmo, FilesOpenedAreKeptInTheRecentFileList) {
                                     [](const platform::MenuItem& m) { return m.id == platform::ID_FILE_MRU_FILE1; });
     ASSERT_NE(entry, file.end());
     EXPECT_EQ(entry->text, "&1 " + picture);
+}
+
+// A '&' in a menu text marks the next letter as the item's key; one followed by a blank would mark the blank and
+// show as an underscore ("Status Dark _Flat"). A shown '&' is written "&&".
+TEST(BrelmoMenus, NoMenuTextMarksABlankAsItsKey) {
+    std::vector<std::string> marked;
+    std::function<void(const std::vector<platform::MenuItem>&)> walk = [&](const auto& items) {
+        for (const platform::MenuItem& item : items) {
+            for (std::size_t i = 0; i < item.text.size(); ++i) {
+                if (item.text[i] != '&') continue;
+                if (i + 1 < item.text.size() && item.text[i + 1] == '&') {
+                    ++i;
+                    continue;
+                }
+                if (i + 1 == item.text.size() || item.text[i + 1] == ' ' || item.text[i + 1] == '\t')
+                    marked.push_back(item.text);
+            }
+            walk(item.items);
+        }
+    };
+    const platform::Resources resources = BrelmoResources();
+    for (const auto& [id, menu] : resources.menus) walk(menu);
+    EXPECT_TRUE(marked.empty()) << (marked.empty() ? std::string() : marked.front());
 }

@@ -258,3 +258,37 @@ TEST_F(PictureDisplay, OnlyTheRowsInTheWindowAreRenderedUntilTheWholeBitmapIsNee
     app.routeCommand(platform::ID_FILE_SAVE_AS);
     EXPECT_EQ(displayed(2900), 30);
 }
+
+// After Close File the status line shows no description of the picture that went: no date, temperature, filter,
+// exposure, telescope or camera.
+TEST_F(PictureDisplay, TheStatusLineAfterCloseFileKeepsNothingOfThePicture) {
+    testing_support::FitsPicture p;
+    p.width = 8;
+    p.height = 6;
+    p.pixels.assign(48, 1000);
+    p.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'"),
+               testing_support::fitsValueCard("INSTRUME", "'ATIK'"),
+               testing_support::fitsValueCard("TELESCOP", "'C14'"),
+               testing_support::fitsValueCard("CCD-TEMP", "-12.5"),
+               testing_support::fitsValueCard("FILTER", "'V'"),
+               testing_support::fitsValueCard("EXPTIME", "30.0")};
+    host.answerFileDialog({folder.write("m31.fit", testing_support::fitsBytes(p))});
+    app.routeCommand(kFileOpenFit);
+    ASSERT_EQ(view().m_bPictureLoaded, 1);
+    const auto status = [&] {
+        platform::RecordingCanvas canvas;
+        view().prepareCanvas(canvas);
+        view().onDraw(canvas);
+        const auto* line = canvas.findText("Bit/Pix");
+        return line ? line->text : std::string();
+    };
+    const std::string loaded = status();
+    for (const char* shown : {"2024-03-01T21:05:13", "-12.5°C", "  V  ", "30.0s", "C14", "ATIK_UT"})
+        EXPECT_NE(loaded.find(shown), std::string::npos) << shown << " in " << loaded;
+
+    app.routeCommand(kCloseFile);
+    const std::string closed = status();
+    EXPECT_EQ(closed,
+              "0 x 0   0 Bit/Pix   FileDate=  FIT:   0 Stars (DeltaHell=50)   0 Darks  0 Flats     °C      s     "
+              " Smodi=0");
+}

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include "brelmo/app/command_ids.h"
 #include "brelmo/picture/jpeg_bmp.h"
+#include "brelmo/workspace/look_dialogs.h"
 #include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/recording_canvas.h"
 #include "tests/support/brelmo_window.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/fits_writer.h"
 #include "tests/support/picture_bytes.h"
 
@@ -30,6 +35,15 @@ protected:
     void openFits(const std::string& name, const testing_support::FitsPicture& picture) {
         host.answerFileDialog({folder.write(name, testing_support::fitsBytes(picture))});
         app.routeCommand(kFileOpenFit);
+    }
+    // A left click on the middle of a picture pixel.
+    void click(int x, int y) {
+        platform::RecordingCanvas canvas;
+        view().prepareCanvas(canvas);
+        const float zoom = view().m_fZoom;
+        const platform::Point c = canvas.toDevice(
+            platform::Point{static_cast<int>(100 + (x + 0.5f) * zoom), static_cast<int>(-(100 + (y + 0.5f) * zoom))});
+        view().onLButtonDown(platform::MK_LBUTTON, c);
     }
     static testing_support::FitsPicture smallFits() {
         testing_support::FitsPicture p;
@@ -301,4 +315,275 @@ TEST_F(PictureFiles, PictureDialogsStartWhereThePicturesAre) {
     for (const int command : {kFileOpenFit, kFileOpenBmp, kFileOpenJpg, kFileOpenRaw})
         EXPECT_EQ(startOf(command), folder.path() + "night/") << command;
     host.verifyDone();
+}
+
+// A brightness profile marks its pixels on the display only: the rest of the display, the planes and the file that
+// Save writes keep the picture, for an 8-bit picture opened first and after a 16-bit FITS picture (whose display
+// left a wider colour render behind).
+TEST_F(PictureFiles, AProfileMarksTheDisplayOnlyAndSaveWritesThePictureUnchanged) {
+    const auto grey = [](int x, int y) { return static_cast<std::uint32_t>((x * 3 + y * 7) % 200 + 20); };
+    const std::string original = bmpBytes(8, 120, 90, grey);
+    const std::size_t pixels = 54 + 4 * 256;
+    for (const bool fitsBefore : {false, true}) {
+        app.routeCommand(kCloseFile);
+        if (fitsBefore) {
+            testing_support::FitsPicture wide = smallFits();
+            wide.width = 300;
+            wide.height = 200;
+            wide.pixels.assign(300 * 200, 20000);
+            openFits("wide.fit", wide);
+            app.routeCommand(kZoomIn);
+            view().EnsureRendered();
+        }
+        openBmp("grey.bmp", original);
+        CBrelmoView& v = view();
+        ASSERT_EQ(v.m_nBitsPerPixel, 8);
+        app.routeCommand(kZoomIn);
+        v.onKeyDown('P', 1, 0);
+        click(10, 20);
+        host.answerDialog(149, {platform::DialogStep::ok()});
+        click(60, 20);
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x)
+                ASSERT_EQ(v.m_anPix[y][x], static_cast<std::int32_t>(grey(x, y))) << x << "," << y;
+
+        // The marks are drawn over the picture, on the profile's pixels.
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.onDraw(canvas);
+        int marks = 0;
+        for (const auto* fill : canvas.ofKind(platform::RecordingCanvas::Kind::Fill))
+            if (fill->color == platform::rgb(225, 225, 225)) ++marks;
+        EXPECT_EQ(marks, 2 * 50) << "two pixels of each of the 50 profile steps";
+
+        app.routeCommand(platform::ID_FILE_SAVE);
+        const auto saved = platform::readWholeFile(folder.file("grey.bmp"));
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(saved->size(), original.size());
+        EXPECT_TRUE(saved->substr(pixels) == original.substr(pixels)) << "fits before: " << fitsBefore;
+        EXPECT_EQ(saved->substr(54, 1024), original.substr(54, 1024)) << "the grey palette";
+    }
+    host.verifyDone();
+}
+
+// A BMP or JPEG opened after a FITS picture is shown as its own bytes: the FITS picture's display gain and offset
+// (0.1 and -636 for a sky of 20000) do not follow it into the first display command.
+TEST_F(PictureFiles, ABmpOrJpegAfterAFitsPictureIsShownWithItsOwnDisplaySettings) {
+    testing_support::FitsPicture sky = smallFits();
+    sky.width = 40;
+    sky.height = 30;
+    sky.pixels.assign(40 * 30, 20000);
+    struct Case {
+        const char* name;
+        int command;
+    };
+    const Case cases[] = {{"ZOOM+", kZoomIn},
+                          {"Labeling ON", kLabelsOn},
+                          {"Contrast higher", kContrastHigher},
+                          {"brighter", kBrighter},
+                          {"Renew", kRenewPicture}};
+    for (const bool jpeg : {false, true}) {
+        for (const Case& c : cases) {
+            app.routeCommand(kCloseFile);
+            openFits("sky.fit", sky);
+            ASSERT_FLOAT_EQ(view().m_fContrast, 0.1f);
+            if (jpeg) {
+                std::remove(folder.file("red.bmp").c_str());
+                host.answerFileDialog({folder.write("red.jpg", jpegBytes(16, 8))});
+                host.answerMessage("."); // the file date of the picture
+                app.routeCommand(kFileOpenJpg);
+            } else {
+                openBmp("grey.bmp", bmpBytes(8, 16, 8, [](int, int) { return 100u; }));
+            }
+            CBrelmoView& v = view();
+            ASSERT_EQ(v.m_nBitsPerPixel, jpeg ? 24 : 8);
+            EXPECT_FLOAT_EQ(v.m_fContrast, 1.0f) << c.name;
+            EXPECT_EQ(v.m_nBrightness, 0) << c.name;
+            app.routeCommand(c.command);
+            v.EnsureRendered();
+            // Bottom-up bitmap: the first bytes are the bottom row's first pixel (red, or grey 100).
+            const std::uint8_t* bits = v.m_dibDisplay.Bits();
+            const int shown = jpeg ? bits[2] : bits[0];
+            EXPECT_GE(shown, jpeg ? 200 : 90) << c.name << (jpeg ? " JPEG" : " BMP");
+        }
+    }
+    host.verifyDone();
+}
+
+// Opening a JPEG never replaces a BMP of the same name beside it (the picture processed and saved the last time):
+// the user is asked, and the JPEG is converted under a free name or not at all.
+TEST_F(PictureFiles, OpeningAJpegKeepsABmpOfTheSameNameBesideIt) {
+    const std::string jpeg = folder.write("M42.jpg", jpegBytes(16, 8));
+    host.answerFileDialog({jpeg});
+    host.answerMessage("."); // the file date of the picture
+    app.routeCommand(kFileOpenJpg);
+    ASSERT_EQ(std::string(view().m_szFileName), folder.file("M42.bmp"));
+    // Processed and saved over the converted BMP.
+    app.routeCommand(kInvertColour);
+    app.routeCommand(platform::ID_FILE_SAVE);
+    const std::string processed = *platform::readWholeFile(folder.file("M42.bmp"));
+
+    // No: nothing is converted, the processed picture stays on the screen and on the disk.
+    host.answerFileDialog({jpeg});
+    host.answerMessage(".");
+    host.answerMessage("Die Datei " + folder.file("M42.bmp") +
+                           " existiert bereits und bleibt erhalten.\n\nDas JPG als "
+                           "M42_1.bmp umwandeln und laden?",
+                       "JPG öffnen", platform::IDNO);
+    app.routeCommand(kFileOpenJpg);
+    EXPECT_EQ(*platform::readWholeFile(folder.file("M42.bmp")), processed);
+    EXPECT_FALSE(platform::fileExists(folder.file("M42_1.bmp")));
+    EXPECT_EQ(std::string(view().m_szFileName), folder.file("M42.bmp"));
+
+    // Yes: converted beside it under the first free name, and loaded from there.
+    for (const char* name : {"M42_1.bmp", "M42_2.bmp"}) {
+        host.answerFileDialog({jpeg});
+        host.answerMessage(".");
+        host.answerMessage(std::string("umwandeln und laden?"), "JPG öffnen", platform::IDYES);
+        app.routeCommand(kFileOpenJpg);
+        EXPECT_EQ(std::string(view().m_szFileName), folder.file(name));
+        EXPECT_TRUE(platform::fileExists(folder.file(name)));
+        EXPECT_EQ(view().m_nBitsPerPixel, 24);
+        EXPECT_NEAR(view().m_anPixR[3][1], 255, 8) << "the JPEG's own picture";
+    }
+    EXPECT_EQ(*platform::readWholeFile(folder.file("M42.bmp")), processed);
+    host.verifyDone();
+}
+
+// The 2 x 2 colour pictures of the Canon cameras (Fitswork and the EOS 300D) hold the file's values in every
+// column of the planes: no marker in a measured column, which Save as FIT and the stacking sum would carry on.
+TEST_F(PictureFiles, ColourCameraPicturesHoldTheFilesValuesInEveryColumn) {
+    const std::vector<std::string> cameras[] = {
+        {testing_support::fitsValueCard("INSTRUME", "'Canon EOS 350D'"),
+         testing_support::fitsValueCard("SWCREATE", "'Fitswork'")},
+        {testing_support::fitsValueCard("INSTRUME", "'Canon EOS 300D'")},
+    };
+    for (const auto& cards : cameras) {
+        testing_support::FitsPicture p;
+        p.width = 40;
+        p.height = 4;
+        for (int row = 0; row < 4; ++row)
+            for (int x = 0; x < 40; ++x) p.pixels.push_back(1000);
+        p.cards = cards;
+        p.cards.push_back(testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'"));
+        openFits("canon.fit", p);
+        CBrelmoView& v = view();
+        ASSERT_EQ(v.m_bPictureLoaded, 1) << cards[0];
+        ASSERT_EQ(v.m_bColour, 1) << cards[0];
+        for (int y = 1; y <= 2; ++y) {
+            for (int x = 2; x < 22; ++x) {
+                EXPECT_EQ(v.m_anPixR[y][x], 1000) << cards[0] << " column " << x << " row " << y;
+                EXPECT_EQ(v.m_anPixG[y][x], 1000) << cards[0] << " column " << x << " row " << y;
+                EXPECT_EQ(v.m_anPix[y][x], 3000) << cards[0] << " column " << x << " row " << y;
+            }
+        }
+    }
+}
+
+// "Invert (B/W only)" on a 16-bit FITS picture shows the inverted picture: its display follows the values, so a
+// dark sky with bright stars becomes a light sky with dark stars (before, every inverted pixel showed white).
+TEST_F(PictureFiles, AnInverted16BitPictureShowsDarkStarsOnALightSky) {
+    testing_support::FitsPicture sky = smallFits();
+    sky.width = 40;
+    sky.height = 30;
+    sky.pixels.assign(40 * 30, 2000);
+    sky.pixels[10 * 40 + 20] = 30000; // a star in file row 11: plane row 20
+    openFits("sky.fit", sky);
+    CBrelmoView& v = view();
+    // The display byte (blue) of picture pixel (x, y): the bitmap's rows run bottom-up.
+    const auto shown = [&](int x, int y) {
+        v.EnsureRendered();
+        return static_cast<int>(
+            v.m_dibDisplay.Bits()[(v.m_dibDisplay.GetSize().cy - 1 - y) * v.m_dibDisplay.RowStride() + 3 * x]);
+    };
+    ASSERT_EQ(v.m_anPix[20][20], 30000);
+    EXPECT_LE(shown(5, 5), 60) << "a dark sky";
+    EXPECT_EQ(shown(20, 20), 255) << "a bright star";
+
+    app.routeCommand(kInvertGrey);
+    ASSERT_EQ(v.m_anPix[20][20], 65535 - 30000);
+    EXPECT_GE(shown(5, 5), 190) << "a light sky";
+    EXPECT_LT(shown(5, 5), 255) << "not saturated white";
+    EXPECT_LE(shown(20, 20), 20) << "a dark star";
+    // The display commands go on from there: darker makes the sky darker, not white.
+    for (int i = 0; i < 5; ++i) app.routeCommand(kDarker);
+    EXPECT_LT(shown(5, 5), 190);
+    EXPECT_GT(shown(5, 5), 60);
+
+    // Inverted back, the picture is shown as it was.
+    app.routeCommand(kInvertGrey);
+    for (int i = 0; i < 5; ++i) app.routeCommand(kDarker);
+    EXPECT_LE(shown(5, 5), 60);
+    EXPECT_EQ(shown(20, 20), 255);
+    host.verifyDone();
+}
+
+// The statistics of 32-bit and floating-point FITS pictures bin their values as a 16-bit picture's are binned
+// (100 values a bin): a sky of 2000 gives mode, minimum, maximum and mean 2000 and a bar in the histogram.
+TEST_F(PictureFiles, StatisticsOfThirtyTwoBitAndFloatFitsAreThoseOfTheirValues) {
+    for (const int bitpix : {16, 32, -32}) {
+        testing_support::FitsPicture sky = smallFits();
+        sky.bitpix = bitpix;
+        if (bitpix != 16) sky.bzero.reset();
+        sky.width = 60;
+        sky.height = 50;
+        sky.pixels.assign(60 * 50, 2000);
+        openFits("sky.fit", sky);
+        ASSERT_EQ(view().m_nBitsPerPixel, bitpix);
+        host.answerMessage("häufigste Helligkeit: 2000   (");
+        app.routeCommand(kImageStatistics);
+        const std::string text = host.messages().back().text;
+        EXPECT_NE(text.find("Mittelwert=2000.00"), std::string::npos) << bitpix << ": " << text.substr(0, 200);
+        EXPECT_NE(text.find("minimale  Helligkeit: 2000       maximale Helligkeit: 2000"), std::string::npos)
+            << bitpix << ": " << text.substr(0, 200);
+
+        host.answerDialog(136, {platform::DialogStep::ok()});
+        app.routeCommand(kStatisticDialog);
+        const platform::RecordingCanvas* drawn = host.lastAreaPaint(136, 1022);
+        ASSERT_NE(drawn, nullptr);
+        int fullBars = 0;
+        for (const auto* r : drawn->ofKind(platform::RecordingCanvas::Kind::Line))
+            if (r->logical[0].y == 310 && 310 - r->logical[1].y == 300) ++fullBars;
+        EXPECT_GT(fullBars, 0) << bitpix << ": the sky's bin";
+    }
+    host.verifyDone();
+}
+
+// A write that fails on a full disk says what could not be written, where, and the system's reason, and leaves the
+// file that was there: the settings file, a FITS file of "Save as FIT" (the stacked sum is written the same way)
+// and the BMP a JPEG is converted into.
+TEST_F(PictureFiles, FailedWritesNameTheFileAndTheSystemsReason) {
+    openFits("m31.fit", smallFits());
+    const std::string jpeg = folder.write("M42.jpg", jpegBytes(16, 8));
+    const std::string ini = *platform::readWholeFile(folder.file("brelmo.ini"));
+    struct Case {
+        std::string what, path;
+        int command;
+        std::function<void()> before; // the answers the command needs before its failure
+    };
+    const Case cases[] = {
+        {"brelmo.ini", folder.file("brelmo.ini"), kFileSaveIni, [] {}},
+        {"FIT-Datei", folder.file("out.fit"), kFileSaveAsFit, [&] { host.answerFileDialog({folder.file("out.fit")}); }},
+        {"BMP-Datei", folder.file("M42.bmp"), kFileOpenJpg,
+         [&] {
+             host.answerFileDialog({jpeg});
+             host.answerMessage("."); // the file date of the picture
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string expected =
+            c.what + " kann nicht geschrieben werden:\n" + c.path + "\n" + std::strerror(EFBIG);
+        c.before();
+        host.answerMessage(expected, "FEHLER", platform::IDOK);
+        {
+            testing_support::FileSizeLimit fullDisk(20);
+            app.routeCommand(c.command);
+        }
+        host.verifyDone();
+        EXPECT_EQ(host.messages().back().text, expected) << c.what;
+    }
+    EXPECT_EQ(*platform::readWholeFile(folder.file("brelmo.ini")), ini);
+    EXPECT_FALSE(platform::fileExists(folder.file("out.fit")));
+    EXPECT_FALSE(platform::fileExists(folder.file("M42.bmp")));
+    EXPECT_EQ(std::string(view().m_szFileName), folder.file("m31.fit")) << "the picture stays";
 }

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/fits_writer.h"
+#include "tests/support/picture_bytes.h"
 
 using namespace brelmo;
 
@@ -96,12 +97,13 @@ TEST_F(SumFits, SavedPictureIsValidFitsWithClampedPlanesCardsAndTime) {
 }
 
 TEST_F(SumFits, OtherPicturesAndUnwritablePlacesAreRefused) {
-    host.answerFileDialog({folder.path() + "x.fit"});
-    host.answerMessage("Die aktuelle Datei ist kein 16 Bit FIT-File", "Abbruch", platform::IDOK);
+    // No picture: no name is asked for.
+    host.answerMessage("Es muss mindestens ein Bild geladen sein", "Abbruch", platform::IDOK);
     ASSERT_TRUE(app.routeCommand(kFileSaveAsFit));
+    EXPECT_TRUE(host.fileDialogs().empty());
     openSource();
     host.answerFileDialog({folder.path() + "missing/folder/x.fit"});
-    host.answerMessage("Open FEHLER");
+    host.answerMessage("FIT-Datei kann nicht geschrieben werden:\n" + folder.path() + "missing/folder/x.fit\n");
     ASSERT_TRUE(app.routeCommand(kFileSaveAsFit));
     host.verifyDone();
 }
@@ -171,4 +173,37 @@ TEST(SumFitsFormat, BlocksAndCardsOfTheWrittenFile) {
     // 100 - 32768 = 0x8064, big-endian.
     EXPECT_EQ(static_cast<unsigned char>(bytes[2880]), 0x80);
     EXPECT_EQ(static_cast<unsigned char>(bytes[2881]), 0x64);
+}
+
+// "Save as FIT" writes a picture only under the cards of its own FITS file: a BMP or JPEG opened after a 16-bit
+// FITS picture is refused as a fresh window's would be, and after Close File nothing is written at all.
+TEST_F(SumFits, PicturesWithoutCardsOfTheirOwnAreRefused) {
+    const std::string target = folder.path() + "out.fit";
+    for (const bool jpeg : {false, true}) {
+        openSource();
+        if (jpeg) {
+            host.answerFileDialog({folder.write("m13.jpg", testing_support::jpegBytes(16, 8))});
+            host.answerMessage("."); // the file date of the picture
+            ASSERT_TRUE(app.routeCommand(kFileOpenJpg));
+        } else {
+            host.answerFileDialog(
+                {folder.write("m13.bmp", testing_support::bmpBytes(8, 8, 8, [](int, int) { return 9u; }))});
+            ASSERT_TRUE(app.routeCommand(kFileOpenBmp));
+        }
+        ASSERT_EQ(view().m_bPictureLoaded, 1);
+        host.answerFileDialog({target});
+        host.answerMessage("Die aktuelle Datei ist kein 16 Bit FIT-File", "Abbruch", platform::IDOK);
+        ASSERT_TRUE(app.routeCommand(kFileSaveAsFit));
+        EXPECT_FALSE(platform::fileExists(target)) << (jpeg ? "JPEG" : "BMP");
+        std::remove(folder.file("m13.bmp").c_str());
+    }
+
+    openSource();
+    ASSERT_TRUE(app.routeCommand(kCloseFile));
+    const std::size_t dialogs = host.fileDialogs().size();
+    host.answerMessage("Es muss mindestens ein Bild geladen sein", "Abbruch", platform::IDOK);
+    ASSERT_TRUE(app.routeCommand(kFileSaveAsFit));
+    EXPECT_EQ(host.fileDialogs().size(), dialogs);
+    EXPECT_FALSE(platform::fileExists(target));
+    host.verifyDone();
 }
