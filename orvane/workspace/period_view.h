@@ -434,6 +434,8 @@ private:
     void PressTimeDistance(platform::Point p);
     void ReleaseCutOut(platform::Point p);
     void ReleaseSearchRange(platform::Point p);
+    // The time under a click inside the plot box and the span of the shown points; none elsewhere.
+    std::optional<double> ExtremumTimeAt(platform::Point p) const;
     // The time under x and the magnitude under y into the maximum or minimum, its heliocentric time after it.
     void TimeExtremumAt(platform::Point p, bool maximum);
     // The magnitude under y into the extremum magnitudes of the shown channels.
