@@ -132,6 +132,25 @@ std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, Caller caller = Cal
 
 // ---- the finders ----
 
+// Shows an entry of a finder's list as the timed extremum. The lists keep the curve's own times: those of
+// heliocentric data (HJD, and the heliocentric times of Kepler, SuperWASP and ASAS) are the heliocentric time;
+// a geocentric time gets its heliocentric twin where the star's coordinates are known and none otherwise, so
+// that no geocentric time is reported or saved as heliocentric; a time of an undetermined base stays a time
+// of its own.
+void ShowListEntry(CPeriodView& v, Kind kind, double time, float mag) {
+    const bool maximum = kind == Kind::Maximum;
+    double& geocentric = maximum ? v.m_dJDMaximum : v.m_dJDMinimum;
+    double& heliocentric = maximum ? v.m_dJDMaximumHel : v.m_dJDMinimumHel;
+    (maximum ? v.m_fMaxMag : v.m_fMinMag)[0] = mag;
+    const bool heliocentricSource = v.m_nHJD == 1 || v.m_bSrcKepler == 1 || v.m_bSrcSwasp != 0 || v.m_nAsasCurves > 0;
+    if (heliocentricSource) {
+        heliocentric = time;
+        return;
+    }
+    geocentric = time;
+    heliocentric = v.m_nHJD == 0 && v.HasStarCoordinates() ? v.HeliocentricJD(time) : 0;
+}
+
 struct FinderKind {
     Kind kind;
     const char* title;
@@ -330,13 +349,7 @@ void RunFinder(CPeriodView& v, const FinderKind& finder) {
     // The first entry is shown; an empty list shows nothing.
     if (count > 0) {
         shown = 1;
-        if (maximum) {
-            v.m_dJDMaximumHel = times[1];
-            v.m_fMaxMag[0] = mags[1];
-        } else {
-            v.m_dJDMinimumHel = times[1];
-            v.m_fMinMag[0] = mags[1];
-        }
+        ShowListEntry(v, finder.kind, times[1], mags[1]);
     }
     v.invalidate();
 }
@@ -388,15 +401,13 @@ void CPeriodView::OnShowNextExtremum() {
     if (m_nMinFound > 0) {
         if (m_nMinShown < m_nMinFound) ++m_nMinShown;
         m_nMinShown = std::clamp(m_nMinShown, 1, std::min(m_nMinFound, kFoundSlots - 1));
-        m_dJDMinimumHel = m_dFoundMinJD[m_nMinShown];
-        m_fMinMag[0] = m_fFoundMinMag[m_nMinShown];
+        ShowListEntry(*this, Kind::Minimum, m_dFoundMinJD[m_nMinShown], m_fFoundMinMag[m_nMinShown]);
         invalidate();
     }
     if (m_nMaxFound > 0) {
         if (m_nMaxShown < m_nMaxFound) ++m_nMaxShown;
         m_nMaxShown = std::clamp(m_nMaxShown, 1, std::min(m_nMaxFound, kFoundSlots - 1));
-        m_dJDMaximumHel = m_dFoundMaxJD[m_nMaxShown];
-        m_fMaxMag[0] = m_fFoundMaxMag[m_nMaxShown];
+        ShowListEntry(*this, Kind::Maximum, m_dFoundMaxJD[m_nMaxShown], m_fFoundMaxMag[m_nMaxShown]);
         invalidate();
     }
 }

@@ -73,6 +73,8 @@ public:
     void ComputeJDminimumhel();
     void OnAllJDToJDhel();
     void OnAllDataJDgeoToJDhel();
+    // Whether the star's coordinates are known (not all of RA hours, RA minutes and declination 0).
+    bool HasStarCoordinates() const;
     // A geocentric JD of the star made heliocentric with the star's coordinates.
     double HeliocentricJD(double jd) const;
     // The geocentric JD whose heliocentric JD is `hjd`; none when the star has no coordinates.
