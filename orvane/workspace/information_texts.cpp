@@ -252,7 +252,8 @@ void CPeriodView::DrawExtremumBlock(platform::Canvas& dc, const DrawingKit& kit,
     const double hjd = maximum ? m_dJDMaximumHel : m_dJDMinimumHel;
     const float error = maximum ? m_fErrMax : m_fErrMin;
     const float* mags = maximum ? m_fMaxMag : m_fMinMag;
-    const double t = m_nHJD != 0 ? hjd : jd;
+    // Data of an undetermined time base (m_nHJD -1) keep the time taken in the geocentric member.
+    const double t = m_nHJD == 1 ? hjd : jd;
     // The minimum moves right beside a shown maximum.
     const int shift = !maximum && m_nExtremaMax == 1 ? 450 : 0;
     const int xTitle = 10 + shift, x = 120 + shift;
@@ -283,10 +284,11 @@ void CPeriodView::DrawExtremumBlock(platform::Canvas& dc, const DrawingKit& kit,
         clockLine(670, "MEZ", "   ");
         clockLine(690, "GMT", "   ");
         if (m_nHJD == 0) dc.textOut(x, 710, format(geoForm, jd, error));
-        dc.textOut(x, 730, format(helForm, hjd, error));
+        // A time of undetermined base is neither geocentric nor heliocentric: it is shown as it was taken.
+        dc.textOut(x, 730, m_nHJD < 0 ? format(jdForm, jd, error) : format(helForm, hjd, error));
         magY = 750;
     } else {
-        dc.textOut(x, 650, m_nHJD != 0 ? format(helForm, hjd, error) : format(jdForm, jd, error));
+        dc.textOut(x, 650, m_nHJD == 1 ? format(helForm, hjd, error) : format(jdForm, jd, error));
         magY = 680;
     }
     const char* magForms[3] = {maximum ? "magV:  %9.3f" : "magV=  %9.3f", maximum ? "magB:  %9.3f" : "magB=  %9.3f",

@@ -410,6 +410,30 @@ TEST(Mouse, MinimumTimedWithItsErrorByClicks) {
     }
 }
 
+// A time clicked on data of undetermined time base (a MUNIWIN file without its note, a CBA/PERANSO file without
+// (JD) or (HJD)) is shown as the time taken, in the clock lines and as a JD of its own; no heliocentric line
+// reads 0.
+TEST(Mouse, ATimeOfUndeterminedBaseIsShownAsTaken) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    v.m_nHJD = -1;
+    v.m_bNoCompStrip = 0;
+    v.m_nExtremaMin = 1;
+    v.m_nExtremaMax = 0;
+    const std::vector<Mark> marks = w.LightCurveMarks(w.Paint());
+    w.Click(MarkOf(marks, 6));
+    const double taken = v.m_dJDMinimum;
+    ASSERT_NEAR(taken, v.m_dJD[6], (v.m_dJDmax - v.m_dJDmin) / 800);
+
+    const RecordingCanvas canvas = w.Paint();
+    EXPECT_NE(canvas.findText(platform::format("JD:    %9.5f", taken)), nullptr);
+    EXPECT_NE(canvas.findText("GMT:   " + CPeriodView::JDToClockText(taken, "GMT")), nullptr);
+    EXPECT_EQ(canvas.findText("JDhel"), nullptr);
+    EXPECT_EQ(canvas.findText("JDgeo"), nullptr);
+    EXPECT_EQ(canvas.findText("12:00:00"), nullptr);
+}
+
 // A click that gives the view the keyboard lands anywhere: beside or below the plot box, or inside it but before
 // or after every shown point (the ends of a cut-out made with two clicks). Such a press or release times
 // nothing; the searched extrema stay for the report.
