@@ -485,6 +485,34 @@ TEST(ExtremumCommands, ACutOutAfterTheFitTimesTheMinimumOfTheSameCurve) {
     }
 }
 
+// The README's Fourier walk with its numbers: the series of order 3 fitted to all four nights is a compromise
+// between them, and its minimum in the cut-out of the fourth night lies minutes before that night's own
+// minimum (23:33 UT); F again on the cut-out fits the night's own shape and times it there.
+TEST(ExtremumCommands, TheReadmeFourierWalkTimesTheNightsOwnMinimumAfterAFitOfTheCutOut) {
+    Window w;
+    w.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
+    w.run(kOpenResult);
+    w.v.m_dPeriodFrom = 0.5;
+    w.v.m_dPeriodTo = 1;
+    w.run(kPeriodSearch);
+    w.run(kViewLightCurve);
+    w.run(kFourierApproximation);
+    const double night = DateToJD(2024, 8, 15, 21, 0, 0), eclipse = DateToJD(2024, 8, 15, 23, 33, 0);
+    w.run(kImageCutOut);
+    w.v.m_dSelJDFrom = night;
+    w.v.m_dSelJDTo = night + 5.0 / 24;
+    w.v.ZoomToSelection();
+    w.run(kSearchMinimum);
+    const double ofAllNights = w.v.m_dJDMinimum;
+    w.run(kFourierApproximation);
+    w.run(kSearchMinimum);
+    const double ofTheNight = w.v.m_dJDMinimum;
+    EXPECT_EQ(w.messages(), testing_support::Messages{});
+    // 23:26, seven minutes early; then 23:33.
+    EXPECT_NEAR(ofAllNights, eclipse - 7.0 / 1440, 1.0 / 1440) << w.v.JDToClockText(ofAllNights, "GMT");
+    EXPECT_NEAR(ofTheNight, eclipse, 1.0 / 1440) << w.v.JDToClockText(ofTheNight, "GMT");
+}
+
 // A time of the Fourier curve where no point holds it is no timing: before or after every point of the shown
 // interval, or in a gap far wider than their spacing. The times found before stay.
 TEST(ExtremumCommands, AFittedTimeAwayFromThePointsIsRefusedWithItsCause) {
