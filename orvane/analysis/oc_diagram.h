@@ -111,6 +111,9 @@ OCPeriodSearchResult SearchOCPeriods(const OCTrialPoints& points, double epoch, 
 
 // Whether a search range can be walked: lower end above 0 and a width above 0, both finite.
 bool UsableSearchRange(double from, double to);
+// The message of a search range that UsableSearchRange refuses, with its two ends as "%.6f".
+inline constexpr char kBadSearchRangeText[] =
+    "Der Suchbereich von %.6f bis %.6f ist nicht brauchbar: das untere Ende und die Breite müssen größer als 0 sein.";
 
 // Averages the plot rows 0 to 2 over groups of g entries among the plotted ones; times stay.
 void BinOCPlot(LightCurveModel& m, int g);

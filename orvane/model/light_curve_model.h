@@ -385,6 +385,15 @@ struct LightCurveModel {
 
     // Empties both finder lists; a reader that starts a fresh curve calls it.
     void ClearFoundExtrema() { m_nMinFound = m_nMaxFound = m_nMinShown = m_nMaxShown = 0; }
+    // Drops the Fourier fit of the curve before (coefficients, mean error, shift, origin) and hides its curve; the
+    // order and the base period stay as settings. A reader that starts a fresh curve calls it.
+    void ClearFourierFit() {
+        for (int i = 0; i < kFourierTerms; ++i) m_dFourierA[i] = m_dFourierB[i] = 0;
+        m_nFourierMode = 0;
+        m_dFourierRms = 0;
+        m_dFourierShift = 0;
+        m_dFourierOrigin = 0;
+    }
 };
 
 // A count of the model held within 0 and the limit of its arrays.

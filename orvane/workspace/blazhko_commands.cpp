@@ -13,8 +13,19 @@ namespace orvane {
 
 void CPeriodView::RunLightCurveBlazhkoSearch(bool magnitude) {
     const double width = m_dBlazhkoTo - m_dBlazhkoFrom;
-    if (!(width >= 0.0001)) host().messageBox("Blazhko-Perioden-Suchbereich mit < 0.01d ist zu klein");
-    if (!UsableSearchRange(m_dBlazhkoFrom, m_dBlazhkoTo)) return;
+    const bool narrow = !(width >= 0.0001);
+    if (narrow) host().messageBox("Blazhko-Perioden-Suchbereich mit < 0.01d ist zu klein");
+    // A range that cannot be searched is said so, as the O-C Blazhko search does; the narrow one was just said.
+    if (!UsableSearchRange(m_dBlazhkoFrom, m_dBlazhkoTo)) {
+        if (!narrow || !(m_dBlazhkoFrom > 0))
+            host().messageBox(platform::format(kBadSearchRangeText, m_dBlazhkoFrom, m_dBlazhkoTo));
+        return;
+    }
+    // The JD search shifts the points in time by the amplitude: without one every trial is the same.
+    if (!magnitude && !(m_dBlazhkoAmp >= 0.00001)) {
+        host().messageBox("Blazhko Amplitudde ist Null, macht keinen Sinn", "ABBRUCH:");
+        return;
+    }
     BlazhkoShiftedCurve curve(m_dJD, m_fMag, ClampedCount(m_nPoints, kMaxPoints), m_dJDmin, m_dJDmax);
     if (!(m_dPeriod > 0) || !std::isfinite(m_dPeriod) || curve.count() < 3) {
         host().messageBox("Die Blazhko-Suche braucht eine Periode über 0 und mindestens 3 Messwerte im "

@@ -58,10 +58,15 @@ void CPeriodView::OnKillOutlier() {
         host().messageBox("Operation wurde nicht ausgeführt\nkein Vergleichsstern angezeigt", "Hinweis");
         return;
     }
-    m_nPointsRead = SwitchOffOutliers(*this, m_iStar, k);
+    SwitchOffOutliers(*this, m_iStar, k);
     m_dSelJDFrom = m_dJDmin;
     m_dSelJDTo = m_dJDmax;
     ZoomToSelection();
+    // The count describes the data after the edit: every point left on in the shown interval, its first and last
+    // point included (the selection counts the points strictly inside its ends).
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
+    m_nPointsRead = static_cast<int>(
+        std::count_if(m_dJD, m_dJD + n, [this](double t) { return t > 1000 && t >= m_dJDmin && t <= m_dJDmax; }));
     invalidate();
 }
 

@@ -25,8 +25,7 @@ namespace {
 constexpr int kLastEntry = 998;   // the lists hold entries 1 .. 998
 constexpr int kFinderPumps = 300; // waiting messages let through after each fitted extremum
 constexpr auto kRepaintInterval = std::chrono::milliseconds(250);
-constexpr const char* kEstimateRefused =
-    "Varianz des Max und Min ist nicht abschätzbar\nVorher muss Fourier-Approximation durchgeführt werden.";
+constexpr const char* kEstimateRefused = "Varianz des Max und Min ist nicht abschätzbar\n";
 
 enum class Method { Point, RunningMean, Fourier };
 
@@ -84,9 +83,11 @@ std::string RefusalOfFittedTime(const CPeriodView& v, Kind kind, double t) {
     return {};
 }
 
-// Who times: a command of the menu or the toolbar, or the finders' walk, which asks for no heliocentric time
-// and passes over an extremum it cannot take without a word.
-enum class Caller { Command, Finder };
+// Who times: a command of the menu or the toolbar; the error estimate, which needs the curve's extreme values
+// and times them as the commands do, but passes over a time away from the points without a word (the opposite
+// extreme of a cut-out around one extremum lies at its edge); or the finders' walk, which asks for no
+// heliocentric time and passes over an extremum it cannot take without a word.
+enum class Caller { Command, Estimate, Finder };
 
 // The search of one kind as the commands run it: the time and its magnitude into the members, then the
 // heliocentric time once (not for the finders), and a redraw. A time of the Fourier curve away from the points
@@ -101,7 +102,7 @@ std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, Caller caller = Cal
         }
     }
     if (timed) {
-        const bool heliocentric = caller == Caller::Command;
+        const bool heliocentric = caller != Caller::Finder;
         const bool maximum = kind == Kind::Maximum;
         float* mags = maximum ? v.m_fMaxMag : v.m_fMinMag;
         const float mag = static_cast<float>(timed->found.mag);
@@ -131,6 +132,25 @@ std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, Caller caller = Cal
 }
 
 // ---- the finders ----
+
+// Shows an entry of a finder's list as the timed extremum. The lists keep the curve's own times: those of
+// heliocentric data (HJD, and the heliocentric times of Kepler, SuperWASP and ASAS) are the heliocentric time;
+// a geocentric time gets its heliocentric twin where the star's coordinates are known and none otherwise, so
+// that no geocentric time is reported or saved as heliocentric; a time of an undetermined base stays a time
+// of its own.
+void ShowListEntry(CPeriodView& v, Kind kind, double time, float mag) {
+    const bool maximum = kind == Kind::Maximum;
+    double& geocentric = maximum ? v.m_dJDMaximum : v.m_dJDMinimum;
+    double& heliocentric = maximum ? v.m_dJDMaximumHel : v.m_dJDMinimumHel;
+    (maximum ? v.m_fMaxMag : v.m_fMinMag)[0] = mag;
+    const bool heliocentricSource = v.m_nHJD == 1 || v.m_bSrcKepler == 1 || v.m_bSrcSwasp != 0 || v.m_nAsasCurves > 0;
+    if (heliocentricSource) {
+        heliocentric = time;
+        return;
+    }
+    geocentric = time;
+    heliocentric = v.m_nHJD == 0 && v.HasStarCoordinates() ? v.HeliocentricJD(time) : 0;
+}
 
 struct FinderKind {
     Kind kind;
@@ -330,13 +350,7 @@ void RunFinder(CPeriodView& v, const FinderKind& finder) {
     // The first entry is shown; an empty list shows nothing.
     if (count > 0) {
         shown = 1;
-        if (maximum) {
-            v.m_dJDMaximumHel = times[1];
-            v.m_fMaxMag[0] = mags[1];
-        } else {
-            v.m_dJDMinimumHel = times[1];
-            v.m_fMinMag[0] = mags[1];
-        }
+        ShowListEntry(v, finder.kind, times[1], mags[1]);
     }
     v.invalidate();
 }
@@ -356,20 +370,31 @@ void CPeriodView::OnEstimateExtremumError() {
     host().messageBox("Diese Funktion ist noch experimentell.\nDie Lichkurve sollte nur die ansteigende und die "
                       "fellendende Flanke\ndes Max oder Min enthalten (siehe Hilfe-Datei)",
                       "Hinweis");
+    // Each refusal says its cause; the old errors stay.
+    const auto refuse = [this](const char* cause) {
+        host().messageBox(std::string(kEstimateRefused) + cause, "Abbruch");
+    };
     if (m_dFourierRms == 0) {
-        host().messageBox(kEstimateRefused, "Abbruch");
+        refuse("Vorher muss Fourier-Approximation durchgeführt werden.");
         return;
     }
-    const std::optional<Found> maximum = TimeAndStore(*this, Kind::Maximum);
-    const std::optional<Found> minimum = TimeAndStore(*this, Kind::Minimum);
-    std::optional<double> error;
-    if (maximum && minimum)
-        error = extrema::ExtremumTimeError(m_dFourierRms, m_dJDmax - m_dJDmin, m_iJDmax - m_iJDmin, minimum->mag,
-                                           maximum->mag);
-    // Without two extrema of distinct brightness over enough points the estimate means nothing: the old
-    // errors stay.
+    // The extreme values of the curve in the shown window; their times are taken where points hold them.
+    const std::optional<Timed> brightest = SearchExtremum(*this, Kind::Maximum);
+    const std::optional<Timed> faintest = SearchExtremum(*this, Kind::Minimum);
+    TimeAndStore(*this, Kind::Maximum, Caller::Estimate);
+    TimeAndStore(*this, Kind::Minimum, Caller::Estimate);
+    if (m_iJDmax - m_iJDmin < 2) {
+        refuse("Es sind zu wenige Messpunkte im Ausschnitt (mindestens 3).");
+        return;
+    }
+    if (!brightest || !faintest || !(faintest->found.mag > brightest->found.mag)) {
+        refuse("Die Kurve im Ausschnitt hat kein Maximum und Minimum verschiedener Helligkeit.");
+        return;
+    }
+    const std::optional<double> error = extrema::ExtremumTimeError(
+        m_dFourierRms, m_dJDmax - m_dJDmin, m_iJDmax - m_iJDmin, faintest->found.mag, brightest->found.mag);
     if (!error) {
-        host().messageBox(kEstimateRefused, "Abbruch");
+        refuse("Die Abschätzung ergibt keinen endlichen Wert.");
         return;
     }
     m_fErrMax = static_cast<float>(*error);
@@ -388,15 +413,13 @@ void CPeriodView::OnShowNextExtremum() {
     if (m_nMinFound > 0) {
         if (m_nMinShown < m_nMinFound) ++m_nMinShown;
         m_nMinShown = std::clamp(m_nMinShown, 1, std::min(m_nMinFound, kFoundSlots - 1));
-        m_dJDMinimumHel = m_dFoundMinJD[m_nMinShown];
-        m_fMinMag[0] = m_fFoundMinMag[m_nMinShown];
+        ShowListEntry(*this, Kind::Minimum, m_dFoundMinJD[m_nMinShown], m_fFoundMinMag[m_nMinShown]);
         invalidate();
     }
     if (m_nMaxFound > 0) {
         if (m_nMaxShown < m_nMaxFound) ++m_nMaxShown;
         m_nMaxShown = std::clamp(m_nMaxShown, 1, std::min(m_nMaxFound, kFoundSlots - 1));
-        m_dJDMaximumHel = m_dFoundMaxJD[m_nMaxShown];
-        m_fMaxMag[0] = m_fFoundMaxMag[m_nMaxShown];
+        ShowListEntry(*this, Kind::Maximum, m_dFoundMaxJD[m_nMaxShown], m_fFoundMaxMag[m_nMaxShown]);
         invalidate();
     }
 }

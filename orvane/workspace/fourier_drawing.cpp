@@ -8,7 +8,8 @@
 namespace orvane {
 
 void CPeriodView::DrawFourierCurve(platform::Canvas& dc, const DrawingKit& kit) {
-    if (m_nFourierMode <= 0) return;
+    // No curve over an empty model: a fit belongs to points.
+    if (m_nFourierMode <= 0 || m_nPoints <= 0) return;
     const int x0 = m_nPlotLeft, y0 = m_nPlotTop;
     const double bottom = m_fPlotMagBottom, top = m_fPlotMagTop;
     const double span = m_dJDmax - m_dJDmin;

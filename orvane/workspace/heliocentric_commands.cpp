@@ -10,15 +10,13 @@ namespace orvane {
 
 namespace {
 
-bool HasCoordinates(const CPeriodView& v) { return !(v.m_nRAh == 0 && v.m_fRAmin == 0 && v.m_fDEdeg == 0); }
-
 // Fills the heliocentric twin of a timed extremum. Afterwards `heliocentric` holds the time to report, and
 // `geocentric` is 0 where the source times were heliocentric already.
 void ExtremumToHeliocentric(CPeriodView& v, double& geocentric, double& heliocentric, const char* noCoordinates) {
     const double found = geocentric;
     if (v.m_bSrcSwasp == 0 && v.m_nAsasCurves == 0) {
         if (v.m_nHJD == 0) {
-            if (HasCoordinates(v)) {
+            if (v.HasStarCoordinates()) {
                 heliocentric = v.HeliocentricJD(geocentric);
             } else {
                 heliocentric = 0;
@@ -40,13 +38,15 @@ void ExtremumToHeliocentric(CPeriodView& v, double& geocentric, double& heliocen
 
 } // namespace
 
+bool CPeriodView::HasStarCoordinates() const { return !(m_nRAh == 0 && m_fRAmin == 0 && m_fDEdeg == 0); }
+
 double CPeriodView::HeliocentricJD(double jd) const {
     const double rightAscension = 15.0 * m_nRAh + 15.0 * m_fRAmin / 60.0;
     return jd + HeliocentricCorrection(jd - 2400000.0, rightAscension, m_fDEdeg);
 }
 
 std::optional<double> CPeriodView::GeocentricJD(double hjd) const {
-    if (!HasCoordinates(*this) || !std::isfinite(hjd)) return std::nullopt;
+    if (!HasStarCoordinates() || !std::isfinite(hjd)) return std::nullopt;
     // The correction changes by well under a second within its own size, so a few steps settle it.
     double jd = hjd;
     for (int step = 0; step < 3; ++step) jd = hjd - (HeliocentricJD(jd) - jd);
@@ -69,7 +69,7 @@ void CPeriodView::OnAllJDToJDhel() {
     if (host().messageBox("Sollen ALLE JD in JD-heliozentrisch umgewandelt werden",
                           "Frage:", platform::Buttons::YesNo) != platform::IDYES)
         return;
-    if (!HasCoordinates(*this)) {
+    if (!HasStarCoordinates()) {
         host().messageBox("Umwandlung in JDhel nicht möglich, weil Rektaszension und Deklination fehlen", "Abbruch:");
         return;
     }

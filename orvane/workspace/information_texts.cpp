@@ -166,9 +166,11 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
     if (m_bSrcTarot == 1) DrawCredit(dc, kTarotCredit);
     if (m_nSrcMacho == 2) DrawCredit(dc, kMachoCredit);
 
-    // Statistics of the Fourier fit.
+    // Statistics of the Fourier fit. An empty model (emptied for a fold of partial curves, or by an O-C read)
+    // shows no values of a curve: neither a fit nor a time range, whose bounds are only scan starts.
+    const bool empty = m_nPoints <= 0;
     const double span = m_dJDmax - m_dJDmin;
-    if (m_nFourierMode > 0) {
+    if (m_nFourierMode > 0 && !empty) {
         dc.selectFont(kit.medium);
         dc.setTextColor(platform::rgb(20, 20, 150));
         const int x = 1070;
@@ -204,16 +206,18 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
     dc.textOut(x, 100, format("RA_DE= %ih %3.1fm %5.f°", m_nRAh, m_fRAmin, m_fDEdeg));
     dc.textOut(x, 122, format("LK_mag=%5.2f - %5.2f", m_fPlotMagTop, m_fPlotMagBottom));
     if (m_dGcvsMax != 0) dc.textOut(x, 140, format("Katalog_mag=%5.2f - %5.2f", m_dGcvsMax, m_dGcvsMin));
-    dc.selectFont(kit.large);
-    dc.textOut(
-        x, 160,
-        format("LK-JDbegin=%.3f [P%2.2f]", m_dJDmin - 2400000, CatalogueFraction(m_dJDmin, m_dCatEpoch, m_dCatPeriod)));
-    dc.textOut(
-        x, 180,
-        format("LK-JDende =%.3f [P%2.2f]", m_dJDmax - 2400000, CatalogueFraction(m_dJDmax, m_dCatEpoch, m_dCatPeriod)));
-    dc.selectFont(kit.medium);
-    const double cycles = m_dCatPeriod > 0 && std::isfinite(m_dCatPeriod) ? span / m_dCatPeriod : 0;
-    dc.textOut(x, 200, format("JDende-JDbegin=%4.3f [P%2.2f]", span, cycles));
+    if (!empty) {
+        dc.selectFont(kit.large);
+        dc.textOut(x, 160,
+                   format("LK-JDbegin=%.3f [P%2.2f]", m_dJDmin - 2400000,
+                          CatalogueFraction(m_dJDmin, m_dCatEpoch, m_dCatPeriod)));
+        dc.textOut(x, 180,
+                   format("LK-JDende =%.3f [P%2.2f]", m_dJDmax - 2400000,
+                          CatalogueFraction(m_dJDmax, m_dCatEpoch, m_dCatPeriod)));
+        dc.selectFont(kit.medium);
+        const double cycles = m_dCatPeriod > 0 && std::isfinite(m_dCatPeriod) ? span / m_dCatPeriod : 0;
+        dc.textOut(x, 200, format("JDende-JDbegin=%4.3f [P%2.2f]", span, cycles));
+    }
     if (m_nHJD == 1) dc.textOut(x, 220, "JD ist heliozentrisch");
     if (m_nHJD == 0) dc.textOut(x, 220, "JD ist geozentrisch");
     dc.textOut(x, 250, format("VarMW: %5.3f", m_fStarAvg[0]));
@@ -252,7 +256,8 @@ void CPeriodView::DrawExtremumBlock(platform::Canvas& dc, const DrawingKit& kit,
     const double hjd = maximum ? m_dJDMaximumHel : m_dJDMinimumHel;
     const float error = maximum ? m_fErrMax : m_fErrMin;
     const float* mags = maximum ? m_fMaxMag : m_fMinMag;
-    const double t = m_nHJD != 0 ? hjd : jd;
+    // Data of an undetermined time base (m_nHJD -1) keep the time taken in the geocentric member.
+    const double t = m_nHJD == 1 ? hjd : jd;
     // The minimum moves right beside a shown maximum.
     const int shift = !maximum && m_nExtremaMax == 1 ? 450 : 0;
     const int xTitle = 10 + shift, x = 120 + shift;
@@ -283,10 +288,11 @@ void CPeriodView::DrawExtremumBlock(platform::Canvas& dc, const DrawingKit& kit,
         clockLine(670, "MEZ", "   ");
         clockLine(690, "GMT", "   ");
         if (m_nHJD == 0) dc.textOut(x, 710, format(geoForm, jd, error));
-        dc.textOut(x, 730, format(helForm, hjd, error));
+        // A time of undetermined base is neither geocentric nor heliocentric: it is shown as it was taken.
+        dc.textOut(x, 730, m_nHJD < 0 ? format(jdForm, jd, error) : format(helForm, hjd, error));
         magY = 750;
     } else {
-        dc.textOut(x, 650, m_nHJD != 0 ? format(helForm, hjd, error) : format(jdForm, jd, error));
+        dc.textOut(x, 650, m_nHJD == 1 ? format(helForm, hjd, error) : format(jdForm, jd, error));
         magY = 680;
     }
     const char* magForms[3] = {maximum ? "magV:  %9.3f" : "magV=  %9.3f", maximum ? "magB:  %9.3f" : "magB=  %9.3f",

@@ -153,7 +153,8 @@ void CPeriodView::DrawMagnitudeScale(platform::Canvas& dc, const DrawingKit& kit
 void CPeriodView::DrawTimeAxis(platform::Canvas& dc, const DrawingKit& kit) {
     const int x0 = m_nPlotLeft, y0 = m_nPlotTop;
     const double start = m_dJDmin, span = m_dJDmax - m_dJDmin;
-    if (!std::isfinite(start) || !std::isfinite(span)) return;
+    // An empty model has no time range: its bounds are scan starts or those of the emptied curve.
+    if (m_nPoints <= 0 || !std::isfinite(start) || !std::isfinite(span)) return;
 
     // Intervals: 20 over the span from half a day on, else clock steps of 20 or 10 minutes aligned to the
     // clock. A span below two 10-minute steps is split in two halves that start at its beginning, so that

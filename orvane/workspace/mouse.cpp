@@ -27,6 +27,9 @@ using platform::Rect;
 constexpr int kReachX = 8;
 constexpr int kReachY = 5;
 constexpr int kOCReach = 3;
+// The plot box of the light-curve view, from its upper left corner.
+constexpr int kPlotBoxWidth = 800;
+constexpr int kPlotBoxHeight = 500;
 // Phase reach of the right button and of the probe.
 constexpr double kSwitchOffPhase = 0.03;
 constexpr double kProbePhase = 0.01;
@@ -119,10 +122,30 @@ void CPeriodView::ExtremumMagsAt(int y, bool maximum) {
         if (shown[channel]) mags[channel] = static_cast<float>(*mag);
 }
 
+// The time under a click that times an extremum: only inside the plot box and within the span of the shown
+// points. A click beside or below the plot (often one that gives the view the keyboard) or before or after the
+// points, where a cut-out's box may reach, times nothing.
+std::optional<double> CPeriodView::ExtremumTimeAt(Point p) const {
+    if (p.x < m_nPlotLeft || p.x > m_nPlotLeft + kPlotBoxWidth || p.y < m_nPlotTop || p.y > m_nPlotTop + kPlotBoxHeight)
+        return std::nullopt;
+    const std::optional<double> jd = XToTime(p.x);
+    if (!jd) return std::nullopt;
+    double first = 0, last = 0;
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
+    for (int i = 0; i < n; ++i) {
+        const double t = m_dJD[i];
+        if (!(t > 1000) || t < m_dJDmin || t > m_dJDmax) continue;
+        if (first == 0 || t < first) first = t;
+        if (t > last) last = t;
+    }
+    if (first == 0 || *jd < first || *jd > last) return std::nullopt;
+    return jd;
+}
+
 // Data of an undetermined time base (m_nHJD -1) keep their times in the geocentric member, which the drawing
 // shows for them.
 void CPeriodView::TimeExtremumAt(Point p, bool maximum) {
-    const std::optional<double> jd = XToTime(p.x);
+    const std::optional<double> jd = ExtremumTimeAt(p);
     if (!jd) return;
     double& time =
         maximum ? (m_nHJD == 1 ? m_dJDMaximumHel : m_dJDMaximum) : (m_nHJD == 1 ? m_dJDMinimumHel : m_dJDMinimum);

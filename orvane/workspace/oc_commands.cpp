@@ -14,8 +14,6 @@ namespace orvane {
 
 namespace {
 
-const char kBadRangeText[] = "Der Suchbereich von %.6f bis %.6f ist nicht brauchbar: das untere Ende und die Breite "
-                             "müssen größer als 0 sein.";
 const char kNoMeasureText[] = "Im Zeitfenster liegt kein O-C-Wert: die Elemente bleiben unverändert.";
 
 } // namespace
@@ -89,7 +87,7 @@ void CPeriodView::OnFindBestEpoch() {
 
 void CPeriodView::OnOcPeriodSearch() {
     if (!UsableSearchRange(m_dPeriodFrom, m_dPeriodTo)) {
-        host().messageBox(platform::format(kBadRangeText, m_dPeriodFrom, m_dPeriodTo));
+        host().messageBox(platform::format(kBadSearchRangeText, m_dPeriodFrom, m_dPeriodTo));
         return;
     }
     m_bSearchPanel = 1;
@@ -136,7 +134,7 @@ void CPeriodView::OnOcBlazhkoSearch() {
         return;
     }
     if (!UsableSearchRange(m_dBlazhkoFrom, m_dBlazhkoTo)) {
-        host().messageBox(platform::format(kBadRangeText, m_dBlazhkoFrom, m_dBlazhkoTo));
+        host().messageBox(platform::format(kBadSearchRangeText, m_dBlazhkoFrom, m_dBlazhkoTo));
         return;
     }
     m_nBlazhkoMode = 1;

@@ -169,6 +169,17 @@ void CPeriodView::OnLcdbSave() {
     if (host().messageBox(m_strLcdbFile, "Neues MinMax in Datenbak speichern?", platform::Buttons::YesNo) !=
         platform::IDYES)
         return;
+    // The database holds heliocentric times: a timing without its heliocentric time is not saved, and said so.
+    const auto sayUnsaved = [this](const char* what, double jd) {
+        host().messageBox(platform::format("%s bei JD %.5f hat keine heliozentrische Zeit: die Daten sind "
+                                           "geozentrisch und der Stern hat keine Koordinaten (Settings), oder die "
+                                           "Zeitbasis der Daten ist unbestimmt.\nEs wird nicht in der Datenbank "
+                                           "gespeichert.",
+                                           what, jd),
+                          "Nicht gespeichert");
+    };
+    if (m_dJDMinimumHel <= 2400000 && m_dJDMinimum > 2400000) sayUnsaved("Das Minimum", m_dJDMinimum);
+    if (m_dJDMaximumHel <= 2400000 && m_dJDMaximum > 2400000) sayUnsaved("Das Maximum", m_dJDMaximum);
     const std::string observer(m_szObserverName, strnlen(m_szObserverName, sizeof m_szObserverName));
     const std::string records =
         LcdbAppendText(platform::readWholeFile(m_strLcdbFile).value_or(""), m_dJDMinimumHel, m_dJDMaximumHel, observer);

@@ -203,7 +203,7 @@ void CPeriodView::SetWindowDefaults() {
     m_dSearchBest = 0;
     m_fPeriodDelta = 0.1f;
     m_fEpochDelta = 0.1f;
-    m_dBlazhkoAmp = 0.01;
+    m_dBlazhkoAmp = 0; // no Blazhko term in the O-C values until the user sets one
     m_dBlazhkoPeriod = 1.0;
     m_dBlazhkoPhase = 0;
     m_dBlazhkoFrom = 10.0;

@@ -76,6 +76,8 @@ public:
     void ComputeJDminimumhel();
     void OnAllJDToJDhel();
     void OnAllDataJDgeoToJDhel();
+    // Whether the star's coordinates are known (not all of RA hours, RA minutes and declination 0).
+    bool HasStarCoordinates() const;
     // A geocentric JD of the star made heliocentric with the star's coordinates.
     double HeliocentricJD(double jd) const;
     // The geocentric JD whose heliocentric JD is `hjd`; none when the star has no coordinates.
@@ -437,6 +439,8 @@ private:
     void PressTimeDistance(platform::Point p);
     void ReleaseCutOut(platform::Point p);
     void ReleaseSearchRange(platform::Point p);
+    // The time under a click inside the plot box and the span of the shown points; none elsewhere.
+    std::optional<double> ExtremumTimeAt(platform::Point p) const;
     // The time under x and the magnitude under y into the maximum or minimum, its heliocentric time after it.
     void TimeExtremumAt(platform::Point p, bool maximum);
     // The magnitude under y into the extremum magnitudes of the shown channels.

@@ -1,6 +1,7 @@
 // The panels that show the residual curve of a search beside the plot: one drawing for the whole family and
-// a table of its four members. The scale values stand right of the frame, where no other text of the views
-// lies; the panels of the B-R view keep their texts clear of its list of entries.
+// a table of its four members. The scale values stand inside the frame at its right edge, clear of the band
+// labels of the B-R diagram left of it and, for the period panel, within the 1400 columns that the pictures of
+// the view hold; the panels of the B-R view keep their texts clear of its list of entries.
 
 #include <algorithm>
 #include <cmath>
@@ -81,10 +82,11 @@ void CPeriodView::DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, S
         if (const auto height = PlotPixel(r * 600 / scale)) dc.lineTo(left + i, kBottom - *height);
     }
     if (member.valueLabels) {
-        const int labels = left + kWidth + 4;
-        dc.textOut(labels, 100, format("%5.4f", scale));
-        dc.textOut(labels, 400, format("%5.4f", scale / 2));
-        dc.textOut(labels, 685, "0");
+        const int right = left + kWidth - 3;
+        const auto label = [&](int y, const std::string& text) { dc.textOut(right - dc.textExtent(text).cx, y, text); };
+        label(kTop + 2, format("%5.4f", scale));
+        label(400, format("%5.4f", scale / 2));
+        label(685, "0");
     }
     if (const auto axis = SearchPanelAxis(panel)) {
         const auto [from, to] = *axis;

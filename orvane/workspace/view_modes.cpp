@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orvane/workspace/period_view.h"
+#include "platform/text.h"
 
 namespace orvane {
 
@@ -58,6 +59,13 @@ void CPeriodView::OnViewFold() {
 }
 
 void CPeriodView::OnViewPartFold() {
+    // The fold of partial curves starts from an empty model: a loaded curve is emptied only when the user agrees.
+    if (m_nPoints > 0 &&
+        host().messageBox(platform::format("Die geladene Lichtkurve (%i Messwerte) wird geleert; danach gelesene "
+                                           "Dateien werden als Teil-Lichtkurven gefaltet.\nFortfahren?",
+                                           m_nPoints),
+                          "View Convolution (new)", platform::Buttons::YesNo) != platform::IDYES)
+        return;
     m_bPhaseView = 1;
     m_bLightCurveView = 0;
     m_nRowsRead = 0;
@@ -65,6 +73,8 @@ void CPeriodView::OnViewPartFold() {
     m_nPointsRead = 0; // the counts describe the emptied model
     m_nPointsBeforeAdd = 0;
     m_nDataSet = 0;
+    ClearFoundExtrema(); // results of the emptied curve
+    ClearFourierFit();
     m_dJDmin = 246400000.0;
     m_dJDmax = 0;
     m_strMethodNote = "Faltung von Teil-Lichtkurven";

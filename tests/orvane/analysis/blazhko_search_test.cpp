@@ -73,6 +73,7 @@ TEST_F(LightCurveBlazhkoCommand, RangesAndCurvesThatCannotBeSearchedChangeNothin
         v.m_dBlazhkoFrom = from;
         v.m_dBlazhkoTo = to;
         if (!(to - from >= 0.0001)) host.answerMessage("Blazhko-Perioden-Suchbereich mit < 0.01d ist zu klein");
+        if (!(from > 0)) host.answerMessage("Der Suchbereich von 0.000000 bis 30.000000 ist nicht brauchbar");
         app.routeCommand(kBlazhkoPeriodSearchJD);
     }
     v.m_dBlazhkoFrom = 20;

@@ -88,3 +88,45 @@ TEST(LightCurveBlazhkoCommands, FindTheModulationInThePhaseViewAndKeepTheElement
         EXPECT_EQ(v.m_dEpoch, kEpoch);
     }
 }
+
+// A search that cannot run says why, as the O-C Blazhko search does, and changes nothing: a range whose lower end
+// is 0 or below, and (for the JD search, which shifts the points in time by it) a Blazhko amplitude of 0, which
+// a fresh start has until the user sets one.
+TEST(LightCurveBlazhkoCommands, ASearchThatCannotRunSaysWhy) {
+    struct Case {
+        const char* name;
+        int command;
+        double from, to, amplitude;
+        const char* text;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"JD from 0", kBlazhkoPeriodSearchJD, 0, 50, 0.02,
+         "Der Suchbereich von 0.000000 bis 50.000000 ist nicht brauchbar", ""},
+        {"MAG from 0", kBlazhkoPeriodSearchMag, 0, 50, 0.02,
+         "Der Suchbereich von 0.000000 bis 50.000000 ist nicht brauchbar", ""},
+        {"JD from below 0", kBlazhkoPeriodSearchJD, -5, 50, 0.02,
+         "Der Suchbereich von -5.000000 bis 50.000000 ist nicht brauchbar", ""},
+        {"MAG from below 0", kBlazhkoPeriodSearchMag, -5, 50, 0.02,
+         "Der Suchbereich von -5.000000 bis 50.000000 ist nicht brauchbar", ""},
+        {"JD without amplitude", kBlazhkoPeriodSearchJD, kFrom, kTo, 0, "Blazhko Amplitudde ist Null", "ABBRUCH:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadModulatedCurve(v, 0.3, 0);
+        v.m_dBlazhkoFrom = c.from;
+        v.m_dBlazhkoTo = c.to;
+        v.m_dBlazhkoAmp = c.amplitude;
+        v.m_dBlazhkoBest = 7;
+        w.host.answerMessage(c.text, c.caption, platform::IDOK);
+        ASSERT_TRUE(w.app.routeCommand(c.command));
+        w.host.verifyDone();
+        EXPECT_EQ(w.host.messages().size(), 1u);
+        EXPECT_EQ(v.m_dBlazhkoBest, 7);
+        EXPECT_EQ(v.m_nBlazhkoMode, 0);
+        EXPECT_EQ(v.m_bLightCurveView, 1);
+        EXPECT_TRUE(w.host.beeps().empty());
+    }
+}

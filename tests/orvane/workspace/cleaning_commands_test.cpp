@@ -79,6 +79,25 @@ TEST(KillOutlier, RefusesWithoutSigmaOrRowAndSwitchesOffOutsideTheBand) {
     }
 }
 
+// The count after the edit is every point left on in the shown interval, its first and last point included, as
+// "AnzValid" and the MiniMax report give it.
+TEST(KillOutlier, CountsEveryPointLeftOn) {
+    OrvaneWindow w;
+    CPeriodView& v = w.view();
+    LoadCurve(v, 30, 1);
+    v.m_nOutlierSigma = 2;
+    v.m_fStarAvg[1] = 12.0f;
+    v.m_fStarSigma[1] = 0.1f;
+    for (int i : {3, 9, 14, 20, 27}) v.m_fStarMag[1][i] = i % 2 ? 12.5f : 11.5f;
+    w.host.answerMessage("Sigma eliminieren", "Start", platform::IDYES);
+    ASSERT_TRUE(w.app.routeCommand(kKillOutlier));
+    w.host.verifyDone();
+    int on = 0;
+    for (int i = 0; i < 30; ++i) on += v.m_dJD[i] > 0;
+    ASSERT_EQ(on, 25);
+    EXPECT_EQ(v.m_nPointsRead, 25);
+}
+
 TEST(MaximaOnly, KeepsThePointsAtOrBelowTheMeanOfUsablePointsThatAreOn) {
     OrvaneWindow w;
     CPeriodView& v = w.view();

@@ -10,6 +10,7 @@
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/app/command_ids.h"
 #include "platform/keys.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/curve_in_window.h"
 #include "tests/support/eclipsing_curve.h"
@@ -184,8 +185,13 @@ TEST(ExtremumCommands, AnEstimateWithoutMeaningKeepsTheOldErrors) {
         {"flat curve", many, {12, 12, 12, 12, 12, 12}, true},
         {"two points", {kT0, kT0 + 0.01}, {12, 12.3f}, true},
     };
+    // Each refusal names its own cause.
+    const char* const causes[] = {"Vorher muss Fourier-Approximation durchgeführt werden.",
+                                  "hat kein Maximum und Minimum verschiedener Helligkeit",
+                                  "zu wenige Messpunkte im Ausschnitt"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const char* cause = causes[&c - cases];
         Window w;
         w.load({c.jd, c.mag});
         w.v.m_nHJD = 1;
@@ -202,9 +208,55 @@ TEST(ExtremumCommands, AnEstimateWithoutMeaningKeepsTheOldErrors) {
         w.host.answerMessage(kExperimental, "Hinweis", platform::IDOK);
         w.host.answerMessage(kNotEstimable, "Abbruch", platform::IDOK);
         w.run(kEstimateExtremumError);
+        w.host.verifyDone();
+        EXPECT_NE(w.messages().back().first.find(cause), std::string::npos) << w.messages().back().first;
         EXPECT_EQ(w.v.m_fErrMax, 0.002f);
         EXPECT_EQ(w.v.m_fErrMin, 0.003f);
     }
+}
+
+// The estimate's own use: a cut-out made with two clicks around one minimum of the sample (between points, as
+// a user clicks), F, then ±T. The brighter end of the curve lies at the cut-out's edge, before the first point:
+// its value serves the estimate, though no maximum is timed there.
+TEST(ExtremumCommands, TheErrorEstimateWorksOnACutOutMadeWithTwoClicks) {
+    Window w;
+    w.v.setClientSize({1280, 800});
+    w.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
+    w.run(kOpenResult);
+    w.run(kViewLightCurve);
+    const auto paint = [&] {
+        platform::RecordingCanvas canvas;
+        w.v.prepareCanvas(canvas);
+        w.v.OnDraw(canvas);
+    };
+    paint();
+    // Key A, then two releases 1 h 10 min either side of the eclipse of the fourth night, between points.
+    const double eclipse = DateToJD(2024, 8, 15, 23, 33, 0), from = eclipse - 71.0 / 1440, to = eclipse + 71.0 / 1440;
+    const auto xOf = [&](double t) {
+        return w.v.m_nPlotLeft + static_cast<int>((t - w.v.m_dJDmin) * 800 / (w.v.m_dJDmax - w.v.m_dJDmin));
+    };
+    w.run(kImageCutOut);
+    const int x0 = xOf(from), x1 = xOf(to);
+    w.app.mouseInput(w.v, platform::MouseInput::LButtonUp, platform::MK_LBUTTON, {x0, 300});
+    w.app.mouseInput(w.v, platform::MouseInput::LButtonUp, platform::MK_LBUTTON, {x1, 300});
+    ASSERT_EQ(w.v.m_nZoomLevel, 1);
+    ASSERT_LT(w.v.m_dJDmin, w.v.m_dJD[w.v.m_iJDmin]); // the window begins before its first point
+    paint();
+    w.run(kFourierApproximation);
+    ASSERT_GT(w.v.m_dFourierRms, 0);
+    const double maximumBefore = w.v.m_dJDMaximum;
+    w.v.m_fErrMin = 0.003f;
+
+    w.host.answerMessage(kExperimental, "Hinweis", platform::IDOK);
+    w.run(kEstimateExtremumError);
+    w.host.verifyDone();
+    EXPECT_EQ(w.messages().size(), 1u); // the note only: no refusal
+    EXPECT_NE(w.v.m_fErrMin, 0.003f);
+    EXPECT_GT(w.v.m_fErrMin, 0.1 / 1440);
+    EXPECT_LT(w.v.m_fErrMin, 10.0 / 1440);
+    EXPECT_EQ(w.v.m_fErrMax, w.v.m_fErrMin);
+    EXPECT_NEAR(w.v.m_dJDMinimum, eclipse, 15.0 / 1440);
+    EXPECT_EQ(w.v.m_dJDMaximum, maximumBefore); // the edge of the cut-out is no timing
 }
 
 // ---- the finders ----
@@ -431,6 +483,34 @@ TEST(ExtremumCommands, ACutOutAfterTheFitTimesTheMinimumOfTheSameCurve) {
         EXPECT_EQ(w.messages(), testing_support::Messages{});
         w.v.ZoomBack();
     }
+}
+
+// The README's Fourier walk with its numbers: the series of order 3 fitted to all four nights is a compromise
+// between them, and its minimum in the cut-out of the fourth night lies minutes before that night's own
+// minimum (23:33 UT); F again on the cut-out fits the night's own shape and times it there.
+TEST(ExtremumCommands, TheReadmeFourierWalkTimesTheNightsOwnMinimumAfterAFitOfTheCutOut) {
+    Window w;
+    w.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
+    w.run(kOpenResult);
+    w.v.m_dPeriodFrom = 0.5;
+    w.v.m_dPeriodTo = 1;
+    w.run(kPeriodSearch);
+    w.run(kViewLightCurve);
+    w.run(kFourierApproximation);
+    const double night = DateToJD(2024, 8, 15, 21, 0, 0), eclipse = DateToJD(2024, 8, 15, 23, 33, 0);
+    w.run(kImageCutOut);
+    w.v.m_dSelJDFrom = night;
+    w.v.m_dSelJDTo = night + 5.0 / 24;
+    w.v.ZoomToSelection();
+    w.run(kSearchMinimum);
+    const double ofAllNights = w.v.m_dJDMinimum;
+    w.run(kFourierApproximation);
+    w.run(kSearchMinimum);
+    const double ofTheNight = w.v.m_dJDMinimum;
+    EXPECT_EQ(w.messages(), testing_support::Messages{});
+    // 23:26, seven minutes early; then 23:33.
+    EXPECT_NEAR(ofAllNights, eclipse - 7.0 / 1440, 1.0 / 1440) << w.v.JDToClockText(ofAllNights, "GMT");
+    EXPECT_NEAR(ofTheNight, eclipse, 1.0 / 1440) << w.v.JDToClockText(ofTheNight, "GMT");
 }
 
 // A time of the Fourier curve where no point holds it is no timing: before or after every point of the shown

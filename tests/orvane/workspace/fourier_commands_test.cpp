@@ -9,6 +9,7 @@
 #include "orvane/analysis/fourier.h"
 #include "orvane/app/command_ids.h"
 #include "platform/keys.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/curve_in_window.h"
 #include "tests/support/orvane_window.h"
@@ -271,3 +272,42 @@ TEST_F(FourierCommands, OrderAndPeriodCommandsStayInTheirLimits) {
 }
 
 } // namespace
+
+// A fit belongs to the curve it was made on: Renew and a re-opened file start a fresh curve, which clears the
+// fit as it clears the timings. The curve is neither drawn nor its statistics shown over the new points.
+TEST(FourierFitOfACurve, RenewAndAReopenedFileClearTheFit) {
+    for (const int reread : {kRenew, kOpenResult}) {
+        SCOPED_TRACE(reread);
+        testing_support::OrvaneWindow orvane;
+        CPeriodView& v = orvane.view();
+        const std::string sample = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
+        orvane.host.answerFileDialog({sample});
+        ASSERT_TRUE(orvane.app.routeCommand(kOpenResult));
+        // A cut-out of seven points, fitted.
+        v.m_dSelJDFrom = (v.m_dJD[99] + v.m_dJD[100]) / 2;
+        v.m_dSelJDTo = (v.m_dJD[106] + v.m_dJD[107]) / 2;
+        v.ZoomToSelection();
+        ASSERT_TRUE(orvane.app.routeCommand(kFourierApproximation));
+        ASSERT_EQ(v.m_nFourierMode, 1);
+
+        if (reread == kOpenResult) orvane.host.answerFileDialog({sample});
+        ASSERT_TRUE(orvane.app.routeCommand(reread));
+        orvane.host.verifyDone();
+        ASSERT_GT(v.m_nPoints, 300);
+        EXPECT_EQ(v.m_nFourierMode, 0);
+        EXPECT_EQ(v.m_dFourierRms, 0);
+        for (int i = 0; i <= 20; ++i) {
+            EXPECT_EQ(v.m_dFourierA[i], 0) << i;
+            EXPECT_EQ(v.m_dFourierB[i], 0) << i;
+        }
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.OnDraw(canvas);
+        EXPECT_EQ(canvas.findText("Mittlere Fehler"), nullptr);
+        // The error estimate needs a fit again.
+        orvane.host.answerMessage("Diese Funktion ist noch experimentell.", "Hinweis", platform::IDOK);
+        orvane.host.answerMessage("Vorher muss Fourier-Approximation durchgeführt werden.", "Abbruch", platform::IDOK);
+        ASSERT_TRUE(orvane.app.routeCommand(kEstimateExtremumError));
+        orvane.host.verifyDone();
+    }
+}

@@ -37,6 +37,9 @@ std::string TextAt(const RecordingCanvas& canvas, int x, int y) {
 struct Window : OrvaneWindow {
     CPeriodView& v = view();
     Window() {
+        // One point: a model with data shows the values of its curve.
+        v.m_nPoints = 1;
+        v.m_dJD[0] = 2460123.45;
         v.m_dJDmin = 2460123.3;
         v.m_dJDmax = 2460123.6;
         v.m_dEpoch = v.m_dJDmin;

@@ -158,6 +158,8 @@ TEST(LightCurveDrawing, TimeAxisTicksAndLabelsForLongSpans) {
         CPeriodView& v = orvane.view();
         v.m_dJDmin = 2459000.5;
         v.m_dJDmax = 2459000.5 + c.span;
+        v.m_nPoints = 1; // an empty model has no time axis
+        v.m_dJD[0] = v.m_dJDmin;
         const RecordingCanvas canvas = paint(v);
         std::vector<int> ticks;
         for (const auto* line : linesWith(canvas, LightCurveKit().greyThin))
@@ -200,6 +202,8 @@ TEST(LightCurveDrawing, ShortSpansGetClockTicksWithTheirLabelsAtTheTicks) {
         v.m_dJDmin = v.m_dEpoch = c.start;
         v.m_dJDmax = c.start + c.minutes / 1440;
         v.m_dPeriod = v.m_dJDmax - v.m_dJDmin;
+        v.m_nPoints = 1; // an empty model has no time axis
+        v.m_dJD[0] = v.m_dJDmin;
         const RecordingCanvas canvas = paint(v);
         std::vector<int> ticks;
         int minuteTicks = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orvane/analysis/oc_diagram.h"
+#include "orvane/app/command_ids.h"
 #include "platform/keys.h"
 #include "platform/recording_canvas.h"
 #include "platform/text.h"
@@ -406,6 +407,92 @@ TEST(Mouse, MinimumTimedWithItsErrorByClicks) {
                 std::abs(r->device[0].x - at.device.x) <= 1)
                 marker = true;
         EXPECT_TRUE(marker);
+    }
+}
+
+// A time clicked on data of undetermined time base (a MUNIWIN file without its note, a CBA/PERANSO file without
+// (JD) or (HJD)) is shown as the time taken, in the clock lines and as a JD of its own; no heliocentric line
+// reads 0.
+TEST(Mouse, ATimeOfUndeterminedBaseIsShownAsTaken) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    v.m_nHJD = -1;
+    v.m_bNoCompStrip = 0;
+    v.m_nExtremaMin = 1;
+    v.m_nExtremaMax = 0;
+    const std::vector<Mark> marks = w.LightCurveMarks(w.Paint());
+    w.Click(MarkOf(marks, 6));
+    const double taken = v.m_dJDMinimum;
+    ASSERT_NEAR(taken, v.m_dJD[6], (v.m_dJDmax - v.m_dJDmin) / 800);
+
+    const RecordingCanvas canvas = w.Paint();
+    EXPECT_NE(canvas.findText(platform::format("JD:    %9.5f", taken)), nullptr);
+    EXPECT_NE(canvas.findText("GMT:   " + CPeriodView::JDToClockText(taken, "GMT")), nullptr);
+    EXPECT_EQ(canvas.findText("JDhel"), nullptr);
+    EXPECT_EQ(canvas.findText("JDgeo"), nullptr);
+    EXPECT_EQ(canvas.findText("12:00:00"), nullptr);
+}
+
+// A click that gives the view the keyboard lands anywhere: beside or below the plot box, or inside it but before
+// or after every shown point (the ends of a cut-out made with two clicks). Such a press or release times
+// nothing; the searched extrema stay for the report.
+TEST(Mouse, AStrayClickOutsideThePlotOrThePointsTimesNothing) {
+    struct Case {
+        const char* what;
+        Point press, release; // logical
+        bool cutOut;          // the clicks fall on a cut-out made with two clicks between the points
+        bool maximumTimed;    // the press lies on the points
+    };
+    const Case cases[] = {
+        {"information area right of and below the plot", {1100, 650}, {1100, 650}, false, false},
+        {"comparison strip below the plot", {600, 580}, {600, 580}, false, false},
+        {"left of the plot", {200, 300}, {200, 300}, false, false},
+        {"above the plot box", {600, 5}, {600, 5}, false, false},
+        {"pressed on the points, released beside the plot", {650, 300}, {1080, 300}, false, true},
+        {"inside the cut-out's box, before its first point", {252, 300}, {252, 300}, true, false},
+        {"inside the cut-out's box, after its last point", {1048, 300}, {1048, 300}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window w;
+        w.LoadLightCurve();
+        CPeriodView& v = w.view();
+        v.m_bNoCompStrip = 0;
+        v.m_nRAh = 20;
+        v.m_fRAmin = 30;
+        v.m_fDEdeg = 40;
+        v.m_nExtremaMax = 1;
+        v.m_nExtremaMin = 1;
+        w.Paint();
+        if (c.cutOut) {
+            // Key A, then two releases between points 2 and 3 and between points 8 and 9.
+            const double span = v.m_dJDmax - v.m_dJDmin;
+            const auto xOf = [&](double t) { return 250 + static_cast<int>((t - v.m_dJDmin) * 800 / span); };
+            v.OnImageCutOut();
+            w.Release(w.Client({xOf(kStart + 0.25), 300}));
+            w.Release(w.Client({xOf(kStart + 0.85), 300}));
+            ASSERT_EQ(v.m_nZoomLevel, 1);
+            w.Paint();
+        }
+        ASSERT_TRUE(w.app.routeCommand(kSearchMaximum));
+        ASSERT_TRUE(w.app.routeCommand(kSearchMinimum));
+        const double maximum = v.m_dJDMaximum, minimum = v.m_dJDMinimum, minimumHel = v.m_dJDMinimumHel;
+        const float minMag = v.m_fMinMag[0];
+        ASSERT_GT(minimum, kStart);
+
+        w.Press(w.Client(c.press));
+        w.Release(w.Client(c.release));
+        EXPECT_EQ(v.m_dJDMinimum, minimum);
+        EXPECT_EQ(v.m_dJDMinimumHel, minimumHel);
+        EXPECT_EQ(v.m_fMinMag[0], minMag);
+        if (c.maximumTimed) {
+            EXPECT_NE(v.m_dJDMaximum, maximum);
+            EXPECT_GE(v.m_dJDMaximum, kStart);
+            EXPECT_LE(v.m_dJDMaximum, kStart + 0.1 * (kCount - 1));
+        } else {
+            EXPECT_EQ(v.m_dJDMaximum, maximum);
+        }
     }
 }
 

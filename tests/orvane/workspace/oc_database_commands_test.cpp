@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -244,4 +245,49 @@ TEST_F(DatabaseCommands, SaveOnAFullDiskLeavesTheDatabaseAndTheNextSaveWritesThe
     host.verifyDone();
     EXPECT_EQ(platform::readWholeFile(path),
               std::string(kDatabaseFile) + "2460100.6789\t4\tX\tX\tAgerer private\tMINp\t\t\r\n");
+}
+
+// The finders time on the curve's own times. On the geocentric sample (with the star's coordinates) the minimum
+// that "Find Minima" shows goes into the database as its heliocentric time; without coordinates the save says
+// why it writes no record instead of writing the geocentric time as heliocentric.
+TEST(DatabaseCommandsOnTheSample, AFinderMinimumOfGeocentricDataIsSavedHeliocentric) {
+    for (const bool coordinates : {true, false}) {
+        SCOPED_TRACE(coordinates);
+        testing_support::OCListWindow w("MINIMA_LcDB");
+        CPeriodView& v = w.view();
+        platform::copyText(v.m_szObserverName, sizeof v.m_szObserverName, "Agerer");
+        const std::string sample = w.folder.file("Result_Cyg_SynEA_2024-08-10.txt");
+        std::filesystem::copy_file(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt", sample);
+        w.host.answerFileDialog({sample});
+        ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+        ASSERT_EQ(v.m_nHJD, 0);
+        if (!coordinates) v.m_nRAh = 0, v.m_fRAmin = 0, v.m_fDEdeg = 0;
+        w.host.answerDialog(135,
+                            {platform::DialogStep::setText(1080, "12.0 14.0 -1 1.0 10"), platform::DialogStep::ok()});
+        ASSERT_TRUE(w.app.routeCommand(kFindMinima));
+        ASSERT_GE(v.m_nMinFound, 1);
+        const double found = v.m_dFoundMinJD[1];
+        EXPECT_EQ(v.m_dJDMinimum, found);
+        if (coordinates) {
+            EXPECT_NEAR(v.m_dJDMinimumHel, v.HeliocentricJD(found), 1e-9);
+            EXPECT_GT(std::fabs(v.m_dJDMinimumHel - found), 4 / 1440.0);
+        } else {
+            EXPECT_EQ(v.m_dJDMinimumHel, 0);
+        }
+
+        const std::string path = w.folder.write("MINIMA_LcDB/CygSynEA.txt", kDatabaseFile);
+        w.host.answerMessage("Star not found in GCVS", "Search file directly?", IDYES);
+        ASSERT_TRUE(w.app.routeCommand(kOcReadLcdb));
+        ASSERT_EQ(v.m_strLcdbFile, path);
+        w.host.answerMessage(path, "Neues MinMax in Datenbak speichern?", IDYES);
+        if (!coordinates)
+            w.host.answerMessage("hat keine heliozentrische Zeit: die Daten sind geozentrisch", "Nicht gespeichert", 1);
+        ASSERT_TRUE(w.app.routeCommand(kOcSaveLcdb));
+        w.host.verifyDone();
+        const std::string expected =
+            coordinates ? std::string(kDatabaseFile) +
+                              platform::format("%.4f\t4\tX\tX\tAgerer private\tMINp\t\t\r\n", v.m_dJDMinimumHel)
+                        : std::string(kDatabaseFile);
+        EXPECT_EQ(platform::readWholeFile(path), expected);
+    }
 }

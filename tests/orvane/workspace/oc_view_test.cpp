@@ -200,3 +200,34 @@ TEST_F(OCView, TheSearchPanelsKeepTheirTextsClearOfTheListTheFrameAndEachOther) 
         }
     }
 }
+
+// The scale of the B-R period panel (its largest residual, half of it and zero) stands within the 1400 columns
+// that the pictures of the view hold ("Speichern als BMP", the PNG of the report), beside its frame's right edge.
+TEST_F(OCView, ThePeriodPanelsScaleStandsWithinThePicturesOfTheView) {
+    std::vector<int> cycles;
+    for (int n = 0; n < 40; ++n) cycles.push_back(3 * n);
+    Load(cycles);
+    CPeriodView& v = view();
+    for (int i = 0; i < 400; ++i) v.m_dSearchResidual[i] = 0.2 + 0.1 * std::sin(i / 30.0);
+    v.m_nBlazhkoMode = 0;
+    v.m_bSearchPanel = 1;
+    const RecordingCanvas canvas = Paint();
+    double scale = 0;
+    for (int i = 0; i < 400; ++i) scale = std::max(scale, v.m_dSearchResidual[i]);
+    const std::vector<std::string> labels = {platform::format("%5.4f", scale), platform::format("%5.4f", scale / 2),
+                                             "0"};
+    const int heights[] = {100, 400, 700};
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        SCOPED_TRACE(labels[k]);
+        bool found = false;
+        for (const testing_support::TextBox& t : testing_support::TextBoxes(canvas)) {
+            if (t.text != labels[k] || t.box.left < 1000) continue;
+            found = true;
+            EXPECT_LE(t.box.right, 1400);
+            EXPECT_GT(t.box.right, 1300); // at the right edge, clear of the diagram's band labels
+            EXPECT_LE(std::abs((t.box.top + t.box.bottom) / 2 - heights[k]), 20);
+        }
+        EXPECT_TRUE(found);
+    }
+    EXPECT_EQ(testing_support::OverlappingTexts(canvas), std::vector<std::string>{});
+}

@@ -122,6 +122,7 @@ TEST_F(PhaseDrawing, AFoldOfPartialCurvesWritesNoResultsBeforeItsFirstPoint) {
     view().m_nHJD = 0;
     view().m_dJDMinimum = kEpoch + 3.6;
     view().m_dJDMinimumHel = kEpoch + 3.604;
+    host.answerMessage("Die geladene Lichtkurve (3 Messwerte) wird geleert", "View Convolution (new)", platform::IDYES);
     ASSERT_TRUE(app.routeCommand(kViewPartFold));
     EXPECT_EQ(view().m_nPointsRead, 0);
     RecordingCanvas canvas = Paint(view());

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orvane/app/command_ids.h"
+#include "platform/recording_canvas.h"
 #include "tests/support/orvane_window.h"
 
 using namespace orvane;
@@ -69,6 +70,7 @@ TEST(ViewModes, FoldCommandsSetThePhaseViewAndHelpModeOpensTheTopicInstead) {
     EXPECT_EQ(v.m_strMethodNote, "Faltung von Lichtkurven");
     EXPECT_EQ(v.m_nPoints, 30);
 
+    orvane.host.answerMessage("Die geladene Lichtkurve", "View Convolution (new)", platform::IDYES);
     orvane.app.routeCommand(kViewPartFold);
     EXPECT_EQ(v.m_nPoints, 0);
     EXPECT_EQ(v.m_nDataSet, 0);
@@ -84,6 +86,69 @@ TEST(ViewModes, FoldCommandsSetThePhaseViewAndHelpModeOpensTheTopicInstead) {
     EXPECT_EQ(v.m_bHelpMode, 0);
     ASSERT_EQ(orvane.host.processes().size(), 1u);
     EXPECT_EQ(orvane.host.processes()[0].arguments[0], orvane.folder.path() + "Help/Hilfe_Faltung.rtf");
+}
+
+// "View Convolution (new)" empties the model: it asks first when a curve is loaded, and No keeps the curve and
+// its fit. An emptied model, and one that an O-C read emptied, shows no values of the curve before nor the
+// scan starts in the light-curve view (key L): no begin and end of the data, no counts of the old points, no
+// Fourier statistics or curve, no time axis.
+TEST(ViewModes, EmptyingTheCurveAsksAndAnEmptyModelShowsNoValuesOfIt) {
+    const auto paint = [](CPeriodView& v) {
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.OnDraw(canvas);
+        return canvas;
+    };
+    const auto expectNothingOfACurve = [](const platform::RecordingCanvas& canvas) {
+        for (const char* text : {"LK-JDbegin", "LK-JDende", "JDende-JDbegin", "JDFehlerSimple", "Mittlere Fehler",
+                                 "Fourier Approx.", "AnzValid= 3", "AnzValid= 4"})
+            EXPECT_EQ(canvas.findText(text), nullptr) << text;
+        // Neither time labels under the plot box nor strokes of a curve inside it.
+        for (const auto* t : canvas.texts())
+            EXPECT_FALSE(t->logical[0].y == 610 && t->logical[0].x > 100 && t->logical[0].x < 1100) << t->text;
+        EXPECT_TRUE(canvas.ofKind(platform::RecordingCanvas::Kind::Polyline).empty());
+    };
+    for (const bool byOC : {false, true}) {
+        SCOPED_TRACE(byOC ? "O-C read" : "View Convolution (new)");
+        OrvaneWindow orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
+        ASSERT_TRUE(orvane.app.routeCommand(kOpenResult));
+        ASSERT_TRUE(orvane.app.routeCommand(kFourierApproximation));
+        const int points = v.m_nPoints;
+        ASSERT_GT(points, 300);
+        ASSERT_NE(paint(v).findText("JDFehlerSimple"), nullptr);
+
+        if (byOC) {
+            orvane.host.answerMessage("Erste Zeile wird überlesen", "B-R-Diagramm Datenstrukur", platform::IDOK);
+            orvane.host.answerFileDialog({std::string(SAMPLES_DIR) + "/OC_Cyg_SynEA_minima.txt"});
+            ASSERT_TRUE(orvane.app.routeCommand(kOcReadJDFirst));
+            ASSERT_EQ(v.m_nPoints, 0); // the O-C reader empties the curve
+            ASSERT_TRUE(orvane.app.routeCommand(kOcViewLightCurve));
+        } else {
+            // No keeps the curve, its view and its fit.
+            orvane.host.answerMessage("Die geladene Lichtkurve", "View Convolution (new)", platform::IDNO);
+            ASSERT_TRUE(orvane.app.routeCommand(kViewPartFold));
+            orvane.host.verifyDone();
+            EXPECT_EQ(v.m_nPoints, points);
+            EXPECT_EQ(v.m_bLightCurveView, 1);
+            EXPECT_EQ(v.m_bColouredFold, 0);
+            EXPECT_EQ(v.m_nFourierMode, 1);
+            orvane.host.answerMessage("Die geladene Lichtkurve", "View Convolution (new)", platform::IDYES);
+            ASSERT_TRUE(orvane.app.routeCommand(kViewPartFold));
+            orvane.host.verifyDone();
+            EXPECT_EQ(v.m_nPoints, 0);
+            ASSERT_TRUE(orvane.app.routeCommand(kViewLightCurve));
+            // An empty model asks nothing.
+            ASSERT_TRUE(orvane.app.routeCommand(kViewPartFold));
+            orvane.host.verifyDone();
+            ASSERT_TRUE(orvane.app.routeCommand(kViewLightCurve));
+        }
+        orvane.host.verifyDone();
+        const platform::RecordingCanvas canvas = paint(v);
+        expectNothingOfACurve(canvas);
+        EXPECT_NE(canvas.findText("AnzValid= 0 von 0"), nullptr);
+    }
 }
 
 TEST(ViewModes, FoldToLightCurveMovesEveryPointIntoTheMiddleCycleAndKeepsSwitchedOffPointsOff) {
