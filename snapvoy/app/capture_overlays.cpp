@@ -87,10 +87,11 @@ void TCaptureRectForm::mousePressEvent(QMouseEvent* event) {
     FDragRect = {p.x, p.y, p.x, p.y};
     FSelRect = FDragRect;
     dragging_ = event->button() == Qt::LeftButton;
+    started_ = true;
 }
 
 void TCaptureRectForm::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton)) return;
+    if (!started_ || !(event->buttons() & Qt::LeftButton)) return;
     EraseFrame();
     const Point p = pointOf(event);
     FDragRect.right = p.x;
@@ -102,7 +103,8 @@ void TCaptureRectForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TCaptureRectForm::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
+    // A button held since before the overlay showed has no start point here: its release selects nothing.
+    if (event->button() != Qt::LeftButton || !started_) return;
     const Point p = pointOf(event);
     FDragRect.right = p.x;
     FDragRect.bottom = p.y;

@@ -186,6 +186,27 @@ TEST_F(X11Capture, RectangleDraggedInAnyDirectionIsCutFromTheFrozenScreen) {
     }
 }
 
+// A button pressed before the overlay showed (during the delay) and released on it selects nothing: the overlay
+// stays for the drag the user makes then.
+TEST_F(X11Capture, AReleaseWithoutAPressOnTheRectangleOverlayLeavesItOpen) {
+    const QRect part = window->geometry().adjusted(40, 30, -60, -50);
+    OnOverlay dragging("Capture Rect", [&](QWidget* overlay) {
+        const QPoint inside = overlay->mapFromGlobal(window->geometry().center());
+        const QPoint global = overlay->mapToGlobal(inside);
+        QMouseEvent move(QEvent::MouseMove, inside, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(overlay, &move);
+        QCoreApplication::sendEvent(overlay, &release);
+        if (overlay->isVisible())
+            drag(overlay, overlay->mapFromGlobal(part.topLeft()),
+                 overlay->mapFromGlobal(part.bottomRight() + QPoint(1, 1)));
+    });
+    const std::optional<QImage> shot = capture.CaptureRect();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(snapvoy_test::samePixels(*shot, expected->copy(part.translated(-window->pos()))))
+        << shot->width() << " x " << shot->height();
+}
+
 TEST_F(X11Capture, AutoPutsTheCaptureOnTheClipboard) {
     capture.Auto = true;
     int notified = 0;

@@ -36,8 +36,7 @@ QImage rootPixels(const QRect& rect) {
                             nullptr),
         &std::free);
     if (!reply || reply->depth != 24) return {};
-    return QImage(xcb_get_image_data(reply.get()), rect.width(), rect.height(), rect.width() * 4,
-                  QImage::Format_RGB32)
+    return QImage(xcb_get_image_data(reply.get()), rect.width(), rect.height(), rect.width() * 4, QImage::Format_RGB32)
         .copy();
 }
 
@@ -58,7 +57,8 @@ public:
         QImage pattern(qCeil(width() * ratio), qCeil(height() * ratio), QImage::Format_RGB32);
         for (int y = 0; y < pattern.height(); ++y) {
             auto* row = reinterpret_cast<QRgb*>(pattern.scanLine(y));
-            for (int x = 0; x < pattern.width(); ++x) row[x] = qRgb((x * 37) & 255, (y * 53) & 255, (x * 11 + y * 7) & 255);
+            for (int x = 0; x < pattern.width(); ++x)
+                row[x] = qRgb((x * 37) & 255, (y * 53) & 255, (x * 11 + y * 7) & 255);
         }
         pattern.setDevicePixelRatio(ratio);
         QPainter(this).drawImage(QPoint(0, 0), pattern);
@@ -86,8 +86,8 @@ protected:
 DevicePattern* X11RootPixels::pattern = nullptr;
 
 TEST_F(X11RootPixels, RectanglesOfAnyPositionAndSizeAreTheRootsPixels) {
-    for (const QRect& rect : {QRect(151, 181, 200, 150), QRect(100, 100, 301, 201), QRect(7, 11, 13, 17),
-                              QRect(1, 0, 1279, 1024)}) {
+    for (const QRect& rect :
+         {QRect(151, 181, 200, 150), QRect(100, 100, 301, 201), QRect(7, 11, 13, 17), QRect(1, 0, 1279, 1024)}) {
         const QImage root = rootPixels(rect);
         ASSERT_FALSE(root.isNull());
         EXPECT_TRUE(samePixels(grabRoot(rect), root))
