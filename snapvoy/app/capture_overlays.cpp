@@ -72,7 +72,12 @@ TCaptureObjectForm::TCaptureObjectForm(const QRect& screen, const QImage& screen
     setCursor(pointingHandCursor());
 }
 
-void TCaptureObjectForm::mouseReleaseEvent(QMouseEvent*) { accept(); }
+void TCaptureObjectForm::mousePressEvent(QMouseEvent*) { pressed_ = true; }
+
+// A button held since before the overlay showed picks nothing: only a click on the overlay does.
+void TCaptureObjectForm::mouseReleaseEvent(QMouseEvent*) {
+    if (pressed_) accept();
+}
 
 TCaptureRectForm::TCaptureRectForm(const QRect& screen, const QImage& screenShot)
     : CaptureOverlay(screen, screenShot, "Capture Rect") {

@@ -25,13 +25,18 @@ protected:
     QImage FScreenShot;
 };
 
-// Picks a window: any button's release closes it with OK; the capture then takes the window under the pointer.
+// Picks a window: any button's release after a press on it closes it with OK; the capture then takes the window
+// under the pointer.
 class TCaptureObjectForm : public CaptureOverlay {
 public:
     TCaptureObjectForm(const QRect& screen, const QImage& screenShot);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
 };
 
 // Drags a rectangle on the frozen screen. The left release selects the dragged part of the screenshot and

@@ -158,12 +158,30 @@ TEST_F(X11Capture, ObjectIsTheDeepestWindowUnderThePointer) {
     for (const Case& c : {Case{{20, 20}, QRect(0, 0, 200, 150)}, Case{{130, 100}, QRect(120, 90, 60, 30)}}) {
         QCursor::setPos(window->mapToGlobal(c.at));
         OnOverlay release("Capture Object", [](QWidget* overlay) {
+            post(overlay, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
             post(overlay, QEvent::MouseButtonRelease, {5, 5}, Qt::RightButton, Qt::NoButton);
         });
         const std::optional<QImage> shot = capture.CaptureObject();
         ASSERT_TRUE(shot);
         EXPECT_TRUE(snapvoy_test::samePixels(*shot, expected->copy(c.part))) << c.at.x();
     }
+}
+
+// The same for the object overlay: only a click on it picks the window, under the pointer where the click was.
+TEST_F(X11Capture, AReleaseWithoutAPressOnTheObjectOverlayLeavesItOpen) {
+    QCursor::setPos(window->mapToGlobal(QPoint(20, 20)));
+    OnOverlay clicking("Capture Object", [&](QWidget* overlay) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(overlay->mapToGlobal(QPoint(5, 5))),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(overlay, &release);
+        if (!overlay->isVisible()) return;
+        QCursor::setPos(window->mapToGlobal(QPoint(130, 100)));
+        click(overlay, {5, 5});
+    });
+    const std::optional<QImage> shot = capture.CaptureObject();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(snapvoy_test::samePixels(*shot, expected->copy(QRect(120, 90, 60, 30))))
+        << shot->width() << " x " << shot->height();
 }
 
 TEST_F(X11Capture, RectangleDraggedInAnyDirectionIsCutFromTheFrozenScreen) {
