@@ -116,9 +116,12 @@ void TCaptureRectForm::mouseReleaseEvent(QMouseEvent* event) {
     FSelRect = FDragRect;
     EraseFrame();
     dragging_ = false;
-    const std::optional<Rect> cut =
+    const std::optional<Rect> drag =
         selectionFromDrag({FDragRect.left, FDragRect.top}, {FDragRect.right, FDragRect.bottom}, {width(), height()},
                           FScreenShot.devicePixelRatio());
+    // On a screen scaled by a fraction the overlay's rounded size can pass the screenshot by a pixel.
+    const std::optional<Rect> cut =
+        drag ? clipToBounds(*drag, {0, 0, FScreenShot.width(), FScreenShot.height()}) : std::nullopt;
     if (!cut) {
         reject(); // nothing selected: a cancel, which keeps the last picture and the clipboard
         return;

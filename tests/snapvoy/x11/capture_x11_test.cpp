@@ -22,9 +22,14 @@
 #include "snapvoy/app/screen_capture.h"
 #include "snapvoy/app/x11_windows.h"
 #include "tests/snapvoy/test_pictures.h"
+#include "tests/snapvoy/x11/overlay_input.h"
 #include "tests/support/test_host.h"
 
 using namespace snapvoy;
+using snapvoy_test::click;
+using snapvoy_test::drag;
+using snapvoy_test::OnOverlay;
+using snapvoy_test::post;
 
 namespace {
 
@@ -58,46 +63,6 @@ bool waitFor(const std::function<bool()>& condition) {
     QDeadlineTimer deadline(10000);
     while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     return condition();
-}
-
-// Runs the action on the overlay with this caption once it is shown (a modal loop runs then).
-class OnOverlay : public QObject {
-public:
-    OnOverlay(const QString& caption, std::function<void(QWidget*)> action)
-        : caption_(caption), action_(std::move(action)) {
-        qApp->installEventFilter(this);
-    }
-    ~OnOverlay() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Show && object->objectName() == caption_ && !done_) {
-            done_ = true;
-            auto* overlay = static_cast<QWidget*>(object);
-            QTimer::singleShot(0, overlay, [this, overlay] { action_(overlay); });
-        }
-        return false;
-    }
-
-private:
-    QString caption_;
-    std::function<void(QWidget*)> action_;
-    bool done_ = false;
-};
-
-void post(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QCoreApplication::postEvent(
-        target, new QMouseEvent(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier));
-}
-
-void drag(QWidget* overlay, QPoint from, QPoint to) {
-    post(overlay, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    post(overlay, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    post(overlay, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    post(overlay, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
-
-void click(QWidget* overlay, QPoint at) {
-    post(overlay, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    post(overlay, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
 class X11Capture : public ::testing::Test {

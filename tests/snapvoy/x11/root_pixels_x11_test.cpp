@@ -16,6 +16,7 @@
 
 #include "snapvoy/app/screen_capture.h"
 #include "snapvoy/app/x11_windows.h"
+#include "tests/snapvoy/x11/overlay_input.h"
 #include "tests/support/test_host.h"
 
 using namespace snapvoy;
@@ -106,6 +107,25 @@ TEST_F(X11RootPixels, TheDesktopIsTheWholeScreenPixelForPixel) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->size(), QSize(1280, 1024)) << "at ratio " << qApp->devicePixelRatio();
     EXPECT_TRUE(samePixels(*shot, rootPixels(QRect(0, 0, 1280, 1024))));
+}
+
+// A drag that ends beyond the overlay (on a screen beside it) stops at the screen's edge: the picture is the
+// screen's pixels up to its last row and column, none added.
+TEST_F(X11RootPixels, ADragBeyondTheRectangleOverlayStopsAtTheScreensEdge) {
+    testing_support::TestHost host;
+    TQelScreenCapture capture(host);
+    capture.Minimize = false;
+    capture.Delay = 0;
+    capture.Auto = false;
+    snapvoy_test::OnOverlay dragging("Capture Rect", [](QWidget* overlay) {
+        snapvoy_test::drag(overlay, {100, 100}, {5000, 5000});
+    });
+    const std::optional<QImage> shot = capture.CaptureRect();
+    ASSERT_TRUE(shot);
+    const int start = qRound(100 * qApp->devicePixelRatio());
+    const QRect part(start, start, 1280 - start, 1024 - start);
+    EXPECT_TRUE(samePixels(*shot, rootPixels(part)))
+        << "at ratio " << qApp->devicePixelRatio() << ": " << shot->width() << " x " << shot->height();
 }
 
 } // namespace
