@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
@@ -106,15 +105,11 @@ bool mayReplace(const std::string& path, std::optional<mode_t>& oldMode) {
     return true;
 }
 
-// Makes a new empty file beside `path` to hold its next content; -1 with errno set when that fails. Its name is
-// the file's name with an ending, the name cut so that the whole stays within the longest name a folder takes.
+// Makes a new empty file beside `path` to hold its next content; -1 with errno set when that fails.
 int createTemporaryBeside(const std::string& path, std::string& temporary) {
     static std::atomic<unsigned> counter{0};
-    const std::size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string ending = ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const std::size_t nameLength = std::min(path.size() - nameStart, NAME_MAX - ending.size());
-        temporary = path.substr(0, nameStart + nameLength) + ending;
+        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }

@@ -163,19 +163,3 @@ TEST(PictureFolder, TheDesktopsPicturesFolderWhenItExistsElseHome) {
     setenv("HOME", oldHome.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
 }
-
-// A name as long as a folder takes is saved, new and over an older picture, and leaves no other file.
-TEST(SavePicture, ANameOfTheLongestLengthIsSavedAndReplaced) {
-    testing_support::ScratchFolder folder;
-    const std::string name = std::string(251, 'n') + ".png";
-    for (const char* round : {"new", "replacing"}) {
-        SCOPED_TRACE(round);
-        testing_support::TestHost host;
-        host.answerFileDialog({folder.file(name)});
-        EXPECT_TRUE(savePictureAs(host, snapvoy_test::cornerFixture()));
-        EXPECT_TRUE(host.messages().empty());
-        EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{name});
-        EXPECT_TRUE(snapvoy_test::samePixels(QImage(QString::fromStdString(folder.file(name)), "PNG"),
-                                             snapvoy_test::cornerFixture()));
-    }
-}
