@@ -72,7 +72,12 @@ TCaptureObjectForm::TCaptureObjectForm(const QRect& screen, const QImage& screen
     setCursor(pointingHandCursor());
 }
 
-void TCaptureObjectForm::mouseReleaseEvent(QMouseEvent*) { accept(); }
+void TCaptureObjectForm::mousePressEvent(QMouseEvent*) { pressed_ = true; }
+
+// A button held since before the overlay showed picks nothing: only a click on the overlay does.
+void TCaptureObjectForm::mouseReleaseEvent(QMouseEvent*) {
+    if (pressed_) accept();
+}
 
 TCaptureRectForm::TCaptureRectForm(const QRect& screen, const QImage& screenShot)
     : CaptureOverlay(screen, screenShot, "Capture Rect") {
@@ -87,10 +92,11 @@ void TCaptureRectForm::mousePressEvent(QMouseEvent* event) {
     FDragRect = {p.x, p.y, p.x, p.y};
     FSelRect = FDragRect;
     dragging_ = event->button() == Qt::LeftButton;
+    started_ = true;
 }
 
 void TCaptureRectForm::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton)) return;
+    if (!started_ || !(event->buttons() & Qt::LeftButton)) return;
     EraseFrame();
     const Point p = pointOf(event);
     FDragRect.right = p.x;
@@ -102,16 +108,20 @@ void TCaptureRectForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TCaptureRectForm::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
+    // A button held since before the overlay showed has no start point here: its release selects nothing.
+    if (event->button() != Qt::LeftButton || !started_) return;
     const Point p = pointOf(event);
     FDragRect.right = p.x;
     FDragRect.bottom = p.y;
     FSelRect = FDragRect;
     EraseFrame();
     dragging_ = false;
-    const std::optional<Rect> cut =
+    const std::optional<Rect> drag =
         selectionFromDrag({FDragRect.left, FDragRect.top}, {FDragRect.right, FDragRect.bottom}, {width(), height()},
                           FScreenShot.devicePixelRatio());
+    // On a screen scaled by a fraction the overlay's rounded size can pass the screenshot by a pixel.
+    const std::optional<Rect> cut =
+        drag ? clipToBounds(*drag, {0, 0, FScreenShot.width(), FScreenShot.height()}) : std::nullopt;
     if (!cut) {
         reject(); // nothing selected: a cancel, which keeps the last picture and the clipboard
         return;

@@ -25,17 +25,23 @@ protected:
     QImage FScreenShot;
 };
 
-// Picks a window: any button's release closes it with OK; the capture then takes the window under the pointer.
+// Picks a window: any button's release after a press on it closes it with OK; the capture then takes the window
+// under the pointer.
 class TCaptureObjectForm : public CaptureOverlay {
 public:
     TCaptureObjectForm(const QRect& screen, const QImage& screenShot);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
 };
 
 // Drags a rectangle on the frozen screen. The left release selects the dragged part of the screenshot and
-// closes with OK; a click or a drag of zero width or height closes without OK.
+// closes with OK; a click or a drag of zero width or height closes without OK; a release without a press on
+// the overlay is ignored.
 class TCaptureRectForm : public CaptureOverlay {
 public:
     TCaptureRectForm(const QRect& screen, const QImage& screenShot);
@@ -60,6 +66,7 @@ private:
     QTimer Timer1;
     unsigned char FramePhase = 0x80;
     bool dragging_ = false;
+    bool started_ = false; // a press on the overlay has set the start of the drag
 };
 
 } // namespace snapvoy

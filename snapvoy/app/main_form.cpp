@@ -235,7 +235,7 @@ void TMainForm::FileOpen1Execute() {
     request.defaultExtension = "bmp";
     const std::vector<std::string> chosen = host_.fileDialog(request);
     if (!chosen.empty()) {
-        const std::string path = host_.resolvePath(chosen.front());
+        const std::string path = chosenFilePath(host_, chosen.front());
         if (std::optional<QImage> picture = openBitmap(host_, path)) {
             TMDIChild* child = CreateChildWindow(QString::fromStdString(path));
             child->setPicture(*picture);

@@ -79,7 +79,7 @@ bool savePictureTo(platform::Host& host, const QImage& picture, const std::strin
         host.messageBox("Nothing to save: the picture is empty.", {}, platform::Buttons::Ok, platform::Icon::Warning);
         return false;
     }
-    const SaveTarget target = saveTargetFor(host.resolvePath(chosenPath));
+    const SaveTarget target = saveTargetFor(chosenFilePath(host, chosenPath));
     if (target.format == PictureFormat::Unknown) {
         host.messageBox(platform::format("\"%s\" was not saved: snapvoy saves pictures as %s files.",
                                          target.path.c_str(), knownSaveExtensions()),
@@ -110,6 +110,10 @@ std::optional<QImage> openBitmap(platform::Host& host, const std::string& path) 
         return std::nullopt;
     }
     return picture;
+}
+
+std::string chosenFilePath(const platform::Host& host, const std::string& chosen) {
+    return !chosen.empty() && chosen.front() == '/' ? chosen : host.resolvePath(chosen);
 }
 
 std::string pictureFolder() {

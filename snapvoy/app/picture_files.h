@@ -30,6 +30,10 @@ bool savePictureAs(platform::Host& host, const QImage& picture);
 // Writes the picture under a name that the user chose; the part of savePictureAs after its dialog.
 bool savePictureTo(platform::Host& host, const QImage& picture, const std::string& chosenPath);
 
+// The path of a name that a file dialog gave: an absolute one as it is, since a backslash is an ordinary
+// character of a name here; a bare name in the current folder.
+std::string chosenFilePath(const platform::Host& host, const std::string& chosen);
+
 // Where the file dialogs start: the user's pictures folder (the desktop's, such as ~/Pictures or ~/Bilder) when
 // it exists, else the home folder.
 std::string pictureFolder();

@@ -139,14 +139,14 @@ QImage grabRoot(const QRect& rect) {
         {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()},
         {bounds->left(), bounds->top(), bounds->left() + bounds->width(), bounds->top() + bounds->height()});
     if (!cut) return {};
-    // The grab counts device-independent pixels and returns device pixels.
-    const qreal ratio = screen->devicePixelRatio();
-    const QPixmap pixmap = screen->grabWindow(rootWindow(c), qRound(cut->left / ratio), qRound(cut->top / ratio),
-                                              qRound(cut->width() / ratio), qRound(cut->height() / ratio));
+    // A part of the root would be named in device-independent pixels, which on a scaled screen cannot name
+    // every device pixel: the whole root comes in device pixels and the part is cut from it.
+    const QPixmap pixmap = screen->grabWindow(rootWindow(c));
     if (pixmap.isNull()) return {};
     QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
-    return image;
+    if (image.width() < cut->right || image.height() < cut->bottom) return {};
+    return image.copy(cut->left, cut->top, cut->width(), cut->height());
 }
 
 } // namespace snapvoy

@@ -12,6 +12,9 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "snapvoy/app/main_form.h"
 #include "snapvoy/app/screen_capture.h"
@@ -181,4 +184,27 @@ TEST(MainForm, SaveAsWritesTheActiveChildsPicture) {
     f.form.FileSaveAs1Execute();
     QImage back(QString::fromStdString(folder.file("out.png")), "PNG");
     EXPECT_TRUE(snapvoy_test::samePixels(back, snapvoy_test::cornerFixture()));
+}
+
+// On Linux a backslash is an ordinary character of a file name: the name chosen in the dialog is the file
+// written and opened, and the file in a folder of the name before the backslash stays as it was.
+TEST(MainForm, ANameWithABackslashIsSavedAndOpenedAsChosen) {
+    Form f;
+    testing_support::ScratchFolder folder;
+    std::filesystem::create_directory(folder.file("a"));
+    const std::string other = folder.write("a/b.bmp", "older picture");
+    const std::string chosen = folder.file("a\\b.bmp");
+    f.form.CreateChildWindow("picture")->setPicture(snapvoy_test::cornerFixture());
+    f.host.answerFileDialog({chosen});
+    f.form.FileSaveAs1Execute();
+    EXPECT_TRUE(f.host.messages().empty());
+    EXPECT_TRUE(snapvoy_test::samePixels(QImage(QString::fromStdString(chosen), "BMP"), snapvoy_test::cornerFixture()));
+    std::ifstream in(other);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == "older picture") << "a/b.bmp was replaced";
+
+    f.host.answerFileDialog({chosen});
+    f.form.FileOpen1Execute();
+    ASSERT_EQ(f.form.mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(f.form.activeChild()->windowTitle().toStdString(), chosen);
+    EXPECT_TRUE(snapvoy_test::samePixels(f.form.activeChild()->picture(), snapvoy_test::cornerFixture()));
 }

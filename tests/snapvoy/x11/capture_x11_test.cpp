@@ -22,9 +22,14 @@
 #include "snapvoy/app/screen_capture.h"
 #include "snapvoy/app/x11_windows.h"
 #include "tests/snapvoy/test_pictures.h"
+#include "tests/snapvoy/x11/overlay_input.h"
 #include "tests/support/test_host.h"
 
 using namespace snapvoy;
+using snapvoy_test::click;
+using snapvoy_test::drag;
+using snapvoy_test::OnOverlay;
+using snapvoy_test::post;
 
 namespace {
 
@@ -58,46 +63,6 @@ bool waitFor(const std::function<bool()>& condition) {
     QDeadlineTimer deadline(10000);
     while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     return condition();
-}
-
-// Runs the action on the overlay with this caption once it is shown (a modal loop runs then).
-class OnOverlay : public QObject {
-public:
-    OnOverlay(const QString& caption, std::function<void(QWidget*)> action)
-        : caption_(caption), action_(std::move(action)) {
-        qApp->installEventFilter(this);
-    }
-    ~OnOverlay() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::Show && object->objectName() == caption_ && !done_) {
-            done_ = true;
-            auto* overlay = static_cast<QWidget*>(object);
-            QTimer::singleShot(0, overlay, [this, overlay] { action_(overlay); });
-        }
-        return false;
-    }
-
-private:
-    QString caption_;
-    std::function<void(QWidget*)> action_;
-    bool done_ = false;
-};
-
-void post(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QCoreApplication::postEvent(
-        target, new QMouseEvent(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier));
-}
-
-void drag(QWidget* overlay, QPoint from, QPoint to) {
-    post(overlay, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    post(overlay, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-    post(overlay, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    post(overlay, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
-
-void click(QWidget* overlay, QPoint at) {
-    post(overlay, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    post(overlay, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
 class X11Capture : public ::testing::Test {
@@ -158,12 +123,30 @@ TEST_F(X11Capture, ObjectIsTheDeepestWindowUnderThePointer) {
     for (const Case& c : {Case{{20, 20}, QRect(0, 0, 200, 150)}, Case{{130, 100}, QRect(120, 90, 60, 30)}}) {
         QCursor::setPos(window->mapToGlobal(c.at));
         OnOverlay release("Capture Object", [](QWidget* overlay) {
+            post(overlay, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
             post(overlay, QEvent::MouseButtonRelease, {5, 5}, Qt::RightButton, Qt::NoButton);
         });
         const std::optional<QImage> shot = capture.CaptureObject();
         ASSERT_TRUE(shot);
         EXPECT_TRUE(snapvoy_test::samePixels(*shot, expected->copy(c.part))) << c.at.x();
     }
+}
+
+// The same for the object overlay: only a click on it picks the window, under the pointer where the click was.
+TEST_F(X11Capture, AReleaseWithoutAPressOnTheObjectOverlayLeavesItOpen) {
+    QCursor::setPos(window->mapToGlobal(QPoint(20, 20)));
+    OnOverlay clicking("Capture Object", [&](QWidget* overlay) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(overlay->mapToGlobal(QPoint(5, 5))),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(overlay, &release);
+        if (!overlay->isVisible()) return;
+        QCursor::setPos(window->mapToGlobal(QPoint(130, 100)));
+        click(overlay, {5, 5});
+    });
+    const std::optional<QImage> shot = capture.CaptureObject();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(snapvoy_test::samePixels(*shot, expected->copy(QRect(120, 90, 60, 30))))
+        << shot->width() << " x " << shot->height();
 }
 
 TEST_F(X11Capture, RectangleDraggedInAnyDirectionIsCutFromTheFrozenScreen) {
@@ -184,6 +167,27 @@ TEST_F(X11Capture, RectangleDraggedInAnyDirectionIsCutFromTheFrozenScreen) {
         EXPECT_TRUE(snapvoy_test::samePixels(*shot, expected->copy(part.translated(-window->pos()))))
             << "from " << corner[0].x() << "," << corner[0].y();
     }
+}
+
+// A button pressed before the overlay showed (during the delay) and released on it selects nothing: the overlay
+// stays for the drag the user makes then.
+TEST_F(X11Capture, AReleaseWithoutAPressOnTheRectangleOverlayLeavesItOpen) {
+    const QRect part = window->geometry().adjusted(40, 30, -60, -50);
+    OnOverlay dragging("Capture Rect", [&](QWidget* overlay) {
+        const QPoint inside = overlay->mapFromGlobal(window->geometry().center());
+        const QPoint global = overlay->mapToGlobal(inside);
+        QMouseEvent move(QEvent::MouseMove, inside, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(overlay, &move);
+        QCoreApplication::sendEvent(overlay, &release);
+        if (overlay->isVisible())
+            drag(overlay, overlay->mapFromGlobal(part.topLeft()),
+                 overlay->mapFromGlobal(part.bottomRight() + QPoint(1, 1)));
+    });
+    const std::optional<QImage> shot = capture.CaptureRect();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(snapvoy_test::samePixels(*shot, expected->copy(part.translated(-window->pos()))))
+        << shot->width() << " x " << shot->height();
 }
 
 TEST_F(X11Capture, AutoPutsTheCaptureOnTheClipboard) {
