@@ -79,7 +79,8 @@ std::vector<Fixture> MakeFixtures() {
     f.push_back({"field16.fit", Fits(16)});
     f.push_back({"field32.fit", Fits(32)});
     f.push_back({"fieldfloat.fits", Fits(-32)});
-    f.push_back({"sensor.pgm", sensorPgm(kWidth, kHeight, [](int x, int y) { return static_cast<int>(60000 * Sky(x, y)); })});
+    f.push_back(
+        {"sensor.pgm", sensorPgm(kWidth, kHeight, [](int x, int y) { return static_cast<int>(60000 * Sky(x, y)); })});
     std::mt19937 random(7);
     for (int k = 0; k < 3; ++k) f.push_back({platform::format("V1234Cyg_%03d.fit", k + 1), SeriesPicture(k, random)});
     f.push_back({"settings_V1234Cyg.txt", kSeriesSettings});
@@ -147,7 +148,8 @@ void CheckPlanes(const sequence_fuzz::Sequence& sequence, const CBrelmoView& v) 
                 ok = ok && r >= 0 && r <= range.others && g >= 0 && g <= range.others;
             }
             if (!ok) {
-                sequence.fail("planes", platform::format("the planes hold values of the picture's depth (%d bits): at %d,%d "
+                sequence.fail(platform::format("planes-%d", v.m_nBitsPerPixel),
+                              platform::format("the planes hold values of the picture's depth (%d bits): at %d,%d "
                                                "%d %d %d",
                                                v.m_nBitsPerPixel, x, y, p, v.m_anPixR[y][x], v.m_anPixG[y][x]));
                 return;
@@ -197,8 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const CBrelmoView& v = view();
         const float zoom = v.m_fZoom > 0 && v.m_fZoom < 100 ? v.m_fZoom : 1;
         const int w = std::clamp(v.m_nWidth, 16, 2000), h = std::clamp(v.m_nHeight, 16, 2000);
-        const platform::Rect r = view().toDevice(
-            {100, -100, 100 + static_cast<int>(w * zoom), -(100 + static_cast<int>(h * zoom))});
+        const platform::Rect r =
+            view().toDevice({100, -100, 100 + static_cast<int>(w * zoom), -(100 + static_cast<int>(h * zoom))});
         return platform::Rect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
                               std::max(r.top, r.bottom)};
     };

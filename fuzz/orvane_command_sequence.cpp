@@ -80,8 +80,8 @@ std::string SecondNightMoreStars(int rows) {
 std::vector<Fixture> MakeFixtures() {
     std::vector<Fixture> f;
     f.push_back({"Result_Cyg_SynEA_2024-08-10.txt", SampleResultStart(40), 2460533.375, 2460533.375 + 39 * 3 / 1440.0});
-    f.push_back({"Result_Cyg_SynEA_2024-08-11.txt", SecondNightMoreStars(20), 2460534.375,
-                 2460534.375 + 19 * 3 / 1440.0});
+    f.push_back(
+        {"Result_Cyg_SynEA_2024-08-11.txt", SecondNightMoreStars(20), 2460534.375, 2460534.375 + 19 * 3 / 1440.0});
     std::string aavso = "#TYPE=EXTENDED\n#OBSCODE=XYZ\n#SOFTWARE=test\n#DELIM=,\n#DATE=JD\n#OBSTYPE=CCD\n";
     for (int k = 0; k < 10; ++k)
         aavso += platform::format("CYG SYNEA,%.4f,%.3f,0.010,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X27312,n\n",
@@ -244,8 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (std::sscanf(shown->text.c_str(), "AnzValid= %d von %d", &on, &all) == 2)
                     sequence.require(on == CountShown(v) && all == v.m_nPoints, "shown-count",
                                      "the shown count agrees with the points: \"" + shown->text +
-                                         platform::format("\", %d of %d switched on in %.5f .. %.5f",
-                                                          CountShown(v), v.m_nPoints, v.m_dJDmin, v.m_dJDmax));
+                                         platform::format("\", %d of %d switched on in %.5f .. %.5f", CountShown(v),
+                                                          v.m_nPoints, v.m_dJDmin, v.m_dJDmax));
             }
         }
     };

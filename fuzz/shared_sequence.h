@@ -5,7 +5,8 @@
 // every question answered from the same bytes by a ByteAnswerHost, and the checks every program keeps after every
 // step: no exception, no step of more than a few seconds of processor time, every file of the data folder that
 // was there before the step keeps its bytes unless the step saved over it (a save dialog chose it, or the step was
-// the program's Save of the open file) or the sequence made it, and no temporary file left anywhere. A broken
+// the program's Save of the open file) or the sequence made it (a file may go after a confirmed deletion), and
+// no temporary file is left anywhere. A broken
 // check aborts with the sequence in readable form (command names, keys, positions, every answer given).
 
 #include <algorithm>
@@ -58,10 +59,10 @@ inline std::string MenuText(std::string text) {
 // that open or close windows (a sequence lives in one window) and the recent files.
 inline std::vector<Command> CommandTable(const platform::Application& app) {
     static const std::set<int> kWindowCommands = {
-        platform::ID_FILE_NEW,         platform::ID_FILE_OPEN,        platform::ID_FILE_CLOSE,
-        platform::ID_FILE_MRU_FILE1,   platform::ID_WINDOW_NEW,       platform::ID_WINDOW_ARRANGE,
-        platform::ID_WINDOW_CASCADE,   platform::ID_WINDOW_TILE_HORZ, platform::ID_APP_EXIT,
-        platform::ID_NEXT_PANE,        platform::ID_PREV_PANE};
+        platform::ID_FILE_NEW,       platform::ID_FILE_OPEN,        platform::ID_FILE_CLOSE,
+        platform::ID_FILE_MRU_FILE1, platform::ID_WINDOW_NEW,       platform::ID_WINDOW_ARRANGE,
+        platform::ID_WINDOW_CASCADE, platform::ID_WINDOW_TILE_HORZ, platform::ID_APP_EXIT,
+        platform::ID_NEXT_PANE,      platform::ID_PREV_PANE};
     const platform::Resources& r = app.resources();
     std::vector<Command> commands;
     std::set<int> seen(kWindowCommands);
@@ -102,20 +103,21 @@ inline const std::vector<Key>& Keys() {
         for (int i = 0; i < 26; ++i)
             k.push_back({static_cast<unsigned>(kLetters[i]), static_cast<unsigned>(kLower[i]), kLetterNames[i]});
         static const char* kDigitNames[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-        for (int i = 0; i < 10; ++i) k.push_back({static_cast<unsigned>('0' + i), static_cast<unsigned>('0' + i), kDigitNames[i]});
+        for (int i = 0; i < 10; ++i)
+            k.push_back({static_cast<unsigned>('0' + i), static_cast<unsigned>('0' + i), kDigitNames[i]});
         using namespace platform;
-        for (const Key& special : {Key{VK_ESCAPE, 27, "Esc"}, Key{VK_RETURN, '\r', "Enter"},
-                                   Key{VK_SPACE, ' ', "Space"}, Key{VK_LEFT, 0, "Left"}, Key{VK_RIGHT, 0, "Right"},
-                                   Key{VK_UP, 0, "Up"}, Key{VK_DOWN, 0, "Down"}, Key{VK_PRIOR, 0, "PageUp"},
-                                   Key{VK_NEXT, 0, "PageDown"}, Key{VK_HOME, 0, "Home"}, Key{VK_END, 0, "End"},
-                                   Key{VK_DELETE, 0, "Delete"}, Key{VK_BACK, 8, "Backspace"}, Key{VK_TAB, 9, "Tab"},
-                                   Key{VK_ADD, '+', "Num+"}, Key{VK_SUBTRACT, '-', "Num-"},
-                                   Key{VK_OEM_PLUS, '+', "+"}, Key{VK_OEM_MINUS, '-', "-"},
-                                   Key{VK_MULTIPLY, '*', "Num*"}, Key{VK_DIVIDE, '/', "Num/"}, Key{VK_F1, 0, "F1"},
-                                   Key{VK_F2, 0, "F2"}, Key{VK_F3, 0, "F3"}, Key{VK_F4, 0, "F4"},
-                                   Key{VK_F5, 0, "F5"}, Key{VK_F6, 0, "F6"}, Key{VK_F7, 0, "F7"},
-                                   Key{VK_F8, 0, "F8"}, Key{VK_F9, 0, "F9"}, Key{VK_F10, 0, "F10"},
-                                   Key{VK_F11, 0, "F11"}, Key{VK_F12, 0, "F12"}})
+        for (const Key& special :
+             {Key{VK_ESCAPE, 27, "Esc"},     Key{VK_RETURN, '\r', "Enter"}, Key{VK_SPACE, ' ', "Space"},
+              Key{VK_LEFT, 0, "Left"},       Key{VK_RIGHT, 0, "Right"},     Key{VK_UP, 0, "Up"},
+              Key{VK_DOWN, 0, "Down"},       Key{VK_PRIOR, 0, "PageUp"},    Key{VK_NEXT, 0, "PageDown"},
+              Key{VK_HOME, 0, "Home"},       Key{VK_END, 0, "End"},         Key{VK_DELETE, 0, "Delete"},
+              Key{VK_BACK, 8, "Backspace"},  Key{VK_TAB, 9, "Tab"},         Key{VK_ADD, '+', "Num+"},
+              Key{VK_SUBTRACT, '-', "Num-"}, Key{VK_OEM_PLUS, '+', "+"},    Key{VK_OEM_MINUS, '-', "-"},
+              Key{VK_MULTIPLY, '*', "Num*"}, Key{VK_DIVIDE, '/', "Num/"},   Key{VK_F1, 0, "F1"},
+              Key{VK_F2, 0, "F2"},           Key{VK_F3, 0, "F3"},           Key{VK_F4, 0, "F4"},
+              Key{VK_F5, 0, "F5"},           Key{VK_F6, 0, "F6"},           Key{VK_F7, 0, "F7"},
+              Key{VK_F8, 0, "F8"},           Key{VK_F9, 0, "F9"},           Key{VK_F10, 0, "F10"},
+              Key{VK_F11, 0, "F11"},         Key{VK_F12, 0, "F12"}})
             k.push_back(special);
         return k;
     }();
@@ -171,7 +173,8 @@ public:
                 fail("exception", "no exception out of a command");
             }
             const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-            if (seconds > kMaxStepSeconds) fail("time", "a step takes at most a few seconds, this one " + std::to_string(seconds));
+            if (seconds > kMaxStepSeconds)
+                fail("time", "a step takes at most a few seconds, this one " + std::to_string(seconds));
             if (!view()) break;
             checkFiles();
             std::optional<platform::RecordingCanvas> canvas;
@@ -248,9 +251,11 @@ private:
             const auto& saved = host_.savedTo();
             const bool savedHere = std::find(saved.begin(), saved.end(), path) != saved.end() ||
                                    (savesOpenFile_ && SamePath(path, openPath_));
+            // A file removed after the user confirmed a deletion.
+            if (it == now.end() && host_.deleteConfirmed()) continue;
             if (!savedHere)
-                fail("files", "a file keeps its bytes unless a confirmed save targets it: " + path.substr(data_.size()) +
-                     (it == now.end() ? " was removed" : " changed"));
+                fail("files", "a file keeps its bytes unless a confirmed save targets it: " +
+                                  path.substr(data_.size()) + (it == now.end() ? " was removed" : " changed"));
         }
         for (const auto& [path, content] : now)
             if (!files_.count(path)) changed_[path] = std::string();

@@ -45,6 +45,12 @@ bool asksToReplace(const std::string& text) {
     return false;
 }
 
+bool asksToDelete(const std::string& text) {
+    for (const char* word : {"löschen", "Löschen", "delete", "Delete"})
+        if (text.find(word) != std::string::npos) return true;
+    return false;
+}
+
 } // namespace
 
 ByteAnswerHost::ByteAnswerHost() { allowUnscripted(true); }
@@ -58,6 +64,7 @@ void ByteAnswerHost::forgetStep() {
     savedTo_.clear();
     chosen_.clear();
     replaceConfirmed_ = false;
+    deleteConfirmed_ = false;
 }
 
 void ByteAnswerHost::note(const std::string& line) {
@@ -73,10 +80,12 @@ int ByteAnswerHost::showMessage(const platform::MessageRequest& request) {
         case platform::Buttons::YesNoCancel: answers = {platform::IDCANCEL, platform::IDNO, platform::IDYES}; break;
     }
     // The first answer of each list is the one that changes least, given when the bytes are used up.
-    const int answer = answers.size() == 1 || !bytes_ || bytes_->empty() ? answers[0] : answers[bytes_->pick(answers.size())];
-    if ((answer == platform::IDYES || answer == platform::IDOK) && answers.size() > 1 &&
-        asksToReplace(request.text + " " + request.caption))
-        replaceConfirmed_ = true;
+    const int answer =
+        answers.size() == 1 || !bytes_ || bytes_->empty() ? answers[0] : answers[bytes_->pick(answers.size())];
+    if ((answer == platform::IDYES || answer == platform::IDOK) && answers.size() > 1) {
+        replaceConfirmed_ = replaceConfirmed_ || asksToReplace(request.text + " " + request.caption);
+        deleteConfirmed_ = deleteConfirmed_ || asksToDelete(request.text + " " + request.caption);
+    }
     note("box \"" + shortText(request.caption) + ": " + shortText(request.text) + "\" -> " + answerName(answer));
     return answer;
 }
@@ -114,9 +123,9 @@ std::vector<std::string> ByteAnswerHost::showFileDialog(const platform::FileDial
 // A value for an edit field: its own value, also with a decimal comma, ten times it and its negative, or one of
 // the values every field should survive (0, negative, huge, comma forms, empty, text).
 std::string ByteAnswerHost::valueFor(const platform::ControlState& control) {
-    static const char* const kValues[] = {"0",     "-1",          "1",      "3",         "0,5",          "-2,75",
-                                          "1e12",  "99999999999", "-99999", "2460533.4", "0.812345678", "",
-                                          "abc",   "1,234.5",     "-0",     "65535"};
+    static const char* const kValues[] = {"0",    "-1",          "1",      "3",         "0,5",         "-2,75",
+                                          "1e12", "99999999999", "-99999", "2460533.4", "0.812345678", "",
+                                          "abc",  "1,234.5",     "-0",     "65535"};
     const std::string& own = control.text;
     const std::size_t choice = bytes_->pick(4 + std::size(kValues));
     switch (choice) {

@@ -57,6 +57,8 @@ public:
     const std::vector<std::string>& chosen() const { return chosen_; }
     // Whether a box whose answer was Yes or OK asked about replacing a file since forgetStep.
     bool replaceConfirmed() const { return replaceConfirmed_; }
+    // Whether a box whose answer was Yes or OK asked about deleting files since forgetStep.
+    bool deleteConfirmed() const { return deleteConfirmed_; }
     void forgetStep();
     // The timers now running, of every target.
     const std::set<std::pair<platform::TimerTarget*, int>>& timers() const { return timers_; }
@@ -85,6 +87,7 @@ private:
     std::vector<std::string> savedTo_;
     std::vector<std::string> chosen_;
     bool replaceConfirmed_ = false;
+    bool deleteConfirmed_ = false;
     std::set<std::pair<platform::TimerTarget*, int>> timers_;
     int modalDepth_ = 0;
 };
