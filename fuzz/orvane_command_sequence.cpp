@@ -4,9 +4,9 @@
 // file, a second night of the same field with more comparison stars, an AAVSO Extended, a Catalina and a
 // MUNIWIN file, O-C minima, a star file, a camera and an observer file. After every step, besides the checks
 // of every program: the point count within its capacity; every point switched on has a finite time within the
-// span of the files read so far and a finite magnitude; an extremum timed in the step lies within the span of
-// the points switched on before or after it; the count shown ("AnzValid= n von m") is that of the points
-// switched on in the active range (the curve or its cut-out) and of all points.
+// span of the files read so far (while each was read by a reader of its own format) and a finite magnitude; an extremum
+// timed in the step lies within the span of the points switched on before or after it; the count shown ("AnzValid= n
+// von m") is that of the points switched on in the active range (the curve or its cut-out) and of all points.
 
 #include <cmath>
 #include <cstddef>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fuzz/shared_sequence.h"
+#include "orvane/app/command_ids.h"
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
@@ -36,6 +37,7 @@ struct Fixture {
     std::string text;
     double first = 0; // span of its times (JD); both 0 for files without times
     double last = 0;
+    std::vector<int> readers; // the commands that read it as what it is
 };
 
 std::string SampleResultStart(int rows) {
@@ -77,24 +79,28 @@ std::string SecondNightMoreStars(int rows) {
     return text;
 }
 
+// The result file's readers, and "renew" that reads the loaded files again.
+const std::vector<int> kResultReaders = {kOpenResult, kOpenResultAdd, kOpenResultFile, kRenew};
+
 std::vector<Fixture> MakeFixtures() {
     std::vector<Fixture> f;
-    f.push_back({"Result_Cyg_SynEA_2024-08-10.txt", SampleResultStart(40), 2460533.375, 2460533.375 + 39 * 3 / 1440.0});
-    f.push_back(
-        {"Result_Cyg_SynEA_2024-08-11.txt", SecondNightMoreStars(20), 2460534.375, 2460534.375 + 19 * 3 / 1440.0});
+    f.push_back({"Result_Cyg_SynEA_2024-08-10.txt", SampleResultStart(40), 2460533.375, 2460533.375 + 39 * 3 / 1440.0,
+                 kResultReaders});
+    f.push_back({"Result_Cyg_SynEA_2024-08-11.txt", SecondNightMoreStars(20), 2460534.375,
+                 2460534.375 + 19 * 3 / 1440.0, kResultReaders});
     std::string aavso = "#TYPE=EXTENDED\n#OBSCODE=XYZ\n#SOFTWARE=test\n#DELIM=,\n#DATE=JD\n#OBSTYPE=CCD\n";
     for (int k = 0; k < 10; ++k)
         aavso += platform::format("CYG SYNEA,%.4f,%.3f,0.010,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X27312,n\n",
                                   2460535.3 + 0.01 * k, 12.0 + 0.05 * k);
-    f.push_back({"Cyg_SynEA_aavso.txt", aavso, 2460535.3, 2460535.39});
+    f.push_back({"Cyg_SynEA_aavso.txt", aavso, 2460535.3, 2460535.39, {kOpenAavsoExtended, kOpenAavsoFile}});
     std::string css = "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n";
     for (int k = 0; k < 10; ++k)
         css += platform::format("1138045017329,%.2f,0.08,310.375,38.2,%.2f,0\n", 14.6 + 0.03 * k, 60535.8 + 0.01 * k);
-    f.push_back({"CYG_SynEA.csv", css, 2460536.3, 2460536.39});
+    f.push_back({"CYG_SynEA.csv", css, 2460536.3, 2460536.39, {kOpenCss}});
     std::string muniwin = "JD V-C s1 V-K1 s2\nJD: geocentric, Filter: V, Aperture: 3\n";
     for (int k = 0; k < 10; ++k)
         muniwin += platform::format("%.5f %.3f 0.010 1.200 0.010\n", 2460537.3 + 0.01 * k, 0.5 + 0.02 * k);
-    f.push_back({"CYG_SynEA_muniwin.txt", muniwin, 2460537.3, 2460537.39});
+    f.push_back({"CYG_SynEA_muniwin.txt", muniwin, 2460537.3, 2460537.39, {kOpenMuniwin, kOpenMuniwinAdd}});
     // The O-C minima: the title, the column line and thirty times.
     const auto minima = platform::readWholeFile(std::string(SAMPLES_DIR) + "/OC_Cyg_SynEA_minima.txt");
     if (!minima) std::abort();
@@ -113,18 +119,29 @@ std::vector<Fixture> MakeFixtures() {
         }
         at = end;
     }
-    f.push_back({"OC_Cyg_SynEA_minima.txt", oc, first, last});
+    f.push_back({"OC_Cyg_SynEA_minima.txt", oc, first, last, {kOcReadJDFirst, kOcReadColumn}});
     f.push_back({"Cyg_SynEA.ini",
                  "[StarName]\r\nname=Cyg SynEA\r\nBAVname=SynEA Cyg\r\n[FPeriode]\r\nFPeriode=0.812345\r\n[Extrema]\r\n"
                  "AuswahlMax=0\r\nAuswahlMin=1\r\n[CompStars]\r\nName1=C1\r\nmag1=11.200\r\nName2=C2\r\nmag2=11.800"
                  "\r\nName3=C3\r\nmag3=12.100\r\nName4=-\r\nmag4=0.000\r\nName5=-\r\nmag5=0.000\r\n[Coord]\r\nRAh=20"
                  "\r\nRAm=41.500\r\nDE=38.200\r\n[ERROR]\r\nMax=5.000\r\nMin=5.000\r\nMinuten=0\r\n[VALID]\r\nCvalid=1"
                  "\r\n[Fourier]\r\nKoeff=6\r\n[VAR]\r\nKPeriode=0.812345\r\nKEpoche=2449718.39962\r\nTyp=EA\r\n"
-                 "[Camera]\r\nFilter=TG\r\n"});
-    f.push_back({"camera_QHY8L.ini", "[Camera]\nName=QHY8L\nChipsize=c\nPixelabstand=p\nBinning=1 x 1\nISO=100\n"
-                                     "[Telescope]\nName=C8\nBrennweite=2000 mm\n"});
-    f.push_back({"observer_Erika.ini", "[Beobachter]\nName=Erika\nOrt=Berlin\nKurzel=MUS\n[Beobachter2]\nName=Max\n"
-                                       "Kurzel=MAX\n"});
+                 "[Camera]\r\nFilter=TG\r\n",
+                 0,
+                 0,
+                 {}});
+    f.push_back({"camera_QHY8L.ini",
+                 "[Camera]\nName=QHY8L\nChipsize=c\nPixelabstand=p\nBinning=1 x 1\nISO=100\n"
+                 "[Telescope]\nName=C8\nBrennweite=2000 mm\n",
+                 0,
+                 0,
+                 {}});
+    f.push_back({"observer_Erika.ini",
+                 "[Beobachter]\nName=Erika\nOrt=Berlin\nKurzel=MUS\n[Beobachter2]\nName=Max\n"
+                 "Kurzel=MAX\n",
+                 0,
+                 0,
+                 {}});
     return f;
 }
 
@@ -197,12 +214,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               std::max(plot.left, plot.right), std::max(plot.top, plot.bottom)};
     };
 
+    // A file read by a reader of another format gives whatever that format makes of it: from then on the
+    // times of the points are not held to the files' span (the other checks stay).
+    bool foreignRead = false;
+    auto readsFiles = [&](int command) {
+        const std::string name = sequence.commandName(command);
+        for (const char* word : {"open", "Open", "read", "lesen", "Lesen"})
+            if (name.find(word) != std::string::npos) return true;
+        return false;
+    };
+
     Span before = SwitchedOn(view());
     double maximum = view().m_dJDMaximum, minimum = view().m_dJDMinimum;
     sequence.checkProgram = [&](const platform::RecordingCanvas* painted) {
         const CPeriodView& v = view();
         sequence.require(v.m_nPoints >= 0 && v.m_nPoints <= kMaxPoints, "capacity",
                          platform::format("the point count within its capacity (%d)", v.m_nPoints));
+        for (const std::string& path : orvane.host.chosen())
+            for (const Fixture& f : Fixtures())
+                if (path == orvane.data + f.name && readsFiles(sequence.lastCommand()) &&
+                    std::find(f.readers.begin(), f.readers.end(), sequence.lastCommand()) == f.readers.end()) {
+                    if (!foreignRead) sequence.note("      (" + f.name + " read as another format)");
+                    foreignRead = true;
+                }
         // The span of the files given so far.
         Span files;
         for (const std::string& path : sequence.filesGiven())
@@ -213,7 +247,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
         for (int i = 0; i < v.m_nPoints; ++i) {
             if (!(v.m_dJD[i] > 0)) continue;
-            sequence.require(std::isfinite(v.m_dJD[i]) && files.holds(v.m_dJD[i], kTimeSlack), "point-time",
+            sequence.require(std::isfinite(v.m_dJD[i]) && (foreignRead || files.holds(v.m_dJD[i], kTimeSlack)),
+                             "point-time",
                              platform::format("every point switched on has a time within the files' span: "
                                               "point %d at %.5f, files %.5f .. %.5f",
                                               i, v.m_dJD[i], files.first, files.last));

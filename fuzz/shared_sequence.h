@@ -152,6 +152,13 @@ public:
     }
 
     const std::vector<Command>& commands() const { return commands_; }
+    // The command the last step ran (from a menu, the toolbar or its shortcut key); 0 for other steps.
+    int lastCommand() const { return lastCommand_; }
+    std::string commandName(int id) const {
+        for (const Command& c : commands_)
+            if (c.id == id) return c.name;
+        return {};
+    }
     platform::View* view() const { return app_.activeView(); }
 
     // Runs the steps; each is followed by the checks.
@@ -163,6 +170,7 @@ public:
             host_.clearRecords();
             step_ = step + 1;
             savesOpenFile_ = false;
+            lastCommand_ = 0;
             const int repaintsBefore = host_.repaintCount();
             const std::clock_t start = std::clock();
             try {
@@ -322,6 +330,7 @@ private:
         }
         note("command \"" + c.name + "\"");
         noteSave(c.id);
+        lastCommand_ = c.id;
         app_.routeCommand(c.id);
     }
 
@@ -338,7 +347,10 @@ private:
         if (modifiers & platform::ModShift && character >= 'a' && character <= 'z') character -= 'a' - 'A';
         if (modifiers & platform::ModControl) character = 0;
         note("key " + name);
-        if (auto command = app_.resources().accelerator(128, key.code, modifiers)) noteSave(*command);
+        if (auto command = app_.resources().accelerator(128, key.code, modifiers)) {
+            noteSave(*command);
+            lastCommand_ = *command;
+        }
         if (modifiers & platform::ModShift) host_.setKeyDown(platform::VK_SHIFT, true);
         if (modifiers & platform::ModControl) host_.setKeyDown(platform::VK_CONTROL, true);
         app_.keyPress(key.code, modifiers, character);
@@ -431,6 +443,7 @@ private:
     std::string openPath_;
     std::size_t modifiers_ = 0;
     int step_ = 0;
+    int lastCommand_ = 0;
 };
 
 } // namespace sequence_fuzz
