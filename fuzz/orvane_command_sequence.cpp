@@ -4,9 +4,10 @@
 // file, a second night of the same field with more comparison stars, an AAVSO Extended, a Catalina and a
 // MUNIWIN file, O-C minima, a star file, a camera and an observer file. After every step, besides the checks
 // of every program: the point count within its capacity; every point switched on has a finite time within the
-// span of the files read so far (while each was read by a reader of its own format) and a finite magnitude; an extremum
-// timed in the step lies within the span of the points switched on before or after it; the count shown ("AnzValid= n
-// von m") is that of the points switched on in the active range (the curve or its cut-out) and of all points.
+// span of the files read so far (while each was read by a reader of its own format) and a finite magnitude; an
+// extremum timed in the step, and every extremum a finder listed in it, lies within the span of the points
+// switched on before or after the step; the count shown ("AnzValid= n von m") is that of the points switched on
+// in the active range (the curve or its cut-out) and of all points.
 
 #include <cmath>
 #include <cstddef>
@@ -224,8 +225,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return false;
     };
 
+    // The finders' lists, entries 1 .. last filled.
+    auto found = [&] {
+        const CPeriodView& v = view();
+        std::vector<double> times;
+        for (int i = 1; i <= std::min(v.m_nMinFound, kFoundSlots - 1); ++i) times.push_back(v.m_dFoundMinJD[i]);
+        times.push_back(-1);
+        for (int i = 1; i <= std::min(v.m_nMaxFound, kFoundSlots - 1); ++i) times.push_back(v.m_dFoundMaxJD[i]);
+        return times;
+    };
+
     Span before = SwitchedOn(view());
     double maximum = view().m_dJDMaximum, minimum = view().m_dJDMinimum;
+    std::vector<double> foundBefore = found();
     sequence.checkProgram = [&](const platform::RecordingCanvas* painted) {
         const CPeriodView& v = view();
         sequence.require(v.m_nPoints >= 0 && v.m_nPoints <= kMaxPoints, "capacity",
@@ -270,6 +282,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         };
         timedWithin(maximum, v.m_dJDMaximum, "maximum");
         timedWithin(minimum, v.m_dJDMinimum, "minimum");
+        // Extrema found by the finders in this step lie among the points they were found in.
+        const std::vector<double> foundNow = found();
+        if (foundNow != foundBefore)
+            for (double t : foundNow) {
+                if (t == -1) continue;
+                Span points = before;
+                if (!after.empty()) {
+                    points.add(after.first);
+                    points.add(after.last);
+                }
+                sequence.require(std::isfinite(t) && points.holds(t, 1e-6), "finder",
+                                 platform::format("an extremum found by a finder lies within the span of its "
+                                                  "points: %.5f, points %.5f .. %.5f",
+                                                  t, points.first, points.last));
+            }
+        foundBefore = foundNow;
         maximum = v.m_dJDMaximum;
         minimum = v.m_dJDMinimum;
         before = after;
