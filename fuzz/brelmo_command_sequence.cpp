@@ -103,7 +103,7 @@ struct Brelmo {
 
     Brelmo() {
         std::filesystem::create_directories(data);
-        for (const Fixture& f : Fixtures()) files.push_back(folder.write("data/" + f.name, f.bytes));
+        for (const Fixture& f : Fixtures()) files.push_back(sequence_fuzz::WriteFixture(data + f.name, f.bytes));
         // The settings files of a set-up program, as the tests' window has them (no smoothing).
         folder.write("brelmo_path.ini", "brelmo_path.ini  defaultPath, settingsBibFolder, darkFolder, flatFolder\r\n" +
                                             data + "\r\n" + folder.path() + "starFiles/\r\n" + folder.path() +

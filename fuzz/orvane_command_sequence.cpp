@@ -190,7 +190,7 @@ struct Orvane {
 
     Orvane() {
         std::filesystem::create_directories(data);
-        for (const Fixture& f : Fixtures()) files.push_back(folder.write("data/" + f.name, f.text));
+        for (const Fixture& f : Fixtures()) files.push_back(sequence_fuzz::WriteFixture(data + f.name, f.text));
         host.setProgramFolder(folder.path());
         host.setCurrentFolder(data);
         host.setFiles(files, data);

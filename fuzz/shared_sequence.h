@@ -18,6 +18,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -34,6 +35,15 @@
 #include "tests/support/byte_answer_host.h"
 
 namespace sequence_fuzz {
+
+// Writes a fixture file without forcing it to the disk (each input writes a dozen of them; the program's own
+// saves keep their ways).
+inline std::string WriteFixture(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) std::abort();
+    return path;
+}
 
 constexpr int kMaxSteps = 40;
 constexpr double kMaxStepSeconds = 5.0;
