@@ -3,7 +3,8 @@
 // question's answer (shared_sequence.h). File dialogs offer a fresh copy of a small folder: an 8-bit and a
 // 24-bit BMP, a JPEG, 16-bit, 32-bit and floating-point FITS pictures, a sensor PGM, and three pictures of a
 // series with its settings file and a catalogue export. After every step, besides the checks of every program
-// (a picture file changes only by a confirmed save): the planes of a loaded picture hold values of its depth
+// (a picture file changes only by a confirmed save; the series settings file also when its dialog is confirmed
+// with stars clicked, which writes their positions into it): the planes of a loaded picture hold values of its depth
 // (0-255 for 8 bits; 0-765 and 0-255 for 24 bits; 0 to three times 65535 and a third of that for FITS and
 // PGM pictures), and every result file of a series that the step wrote is read by orvane's result reader, with
 // one row per picture line of its last block and no picture twice in a block.
@@ -41,6 +42,7 @@ using namespace testing_support;
 namespace {
 
 constexpr int kWidth = 64, kHeight = 48;
+constexpr int kSeriesSettingsDialog = 151;
 
 // A few stars on a sky, as a value from 0 to 1.
 double Sky(int x, int y) {
@@ -205,6 +207,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               std::max(r.top, r.bottom)};
     };
     sequence.openFile = [&] { return brelmo.host.resolvePath(view().m_szFileName); };
+    // The series settings dialog, confirmed with stars clicked, writes their positions into the series'
+    // settings file (SAVEPOS).
+    sequence.mayChange = [&](const std::string& path) {
+        const auto& confirmed = brelmo.host.dialogsConfirmed();
+        return path.find("/settings_") != std::string::npos &&
+               std::find(confirmed.begin(), confirmed.end(), kSeriesSettingsDialog) != confirmed.end();
+    };
     sequence.checkProgram = [&](const platform::RecordingCanvas*) {
         CheckPlanes(sequence, view());
         for (const auto& [path, before] : sequence.changed()) {

@@ -214,6 +214,8 @@ public:
     // The file the program's Save writes in place (its open file), set before each step by the program.
     std::function<std::string()> openFile;
     int saveCommand = platform::ID_FILE_SAVE;
+    // Files that the program's own rules let a step rewrite (a settings file confirmed in its dialog).
+    std::function<bool(const std::string& path)> mayChange;
     // Whether the file was made by this sequence (it was not among the fixtures).
     bool madeBySequence(const std::string& path) const { return !fixtures_.count(path); }
     // The files that changed in the last step, with their bytes before (empty when new).
@@ -269,6 +271,7 @@ private:
             const auto& saved = host_.savedTo();
             const bool savedHere = std::find(saved.begin(), saved.end(), path) != saved.end() ||
                                    (savesOpenFile_ && SamePath(path, openPath_));
+            if (mayChange && it != now.end() && mayChange(path)) continue;
             // A file removed after the user confirmed a deletion.
             if (it == now.end() && host_.deleteConfirmed()) continue;
             if (!savedHere)

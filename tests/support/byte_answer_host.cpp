@@ -65,6 +65,7 @@ void ByteAnswerHost::forgetStep() {
     chosen_.clear();
     replaceConfirmed_ = false;
     deleteConfirmed_ = false;
+    dialogsConfirmed_.clear();
 }
 
 void ByteAnswerHost::note(const std::string& line) {
@@ -242,6 +243,7 @@ int ByteAnswerHost::showModal(Dialog& dialog) {
         if (!dialog.ended()) dialog.endDialog(platform::IDCANCEL);
     }
     note("dialog " + std::to_string(dialog.id()) + " -> " + answerName(dialog.result()));
+    if (dialog.result() == platform::IDOK) dialogsConfirmed_.push_back(dialog.id());
     return dialog.result();
 }
 

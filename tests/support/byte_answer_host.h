@@ -59,6 +59,8 @@ public:
     bool replaceConfirmed() const { return replaceConfirmed_; }
     // Whether a box whose answer was Yes or OK asked about deleting files since forgetStep.
     bool deleteConfirmed() const { return deleteConfirmed_; }
+    // The dialogs that ended with OK since forgetStep.
+    const std::vector<int>& dialogsConfirmed() const { return dialogsConfirmed_; }
     void forgetStep();
     // The timers now running, of every target.
     const std::set<std::pair<platform::TimerTarget*, int>>& timers() const { return timers_; }
@@ -88,6 +90,7 @@ private:
     std::vector<std::string> chosen_;
     bool replaceConfirmed_ = false;
     bool deleteConfirmed_ = false;
+    std::vector<int> dialogsConfirmed_;
     std::set<std::pair<platform::TimerTarget*, int>> timers_;
     int modalDepth_ = 0;
 };
