@@ -104,6 +104,7 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     v.m_nDataSet = 1;
     v.m_strDataFile[0] = c.fullPath.empty() ? c.fileName : c.fullPath;
     v.m_nComputeMode = 1;
+    v.m_bDiffMagnitudes = 0;
     v.ClearFoundExtrema(); // the extrema found belong to the curve before
     v.m_b4xBinned = 0;
     v.m_bDayAveraged = 0; // night means were made of the curve before

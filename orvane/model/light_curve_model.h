@@ -162,6 +162,9 @@ struct LightCurveModel {
     int m_bJDmagOnlyShow;  // JD-magnitude files: show the magnitudes as read, no calculation
     int m_bDataLoaded;
     int m_nComputeMode;
+    // 1: the variable's magnitudes are differences to comparison star 1 as read (MUNIWIN V-C files), which a star
+    // file with valid comparison values turns into magnitudes. Every reader that sets m_nComputeMode sets it.
+    int m_bDiffMagnitudes;
     int m_bCheckFiles;
     int m_b4xBinned;
     int m_bDayAveraged;

@@ -43,6 +43,7 @@ void CPeriodView::ReadAavsoFile(const std::string& path) {
     m_nPoints = m_nRowsRead;
     m_nPointsRead = m_nPoints;
     m_nComputeMode = 1; // final magnitudes: no later calculation touches them
+    m_bDiffMagnitudes = 0;
     ComputeImportRanges(*this, 0.1f, true);
     ComputeColumnStatistics();
     m_bThreeColours = 1;
@@ -110,6 +111,7 @@ void CPeriodView::ReadAavsoDownloadFile() {
     m_bShowBV = 0;
     m_bThreeColours = 1;
     m_nComputeMode = 1;
+    m_bDiffMagnitudes = 0;
     m_iJDmin = 0;
     m_iJDmax = std::max(m_nPoints - 1, 0);
     ComputeImportRanges(*this, 0.1f, true);

@@ -92,6 +92,7 @@ bool CPeriodView::ReadMuniwinFiles() {
     m_nRowsRead = first + static_cast<int>(rows.points.size());
     m_nPoints = m_nRowsRead;
     m_nPointsRead = m_nPoints;
+    m_bDiffMagnitudes = differential ? 1 : 0;
     if (differential) {
         m_nComputeMode = 1;
         m_strStatusMark = "MUNIWIN diff-mag V=1 ";

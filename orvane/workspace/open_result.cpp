@@ -50,6 +50,7 @@ void ResetForResultFile(CPeriodView& v) {
     // would keep that survey's credit.
     v.m_bSrcOgle = v.m_nSrcKws = v.m_bSrcTarot = v.m_bSrcLinear = 0;
     v.m_nComputeMode = 0;
+    v.m_bDiffMagnitudes = 0;
     v.m_strStatusMark = "Brelmo Result  ";
     v.m_fMagShift = 0;
     v.m_fPierFlipShift = 0;
