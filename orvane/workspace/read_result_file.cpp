@@ -7,6 +7,7 @@
 
 #include "orvane/files/light_curve_import.h"
 #include "orvane/files/result_file.h"
+#include "orvane/files/stalled_clock.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -183,7 +184,7 @@ void CPeriodView::ReadResultFile() {
                 "\nWeitere Zeitdifferenzen sind nahe Null.\nSoll extrapoliert werden?";
             if (host().messageBox(question, "Achtung: Zeiten können extrapoliert werden", platform::Buttons::YesNo) ==
                 platform::IDYES)
-                for (int i = first + 2; i < m_nPoints; ++i) m_dJD[i] = m_dJD[i - 1] + step;
+                SpreadStalledTimes(*this, first, m_nPoints);
         }
     }
 
