@@ -91,6 +91,13 @@ ResultNotice PointLimitNotice(int rowsLeft) {
             "Warnung:"};
 }
 
+ResultNotice StarListNotice(int fileStars, int curveStars) {
+    return {platform::format("Die Sternliste der Datei weicht von der geladenen Lichtkurve ab:\n%d Sterne in der "
+                             "Datei, %d in der Lichtkurve.\nDie Datei wird nicht hinzugefügt.",
+                             fileStars, curveStars),
+            "ADD - Abbruch:"};
+}
+
 // ---- writing into the window ----
 
 void StoreImportedPoints(LightCurveModel& v, int first, const std::vector<ImportedPoint>& points, int dataSet) {
