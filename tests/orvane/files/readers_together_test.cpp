@@ -186,3 +186,34 @@ TEST(ReadersTogether, AFileWithAnotherStarCountIsNotAddedToTheLoadedNight) {
         EXPECT_NE(said.back().first.find("Sternliste"), std::string::npos) << said.back().first;
     }
 }
+
+// A result file's times and magnitudes come from the calculation, which a curve holding final magnitudes or times
+// no longer runs: ADD and the open without reset refuse with that cause before they ask for a file, and the
+// loaded curve stays as it was.
+TEST(ReadersTogether, AResultFileIsNotAddedBehindFinalMagnitudes) {
+    using import_test::ModelSnapshot;
+    for (int addCommand : {kOpenResultAdd, kOpenResultFile}) {
+        SCOPED_TRACE(addCommand);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+        orvane.run(kOpenResult);
+        orvane.host.answerFileDialog({orvane.write(
+            "ext.txt", "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2460386.5,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n"
+                       "RR_LYR,2460386.6,12.2,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n")});
+        orvane.run(kOpenAavsoFile);
+        ASSERT_EQ(v.m_nPoints, 4);
+        const ModelSnapshot before(v);
+        const std::size_t shown = orvane.messages().size();
+
+        orvane.run(addCommand);
+        EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
+        for (int p = 0; p < v.m_nPoints; ++p) EXPECT_GT(v.m_dJD[p], 2400000) << p;
+        const import_test::Messages said = orvane.messagesFrom(shown);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].first.find("fertige Helligkeiten"), std::string::npos) << said[0].first;
+        EXPECT_EQ(said[0].second, "ADD - Abbruch:");
+        EXPECT_EQ(orvane.host.fileDialogs().size(), 2u) << "no dialog for a file that cannot be added";
+        orvane.host.verifyDone();
+    }
+}
