@@ -110,6 +110,7 @@ void StoreImportedPoints(LightCurveModel& v, int first, const std::vector<Import
         v.m_fMagB[p] = point.mag[1];
         v.m_fMagR[p] = point.mag[2];
         v.m_nPointDataSet[p] = dataSet;
+        v.m_nPointPictures[p] = 0;
         v.m_date[p] = DateTimeRecord{};
         for (int k = 0; k < kImportStars; ++k) {
             v.m_fStarMag[k][p] = point.star[0][k];

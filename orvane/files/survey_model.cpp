@@ -88,6 +88,7 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
         v.m_dStarFluxB[0][i] = c.twoChannels ? FluxOfMagnitude(p.magB) : 0;
         v.m_dStarFluxR[0][i] = 0;
         v.m_nPointDataSet[i] = 0;
+        v.m_nPointPictures[i] = 0;
         v.m_date[i] = DateTimeRecord{}; // no later calculation takes a JD from an earlier file's date here
         if (c.twoChannels) v.m_fMagB[i] = v.m_fStarMagB[0][i] = p.magB;
         if (c.clearComparison) v.m_fStarMag[1][i] = v.m_fStarMagB[1][i] = v.m_fStarMagR[1][i] = 0;

@@ -53,6 +53,7 @@ struct LightCurveModel {
     float m_fMagErr[kMaxPoints];         // magnitude error (survey readers)
     float m_fFourierMag[kMaxPoints];     // input series of the Fourier fit
     float m_fPairScatter[3][kMaxPoints]; // scatter of the values an averaged point was made of (V, B, R)
+    int m_nPointPictures[kMaxPoints];    // pictures an averaged point stands for; 0 (as read) counts as one
 
     // Per-star arrays, index = star column (0 the variable).
     char m_szStarNames[kMaxStars][kStarNameSize];

@@ -160,7 +160,10 @@ void CPeriodView::ReadResultFile() {
 
     const int firstRow = m_nRowsRead;
     // Fresh rows start switched on, whatever their slots held before.
-    for (int row = firstRow; row < firstRow + parse.rowsStored; ++row) m_dJD[row] = 1.0;
+    for (int row = firstRow; row < firstRow + parse.rowsStored; ++row) {
+        m_dJD[row] = 1.0;
+        m_nPointPictures[row] = 0;
+    }
     m_nRowsRead += parse.rowsStored;
     m_nResultFlag += parse.rowsLeftOut;
     for (int star = m_nStars; star <= 6; ++star) {
