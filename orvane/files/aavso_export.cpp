@@ -275,23 +275,41 @@ AavsoRows AavsoAverageRows(const LightCurveModel& v, const std::string& name, do
     const int k = CheckStar(v);
     const std::string camera = v.m_szCamera, telescope = v.m_szTelescope;
     auto field = [](const std::string& text) { return AavsoTextField(text); };
-    if (filter == "TG" || filter == "CV")
+    const auto wrote = [&out](int before, int channel) {
+        if (out.rows > before) out.channelWritten[channel] = true;
+    };
+    if (filter == "TG" || filter == "CV") {
+        const int before = out.rows;
         AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], filter.c_str(), "NO", v.m_fStarAvg[k],
                   field(camera + " "));
+        wrote(before, kChannelV);
+    }
     if (v.m_bTransValid && v.m_bThreeColours == 1) {
         const std::string notes = field(" " + camera + " " + telescope);
         const int before = out.rows;
+        int at = out.rows;
         AppendRow(out, c, date, v.m_fStarAvgB[0], v.m_fStarSigmaB[0], "B", "YES", v.m_fStarAvgB[k], notes);
+        wrote(at, kChannelB);
+        at = out.rows;
         AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], "V", "YES", v.m_fStarAvg[k], notes);
+        wrote(at, kChannelV);
+        at = out.rows;
         AppendRow(out, c, date, v.m_fStarAvgR[0], v.m_fStarSigmaR[0], "R", "YES", v.m_fStarAvgR[k], notes);
+        wrote(at, kChannelR);
         out.colourRows += out.rows - before;
     }
     if (filter == "TRTGTB") {
+        int at = out.rows;
         AppendRow(out, c, date, v.m_fStarAvgB[0], v.m_fStarSigmaB[0], "TB", "NO", v.m_fStarAvgB[k],
                   field(" " + camera + " " + telescope));
+        wrote(at, kChannelB);
+        at = out.rows;
         AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], "TG", "NO", v.m_fStarAvg[k],
                   field(camera + "  " + telescope));
+        wrote(at, kChannelV);
+        at = out.rows;
         AppendRow(out, c, date, v.m_fStarAvgR[0], v.m_fStarSigmaR[0], "TR", "NO", v.m_fStarAvgR[k], field(camera));
+        wrote(at, kChannelR);
     }
     out.checkMean[0] = v.m_fStarAvg[k];
     out.checkMean[1] = v.m_fStarAvgB[k];

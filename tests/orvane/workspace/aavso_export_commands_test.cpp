@@ -336,3 +336,34 @@ TEST(AavsoLightCurveCommand, NightMeansAlreadyFormedKeepTheirErrorAndPictureCoun
         EXPECT_EQ(fields(platform::readWholeFile(fromMeans.v.m_strExportFile).value_or("")), expected);
     }
 }
+
+// The scatter warnings of the averaged report name only the channels it writes: one-colour data have no blue and
+// red scatter to warn about.
+TEST(AavsoAverageCommand, ScatterWarningsOnlyForTheChannelsWritten) {
+    struct Case {
+        const char* filter;
+        bool transformed;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"TG", false, {"Streuung visuell (G) problematisch, < 0,01, > 2.0"}},
+        {"RGB",
+         true,
+         {"Streuung visuell (G) problematisch, < 0,01, > 2.0", "Streuung Rot problematisch, < 0,01, > 2.0",
+          "Streuung Blau problematisch, < 0,01, > 2.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        Export e(c.filter);
+        e.v.m_bThreeColours = c.transformed ? 1 : 0;
+        e.v.m_bTransValid = c.transformed ? 1 : 0;
+        e.v.m_fTrans[0] = 0.1f;                                                // no warning about the coefficients
+        e.v.m_fStarSigma[0] = e.v.m_fStarSigmaB[0] = e.v.m_fStarSigmaR[0] = 0; // all three odd
+        ASSERT_TRUE(e.app.routeCommand(kBavAavsoReportAverage));
+        std::vector<std::string> warnings;
+        for (const auto& [text, caption] : e.messages())
+            if (caption == "Warnung!") warnings.push_back(text);
+        EXPECT_EQ(warnings, c.warnings);
+        EXPECT_EQ(e.files().size(), 1u);
+    }
+}
