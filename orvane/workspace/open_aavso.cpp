@@ -71,14 +71,14 @@ void CPeriodView::ReadAavsoDownloadFile() {
                 host().messageBox("Eingabe;\n" + dialog.m_strValue, "Es muss ein String eingegeben werden");
         }
     }
-    m_bAskLineFilter = 0;
 
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::Open;
     request.defaultExtension = "txt";
     request.filter = "AAVSO Files (*.*)|*.*|txt Files (*.txt)|*.txt|csv Files (*.csv)|*.csv||";
     const std::vector<std::string> paths = host().fileDialog(request);
-    if (paths.empty()) return; // a cancelled dialog says nothing
+    if (paths.empty()) return; // a cancelled dialog says nothing and keeps the request for a line filter
+    m_bAskLineFilter = 0;
     const std::string& path = paths.front();
     const std::optional<std::string> file = ReadDataFileText(host(), path, path);
     if (!file) return;
