@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "orvane/files/append_format.h"
+#include "orvane/files/magnitude.h"
 #include "platform/text.h"
 
 namespace orvane {
@@ -74,6 +75,19 @@ Average AverageOf(const float* values, const double* jd, int from, int to) {
     return {static_cast<float>(mean), static_cast<float>(std::sqrt(squares / ((n - 1.0) * n)))};
 }
 
+// A night of one point that is itself a night mean ("Average day"): the standard error of that mean from its
+// scatter (root mean square deviation) and its number of pictures, as the night's own pictures would give it.
+Average NightMeanOf(const LightCurveModel& v, const float* values, int channel, int from, int to) {
+    Average a = AverageOf(values, v.m_dJD, from, to);
+    int on = 0, last = from;
+    for (int i = from; i <= to; ++i)
+        if (IsOn(v.m_dJD[i])) ++on, last = i;
+    const int pictures = v.m_nPointPictures[last];
+    if (on == 1 && pictures > 1 && IsUsableMagnitude(a.mean))
+        a.error = static_cast<float>(v.m_fPairScatter[channel][last] / std::sqrt(pictures - 1.0));
+    return a;
+}
+
 // NOTES of the light-curve rows, as a field.
 std::string Notes(const char* prefix, const LightCurveModel& v) {
     std::string notes = prefix;
@@ -112,10 +126,11 @@ void NightRows(AavsoRows& out, const LightCurveModel& v, const RowContext& c, in
     const std::string filter = v.m_szFilter;
     const int k = CheckStar(v);
     const double* jd = v.m_dJD;
+    // Pictures, not points: a point of "Average day" stands for the night's pictures.
     int count = 0;
-    for (int i = from; i <= to; ++i) count += IsOn(jd[i]) ? 1 : 0;
+    for (int i = from; i <= to; ++i) count += IsOn(jd[i]) ? std::max(v.m_nPointPictures[i], 1) : 0;
     if (filter == "TG" || filter == "CV") {
-        const Average var = AverageOf(v.m_fStarMag[0], jd, from, to);
+        const Average var = NightMeanOf(v, v.m_fStarMag[0], kChannelV, from, to);
         std::string notes;
         AppendFormat(notes, "Average of %2i Pic ", count);
         AppendRow(out, c, jd[to], var.mean, var.error, filter.c_str(), "NO",
@@ -126,17 +141,17 @@ void NightRows(AavsoRows& out, const LightCurveModel& v, const RowContext& c, in
         const std::string notes = Notes(prefix.c_str(), v);
         const int before = out.rows;
         if (v.m_bChannelB) {
-            const Average a = AverageOf(v.m_fMagB, jd, from, to);
+            const Average a = NightMeanOf(v, v.m_fMagB, kChannelB, from, to);
             AppendRow(out, c, jd[to], a.mean, a.error, "B", "Yes", AverageOf(v.m_fStarMagB[k], jd, from, to).mean,
                       notes);
         }
         if (v.m_bChannelV) {
-            const Average a = AverageOf(v.m_fMag, jd, from, to);
+            const Average a = NightMeanOf(v, v.m_fMag, kChannelV, from, to);
             AppendRow(out, c, jd[to], a.mean, a.error, "V", "Yes", AverageOf(v.m_fStarMag[k], jd, from, to).mean,
                       notes);
         }
         if (v.m_bChannelR) {
-            const Average a = AverageOf(v.m_fMagR, jd, from, to);
+            const Average a = NightMeanOf(v, v.m_fMagR, kChannelR, from, to);
             AppendRow(out, c, jd[to], a.mean, a.error, "R", "YES", AverageOf(v.m_fStarMagR[k], jd, from, to).mean,
                       notes);
         }
@@ -260,23 +275,41 @@ AavsoRows AavsoAverageRows(const LightCurveModel& v, const std::string& name, do
     const int k = CheckStar(v);
     const std::string camera = v.m_szCamera, telescope = v.m_szTelescope;
     auto field = [](const std::string& text) { return AavsoTextField(text); };
-    if (filter == "TG" || filter == "CV")
+    const auto wrote = [&out](int before, int channel) {
+        if (out.rows > before) out.channelWritten[channel] = true;
+    };
+    if (filter == "TG" || filter == "CV") {
+        const int before = out.rows;
         AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], filter.c_str(), "NO", v.m_fStarAvg[k],
                   field(camera + " "));
+        wrote(before, kChannelV);
+    }
     if (v.m_bTransValid && v.m_bThreeColours == 1) {
         const std::string notes = field(" " + camera + " " + telescope);
         const int before = out.rows;
+        int at = out.rows;
         AppendRow(out, c, date, v.m_fStarAvgB[0], v.m_fStarSigmaB[0], "B", "YES", v.m_fStarAvgB[k], notes);
+        wrote(at, kChannelB);
+        at = out.rows;
         AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], "V", "YES", v.m_fStarAvg[k], notes);
+        wrote(at, kChannelV);
+        at = out.rows;
         AppendRow(out, c, date, v.m_fStarAvgR[0], v.m_fStarSigmaR[0], "R", "YES", v.m_fStarAvgR[k], notes);
+        wrote(at, kChannelR);
         out.colourRows += out.rows - before;
     }
     if (filter == "TRTGTB") {
+        int at = out.rows;
         AppendRow(out, c, date, v.m_fStarAvgB[0], v.m_fStarSigmaB[0], "TB", "NO", v.m_fStarAvgB[k],
                   field(" " + camera + " " + telescope));
+        wrote(at, kChannelB);
+        at = out.rows;
         AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], "TG", "NO", v.m_fStarAvg[k],
                   field(camera + "  " + telescope));
+        wrote(at, kChannelV);
+        at = out.rows;
         AppendRow(out, c, date, v.m_fStarAvgR[0], v.m_fStarSigmaR[0], "TR", "NO", v.m_fStarAvgR[k], field(camera));
+        wrote(at, kChannelR);
     }
     out.checkMean[0] = v.m_fStarAvg[k];
     out.checkMean[1] = v.m_fStarAvgB[k];

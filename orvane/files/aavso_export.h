@@ -47,6 +47,8 @@ struct AavsoRows {
     std::string text; // the rows, each beginning with "\n"
     int rows = 0;
     int colourRows = 0; // B, V, R rows (transformed data)
+    // Channels with a row: V (or TG, CV), B, R.
+    bool channelWritten[3] = {};
     // Check-star means over the switched-on points (light curve) or the star means (averaged): G, B, R.
     float checkMean[3] = {};
     // The first MERR (6 characters) or KMAG (8 characters) that is too wide.

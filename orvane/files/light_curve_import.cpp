@@ -91,6 +91,13 @@ ResultNotice PointLimitNotice(int rowsLeft) {
             "Warnung:"};
 }
 
+ResultNotice StarListNotice(int fileStars, int curveStars) {
+    return {platform::format("Die Sternliste der Datei weicht von der geladenen Lichtkurve ab:\n%d Sterne in der "
+                             "Datei, %d in der Lichtkurve.\nDie Datei wird nicht hinzugefügt.",
+                             fileStars, curveStars),
+            "ADD - Abbruch:"};
+}
+
 // ---- writing into the window ----
 
 void StoreImportedPoints(LightCurveModel& v, int first, const std::vector<ImportedPoint>& points, int dataSet) {
@@ -103,6 +110,7 @@ void StoreImportedPoints(LightCurveModel& v, int first, const std::vector<Import
         v.m_fMagB[p] = point.mag[1];
         v.m_fMagR[p] = point.mag[2];
         v.m_nPointDataSet[p] = dataSet;
+        v.m_nPointPictures[p] = 0;
         v.m_date[p] = DateTimeRecord{};
         for (int k = 0; k < kImportStars; ++k) {
             v.m_fStarMag[k][p] = point.star[0][k];

@@ -71,6 +71,10 @@ std::string TitleKey(std::string_view title);
 // Notice of a read cut at the window's point limit.
 ResultNotice PointLimitNotice(int rowsLeft);
 
+// A file whose star columns differ from those of the loaded curve is not added: the ensemble of one point
+// would hold stars it never measured.
+ResultNotice StarListNotice(int fileStars, int curveStars);
+
 // ---- writing into the light-curve model ----
 
 // Writes the points at first, first + 1, ... with the data-set number. Each point's clock date is cleared, so

@@ -40,6 +40,7 @@ const PointArray kPointArrays[] = {
     POINT_ARRAY(m_fMagB, MergeRule::Magnitude),
     POINT_ARRAY(m_fMagR, MergeRule::Magnitude),
     POINT_ARRAY(m_nPointDataSet, MergeRule::First),
+    POINT_ARRAY(m_nPointPictures, MergeRule::Pictures),
     POINT_ARRAY(m_date, MergeRule::Date),
     POINT_ARRAY(m_nCamera, MergeRule::First),
     POINT_ARRAY(m_fMagErr, MergeRule::Error),
@@ -172,6 +173,15 @@ void MergeArray(LightCurveModel& v, unsigned char* bytes, const PointArray& a, c
                 double squares = 0;
                 for (int i = begin; i < end; ++i) squares += static_cast<double>(e[at[i]]) * e[at[i]];
                 e[g] = static_cast<float>(std::sqrt(squares) / (end - begin));
+            });
+            break;
+        }
+        case MergeRule::Pictures: {
+            int* n = reinterpret_cast<int*>(bytes);
+            ForRuns(ends, [&](std::size_t g, int begin, int end) {
+                int sum = 0;
+                for (int i = begin; i < end; ++i) sum += std::max(n[at[i]], 1);
+                n[g] = sum;
             });
             break;
         }

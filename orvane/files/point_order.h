@@ -21,6 +21,7 @@ enum class MergeRule {
     Date,      // the first point's record, with year 0 when merged: a later calculation keeps the merged time
     Error,     // sqrt(sum of squares) / count
     Scatter,   // root mean square deviation of the usable magnitudes of channel `channel` from their mean
+    Pictures,  // the sum of the pictures the points stand for, each at least one
 };
 
 // One per-point array of the model; per-star planes have one array per star row.

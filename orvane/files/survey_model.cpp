@@ -88,6 +88,7 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
         v.m_dStarFluxB[0][i] = c.twoChannels ? FluxOfMagnitude(p.magB) : 0;
         v.m_dStarFluxR[0][i] = 0;
         v.m_nPointDataSet[i] = 0;
+        v.m_nPointPictures[i] = 0;
         v.m_date[i] = DateTimeRecord{}; // no later calculation takes a JD from an earlier file's date here
         if (c.twoChannels) v.m_fMagB[i] = v.m_fStarMagB[0][i] = p.magB;
         if (c.clearComparison) v.m_fStarMag[1][i] = v.m_fStarMagB[1][i] = v.m_fStarMagR[1][i] = 0;
@@ -104,6 +105,7 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     v.m_nDataSet = 1;
     v.m_strDataFile[0] = c.fullPath.empty() ? c.fileName : c.fullPath;
     v.m_nComputeMode = 1;
+    v.m_bDiffMagnitudes = 0;
     v.ClearFoundExtrema(); // the extrema found belong to the curve before
     v.ClearFourierFit();   // and so does the fit
     v.m_b4xBinned = 0;

@@ -53,6 +53,7 @@ struct LightCurveModel {
     float m_fMagErr[kMaxPoints];         // magnitude error (survey readers)
     float m_fFourierMag[kMaxPoints];     // input series of the Fourier fit
     float m_fPairScatter[3][kMaxPoints]; // scatter of the values an averaged point was made of (V, B, R)
+    int m_nPointPictures[kMaxPoints];    // pictures an averaged point stands for; 0 (as read) counts as one
 
     // Per-star arrays, index = star column (0 the variable).
     char m_szStarNames[kMaxStars][kStarNameSize];
@@ -162,6 +163,9 @@ struct LightCurveModel {
     int m_bJDmagOnlyShow;  // JD-magnitude files: show the magnitudes as read, no calculation
     int m_bDataLoaded;
     int m_nComputeMode;
+    // 1: the variable's magnitudes are differences to comparison star 1 as read (MUNIWIN V-C files), which a star
+    // file with valid comparison values turns into magnitudes. Every reader that sets m_nComputeMode sets it.
+    int m_bDiffMagnitudes;
     int m_bCheckFiles;
     int m_b4xBinned;
     int m_bDayAveraged;

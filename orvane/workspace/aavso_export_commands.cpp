@@ -5,6 +5,7 @@
 
 #include "orvane/files/aavso_export.h"
 #include "orvane/files/bav_report.h"
+#include "orvane/files/magnitude.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -146,9 +147,13 @@ void CPeriodView::OnBavAavsoReportAverage() {
 
     const char* scatter = "Warnung!";
     auto odd = [](float sigma) { return sigma < 0.01f || sigma > 2.0f; };
-    if (odd(m_fStarSigma[0])) h.messageBox("Streuung visuell (G) problematisch, < 0,01, > 2.0", scatter);
-    if (odd(m_fStarSigmaR[0])) h.messageBox("Streuung Rot problematisch, < 0,01, > 2.0", scatter);
-    if (odd(m_fStarSigmaB[0])) h.messageBox("Streuung Blau problematisch, < 0,01, > 2.0", scatter);
+    // Only the channels written: one-colour data have no blue and red scatter.
+    if (rows.channelWritten[kChannelV] && odd(m_fStarSigma[0]))
+        h.messageBox("Streuung visuell (G) problematisch, < 0,01, > 2.0", scatter);
+    if (rows.channelWritten[kChannelR] && odd(m_fStarSigmaR[0]))
+        h.messageBox("Streuung Rot problematisch, < 0,01, > 2.0", scatter);
+    if (rows.channelWritten[kChannelB] && odd(m_fStarSigmaB[0]))
+        h.messageBox("Streuung Blau problematisch, < 0,01, > 2.0", scatter);
     if (rows.colourRows > 0 && AllColourTermsZero(m_fTrans))
         h.messageBox("Tr, Tv und Tg sind 0.0, das kann nicht Farbtransformation sein", "WARNUBG!!");
 

@@ -199,18 +199,9 @@ void TakeBackSettings(const SET_Lichtkurve& d, LightCurveModel& v) {
     v.m_strStarFileDir = d.m_strStarFilePath;
 }
 
-void CPeriodView::OnSettingsLichtkurve() {
-    if (ShowHelpInstead("Help\\Hilfe_Settings.rtf")) return;
-    SET_Lichtkurve dialog;
-    dialog.m_strProgramDir = GetProgramFolder();
-    FillSettingsDialog(*this, dialog);
-    const float swaspLimitBefore = m_fSwaspMaxErr;
-    const int elimErrorsBefore = m_bElimErrors;
-    host().runModal(dialog);
-    TakeBackSettings(dialog, *this);
-
-    if (m_nComputeMode > 0) m_strStatusMark = platform::format("MUNIWIN: %i VerglSterne", m_nStars - 1);
-    if (m_bCompValid == 1 && (m_nComputeMode == 1 || m_bDataLoaded == 1)) ApplyMagShift(m_fCompMagV[1]);
+void CPeriodView::ApplySettingsToData(float swaspLimitBefore, int elimErrorsBefore) {
+    // Only differences to comparison star 1 (V-C) take its catalogue magnitude; final magnitudes stay.
+    if (m_bCompValid == 1 && m_nComputeMode == 1 && m_bDiffMagnitudes == 1) ApplyMagShift(m_fCompMagV[1]);
     // Only a changed limit switches points, so the user's own switch-offs stay.
     if (m_bSrcSwasp && m_fSwaspMaxErr < 1 && m_fSwaspMaxErr != swaspLimitBefore) SwitchByError(*this, m_fSwaspMaxErr);
     if (m_bNoCompStrip == 0 && m_nComputeMode > 0) {
@@ -224,6 +215,21 @@ void CPeriodView::OnSettingsLichtkurve() {
     }
     // Only a result file knows the error marks of its rows.
     if (m_bElimErrors != elimErrorsBefore && m_strSourceProgram == "Brelmo") OnOpenResult();
+}
+
+void CPeriodView::OnSettingsLichtkurve() {
+    if (ShowHelpInstead("Help\\Hilfe_Settings.rtf")) return;
+    SET_Lichtkurve dialog;
+    dialog.m_strProgramDir = GetProgramFolder();
+    FillSettingsDialog(*this, dialog);
+    const float swaspLimitBefore = m_fSwaspMaxErr;
+    const int elimErrorsBefore = m_bElimErrors;
+    const bool accepted = host().runModal(dialog) == platform::IDOK;
+    TakeBackSettings(dialog, *this);
+
+    if (m_nComputeMode > 0) m_strStatusMark = platform::format("MUNIWIN: %i VerglSterne", m_nStars - 1);
+    // Abbrechen changes no data, whatever the dialog's own buttons read into the settings.
+    if (accepted) ApplySettingsToData(swaspLimitBefore, elimErrorsBefore);
 
     const std::string filter = TEXT_OF(m_szFilter);
     if (std::find(std::begin(kFilters), std::end(kFilters), filter) == std::end(kFilters))

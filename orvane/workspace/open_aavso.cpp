@@ -43,6 +43,7 @@ void CPeriodView::ReadAavsoFile(const std::string& path) {
     m_nPoints = m_nRowsRead;
     m_nPointsRead = m_nPoints;
     m_nComputeMode = 1; // final magnitudes: no later calculation touches them
+    m_bDiffMagnitudes = 0;
     ComputeImportRanges(*this, 0.1f, true);
     ComputeColumnStatistics();
     m_bThreeColours = 1;
@@ -70,14 +71,14 @@ void CPeriodView::ReadAavsoDownloadFile() {
                 host().messageBox("Eingabe;\n" + dialog.m_strValue, "Es muss ein String eingegeben werden");
         }
     }
-    m_bAskLineFilter = 0;
 
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::Open;
     request.defaultExtension = "txt";
     request.filter = "AAVSO Files (*.*)|*.*|txt Files (*.txt)|*.txt|csv Files (*.csv)|*.csv||";
     const std::vector<std::string> paths = host().fileDialog(request);
-    if (paths.empty()) return; // a cancelled dialog says nothing
+    if (paths.empty()) return; // a cancelled dialog says nothing and keeps the request for a line filter
+    m_bAskLineFilter = 0;
     const std::string& path = paths.front();
     const std::optional<std::string> file = ReadDataFileText(host(), path, path);
     if (!file) return;
@@ -110,6 +111,7 @@ void CPeriodView::ReadAavsoDownloadFile() {
     m_bShowBV = 0;
     m_bThreeColours = 1;
     m_nComputeMode = 1;
+    m_bDiffMagnitudes = 0;
     m_iJDmin = 0;
     m_iJDmax = std::max(m_nPoints - 1, 0);
     ComputeImportRanges(*this, 0.1f, true);

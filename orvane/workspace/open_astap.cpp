@@ -93,6 +93,7 @@ void CPeriodView::ReadAstapFile(const std::string& path) {
     m_nPointsRead = m_nPoints;
     m_nDataSet = 1;
     m_nComputeMode = 1; // final magnitudes
+    m_bDiffMagnitudes = 0;
     ComputeImportRanges(*this, 0.1f, false);
     ComputeColumnStatistics();
 

@@ -92,6 +92,7 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     ++m_nDataSet;
     m_nPointsRead = m_nPoints;
     m_bDataLoaded = 1;
+    m_bDiffMagnitudes = 0;
 
     if (m_bJDmagOnlyShow) {
         m_nComputeMode = 1; // the magnitudes as read are final

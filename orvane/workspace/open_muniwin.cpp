@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orvane/files/light_curve_import.h"
 #include "orvane/files/muniwin_file.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
@@ -63,6 +64,12 @@ bool CPeriodView::ReadMuniwinFiles() {
     if (!differential && rows.moreThanFive && m_nInfoMode == 1)
         host().messageBox(platform::toUtf8(header.line1),
                           "Mehr als 5 Vergleichsstere (C+K), es werden nur 5 berücksichtigt");
+    const int fileStars = differential ? 2 : rows.stars > 0 ? std::max(rows.stars, 1) : m_nStars;
+    if (adding && fileStars != m_nStars) {
+        const ResultNotice notice = StarListNotice(fileStars, m_nStars);
+        host().messageBox(notice.text, notice.caption);
+        return false;
+    }
     if (rows.rowsLeft > 0) {
         const ResultNotice notice = PointLimitNotice(rows.rowsLeft);
         host().messageBox(notice.text, notice.caption);
@@ -92,6 +99,7 @@ bool CPeriodView::ReadMuniwinFiles() {
     m_nRowsRead = first + static_cast<int>(rows.points.size());
     m_nPoints = m_nRowsRead;
     m_nPointsRead = m_nPoints;
+    m_bDiffMagnitudes = differential ? 1 : 0;
     if (differential) {
         m_nComputeMode = 1;
         m_strStatusMark = "MUNIWIN diff-mag V=1 ";

@@ -77,6 +77,7 @@ void CPeriodView::OnOpenPhoranso() {
     m_nPointsRead = m_nPoints;
     m_nDataSet = 1;
     m_nComputeMode = 2; // the JDs are final; the calculation forms the magnitudes
+    m_bDiffMagnitudes = 0;
     m_bCheckFiles = 0;
     OnMagCalculation();
 

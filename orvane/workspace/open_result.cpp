@@ -50,6 +50,7 @@ void ResetForResultFile(CPeriodView& v) {
     // would keep that survey's credit.
     v.m_bSrcOgle = v.m_nSrcKws = v.m_bSrcTarot = v.m_bSrcLinear = 0;
     v.m_nComputeMode = 0;
+    v.m_bDiffMagnitudes = 0;
     v.m_strStatusMark = "Brelmo Result  ";
     v.m_fMagShift = 0;
     v.m_fPierFlipShift = 0;
@@ -143,6 +144,17 @@ void ReadCommandLineResult(CPeriodView& v, const std::string& path) {
     v.ReadResultFile();
 }
 
+// A result file's rows get their times and magnitudes from the magnitude calculation, which leaves a curve of
+// final magnitudes or final times alone: such a curve takes no result file. Refused: true, after the message.
+bool RefuseResultBehindFinalData(CPeriodView& v) {
+    if (v.m_nPoints <= 0 || v.m_nComputeMode == 0) return false;
+    v.host().messageBox("Die geladene Lichtkurve hat fertige Helligkeiten oder Zeiten (AAVSO, MUNIWIN, ASTAP, "
+                        "CBA/PERANSO, JD mag oder Survey-Datei).\nDie Zeiten und Helligkeiten einer Result-Datei "
+                        "werden berechnet; sie kann nicht hinzugefügt werden.",
+                        "ADD - Abbruch:");
+    return true;
+}
+
 } // namespace
 
 void CPeriodView::OnOpenResult() {
@@ -170,6 +182,7 @@ void CPeriodView::OnOpenResultAdd() {
         host().messageBox("es existiert noch keine Lichtkurve", "ADD - Abbruch:");
         return;
     }
+    if (RefuseResultBehindFinalData(*this)) return;
     m_bLightCurveView = 1;
     m_bPhaseView = 0;
     m_bBRView = 0;
@@ -187,6 +200,7 @@ void CPeriodView::OnRenew() {
 }
 
 void CPeriodView::OnOpenResultFile() {
+    if (m_bRenew != 1 && RefuseResultBehindFinalData(*this)) return;
     if (HasCommandLine()) {
         ReadCommandLineResult(*this, AnnounceCommandLineFile(*this));
         return;

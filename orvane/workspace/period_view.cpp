@@ -168,6 +168,7 @@ void CPeriodView::SetWindowDefaults() {
     m_bAskLineFilter = 0;
     m_bDataLoaded = 0;
     m_nComputeMode = 0;
+    m_bDiffMagnitudes = 0;
     m_bCheckFiles = 0;
     m_b4xBinned = 0;
     m_bDayAveraged = 0;

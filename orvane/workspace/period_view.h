@@ -148,6 +148,9 @@ public:
     void ReadJDMagFile(const std::string& path);
     // The light-curve settings dialog and what follows it.
     void OnSettingsLichtkurve();
+    // What accepted settings change in the data: the shift of V-C magnitudes, the SuperWASP error limit, a new
+    // magnitude calculation, the result file read again when the error rows are to be left out or taken.
+    void ApplySettingsToData(float swaspLimitBefore, int elimErrorsBefore);
 
     // ---- data cleaning and editing ----
     void OnDataCleaning();

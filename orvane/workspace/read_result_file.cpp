@@ -7,6 +7,7 @@
 
 #include "orvane/files/light_curve_import.h"
 #include "orvane/files/result_file.h"
+#include "orvane/files/stalled_clock.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -122,6 +123,17 @@ void CPeriodView::ReadResultFile() {
     }
     const std::optional<std::string> file = ReadDataFileText(host(), m_szFilePath, m_szFilePath);
     if (!file) return;
+    // Rows behind loaded points share their ensemble: a file with other star columns is not added. An unusable
+    // count is told by the parse.
+    if (m_nRowsRead > 0 && m_nPoints > 0) {
+        const ResultHeader header = ParseResultHeader(*file);
+        if (header.starsRead && header.stars >= kMinResultStars && header.stars <= kMaxResultStars &&
+            header.stars != m_nStars) {
+            const ResultNotice notice = StarListNotice(header.stars, m_nStars);
+            host().messageBox(notice.text, notice.caption);
+            return;
+        }
+    }
     ResultReadOptions options;
     options.firstRow = m_nRowsRead;
     options.dataSet = m_nDataSet;
@@ -148,7 +160,10 @@ void CPeriodView::ReadResultFile() {
 
     const int firstRow = m_nRowsRead;
     // Fresh rows start switched on, whatever their slots held before.
-    for (int row = firstRow; row < firstRow + parse.rowsStored; ++row) m_dJD[row] = 1.0;
+    for (int row = firstRow; row < firstRow + parse.rowsStored; ++row) {
+        m_dJD[row] = 1.0;
+        m_nPointPictures[row] = 0;
+    }
     m_nRowsRead += parse.rowsStored;
     m_nResultFlag += parse.rowsLeftOut;
     for (int star = m_nStars; star <= 6; ++star) {
@@ -183,7 +198,7 @@ void CPeriodView::ReadResultFile() {
                 "\nWeitere Zeitdifferenzen sind nahe Null.\nSoll extrapoliert werden?";
             if (host().messageBox(question, "Achtung: Zeiten können extrapoliert werden", platform::Buttons::YesNo) ==
                 platform::IDYES)
-                for (int i = first + 2; i < m_nPoints; ++i) m_dJD[i] = m_dJD[i - 1] + step;
+                SpreadStalledTimes(*this, first, m_nPoints);
         }
     }
 

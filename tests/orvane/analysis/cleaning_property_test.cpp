@@ -35,6 +35,8 @@ void Encode(LightCurveModel& v, int n, int rows) {
                 const double code = Code(arrays[a], static_cast<int>(a), row, i);
                 if (arrays[a].rule == MergeRule::First)
                     reinterpret_cast<int*>(bytes)[i] = i;
+                else if (arrays[a].rule == MergeRule::Pictures)
+                    reinterpret_cast<int*>(bytes)[i] = i % 3; // 0 stands for one picture, as read
                 else if (arrays[a].rule == MergeRule::Date)
                     reinterpret_cast<DateTimeRecord*>(bytes)[i] = {2000 + i, i, 1, 0, 0, 0};
                 else if (arrays[a].elementSize == sizeof(double))
@@ -68,6 +70,13 @@ void ExpectRuns(LightCurveModel& v, const Runs& runs, int rows) {
                 SCOPED_TRACE(testing::Message() << "array " << a << " row " << row << " point " << g);
                 switch (arrays[a].rule) {
                     case MergeRule::First: EXPECT_EQ(reinterpret_cast<const int*>(bytes)[g], run.front()); break;
+                    case MergeRule::Pictures: {
+                        int pictures = 0;
+                        for (int i : run) pictures += std::max(i % 3, 1);
+                        // 0 and 1 both stand for one picture: a kept point keeps what it held.
+                        EXPECT_EQ(std::max(reinterpret_cast<const int*>(bytes)[g], 1), pictures);
+                        break;
+                    }
                     case MergeRule::Date: {
                         const DateTimeRecord d = reinterpret_cast<const DateTimeRecord*>(bytes)[g];
                         EXPECT_EQ(d.month, run.front());

@@ -410,3 +410,23 @@ TEST(AavsoDownload, ACancelledDialogOrAForeignFileLeavesTheLoadedCurve) {
         EXPECT_EQ(ModelSnapshot(v), before);
     }
 }
+
+// A cancelled file dialog changes nothing: the "+" request for a line filter waits for the next read.
+TEST(AavsoDownload, ACancelledFileDialogKeepsTheLineFilterRequest) {
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    v.m_bAskLineFilter = 1;
+    orvane.host.answerDialog(144, {platform::DialogStep::setText(1085, ",TG,"), platform::DialogStep::ok()});
+    orvane.host.answerFileDialog({});
+    orvane.run(kOpenAavsoDownload);
+    EXPECT_EQ(v.m_bAskLineFilter, 1);
+    EXPECT_EQ(v.m_nPoints, 0);
+
+    orvane.host.answerDialog(144, {platform::DialogStep::setText(1085, ",TG,"), platform::DialogStep::ok()});
+    orvane.host.answerFileDialog({orvane.write("ss.txt", ArchiveFile())});
+    orvane.run(kOpenAavsoDownload);
+    EXPECT_EQ(v.m_nPoints, 1);
+    EXPECT_EQ(v.m_dJD[0], 2459005.5);
+    EXPECT_EQ(v.m_bAskLineFilter, 0);
+    orvane.host.verifyDone();
+}

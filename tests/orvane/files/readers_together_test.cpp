@@ -124,3 +124,96 @@ TEST(ReadersTogether, AFileWithoutPointsKeepsRangesPeriodAndEpoch) {
     EXPECT_EQ(v.m_dJDmin, jdMin);
     EXPECT_EQ(v.m_dJDmax, jdMax);
 }
+
+// A night with other comparison stars than the loaded one cannot share its ensemble: the file is refused with the
+// cause, and the loaded night stays as it was (its points on, its magnitudes finite).
+TEST(ReadersTogether, AFileWithAnotherStarCountIsNotAddedToTheLoadedNight) {
+    using import_test::ModelSnapshot;
+    const std::string resultFourComparisons =
+        "RESULT6.TXT    AnzahlselSterne= 5   30  -10C  V  X25  Atik_UT  Newton8\r\n"
+        "Star 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78\r\n"
+        "Star 1  110 210 TYC3142-1  11.200  11.800 10.900\r\n"
+        "Star 2  120 220 TYC3142-2  12.000  12.500 11.600\r\n"
+        "Star 3  130 230 TYC3142-3  12.300  12.900 11.900\r\n"
+        "Star 4  140 240 TYC3142-4  12.600  13.100 12.200\r\n"
+        "'2024-03-16T21:00:00 20000     40000     16000   12000   9000   E0  p1.fit\r\n"
+        "'2024-03-16T21:02:00 21000     40100     16100   12100   9100   E0  p2.fit\r\n";
+    const std::string muniwinLine2 = "JD: geocentric, Filter: V, Aperture: 3\n";
+    struct Case {
+        const char* name;
+        int firstCommand;
+        std::string firstName, firstText;
+        int addCommand;
+        std::string addName, addText;
+        const char* answerYesTo; // the question that offers to add
+    };
+    const Case cases[] = {
+        {"result file ADD", kOpenResult, "Result_a.txt", import_test::ResultFileText(20000), kOpenResultAdd,
+         "Result_b.txt", resultFourComparisons, nullptr},
+        {"MUNIWIN with more columns", kOpenMuniwin, "CYG_V1500_a.txt",
+         "JD V s1 C s2 K1 s3\n" + muniwinLine2 +
+             "2459000.50 12.0 0.01 11.0 0.01 11.5 0.01\n"
+             "2459000.51 12.2 0.01 11.0 0.01 11.5 0.01\n",
+         kOpenMuniwin, "CYG_V1500_b.txt",
+         "JD V s1 C1 s2 C2 s3 K1 s4 K2 s5\n" + muniwinLine2 +
+             "2459001.50 12.0 0.01 11.0 0.01 11.2 0.01 11.5 0.01 11.9 0.01\n"
+             "2459001.51 12.2 0.01 11.0 0.01 11.2 0.01 11.5 0.01 11.9 0.01\n",
+         "Add the data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write(c.firstName, c.firstText)});
+        orvane.run(c.firstCommand);
+        ASSERT_EQ(v.m_nPoints, 2);
+        const ModelSnapshot before(v);
+        const std::size_t shown = orvane.messages().size();
+
+        orvane.host.answerFileDialog({orvane.write(c.addName, c.addText)});
+        if (c.answerYesTo) orvane.host.answerMessage(c.answerYesTo, "ADDITION", platform::IDYES);
+        orvane.run(c.addCommand);
+        for (int p = 0; p < v.m_nPoints; ++p) {
+            EXPECT_GT(v.m_dJD[p], 2400000) << p;
+            EXPECT_TRUE(IsUsableMagnitude(v.m_fMag[p])) << p;
+        }
+        EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
+        const import_test::Messages said = orvane.messagesFrom(shown);
+        if (said.empty()) {
+            ADD_FAILURE() << "the refusal says nothing";
+            continue;
+        }
+        EXPECT_NE(said.back().first.find("Sternliste"), std::string::npos) << said.back().first;
+    }
+}
+
+// A result file's times and magnitudes come from the calculation, which a curve holding final magnitudes or times
+// no longer runs: ADD and the open without reset refuse with that cause before they ask for a file, and the
+// loaded curve stays as it was.
+TEST(ReadersTogether, AResultFileIsNotAddedBehindFinalMagnitudes) {
+    using import_test::ModelSnapshot;
+    for (int addCommand : {kOpenResultAdd, kOpenResultFile}) {
+        SCOPED_TRACE(addCommand);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+        orvane.run(kOpenResult);
+        orvane.host.answerFileDialog({orvane.write(
+            "ext.txt", "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2460386.5,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n"
+                       "RR_LYR,2460386.6,12.2,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n")});
+        orvane.run(kOpenAavsoFile);
+        ASSERT_EQ(v.m_nPoints, 4);
+        const ModelSnapshot before(v);
+        const std::size_t shown = orvane.messages().size();
+
+        orvane.run(addCommand);
+        EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
+        for (int p = 0; p < v.m_nPoints; ++p) EXPECT_GT(v.m_dJD[p], 2400000) << p;
+        const import_test::Messages said = orvane.messagesFrom(shown);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].first.find("fertige Helligkeiten"), std::string::npos) << said[0].first;
+        EXPECT_EQ(said[0].second, "ADD - Abbruch:");
+        EXPECT_EQ(orvane.host.fileDialogs().size(), 2u) << "no dialog for a file that cannot be added";
+        orvane.host.verifyDone();
+    }
+}

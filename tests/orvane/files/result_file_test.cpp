@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "orvane/analysis/time_conversion.h"
+#include "orvane/app/command_ids.h"
 #include "orvane/app/period_app.h"
+#include "orvane/files/stalled_clock.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
@@ -627,6 +629,63 @@ TEST(ResultFile, EqualTimesBehindTheFirstStepCanBeSpreadEvenly) {
         EXPECT_DOUBLE_EQ(v.m_dJDmax, v.m_dJD[3]);
         EXPECT_EQ(reader.host.messages().size(), 1u);
         EXPECT_EQ(reader.host.messages()[0].buttons, platform::Buttons::YesNo);
+    }
+}
+
+// Once accepted, the spread times are the points' times: no later calculation takes them back to the stalled
+// clock, whether a second file of the same dialog, the magnitude calculation or a magnitude correction runs it.
+TEST(ResultFile, AcceptedSpreadTimesOutliveEveryLaterCalculation) {
+    ResultText stalled(3);
+    stalled.standardStars().mono(At(0), {20000, 40000, 16000});
+    for (int row = 0; row < 4; ++row) stalled.mono(At(2), {21000 + 500 * row, 40100, 16100});
+    ResultText later(3);
+    later.standardStars().mono(At(60), {20000, 40000, 16000}).mono(At(62), {21000, 40100, 16100});
+    later.mono(At(64), {22000, 39900, 15900});
+    const double step = DateToJD(2024, 3, 15, 21, 2, 0) - DateToJD(2024, 3, 15, 21, 0, 0);
+
+    Reader reader;
+    CPeriodView& v = reader.view();
+    reader.host.answerFileDialog(
+        {reader.folder.write("Result_a.txt", stalled.lf()), reader.folder.write("Result_b.txt", later.lf())});
+    reader.host.answerMessage("Soll extrapoliert werden?", "Achtung: Zeiten können extrapoliert werden",
+                              platform::IDYES);
+    const auto expectSpread = [&](const char* after) {
+        SCOPED_TRACE(after);
+        for (int i = 1; i < 5; ++i) EXPECT_NEAR(v.m_dJD[i] - v.m_dJD[i - 1], step, 2e-6) << i;
+        EXPECT_NEAR(v.m_dJD[5], DateToJD(2024, 3, 15, 22, 0, 0), 2e-6);
+    };
+    EXPECT_TRUE(reader.app.routeCommand(kOpenResult));
+    ASSERT_EQ(v.m_nPoints, 8);
+    expectSpread("the second file of the dialog");
+
+    EXPECT_TRUE(reader.app.routeCommand(kMagCalculation));
+    expectSpread("mag calculation");
+
+    v.m_dJDmin = v.m_dJD[0];
+    v.m_dJDmax = v.m_dJD[7];
+    reader.host.answerDialog(144, {platform::DialogStep::setText(1085, "0.1"), platform::DialogStep::ok()});
+    EXPECT_TRUE(reader.app.routeCommand(kMagCorrection));
+    expectSpread("magnitude correction");
+    reader.host.verifyDone();
+}
+
+TEST(ResultFile, SpreadDatesCrossMidnightMonthsAndYears) {
+    struct Case {
+        DateTimeRecord from;
+        long long seconds;
+        DateTimeRecord to;
+    };
+    const Case cases[] = {
+        {{2024, 12, 31, 23, 59, 30}, 45, {2025, 1, 1, 0, 0, 15}},
+        {{2024, 2, 28, 23, 0, 0}, 3600, {2024, 2, 29, 0, 0, 0}},
+        {{2023, 2, 28, 23, 0, 0}, 3600, {2023, 3, 1, 0, 0, 0}},
+        {{2024, 3, 1, 0, 0, 10}, -20, {2024, 2, 29, 23, 59, 50}},
+    };
+    for (const Case& c : cases) {
+        const DateTimeRecord d = DateAfterSeconds(c.from, c.seconds);
+        EXPECT_EQ(std::vector<int>({d.year, d.month, d.day, d.hour, d.minute, d.second}),
+                  std::vector<int>({c.to.year, c.to.month, c.to.day, c.to.hour, c.to.minute, c.to.second}))
+            << c.seconds;
     }
 }
 

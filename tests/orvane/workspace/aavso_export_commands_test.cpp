@@ -297,3 +297,73 @@ TEST(AavsoAverageCommand, UntransformedColoursWriteNothing) {
     EXPECT_EQ(testing_support::AavsoExtendedProblems(platform::readWholeFile(e.v.m_strExportFile).value_or("")),
               std::vector<std::string>{});
 }
+
+// Night means formed by "Average day" go out as the export would have formed them from the pictures: the same
+// magnitude, its standard error and the number of pictures, never MERR 0.1 and "1 Pic".
+TEST(AavsoLightCurveCommand, NightMeansAlreadyFormedKeepTheirErrorAndPictureCount) {
+    // MAG, MERR and NOTES of each row.
+    const auto fields = [](const std::string& text) {
+        std::vector<std::vector<std::string>> rows;
+        for (const std::string_view line : platform::splitLines(text)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::vector<std::string> all;
+            std::string field;
+            for (char ch : line) {
+                if (ch == ',') {
+                    all.push_back(field);
+                    field.clear();
+                } else {
+                    field += ch;
+                }
+            }
+            all.push_back(field);
+            if (all.size() == 15) rows.push_back({all[2], all[3], all[4], all[14]});
+        }
+        return rows;
+    };
+    for (const char* filter : {"TG", "RGB"}) {
+        SCOPED_TRACE(filter);
+        Export fromPictures(filter);
+        fromPictures.v.m_bDayAveraged = 1;
+        ASSERT_TRUE(fromPictures.app.routeCommand(kBavAavsoLightCurve));
+        const auto expected = fields(platform::readWholeFile(fromPictures.v.m_strExportFile).value_or(""));
+        ASSERT_FALSE(expected.empty());
+        EXPECT_NE(expected[0][3].find("2 Pic"), std::string::npos) << expected[0][3];
+
+        Export fromMeans(filter);
+        ASSERT_TRUE(fromMeans.app.routeCommand(kAverageDay));
+        ASSERT_TRUE(fromMeans.app.routeCommand(kBavAavsoLightCurve));
+        EXPECT_EQ(fields(platform::readWholeFile(fromMeans.v.m_strExportFile).value_or("")), expected);
+    }
+}
+
+// The scatter warnings of the averaged report name only the channels it writes: one-colour data have no blue and
+// red scatter to warn about.
+TEST(AavsoAverageCommand, ScatterWarningsOnlyForTheChannelsWritten) {
+    struct Case {
+        const char* filter;
+        bool transformed;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"TG", false, {"Streuung visuell (G) problematisch, < 0,01, > 2.0"}},
+        {"RGB",
+         true,
+         {"Streuung visuell (G) problematisch, < 0,01, > 2.0", "Streuung Rot problematisch, < 0,01, > 2.0",
+          "Streuung Blau problematisch, < 0,01, > 2.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        Export e(c.filter);
+        e.v.m_bThreeColours = c.transformed ? 1 : 0;
+        e.v.m_bTransValid = c.transformed ? 1 : 0;
+        e.v.m_fTrans[0] = 0.1f;                                                // no warning about the coefficients
+        e.v.m_fStarSigma[0] = e.v.m_fStarSigmaB[0] = e.v.m_fStarSigmaR[0] = 0; // all three odd
+        ASSERT_TRUE(e.app.routeCommand(kBavAavsoReportAverage));
+        std::vector<std::string> warnings;
+        for (const auto& [text, caption] : e.messages())
+            if (caption == "Warnung!") warnings.push_back(text);
+        EXPECT_EQ(warnings, c.warnings);
+        EXPECT_EQ(e.files().size(), 1u);
+    }
+}

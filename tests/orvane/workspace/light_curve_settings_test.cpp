@@ -8,6 +8,7 @@
 #include "orvane/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "tests/orvane/files/import_test_support.h"
 #include "tests/support/orvane_window.h"
 
 using namespace orvane;
@@ -303,4 +304,68 @@ TEST(LightCurveSettings, AStarFileNumberOutsideItsFieldIsNotTaken) {
     EXPECT_EQ(v.m_fRAmin, 0.0f);
     EXPECT_FLOAT_EQ(v.m_fDEdeg, 40.25f);
     w.host.verifyDone();
+}
+
+// A star file marked "comparison values valid" adds the catalogue magnitude of comparison star 1 to magnitudes
+// that are differences to that star (MUNIWIN V-C files). Final magnitudes stay as they are, and Abbrechen
+// changes no magnitude whatever the dialog read.
+TEST(LightCurveSettings, AValidStarFileShiftsOnlyDifferentialMagnitudesAndOnlyWithOk) {
+    using import_test::Reader;
+    struct Case {
+        const char* name;
+        int command;
+        const char* fileName;
+        std::string text;
+        std::function<void(Reader&)> script; // answers beyond the file dialog
+        float shiftWithOk;
+    };
+    const Case cases[] = {
+        {"Catalina", kOpenCss, "HER_AR.csv",
+         "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+         "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n",
+         nullptr, 0.0f},
+        {"AAVSO Extended", kOpenAavsoExtended, "ext.txt",
+         "#TYPE=EXTENDED\n#DELIM=,\nHER_AR,2459000.5,14.6,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n"
+         "HER_AR,2459000.6,14.7,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n",
+         nullptr, 0.0f},
+        {"ASTAP", kOpenAstap, "HER_AR.csv",
+         "a;b;c;d;e;f;g;h;i;j;k;HJD;m\n;;;;;;;;V;;;2459000,5;14,6;;12,5\n;;;;;;;;V;;;2459000,6;14,7;;12,5\n", nullptr,
+         0.0f},
+        {"JD magnitudes without comparison stars", kOpenJDMag, "jdmag.txt", "HJD var\n2459000.5 14.6\n2459000.6 14.7\n",
+         [](Reader& r) {
+             r.host.answerDialog(144, {DialogStep::setText(1085, "0 1"), DialogStep::ok()});
+         },
+         0.0f},
+        {"MUNIWIN differential", kOpenMuniwin, "CYG_V1500_a.txt",
+         "JD V-C s1 V-K1 s2\nJD: geocentric, Filter: V, Aperture: 3\n2459000.5 0.5 0.01 1.2 0.01\n"
+         "2459000.6 0.6 0.01 1.2 0.01\n",
+         nullptr, 11.2f},
+    };
+    for (const Case& c : cases)
+        for (bool ok : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (ok ? " OK" : " Abbrechen"));
+            Reader orvane;
+            CPeriodView& v = orvane.view();
+            orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
+            if (c.script) c.script(orvane);
+            orvane.run(c.command);
+            ASSERT_EQ(v.m_nPoints, 2);
+            const float before[2] = {v.m_fMag[0], v.m_fMag[1]};
+
+            const std::string star = orvane.write("stars/Sgr_Other.star", kStarFile);
+            orvane.host.answerFileDialog({star});
+            orvane.host.answerDialog(kSettingsDialog,
+                                     {DialogStep::click(1085), ok ? DialogStep::ok() : DialogStep::cancel()});
+            orvane.run(kLightCurveSettings);
+            EXPECT_EQ(v.m_bCompValid, 1);
+            const float shift = ok ? c.shiftWithOk : 0.0f;
+            for (int p = 0; p < 2; ++p) EXPECT_NEAR(v.m_fMag[p], before[p] + shift, 1e-4) << p;
+
+            // The settings keep what the dialog read, as after every Abbrechen: the next OK applies the shift
+            // once, and never a second time.
+            orvane.host.answerDialog(kSettingsDialog, {DialogStep::ok()});
+            orvane.run(kLightCurveSettings);
+            for (int p = 0; p < 2; ++p) EXPECT_NEAR(v.m_fMag[p], before[p] + c.shiftWithOk, 1e-4) << p;
+            orvane.host.verifyDone();
+        }
 }
