@@ -292,12 +292,11 @@ void Application::mouseInput(View& view, MouseInput input, unsigned flags, Point
 
 void Application::onFileNew() { newDocument(0); }
 
-// The framework's open: a new window for the chosen file, named after it. The document stores nothing, so
-// nothing is read.
+// The framework's open: a new window for the chosen file, named after it, whose view reads it.
 void Application::onFileOpen() {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
-    request.filter = "Alle Dateien (*.*)|*.*||";
+    request.filter = openFileFilter_;
     std::vector<std::string> chosen = host_.fileDialog(request);
     if (chosen.empty()) return;
     openDocumentFile(chosen.front());
@@ -306,7 +305,13 @@ void Application::onFileOpen() {
 ChildFrame* Application::openDocumentFile(const std::string& path) {
     ChildFrame* frame = newDocument(0);
     if (!frame) return nullptr;
+    // Named before the read, so that the read's boxes belong to this window.
     frame->document()->setTitle(fileNameOf(path));
+    if (!frame->view()->onOpenDocument(path)) {
+        // An empty window named after a file would look as if the file had been read.
+        closeFrame(*frame);
+        return nullptr;
+    }
     addToRecentFiles(path);
     return frame;
 }
@@ -329,7 +334,9 @@ void Application::enableRecentFiles(const std::string& profileFile, int maxFiles
 }
 
 void Application::addToRecentFiles(const std::string& path) {
-    if (maxRecentFiles_ == 0) return;
+    if (maxRecentFiles_ == 0 || path.empty()) return;
+    // A command and the framework's Open may both note one read.
+    if (!recentFiles_.empty() && recentFiles_.front() == path) return;
     std::erase(recentFiles_, path);
     recentFiles_.insert(recentFiles_.begin(), path);
     if (recentFiles_.size() > maxRecentFiles_) recentFiles_.resize(maxRecentFiles_);
