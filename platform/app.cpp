@@ -28,8 +28,14 @@ constexpr std::size_t kRecentLabelLength = 60;
 
 // "&1 path" with the path's own '&' doubled, so that it shows and makes no mnemonic.
 std::string recentFileLabel(std::size_t index, const std::string& path) {
-    std::string shown = path.size() > kRecentLabelLength ? "..." + path.substr(path.size() - kRecentLabelLength) : path;
-    std::string label = "&" + std::to_string(index + 1) + " ";
+    // Texts are appended behind literals: a literal put in front of a string makes GCC 12 at -O3 warn falsely of
+    // overlapping copies.
+    std::string shown = path.size() > kRecentLabelLength
+                            ? std::string("...").append(path, path.size() - kRecentLabelLength, std::string::npos)
+                            : path;
+    std::string label = "&";
+    label += std::to_string(index + 1);
+    label += ' ';
     for (char c : shown) {
         if (c == '&') label += '&';
         label += c;
