@@ -28,8 +28,14 @@ constexpr std::size_t kRecentLabelLength = 60;
 
 // "&1 path" with the path's own '&' doubled, so that it shows and makes no mnemonic.
 std::string recentFileLabel(std::size_t index, const std::string& path) {
-    std::string shown = path.size() > kRecentLabelLength ? "..." + path.substr(path.size() - kRecentLabelLength) : path;
-    std::string label = "&" + std::to_string(index + 1) + " ";
+    // Texts are appended behind literals: a literal put in front of a string makes GCC 12 at -O3 warn falsely of
+    // overlapping copies.
+    std::string shown = path.size() > kRecentLabelLength
+                            ? std::string("...").append(path, path.size() - kRecentLabelLength, std::string::npos)
+                            : path;
+    std::string label = "&";
+    label += std::to_string(index + 1);
+    label += ' ';
     for (char c : shown) {
         if (c == '&') label += '&';
         label += c;
@@ -292,12 +298,11 @@ void Application::mouseInput(View& view, MouseInput input, unsigned flags, Point
 
 void Application::onFileNew() { newDocument(0); }
 
-// The framework's open: a new window for the chosen file, named after it. The document stores nothing, so
-// nothing is read.
+// The framework's open: a new window for the chosen file, named after it, whose view reads it.
 void Application::onFileOpen() {
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
-    request.filter = "Alle Dateien (*.*)|*.*||";
+    request.filter = openFileFilter_;
     std::vector<std::string> chosen = host_.fileDialog(request);
     if (chosen.empty()) return;
     openDocumentFile(chosen.front());
@@ -306,7 +311,13 @@ void Application::onFileOpen() {
 ChildFrame* Application::openDocumentFile(const std::string& path) {
     ChildFrame* frame = newDocument(0);
     if (!frame) return nullptr;
+    // Named before the read, so that the read's boxes belong to this window.
     frame->document()->setTitle(fileNameOf(path));
+    if (!frame->view()->onOpenDocument(path)) {
+        // An empty window named after a file would look as if the file had been read.
+        closeFrame(*frame);
+        return nullptr;
+    }
     addToRecentFiles(path);
     return frame;
 }
@@ -329,7 +340,9 @@ void Application::enableRecentFiles(const std::string& profileFile, int maxFiles
 }
 
 void Application::addToRecentFiles(const std::string& path) {
-    if (maxRecentFiles_ == 0) return;
+    if (maxRecentFiles_ == 0 || path.empty()) return;
+    // A command and the framework's Open may both note one read.
+    if (!recentFiles_.empty() && recentFiles_.front() == path) return;
     std::erase(recentFiles_, path);
     recentFiles_.insert(recentFiles_.begin(), path);
     if (recentFiles_.size() > maxRecentFiles_) recentFiles_.resize(maxRecentFiles_);

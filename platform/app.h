@@ -102,16 +102,21 @@ public:
     bool canExit() const { return !host_.pumping(); }
     void setAcceleratorTable(int tableId) { acceleratorTable_ = tableId; }
 
-    // The framework's Open: a new window for the file, named after it (the document stores nothing, so nothing
-    // is read), and the file goes to the top of the recent files.
+    // The framework's Open and the recent-file entries: a new window for the file, named after it, whose view
+    // reads the file (View::onOpenDocument). A file read goes to the top of the recent files; one the view
+    // cannot read (it has said why) closes the window again and stays out of the list.
     ChildFrame* openDocumentFile(const std::string& path);
+    // The filter of the framework's Open dialog, in the framework's form.
+    void setOpenFileFilter(std::string filter) { openFileFilter_ = std::move(filter); }
 
-    // Recent files: the files opened through the framework's Open, newest first, at most `maxFiles` (up to
-    // kMaxRecentFiles), kept in the section "Recent File List" of a profile file and shown in place of the
-    // menu item ID_FILE_MRU_FILE1. Loads the list from the file.
+    // Recent files: the files opened through the framework's Open and the commands that note them, newest first, at
+    // most `maxFiles` (up to kMaxRecentFiles), kept in the section "Recent File List" of a profile file and shown in
+    // place of the menu item ID_FILE_MRU_FILE1. Loads the list from the file.
     static constexpr int kMaxRecentFiles = 16;
     void enableRecentFiles(const std::string& profileFile, int maxFiles);
     const std::vector<std::string>& recentFiles() const { return recentFiles_; }
+    // A file that a command read goes to the top of the recent files (the list of its open command's kind).
+    void addToRecentFiles(const std::string& path);
     // A menu of the resources as it is shown: the recent files numbered in place of ID_FILE_MRU_FILE1.
     std::vector<MenuItem> menu(int menuId) const;
 
@@ -125,7 +130,6 @@ private:
     void onWindowNew();
     void onFilePrintSetup();
     void onOpenRecentFile(std::size_t index);
-    void addToRecentFiles(const std::string& path);
     void saveRecentFiles() const;
     void onAppExit();
     ChildFrame* openWindow(const DocTemplate& docTemplate, Document& document);
@@ -142,6 +146,7 @@ private:
     int acceleratorTable_ = 0;
     int untitledCount_ = 0;
     std::string commandLine_;
+    std::string openFileFilter_ = "Alle Dateien (*.*)|*.*||";
     std::string recentFileStore_;
     std::size_t maxRecentFiles_ = 0;
     std::vector<std::string> recentFiles_;

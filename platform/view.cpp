@@ -87,6 +87,13 @@ Application& View::app() const { return frame_->app(); }
 
 Document* View::document() const { return frame_ ? frame_->document() : nullptr; }
 
+bool View::onOpenDocument(const std::string&) { return true; }
+
+// A view made without a window (a reader's test) keeps no list.
+void View::noteRecentFile(const std::string& path) {
+    if (frame_) app().addToRecentFiles(path);
+}
+
 void View::setTimer(int id, int milliseconds) { host().startTimer(*this, id, milliseconds); }
 
 void View::killTimer(int id) { host().stopTimer(*this, id); }

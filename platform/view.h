@@ -3,6 +3,7 @@
 // The scroll view: the window that shows one document. A program's view class derives from it, paints in
 // onDraw and receives the keyboard and the mouse. Points given to the mouse handlers are client pixels.
 
+#include <string>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -29,6 +30,9 @@ public:
     // base, whose result it returns.
     virtual bool create(ChildFrame& frame);
     virtual void onInitialUpdate() {}
+    // Reads the file that the framework's Open or a recent-file entry chose for this new window; false when it
+    // cannot be read (the view has said why), and the window closes again. The base reads nothing.
+    virtual bool onOpenDocument(const std::string& path);
     virtual void onDraw(Canvas& canvas) = 0;
 
     virtual void onKeyDown(unsigned key, unsigned repeat, unsigned flags);
@@ -71,6 +75,8 @@ public:
     Application& app() const;
     ChildFrame* frame() const { return frame_; }
     Document* document() const;
+    // A file that a command of this view read goes to the top of the program's recent files.
+    void noteRecentFile(const std::string& path);
     void setTimer(int id, int milliseconds);
     void killTimer(int id);
 

@@ -23,6 +23,8 @@ bool CBrelmoApp::initInstance() {
     if (!createMainFrame(std::make_unique<CMainFrame>(), 128)) return false;
     // brelmo's own settings files have a layout of their own; the recent files have a profile file.
     enableRecentFiles(desktop.programFolder() + "brelmo_recent.ini", 16);
+    setOpenFileFilter("Bilder (*.fit*;*.fts;*.bmp;*.jpg;*.jpeg;*.pgm;*.cr2;*.crw;*.raw)|"
+                      "*.fit*;*.fts;*.bmp;*.jpg;*.jpeg;*.pgm;*.cr2;*.crw;*.raw|Alle Dateien (*.*)|*.*||");
     if (!newDocument()) return false;
     mainFrame()->activateFrame();
     return true;

@@ -71,6 +71,9 @@ public:
     void OnFileOpenRaw();
     void OnFileOpenRawNegative();
     void OnFileOpenPgm();
+    // The open commands after their dialog: true when the picture was read (it then goes to the recent files).
+    bool OpenRawFile(const std::string& path);
+    bool OpenPgmFile(const std::string& path);
     void OnFileClearPgm();
     // Reads a sensor PGM into the planes; what is known of the sensor goes into the picture description.
     int ReadSensorPgm(const std::string& path, const SensorPicture& sensor);
@@ -300,7 +303,13 @@ public:
     platform::Point LogicalToPicture(platform::Point logical) const;
 
     // ---- picture files ----
+    // Öffnen and the recent files: the open command of the file's kind reads it.
+    bool onOpenDocument(const std::string& path) override;
     void OnFileOpenFit();
+    // The open commands after their dialog: true when the picture was read (it then goes to the recent files).
+    bool OpenFitFile(const std::string& path);
+    bool OpenBmpFile(const std::string& path);
+    bool OpenJpgFile(const std::string& path);
     // Where the picture dialogs start: the last picture chosen, or on a first start the sample series of the
     // program folder when it is there.
     std::string PictureDialogStart() const;

@@ -73,17 +73,22 @@ void CBrelmoView::OnFileOpenFit() {
         host().messageBox("FIT-Datei nicht lesbar oder Auswahl nicht erfolgt");
         return;
     }
+    OpenFitFile(paths[0]);
+}
+
+bool CBrelmoView::OpenFitFile(const std::string& path) {
     const std::string previousName = m_szFileName;
     const std::string previousTitle = m_szFileTitle;
-    copyText(m_szFileName, sizeof m_szFileName, paths[0]);
-    copyText(m_szFileTitle, sizeof m_szFileTitle, titleOf(paths[0]));
-    m_strDefaultPath = paths[0];
+    copyText(m_szFileName, sizeof m_szFileName, path);
+    copyText(m_szFileTitle, sizeof m_szFileTitle, titleOf(path));
+    m_strDefaultPath = path;
     if (ReadFitsFile(0, 1, 1, 0) != 0) {
         // The planes still hold the previous picture, so it keeps its name.
         copyText(m_szFileName, sizeof m_szFileName, previousName);
         copyText(m_szFileTitle, sizeof m_szFileTitle, previousTitle);
-        return;
+        return false;
     }
+    noteRecentFile(path);
     // With a master picture, every further picture is searched and matched against it.
     if (m_nPicture >= 0) {
         ++m_nPicture;
@@ -100,6 +105,7 @@ void CBrelmoView::OnFileOpenFit() {
     }
     m_bPictureLoaded = 1;
     invalidate();
+    return true;
 }
 
 void CBrelmoView::OnFileOpenDarkFlat() {
@@ -155,22 +161,41 @@ void CBrelmoView::OnFileOpenBmp() {
         host().messageBox("Kann Bitmap-Datei nicht lesen oder Auswahl nicht erfolgt");
         return;
     }
-    m_strDefaultPath = paths[0];
+    OpenBmpFile(paths[0]);
+}
+
+bool CBrelmoView::OpenBmpFile(const std::string& path) {
+    m_strDefaultPath = path;
     const std::string previousName = m_szFileName;
-    copyText(m_szFileName, sizeof m_szFileName, paths[0]);
-    if (LoadBmp() != 0) copyText(m_szFileName, sizeof m_szFileName, previousName);
+    copyText(m_szFileName, sizeof m_szFileName, path);
+    if (LoadBmp() != 0) {
+        copyText(m_szFileName, sizeof m_szFileName, previousName);
+        return false;
+    }
+    noteRecentFile(path);
+    return true;
 }
 
 void CBrelmoView::OnFileOpenJpg() {
     const auto paths = host().fileDialog(
         dialog(FileDialogRequest::Kind::Open, "jpg", "", platform::folderOf(PictureDialogStart()) + "*.jpg"));
     if (paths.empty()) return;
-    m_strDefaultPath = paths[0];
+    OpenJpgFile(paths[0]);
+}
+
+// The list keeps the JPEG, so that a reopen reads the picture the user chose.
+bool CBrelmoView::OpenJpgFile(const std::string& path) {
+    m_strDefaultPath = path;
     if (m_bInfoMode) host().messageBox("JPG wird in BMP umgewandelt und dann geladen, BMP bleibt erhalten");
     const std::string previousName = m_szFileName;
-    copyText(m_szJpgPath, sizeof m_szJpgPath, paths[0]);
-    copyText(m_szFileName, sizeof m_szFileName, paths[0]);
-    if (!ConvertJpgToBmp() || LoadBmp() != 0) copyText(m_szFileName, sizeof m_szFileName, previousName);
+    copyText(m_szJpgPath, sizeof m_szJpgPath, path);
+    copyText(m_szFileName, sizeof m_szFileName, path);
+    if (!ConvertJpgToBmp() || LoadBmp() != 0) {
+        copyText(m_szFileName, sizeof m_szFileName, previousName);
+        return false;
+    }
+    noteRecentFile(path);
+    return true;
 }
 
 // Decodes the JPEG named by m_szJpgPath into a BMP beside it (its name with ".bmp" in place of the extension)

@@ -53,14 +53,23 @@ void CBrelmoView::OnFileOpenPgm() {
         host().messageBox("pgm-Datei nicht lesbar oder Auswahl nicht erfolgt");
         return;
     }
+    OpenPgmFile(paths[0]);
+}
+
+bool CBrelmoView::OpenPgmFile(const std::string& path) {
     const std::string previousName = m_szFileName;
-    copyText(m_szFileName, sizeof m_szFileName, paths[0]);
-    m_strDefaultPath = paths[0];
+    copyText(m_szFileName, sizeof m_szFileName, path);
+    m_strDefaultPath = path;
     host().messageBox(
         "pgm-Dateien haben meist keinen Header, der die Zeit enthält.\nDeshalb bitte die Zeitangaben prüfen.",
         "H i n w e i s");
     m_nStackCount = 0;
-    if (ReadPgmFile(paths[0]) != 0) copyText(m_szFileName, sizeof m_szFileName, previousName);
+    if (ReadPgmFile(path) != 0) {
+        copyText(m_szFileName, sizeof m_szFileName, previousName);
+        return false;
+    }
+    noteRecentFile(path);
+    return true;
 }
 
 void CBrelmoView::OnFileClearPgm() {
@@ -209,16 +218,23 @@ void CBrelmoView::OnFileOpenRaw() {
         host().messageBox("raw-Datei nicht lesbar oder Auswahl nicht erfolgt");
         return;
     }
+    OpenRawFile(paths[0]);
+}
+
+bool CBrelmoView::OpenRawFile(const std::string& path) {
     const std::string previousName = m_szFileName;
     const float previousZoom = m_fZoom;
-    copyText(m_szFileName, sizeof m_szFileName, paths[0]);
-    m_strDefaultPath = paths[0];
+    copyText(m_szFileName, sizeof m_szFileName, path);
+    m_strDefaultPath = path;
     m_fZoom = 2.0f;
     m_nStackCount = 0;
-    if (ReadRawFile(paths[0]) != 0) {
+    if (ReadRawFile(path) != 0) {
         copyText(m_szFileName, sizeof m_szFileName, previousName);
         m_fZoom = previousZoom;
+        return false;
     }
+    noteRecentFile(path);
+    return true;
 }
 
 void CBrelmoView::OnFileOpenRawNegative() {

@@ -25,6 +25,7 @@ bool CPeriodApp::initInstance() {
                     }});
     if (!createMainFrame(std::make_unique<CMainFrame>(), 128)) return false;
     enableRecentFiles(desktop.programFolder() + "orvane22.ini", 4);
+    setOpenFileFilter("Result Files (Result*.txt)|*.txt|Alle Dateien (*.*)|*.*||");
     g_strCmdLine = commandLine();
     if (!newDocument()) return false;
     mainFrame()->activateFrame();

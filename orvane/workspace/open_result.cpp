@@ -125,23 +125,30 @@ bool ReadAsDataFile(CPeriodView& v, const std::string& path, bool& full, Read re
     return false;
 }
 
-void ReadChosenFiles(CPeriodView& v, const std::vector<std::string>& paths) {
-    bool full = false;
+// Every result file read goes to the top of the recent files. Accepted: whether any was read.
+bool ReadChosenFiles(CPeriodView& v, const std::vector<std::string>& paths) {
+    bool full = false, accepted = false;
     for (const std::string& path : paths) {
-        ReadAsDataFile(v, path, full, [&] {
-            v.m_strDefaultDir = platform::folderOf(path);
-            v.ReadResultFile();
-        });
-        if (full) return;
+        if (ReadAsDataFile(v, path, full, [&] {
+                v.m_strDefaultDir = platform::folderOf(path);
+                v.ReadResultFile();
+            })) {
+            v.noteRecentFile(path);
+            accepted = true;
+        }
+        if (full) break;
     }
+    return accepted;
 }
 
 // Reads the result file named on the command line into the curve.
 void ReadCommandLineResult(CPeriodView& v, const std::string& path) {
     v.m_strSourceProgram = "Brelmo";
+    const int sets = v.m_nDataSet;
     if (!TakeDataFile(v, v.host(), path)) return;
     v.m_strDefaultDir = platform::folderOf(path);
     v.ReadResultFile();
+    if (v.m_nDataSet != sets) v.noteRecentFile(path);
 }
 
 // A result file's rows get their times and magnitudes from the magnitude calculation, which leaves a curve of
@@ -175,6 +182,15 @@ void CPeriodView::OnOpenResult() {
         ReadChosenFiles(*this, paths);
     }
     invalidate();
+}
+
+// Öffnen and the recent files read a result file into the new window as "open result.txt" reads a chosen one.
+bool CPeriodView::onOpenDocument(const std::string& path) {
+    ResetForResultFile(*this);
+    m_strSourceProgram = "Brelmo";
+    const bool read = ReadChosenFiles(*this, {path});
+    invalidate();
+    return read;
 }
 
 void CPeriodView::OnOpenResultAdd() {

@@ -90,6 +90,8 @@ public:
     // ---- result files of the photometry program ----
     void ReadResultFile();
     void OnOpenResult();
+    // Öffnen and the recent files: the file is read as a result file; every result file read enters the list.
+    bool onOpenDocument(const std::string& path) override;
     void OnOpenResultAdd();
     void OnRenew();
     void OnOpenResultFile();

@@ -226,6 +226,63 @@ TEST(Application, ARecentFileThatHasGoneIsSaidSoAndLeavesTheList) {
     EXPECT_EQ(restarted.recentFiles(), std::vector<std::string>{kept});
 }
 
+namespace {
+
+// A view that reads the file Open gives it, refuses one that says so, and notes what its own command 200 reads.
+class ReadingView : public TraceView {
+public:
+    ReadingView() {
+        addCommand(200, [this] { noteRecentFile(readable); });
+    }
+    bool onOpenDocument(const std::string& path) override {
+        trace.push_back("read " + fileNameOf(path) + " in " + frame()->title());
+        return readWholeFile(path).value_or("") != "refuse";
+    }
+    static inline std::string readable;
+};
+
+class ReadingApp : public TraceApp {
+public:
+    using TraceApp::TraceApp;
+    bool initInstance() override {
+        addDocTemplate({129, "\nP\nP\n\n\nP Document\nP Document", nullptr, nullptr,
+                        [] { return std::make_unique<ReadingView>(); }});
+        return createMainFrame(std::make_unique<TraceFrame>(), 128) && newDocument();
+    }
+};
+
+} // namespace
+
+// Open and the recent files give the file to the new window's view to read. A file it refuses closes that window
+// and stays out of the list; a file a view's own command read goes to the top of the list.
+TEST(Application, TheNewWindowsViewReadsTheFileAndOnlyFilesReadEnterTheRecentFiles) {
+    testing_support::ScratchFolder folder;
+    const std::string good = folder.write("good.txt", "g"), bad = folder.write("bad.txt", "refuse");
+    ReadingView::readable = folder.write("own.txt", "o");
+    TestHost host;
+    ReadingApp app(host);
+    ASSERT_TRUE(app.initInstance());
+    app.enableRecentFiles(folder.file("program.ini"), 4);
+    trace.clear();
+    host.answerFileDialog({good});
+    app.routeCommand(ID_FILE_OPEN);
+    host.answerFileDialog({bad});
+    app.routeCommand(ID_FILE_OPEN);
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"read good.txt in good.txt", "read bad.txt in bad.txt", "view destroyed"}));
+    ASSERT_EQ(app.frames().size(), 2u);
+    EXPECT_EQ(app.activeFrame()->title(), "good.txt");
+    EXPECT_EQ(app.recentFiles(), std::vector<std::string>{good});
+
+    app.routeCommand(200);
+    EXPECT_EQ(app.recentFiles(), (std::vector<std::string>{ReadingView::readable, good}));
+    trace.clear();
+    app.routeCommand(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_EQ(trace, std::vector<std::string>{"read good.txt in good.txt"});
+    EXPECT_EQ(app.frames().size(), 3u);
+    EXPECT_EQ(app.recentFiles(), (std::vector<std::string>{good, ReadingView::readable}));
+}
+
 TEST(Application, WhileACommandPumpsOnlyMovementTheRightButtonAndSpaceGetThrough) {
     TestHost host;
     TraceApp app(host);

@@ -12,6 +12,7 @@
 #include "platform/profile.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/fits_writer.h"
 
 using namespace brelmo;
 
@@ -168,10 +169,15 @@ TEST_F(StartedBrelmo, AboutBoxIsDialog100) {
     EXPECT_EQ(host.dialogsRun(), (std::vector<int>{100}));
 }
 
-// The framework's Open keeps up to 16 files in a profile file of their own: brelmo's settings files have their own
-// layout.
+// The framework's Open reads the picture and keeps up to 16 files in a profile file of their own: brelmo's settings
+// files have their own layout.
 TEST_F(StartedBrelmo, FilesOpenedAreKeptInTheRecentFileList) {
-    const std::string picture = folder.write("m42.fit", "x");
+    testing_support::FitsPicture fits;
+    fits.width = 2;
+    fits.height = 2;
+    fits.pixels = {1, 2, 3, 4};
+    fits.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'")};
+    const std::string picture = folder.write("m42.fit", testing_support::fitsBytes(fits));
     host.answerFileDialog({picture});
     app.routeCommand(platform::ID_FILE_OPEN);
     EXPECT_EQ(app.recentFiles(), std::vector<std::string>{picture});

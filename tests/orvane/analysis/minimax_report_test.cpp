@@ -19,7 +19,8 @@ minimax::Record Maximum() {
     r.error = 0.00123;
     r.magnitude = 11.4567;
     r.camera = "ATIK 414";
-    r.filter = "V";
+    // A one-character literal is assigned as a string: GCC 12 at -O3 warns falsely of overlapping copies otherwise.
+    r.filter = std::string("V");
     r.pointsRead = 321;
     r.observer = "ABC";
     r.telescope = "C8";
@@ -38,8 +39,8 @@ TEST(MiniMaxRecords, RecordsAndReportHaveTheirExactBytes) {
 
     minimax::Record secondary = max;
     secondary.maximum = false;
-    secondary.secondary = "s";
-    secondary.jdText = ""; // an absent time is written "na"
+    secondary.secondary = std::string("s"); // as r.filter above
+    secondary.jdText = "";                  // an absent time is written "na"
     EXPECT_EQ(minimax::FormatRecord(secondary),
               "And,V0425,N,na,60123.45712,0.00123,na,s,11.457,CCD,ATIK 414,V,321,ABC,na,C8 2000mm CompStars: x");
 

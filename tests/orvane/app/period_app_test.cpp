@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/profile.h"
+#include "tests/orvane/files/import_test_support.h"
 #include "tests/support/orvane_window.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/test_host.h"
@@ -69,13 +70,13 @@ TEST_F(StartedOrvane, NewAndNewWindowEachGetTheirOwnModel) {
     app.closeAll();
     EXPECT_EQ(app.currentMenuId(), 128);
 
-    // Without a window, Open makes a window named after the chosen file and reads nothing.
+    // Without a window, Open reads the chosen result file into a window named after it.
     EXPECT_TRUE(app.commandState(platform::ID_FILE_OPEN).enabled);
-    host.answerFileDialog({folder.write("Result_x.txt", "RESULT6.TXT")});
+    host.answerFileDialog({folder.write("Result_x.txt", import_test::ResultFileText(20000))});
     app.routeCommand(platform::ID_FILE_OPEN);
     ASSERT_EQ(app.frames().size(), 1u);
     EXPECT_EQ(app.frames()[0]->title(), "Result_x.txt");
-    EXPECT_EQ(static_cast<CPeriodView*>(app.activeView())->m_nPoints, 0);
+    EXPECT_EQ(static_cast<CPeriodView*>(app.activeView())->m_nPoints, 2);
     // Inside a window Open is the window's MUNIWIN opener.
     EXPECT_TRUE(app.commandState(platform::ID_FILE_OPEN).enabled);
 }
@@ -120,7 +121,7 @@ TEST_F(StartedOrvane, TheLastFourFilesOpenedAreKeptInTheSettingsFile) {
     app.closeAll();
     std::vector<std::string> opened;
     for (int i = 1; i <= 5; ++i) {
-        opened.push_back(folder.write("star" + std::to_string(i) + ".txt", "x"));
+        opened.push_back(folder.write("star" + std::to_string(i) + ".txt", import_test::ResultFileText(20000 + i)));
         host.answerFileDialog({opened.back()});
         app.routeCommand(platform::ID_FILE_OPEN);
         app.closeAll();
@@ -128,4 +129,44 @@ TEST_F(StartedOrvane, TheLastFourFilesOpenedAreKeptInTheSettingsFile) {
     EXPECT_EQ(app.recentFiles(), (std::vector<std::string>{opened[4], opened[3], opened[2], opened[1]}));
     EXPECT_EQ(platform::getProfileString(folder.file("orvane22.ini"), "Recent File List", "File1", "", 400), opened[4]);
     EXPECT_TRUE(app.commandState(platform::ID_FILE_PRINT_SETUP).enabled);
+}
+
+// Every result file read, through the menu's open commands or Öffnen, goes to the top of the recent files, and an
+// entry of the list reads its file into a new window as the result-file opener does, with or without a window
+// open. A file that is no result file leaves no empty window behind and stays out of the list.
+TEST_F(StartedOrvane, RecentFilesAreTheResultFilesReadAndReadThemAgain) {
+    host.allowUnscripted(true); // the result file's notes
+    const std::string first = folder.write("Result_first.txt", import_test::ResultFileText(20000));
+    const std::string second = folder.write("Result_second.txt", import_test::ResultFileText(30000));
+    host.answerFileDialog({first});
+    app.routeCommand(kOpenResult);
+    ASSERT_EQ(view().m_nPoints, 2);
+    const double firstFlux = view().m_dStarFlux[0][0];
+    host.answerFileDialog({second});
+    app.routeCommand(kOpenResultAdd);
+    ASSERT_EQ(view().m_nPoints, 4);
+    EXPECT_EQ(app.recentFiles(), (std::vector<std::string>{second, first}));
+
+    // From a light-curve window the list opens a further window.
+    app.routeCommand(platform::ID_FILE_MRU_FILE1 + 1);
+    ASSERT_EQ(app.frames().size(), 2u);
+    EXPECT_EQ(app.activeFrame()->title(), "Result_first.txt");
+    EXPECT_EQ(view().m_nPoints, 2);
+    EXPECT_EQ(view().m_dStarFlux[0][0], firstFlux);
+    EXPECT_EQ(app.recentFiles(), (std::vector<std::string>{first, second}));
+
+    app.closeAll();
+    app.routeCommand(platform::ID_FILE_MRU_FILE1 + 1);
+    ASSERT_EQ(app.frames().size(), 1u);
+    EXPECT_EQ(app.activeFrame()->title(), "Result_second.txt");
+    EXPECT_EQ(view().m_nPoints, 2);
+
+    app.closeAll();
+    host.allowUnscripted(false);
+    host.answerFileDialog({folder.write("notes.txt", "a shopping list\r\n")});
+    host.answerMessage("");
+    app.routeCommand(platform::ID_FILE_OPEN);
+    host.verifyDone();
+    EXPECT_TRUE(app.frames().empty());
+    EXPECT_EQ(app.recentFiles(), (std::vector<std::string>{second, first}));
 }

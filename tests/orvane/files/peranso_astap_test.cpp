@@ -156,7 +156,8 @@ TEST(Astap, FaultyLinesAreRecognised) {
         {AstapLine("2460000,5", "11,2"), false},
         {AstapLine("54999,5", "11,2"), true},
         {AstapLine("2460000,5", "0"), true},
-        {"#" + AstapLine("2460000,5", "11,2"), true},
+        // Appended, not inserted in front: GCC 12 at -O3 warns falsely of overlapping copies there.
+        {std::string("#").append(AstapLine("2460000,5", "11,2")), true},
         {AstapLine("2460000,5", "nan"), true},
         {AstapLine("inf", "11,2"), true},
         {"1;2;3\n", true},

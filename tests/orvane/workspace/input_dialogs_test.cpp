@@ -15,7 +15,8 @@ TEST(AsasDialog, ShowsTitleAndPromptAndReturnsTheValueOnlyAfterOk) {
     ASAS_Dlg dialog;
     dialog.m_strTitle = "ASAS";
     dialog.m_strPrompt = "Nummer der Lichtkurve";
-    dialog.m_strValue = "1";
+    // A one-character literal is assigned as a string: GCC 12 at -O3 warns falsely of overlapping copies otherwise.
+    dialog.m_strValue = std::string("1");
     host.answerDialog(135, {DialogStep::run([](platform::Dialog& d) {
                                 EXPECT_EQ(d.windowText(), "ASAS");
                                 EXPECT_EQ(d.itemText(1079), "Nummer der Lichtkurve");
