@@ -138,6 +138,19 @@ public:
     void OnSearchAndMeasure();
     void OnRingMaxCorrection();
     void SterneSuchen2();
+    // The stars of a search as the next search of the same picture finds them again.
+    struct StarsBefore {
+        struct Data {
+            std::uint8_t flags = 0;
+            float catalogueMagnitude = 100;
+            double ra = 0, dec = 0, enteredRa = 0, enteredDec = 0;
+        };
+        std::vector<std::int32_t> x, y;
+        std::vector<Data> data;
+        int p1 = 0, p2 = 0;
+    };
+    StarsBefore KeepStarsBefore() const;
+    void GiveStarsTheirData(const StarsBefore& before);
     void MeasureStars(int count);
     void RemoveCloseStars();
     void MassCentre();

@@ -85,6 +85,9 @@ float CBrelmoView::PicMatch() {
     record.ShiftY = vote.shiftY;
     record.ShiftPeak = vote.peakPercent(master.count);
     MatchMasterStars();
+    // A picture matched by hand (opened after the master picture, or PicMATCH) is part of the series that
+    // "List of all Stars in all Pics" evaluates.
+    if (record.ShiftPeak >= 2) m_nAllStarsPicture = m_nPicture;
     return record.ShiftPeak;
 }
 

@@ -209,8 +209,11 @@ bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
         block.colour = run.colourRows;
         for (int i = 0; i < run.stars; ++i) {
             const SelStarRecord& star = m_aSelStars[i];
-            block.stars.push_back({m_anSelMasterX[i] != 0 ? m_anSelMasterX[i] : m_anSelX[i],
-                                   m_nHeight - (m_anSelMasterY[i] != 0 ? m_anSelMasterY[i] : m_anSelY[i]),
+            // A star clicked for this series where it was clicked; the others where this series takes them
+            // (the clicks of an earlier series are not this one's stars).
+            const bool clicked = i < m_nSelStarsClicked;
+            block.stars.push_back({clicked ? m_anSelMasterX[i] : m_anSelX[i],
+                                   m_nHeight - (clicked ? m_anSelMasterY[i] : m_anSelY[i]),
                                    star.szName,
                                    {star.fMag1, star.fMag2, star.fMag3}});
         }

@@ -10,6 +10,18 @@ namespace {
 
 constexpr int kLabel = -1;
 
+// The sky position typed as "h m d": up to three numbers, a decimal comma read as a point; false when
+// anything else stands in the text. Values not given are 0.
+bool ScanRaDe(std::string text, int& hours, float& minutes, float& degrees) {
+    for (char& c : text)
+        if (c == ',') c = '.';
+    hours = 0;
+    minutes = degrees = 0;
+    std::string_view in = text;
+    if (platform::scanInt(in, hours) && platform::scanFloat(in, minutes)) platform::scanFloat(in, degrees);
+    return platform::trim(in).empty();
+}
+
 ControlTemplate Label(int x, int y, int w, int h, const char* text) {
     return {kLabel, ControlKind::Static, dialogRect(x, y, w, h), text, StyleNone};
 }
@@ -291,11 +303,9 @@ void Bildserie::exchange(DataExchange& dx) {
     dx.text(kRaDe, m_strRaDe);
     dx.text(kChart, m_strChart, 19);
     if (dx.saving() && !dx.failed()) {
-        // Up to three values; those that do not read are 0.
-        std::string_view in = m_strRaDe;
         int hours = 0;
         float minutes = 0, degrees = 0;
-        platform::scanInt(in, hours) && platform::scanFloat(in, minutes) && platform::scanFloat(in, degrees);
+        ScanRaDe(m_strRaDe, hours, minutes, degrees);
         s.m_nRaHours = hours;
         s.m_fRaMinutes = minutes;
         s.m_fDecDegrees = degrees;
@@ -312,8 +322,18 @@ void Bildserie::exchange(DataExchange& dx) {
     dx.text(kPath, m_strPath);
 }
 
+// False after a message when the sky position field holds more than its three numbers.
+bool Bildserie::RaDeReadable() {
+    int hours = 0;
+    float minutes = 0, degrees = 0;
+    if (ScanRaDe(itemText(kRaDe), hours, minutes, degrees)) return true;
+    host().messageBox(itemText(kRaDe) + "\nRA (h m)   DE (Grad): drei Zahlen, z.B. 20 41.50   38.20",
+                      "Koordinaten des Ver\xC3\xA4nderlichen sind falsch");
+    return false;
+}
+
 void Bildserie::CloseWith(Request request) {
-    if (!updateData(true)) return;
+    if (!RaDeReadable() || !updateData(true)) return;
     m_nRequest = request;
     endDialog(IDOK);
 }
@@ -375,6 +395,7 @@ void Bildserie::onOk() {
         host().messageBox("Wildcard-String ist leer, noch eintragen", "FileListe ist ausgewählt:");
         return;
     }
+    if (!RaDeReadable()) return;
     m_nRequest = kNone;
     Dialog::onOk();
 }

@@ -39,6 +39,7 @@ public:
 
 private:
     void CloseWith(Request request);
+    bool RaDeReadable();
 };
 
 class KurveXXX : public platform::Dialog {

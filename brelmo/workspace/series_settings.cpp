@@ -266,7 +266,7 @@ bool CBrelmoView::SaveSeriesSettings(brelmo::SettingsStarsToSave& save) {
 }
 
 // The buttons of Bildserie that close it for the starFiles folder or the editor; -3 after a settings file
-// was taken from starFiles, else 0.
+// was taken from starFiles, -1 when the settings dialog shown for it again was cancelled, else 0.
 int CBrelmoView::RunSettingsRequest(int request) {
     switch (request) {
         case Bildserie::kCopyToStarFiles: {
@@ -286,9 +286,13 @@ int CBrelmoView::RunSettingsRequest(int request) {
             dialogRequest.initialFolder = m_szSettingsBibFolder;
             dialogRequest.filter = "settings-Dateien(*.txt)|*.txt|All Files(*.*)|*.*||";
             const std::vector<std::string> chosen = host().fileDialog(dialogRequest);
-            if (!chosen.empty() && !ReplaceFileWith(chosen[0], m_szSettingsFile))
+            if (chosen.empty()) return -3;
+            if (!ReplaceFileWith(chosen[0], m_szSettingsFile)) {
                 host().messageBox("Copy fehlgeschlagen");
-            return -3;
+                return -3;
+            }
+            // The series runs with the file just taken: it is read and shown as the edited one is.
+            return ReadSeriesSettings(false) == -1 ? -1 : -3;
         }
         case Bildserie::kEditSettings:
             // Read again without the list: the read that asked for the editor builds it once, from the
@@ -325,7 +329,10 @@ int CBrelmoView::ReadSeriesSettings(bool buildList) {
 
     copyText(m_szCheckStar, sizeof m_szCheckStar, "999");
     for (int i = 0; i < 6; ++i) m_aSelStars[i].fColourIndex = 0;
-    if (!m_bContinue && !LocateSeriesSettings(picture)) return -1;
+    // Continue mode goes on with the settings file of its series; a picture of another folder is another
+    // series, whose settings file is looked for.
+    const bool otherFolder = platform::folderOf(m_szSettingsFile) != platform::folderOf(picture);
+    if ((!m_bContinue || otherFolder) && !LocateSeriesSettings(picture)) return -1;
     m_nRaHours = 0;
     m_fRaMinutes = m_fDecDegrees = 0;
 
@@ -339,7 +346,7 @@ int CBrelmoView::ReadSeriesSettings(bool buildList) {
     m_bUsePos = m_nSelStarsClicked == 0 ? 1 : 0;
     m_bSavePos = m_nSelStarsClicked == 0 ? 0 : 1;
 
-    const bool resumedList = m_bStopSeries && m_pListFile.ListOpen();
+    bool resumedList = m_bStopSeries && m_pListFile.ListOpen();
     if (!resumedList && !running && !brelmo::IsNumberedPictureName(picture)) {
         host().messageBox("Es wurde festgestellt, dass die Dateinamen nicht durchgehend\r\nnummeriert sind (*XXX.fit)."
                           "\r\nProblem wird jetzt behoben: FindFile wird aktiviert.\r\nEine FileListe wird erstellt "
@@ -350,6 +357,12 @@ int CBrelmoView::ReadSeriesSettings(bool buildList) {
 
     Bildserie dialog;
     if (!AskSeriesSettings(dialog, picture, newFileStem, resumedList, running)) return -1;
+    if (resumedList && !m_bContinue && !running) {
+        // "continue series" cleared: a new series, which never runs the stopped list.
+        m_pListFile.CloseList();
+        m_bStopSeries = 0;
+        resumedList = false;
+    }
 
     // Saving the positions: checked first, written whole at the end.
     const bool save = m_bSavePos && !running;
@@ -361,6 +374,7 @@ int CBrelmoView::ReadSeriesSettings(bool buildList) {
     if (save && !SaveSeriesSettings(stars)) return -1;
 
     const int request = RunSettingsRequest(dialog.m_nRequest);
+    if (request == -1) return -1;
     if (buildList && m_bListMode && !resumedList && !m_bContinue && !running && !BuildSeriesList()) return -1;
     return request == -3 ? -3 : 0;
 }

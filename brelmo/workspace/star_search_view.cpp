@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "brelmo/app/command_ids.h"
+#include "brelmo/measure/star_identity.h"
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/workspace/brelmo_view.h"
 #include "brelmo/workspace/star_dialogs.h"
@@ -132,6 +133,8 @@ void CBrelmoView::SterneSuchen2() {
     // Planes 1 and 2 of an 8-bit picture hold an earlier picture: its flux is the plane-0 net.
     settings.greenNet = m_nBitsPerPixel != 8;
     const brelmo::Overlay overlay = OverlayRef();
+    // What the user gave the stars of an earlier search of this picture goes with each star found again.
+    const StarsBefore before = m_bStarsSearched ? KeepStarsBefore() : StarsBefore{};
     const brelmo::SearchOutcome out = brelmo::searchStars(PictureRef(), settings, m_abStarFlags, kStars, &overlay);
     // The search is done; its messages are answered with the normal cursor.
     host().setCursor(platform::CursorShape::Arrow);
@@ -157,6 +160,7 @@ void CBrelmoView::SterneSuchen2() {
     m_fMinStarDistance = out.minStarDistance;
     m_nDeltaHell = out.deltaHell;
     m_nStars = out.count;
+    if (m_bStarsSearched) GiveStarsTheirData(before);
     if (out.thresholdStuck)
         host().setStatusText(format("Nur %i von %i gewünschten Sternen gefunden: schwächere heben sich nicht vom "
                                     "Rauschen des Himmels ab (DeltaHell=%i = 3 x Rauschen)",
@@ -174,6 +178,41 @@ void CBrelmoView::SterneSuchen2() {
     m_bStarsSearched = 1;
     m_nSearchState = 1;
     for (int level = 0; level < out.levels; ++level) host().beep(900, 50);
+}
+
+// Places and per-star data of the stars found so far.
+CBrelmoView::StarsBefore CBrelmoView::KeepStarsBefore() const {
+    StarsBefore before;
+    const int n = std::clamp(m_nStars, 0, kStars - 1);
+    before.x.assign(m_anStarX, m_anStarX + n);
+    before.y.assign(m_anStarY, m_anStarY + n);
+    for (int p = 0; p < n; ++p)
+        before.data.push_back({m_abStarFlags[p], m_afStarCatMag[p], m_aarcStarRa[p].m_dAngle, m_aarcStarDec[p].m_dAngle,
+                               m_aarcStarRa2[p].m_dAngle, m_aarcStarDec2[p].m_dAngle});
+    before.p1 = m_nP1Star;
+    before.p2 = m_nP2Star;
+    return before;
+}
+
+// The flags, catalogue magnitude and sky positions of each star found again at its place (within two
+// pixels) come back to its new number; the other entries start empty. P1 and P2 follow their stars.
+void CBrelmoView::GiveStarsTheirData(const StarsBefore& before) {
+    const int n = std::clamp(m_nStars, 0, kStars - 1);
+    const std::vector<int> match = brelmo::matchStarsByPlace(
+        before.x.data(), before.y.data(), static_cast<int>(before.x.size()), m_anStarX, m_anStarY, n, 2);
+    m_nP1Star = m_nP2Star = 0;
+    for (int p = 0; p < kStars - 1; ++p) {
+        const int k = p < n ? match[static_cast<std::size_t>(p)] : -1;
+        const StarsBefore::Data kept = k >= 0 ? before.data[static_cast<std::size_t>(k)] : StarsBefore::Data{};
+        m_abStarFlags[p] = kept.flags;
+        m_afStarCatMag[p] = kept.catalogueMagnitude;
+        m_aarcStarRa[p].m_dAngle = kept.ra;
+        m_aarcStarDec[p].m_dAngle = kept.dec;
+        m_aarcStarRa2[p].m_dAngle = kept.enteredRa;
+        m_aarcStarDec2[p].m_dAngle = kept.enteredDec;
+        if (k >= 0 && k == before.p1 && before.p1 > 0 && p > 0) m_nP1Star = p;
+        if (k >= 0 && k == before.p2 && before.p2 > 0 && p > 0) m_nP2Star = p;
+    }
 }
 
 void CBrelmoView::MeasureStars(int count) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "brelmo/measure/ring_profile.h"
+#include "brelmo/measure/star_identity.h"
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/measure/star_search.h"
 #include "tests/brelmo/measure/star_search_reference.h"
@@ -528,4 +529,16 @@ TEST(StarSearch, LevelsGiveWhatAFullScanPerLevelGives) {
                         one.stars[i].flags == oneExpected.stars[i].flags)
                 << i;
     }
+}
+
+// A star of a new search is the earlier star nearest to it within the reach, negative places and cell borders
+// included; an earlier star is taken once, by the first new star that reaches it.
+TEST(StarIdentity, NewStarsFindTheEarlierStarAtTheirPlace) {
+    const std::int32_t oldX[] = {100, 103, -5, 500, 299};
+    const std::int32_t oldY[] = {100, 100, 7, 500, 300};
+    const std::int32_t newX[] = {102, 101, -4, 400, 301, 500};
+    const std::int32_t newY[] = {101, 100, 6, 400, 299, 503};
+    const std::vector<int> match = matchStarsByPlace(oldX, oldY, 5, newX, newY, 6, 2);
+    EXPECT_EQ(match, (std::vector<int>{1, 0, 2, -1, 4, -1}));
+    EXPECT_TRUE(matchStarsByPlace(oldX, oldY, 0, newX, newY, 6, 2) == std::vector<int>(6, -1));
 }

@@ -242,3 +242,25 @@ TEST_F(MeasureAllStars, AClosedWindowStopsTheRunAfterItsPicture) {
     EXPECT_EQ(view().m_nEvaluatedPicture, 2);
     EXPECT_EQ(app.frames().size(), 1u);
 }
+
+namespace {
+
+// The master picture, then two pictures opened (each searched and matched against it): the evaluation covers
+// the three pictures matched so far, as the list of their fluxes does.
+TEST_F(MeasureAllStars, PicturesMatchedByHandAreEvaluated) {
+    const std::vector<std::string> paths = WriteNight("hand", 3);
+    Open(paths[0]);
+    ASSERT_TRUE(app.routeCommand(kSetMasterPicture));
+    Open(paths[1]);
+    Open(paths[2]);
+    CBrelmoView& v = view();
+    ASSERT_EQ(v.m_nPicture, 2);
+    v.m_strDefaultPath = paths[0];
+    ASSERT_TRUE(app.routeCommand(kEvaluateSeries));
+    EXPECT_EQ(v.m_nEvaluatedPicture, 2);
+    int scattered = 0;
+    for (int r = 0; r < v.m_nEvaluatedStars; ++r) scattered += v.m_anStarValid[r] == 1 && v.m_afStarSA[r] > 0.001f;
+    EXPECT_GT(scattered, v.m_nEvaluatedStars / 2);
+}
+
+} // namespace

@@ -344,7 +344,10 @@ TEST_F(SeriesCapturePaths, SettingsFileToAndFromStarFilesAndEdited) {
     host.answerDialog(151, {DialogStep::click(1202)});
     host.answerMessage("wird im SerienVerzeichnis gelöscht", "Open starFiles?", IDYES);
     host.answerFileDialog({other});
-    host.answerDialog(153, {DialogStep::click(1124)});
+    // The file taken is read and shown; it names no stars, so the series does not start.
+    host.answerDialog(
+        151, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.itemText(1126), "6"); }), DialogStep::ok()});
+    host.answerMessage("Anzahl selektierter Sterne = 0", "Kein Stern selektiert oder Fehler in Koordinaten:", IDOK);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
     EXPECT_EQ(platform::readWholeFile(settings), platform::readWholeFile(other));

@@ -48,6 +48,35 @@ TEST(BildserieDialog, AutoExclusionsAndRefusals) {
     EXPECT_EQ(dialog.m_nRequest, Bildserie::kNone);
 }
 
+// The variable's sky position as typed: a decimal comma counts as a point; text that is not three numbers is
+// refused with a message (by OK and by the buttons that close the dialog) instead of becoming 0.
+TEST(BildserieDialog, SkyPositionTakesADecimalCommaAndRefusesOtherText) {
+    struct Case {
+        const char* typed;
+        int hours;
+        float minutes, degrees;
+        int closeWith; // IDOK or the button that closes the dialog
+    };
+    const Case cases[] = {
+        {"20 41,5 38,2", 20, 41.5f, 38.2f, platform::IDOK}, {"20 41.50   38.20", 20, 41.5f, 38.2f, platform::IDOK},
+        {"5 30,25", 5, 30.25f, 0, platform::IDOK},          {"", 0, 0, 0, platform::IDOK},
+        {"20 41,5 38,2", 20, 41.5f, 38.2f, 1152}, // EDIT settings
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        testing_support::TestHost host;
+        Bildserie dialog;
+        host.answerDialog(151, {DialogStep::setText(1138, "20 41.5 nord"), DialogStep::click(c.closeWith),
+                                DialogStep::setText(1138, c.typed), DialogStep::click(c.closeWith)});
+        host.answerMessage("20 41.5 nord", "Koordinaten des Ver\xC3\xA4nderlichen sind falsch", platform::IDOK);
+        host.runModal(dialog);
+        host.verifyDone();
+        EXPECT_EQ(dialog.m_settings.m_nRaHours, c.hours);
+        EXPECT_FLOAT_EQ(dialog.m_settings.m_fRaMinutes, c.minutes);
+        EXPECT_FLOAT_EQ(dialog.m_settings.m_fDecDegrees, c.degrees);
+    }
+}
+
 TEST(BildserieDialog, EachStarColumnHasItsHeadingAboveIt) {
     const Bildserie dialog;
     const std::vector<platform::ControlTemplate>& controls = dialog.dialogTemplate().controls;

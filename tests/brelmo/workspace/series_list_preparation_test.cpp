@@ -59,6 +59,8 @@ protected:
         host.answerDialog(151, {DialogStep::setText(1137, "Vb"), DialogStep::click(1202)});
         host.answerMessage("wird im SerienVerzeichnis gelöscht", "Open starFiles?", IDYES);
         host.answerFileDialog({kept});
+        host.answerMessage("nummeriert", "FindFile notwendig", IDOK); // the file taken is read and shown
+        host.answerDialog(151, {DialogStep::setText(1137, "Vb"), DialogStep::ok()});
         host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
         host.answerMessage("Anzahl Bilder = 2", "Serie Beendet", IDOK);
         ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));

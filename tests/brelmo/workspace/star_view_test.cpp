@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,61 @@ TEST_F(StarWindow, RightClickMakesCalibrationAndPositionStars) {
     rightClick(v.m_anStarX[3], v.m_anStarY[3]);
     EXPECT_EQ(v.m_abStarFlags[3], 0);
     rightClick(5, 5);
+}
+
+// A second search of the same picture (here in a narrower area, so that the star numbers change): each star
+// found again keeps its references, sky positions, catalogue magnitude and flags; P1 and P2 follow their stars.
+TEST_F(StarWindow, ASecondSearchKeepsEachStarsSkyDataWithTheStar) {
+    loadField();
+    CBrelmoView& v = view();
+    search(10, 100);
+    ASSERT_EQ(v.m_nStars, 10);
+    const double arcsec = kArcusPi / 648000;
+    for (int p : {3, 4}) {
+        v.m_aarcStarRa2[p].m_dAngle = 5.0 - v.m_anStarX[p] * 10 * arcsec;
+        v.m_aarcStarDec2[p].m_dAngle = 0.5 + (150 - v.m_anStarY[p]) * 10 * arcsec;
+        v.m_abStarFlags[p] |= kFlagPositionRef;
+    }
+    v.m_nP1Star = 3;
+    v.m_nP2Star = 4;
+    host.answerMessage("Distanz AB sehr klein", "WARNUNG", platform::IDOK);
+    host.answerMessage("P1 und P2 werden getauscht!", "Hinweis", platform::IDOK);
+    command(kCalculatePosition);
+    v.m_afStarCatMag[5] = 12.3f;
+    v.m_abStarFlags[5] |= kFlagCatalogue;
+    struct Kept {
+        double ra, dec, ra2;
+        float catMag;
+        int flags;
+    };
+    std::map<std::pair<int, int>, Kept> before;
+    for (int p = 0; p < v.m_nStars; ++p)
+        before[{v.m_anStarX[p], v.m_anStarY[p]}] = {v.m_aarcStarRa[p].m_dAngle, v.m_aarcStarDec[p].m_dAngle,
+                                                    v.m_aarcStarRa2[p].m_dAngle, v.m_afStarCatMag[p],
+                                                    v.m_abStarFlags[p]};
+    const std::pair<int, int> p1{v.m_anStarX[v.m_nP1Star], v.m_anStarY[v.m_nP1Star]};
+    const std::pair<int, int> p2{v.m_anStarX[v.m_nP2Star], v.m_anStarY[v.m_nP2Star]};
+
+    v.m_rcArea[1] = 300; // the two stars right of x = 250, the brightest among them, are left out
+    command(kStarsSearch);
+    ASSERT_EQ(v.m_nStars, 8);
+    EXPECT_EQ(v.m_nP1Star + v.m_nP2Star, 2 + 3) << "the references have new numbers";
+    for (int p = 0; p < v.m_nStars; ++p) {
+        SCOPED_TRACE(p);
+        const auto was = before.find({v.m_anStarX[p], v.m_anStarY[p]});
+        ASSERT_NE(was, before.end());
+        EXPECT_EQ(v.m_aarcStarRa[p].m_dAngle, was->second.ra);
+        EXPECT_EQ(v.m_aarcStarDec[p].m_dAngle, was->second.dec);
+        EXPECT_EQ(v.m_aarcStarRa2[p].m_dAngle, was->second.ra2);
+        EXPECT_EQ(v.m_afStarCatMag[p], was->second.catMag);
+        EXPECT_EQ(v.m_abStarFlags[p], was->second.flags);
+    }
+    EXPECT_EQ((std::pair<int, int>{v.m_anStarX[v.m_nP1Star], v.m_anStarY[v.m_nP1Star]}), p1);
+    EXPECT_EQ((std::pair<int, int>{v.m_anStarX[v.m_nP2Star], v.m_anStarY[v.m_nP2Star]}), p2);
+    host.verifyDone();
+    host.answerMessage("Distanz AB sehr klein", "WARNUNG", platform::IDOK);
+    command(kCalculatePosition); // the references are still there
+    host.verifyDone();
 }
 
 TEST_F(StarWindow, RightClickBetweenTwoCloseStarsOpensTheDialogForEach) {

@@ -1,0 +1,50 @@
+#include "brelmo/measure/star_identity.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace brelmo {
+
+std::vector<int> matchStarsByPlace(const std::int32_t* oldX, const std::int32_t* oldY, int oldCount,
+                                   const std::int32_t* newX, const std::int32_t* newY, int newCount, int reach) {
+    newCount = std::max(newCount, 0);
+    oldCount = std::max(oldCount, 0);
+    reach = std::max(reach, 0);
+    std::vector<int> match(static_cast<std::size_t>(newCount), -1);
+    // The earlier stars in cells of reach + 1 pixels: a star within reach lies in a neighbouring cell.
+    const long long cell = reach + 1;
+    const auto key = [](long long cx, long long cy) { return cx * 1000003LL + cy; };
+    const auto cellOf = [cell](long long v) { return v >= 0 ? v / cell : -((-v + cell - 1) / cell); };
+    std::unordered_map<long long, std::vector<int>> cells;
+    for (int k = 0; k < oldCount; ++k) cells[key(cellOf(oldX[k]), cellOf(oldY[k]))].push_back(k);
+    std::vector<bool> taken(static_cast<std::size_t>(oldCount), false);
+    for (int i = 0; i < newCount; ++i) {
+        const long long cx = cellOf(newX[i]), cy = cellOf(newY[i]);
+        int best = -1;
+        long long bestDistance = 0;
+        for (long long dx = -1; dx <= 1; ++dx) {
+            for (long long dy = -1; dy <= 1; ++dy) {
+                const auto found = cells.find(key(cx + dx, cy + dy));
+                if (found == cells.end()) continue;
+                for (const int k : found->second) {
+                    const long long ex = static_cast<long long>(oldX[k]) - newX[i];
+                    const long long ey = static_cast<long long>(oldY[k]) - newY[i];
+                    if (taken[static_cast<std::size_t>(k)] || std::llabs(ex) > reach || std::llabs(ey) > reach) continue;
+                    const long long distance = ex * ex + ey * ey;
+                    if (best < 0 || distance < bestDistance || (distance == bestDistance && k < best)) {
+                        best = k;
+                        bestDistance = distance;
+                    }
+                }
+            }
+        }
+        if (best >= 0) {
+            match[static_cast<std::size_t>(i)] = best;
+            taken[static_cast<std::size_t>(best)] = true;
+        }
+    }
+    return match;
+}
+
+} // namespace brelmo

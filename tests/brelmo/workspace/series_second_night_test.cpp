@@ -1,0 +1,182 @@
+// A second series in a window that captured one before: what the first left behind (a stopped list, continue
+// mode, clicked stars, a settings file taken from starFiles) never decides the stars, the settings or the
+// pictures of the next night.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "brelmo/app/command_ids.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tests/support/series_capture_window.h"
+
+using namespace brelmo;
+
+namespace {
+
+using platform::DialogStep;
+using platform::IDOK;
+using platform::IDYES;
+
+class SeriesSecondNight : public testing_support::SeriesCaptureWindow {
+protected:
+    void SetUp() override {
+        SeriesCaptureWindow::SetUp();
+        platform::writeWholeFile(folder.file("orvane"), "");
+    }
+    // The series settings naming `star` as the variable, its stars where night A has them.
+    static std::string SettingsOf(const std::string& star) {
+        std::string text = testing_support::kSeriesSettings;
+        text.replace(text.find("V1234Cyg"), 8, star);
+        return text;
+    }
+    static std::string ResultOf(const std::string& night, const std::string& star) {
+        return night + "Result_" + star + "_2024-03-05.txt";
+    }
+    // The file names of the pictures of a result file's rows, in their order.
+    static std::vector<std::string> RowPictures(const std::string& result) {
+        std::vector<std::string> names;
+        if (const auto text = platform::readWholeFile(result))
+            for (std::string_view line : platform::splitLines(*text))
+                if (!line.empty() && line.front() == '\'') names.push_back(platform::fileNameOf(std::string(line)));
+        return names;
+    }
+    // Index, position and name of the "Star i x y name ..." lines of a result file's header.
+    static std::vector<std::string> StarLines(const std::string& result) {
+        std::vector<std::string> lines;
+        if (const auto text = platform::readWholeFile(result)) {
+            for (std::string_view line : platform::splitLines(*text)) {
+                if (line.rfind("Star ", 0) != 0) continue;
+                char name[40] = "";
+                int i = 0, x = 0, y = 0;
+                std::sscanf(std::string(line).c_str(), "Star %d %d %d %39s", &i, &x, &y, name);
+                lines.push_back(platform::format("%d %d %d %s", i, x, y, name));
+            }
+        }
+        return lines;
+    }
+};
+
+// Night A's list series stopped by a key; night B opened and captured with "continue series" cleared: B's own
+// list is built and runs, A's stopped list is dropped.
+TEST_F(SeriesSecondNight, ANewListSeriesAfterAStoppedOneRunsItsOwnList) {
+    const std::string a = WriteListSeries({"Va_a.fit", "Va_b.fit", "Va_c.fit", "Va_d.fit"}, folder.path() + "a/");
+    Open(a + "Va_a.fit");
+    host.answerMessage("nummeriert", "FindFile notwendig", IDOK);
+    host.answerDialog(151, {DialogStep::setText(1137, "Va"), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.atPump(host.pumpCount() + 2, [this] { app.keyPress('K', 0, 'k'); });
+    host.answerMessage("Anzahl Bilder = 2", "Serie wird unterbrochen", IDOK);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    ASSERT_EQ(view().m_bStopSeries, 1);
+
+    const std::string b = WriteListSeries({"Vb_a.fit", "Vb_b.fit"}, folder.path() + "b/");
+    platform::writeWholeFile(b + "settings_V1234Cyg.txt", SettingsOf("NightB"));
+    Open(b + "Vb_a.fit");
+    host.answerDialog(151, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.isChecked(1147), 1); }),
+                            DialogStep::click(1141), DialogStep::setText(1137, "Vb"), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("Anzahl Bilder = 2", "Serie Beendet", IDOK);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(RowPictures(ResultOf(b, "NightB")), (std::vector<std::string>{"Vb_a.fit", "Vb_b.fit"}));
+    EXPECT_EQ(view().m_strListFile, b + "ListFile.txt");
+    EXPECT_EQ(view().m_bStopSeries, 0);
+    EXPECT_EQ(RowPictures(ResultOf(a, "V1234Cyg")), (std::vector<std::string>{"Va_a.fit", "Va_b.fit"}));
+}
+
+// After "Weiter" on night A, continue mode is still on when night B is opened; with "continue series" cleared
+// B's series reads the settings file of B's folder, not A's.
+TEST_F(SeriesSecondNight, ANewSeriesAfterWeiterReadsTheSettingsOfItsOwnFolder) {
+    const std::string a = WriteSeries(3, folder.path() + "a/");
+    Open(a + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1120)});
+    host.answerDialog(153, {DialogStep::click(1124)});
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1120)});
+    host.answerDialog(153, {DialogStep::click(1124)});
+    ASSERT_TRUE(app.routeCommand(kContinueSeries));
+    host.verifyDone();
+    ASSERT_EQ(view().m_bContinue, 1);
+
+    const std::string b = WriteSeries(2, folder.path() + "b/");
+    platform::writeWholeFile(b + "settings_V1234Cyg.txt", SettingsOf("NightB"));
+    Open(b + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::run([b](platform::Dialog& d) {
+                                EXPECT_EQ(d.itemText(1110), b + "settings_V1234Cyg.txt");
+                                EXPECT_EQ(d.itemText(1158), "NightB");
+                            }),
+                            DialogStep::click(1141), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_STREQ(view().m_szSettingsFile, (b + "settings_V1234Cyg.txt").c_str());
+    EXPECT_EQ(RowPictures(ResultOf(b, "NightB")).size(), 2u);
+    EXPECT_EQ(RowPictures(ResultOf(a, "V1234Cyg")).size(), 2u);
+}
+
+// "Open starFiles": the series runs with the settings file just taken (its radius and stars), shown once more
+// in the settings dialog.
+TEST_F(SeriesSecondNight, ASettingsFileFromStarFilesIsTheOneTheSeriesRuns) {
+    const std::string night = WriteSeries(1, folder.path() + "night/");
+    std::string other = SettingsOf("OtherVar");
+    other.replace(other.find("R= 5"), 4, "R= 7");
+    const std::string kept = folder.write("starFiles/settings_OtherVar.txt", other);
+    Open(night + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::click(1202)});
+    host.answerMessage("wird im SerienVerzeichnis gelöscht", "Open starFiles?", IDYES);
+    host.answerFileDialog({kept});
+    host.answerDialog(151, {DialogStep::run([](platform::Dialog& d) {
+                                EXPECT_EQ(d.itemText(1126), "7");
+                                EXPECT_EQ(d.itemText(1158), "OtherVar");
+                            }),
+                            DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1124)});
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(view().m_nR, 7);
+    EXPECT_STREQ(view().m_aSelStars[0].szName, "OtherVar");
+    EXPECT_STREQ(view().m_szResultFile, ResultOf(night, "OtherVar").c_str());
+}
+
+// A series whose stars come from its settings file shows them in its header, not the stars clicked for the
+// series before.
+TEST_F(SeriesSecondNight, TheHeaderShowsThePositionsThisSeriesUses) {
+    const std::string a = WriteSeries(1, folder.path() + "a/");
+    Open(a + "V1234Cyg_001.fit");
+    CBrelmoView& v = view();
+    v.ResetSelectedStars();
+    const int xs[4] = {61, 131, 91, 151}, ys[4] = {51, 46, 111, 121};
+    v.m_nSelStarsClicked = v.m_nClickIndex = 4;
+    for (int i = 0; i < 4; ++i) v.m_anSelMasterX[i] = xs[i], v.m_anSelMasterY[i] = ys[i];
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1120)});
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    ASSERT_EQ(StarLines(ResultOf(a, "V1234Cyg"))[0], "0 61 110 V1234Cyg");
+
+    const std::string b = WriteSeries(1, folder.path() + "b/");
+    std::string settings = SettingsOf("NightB");
+    settings.replace(settings.find("  60   50"), 9, "  70   60");
+    platform::writeWholeFile(b + "settings_V1234Cyg.txt", settings);
+    Open(b + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1120)});
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    const std::vector<std::string> stars = StarLines(ResultOf(b, "NightB"));
+    ASSERT_EQ(stars.size(), 4u);
+    EXPECT_EQ(stars[0], "0 70 101 NightB");
+    EXPECT_EQ(stars[3], "3 150 41 C2");
+}
+
+} // namespace
