@@ -44,7 +44,8 @@ bool AppendRow(AavsoRows& out, const RowContext& c, double date, float mag, floa
     if (!IsUsableMagnitude(mag)) return false;
     std::string merr = "na", kmag = "na";
     if (IsUsableMagnitude(error)) AppendFormat(merr = "", "%5.4f", error);
-    if (IsUsableMagnitude(checkMag)) AppendFormat(kmag = "", "%5.3f", checkMag);
+    // The readers leave 0 in a check-star row they have no value for: no check star was measured there.
+    if (IsUsableMagnitude(checkMag) && checkMag != 0.0f) AppendFormat(kmag = "", "%5.3f", checkMag);
     NoteLongNumber(out, "MERR", merr, kMerrWidth, date);
     NoteLongNumber(out, "KMAG", kmag, kMagWidth, date);
     if (!out.longNotes && notes.size() > kNotesWidth) out.longNotes = AavsoLongField{"NOTES", notes, kNotesWidth, date};

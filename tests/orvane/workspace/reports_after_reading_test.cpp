@@ -1,0 +1,71 @@
+// Reports written after a reader of final magnitudes: what they say belongs to the curve loaded, not to the one
+// read before it, and a report of one night does not take the place of another night's.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvane/app/command_ids.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tests/orvane/files/import_test_support.h"
+#include "tests/support/scratch_folder.h"
+
+using namespace orvane;
+using import_test::Reader;
+
+namespace {
+
+const char kCatalinaText[] = "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
+                             "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+                             "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n";
+const char kArchiveText[] = "JD,Magnitude,Uncertainty,Band\n2459000.5,14.60,0.1,TG\n2459001.5,14.65,0.1,TG\n";
+
+// A window that has shown a result file (RR Lyr near 11.9 mag, comparison scatter 0.003), with its reports going
+// into the test's folder.
+struct AfterResultFile : Reader {
+    CPeriodView& v = view();
+    AfterResultFile() {
+        host.answerFileDialog({write("Result_a.txt", import_test::ResultFileText(20000))});
+        run(kOpenResult);
+        host.setCurrentFolder(folder.path());
+    }
+    void prepareReports() {
+        v.m_strStarName = "HER AR";
+        v.m_strDefaultDir = folder.path() + "reports/any.txt";
+        folder.write("reports/keep", "");
+    }
+    std::string report(const std::string& pattern) {
+        const std::vector<std::string> found = platform::findFiles(folder.path() + "reports/", pattern);
+        return found.size() == 1 ? platform::readWholeFile(folder.path() + "reports/" + found[0]).value_or("")
+                                 : "(" + std::to_string(found.size()) + " files " + pattern + ")";
+    }
+};
+
+// The fields of the last line of a text.
+std::vector<std::string> LastRowFields(const std::string& text) {
+    const std::size_t lineStart = text.rfind('\n', text.find_last_not_of("\r\n"));
+    const std::string line = platform::trim(text.substr(lineStart == std::string::npos ? 0 : lineStart + 1));
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t at; (at = line.find(',', from)) != std::string::npos; from = at + 1)
+        fields.push_back(line.substr(from, at - from));
+    fields.push_back(line.substr(from));
+    return fields;
+}
+
+} // namespace
+
+TEST(ReportsAfterReading, LightCurveOfACurveWithoutCheckStarValuesWritesNoCheckMagnitude) {
+    AfterResultFile r;
+    r.host.answerFileDialog({r.write("HER_AR.csv", kCatalinaText)});
+    r.run(kOpenCss);
+    r.prepareReports();
+    r.run(kBavAavsoLightCurve);
+    const std::string text = r.report("HER_AR_*");
+    const std::vector<std::string> row = LastRowFields(text);
+    ASSERT_EQ(row.size(), 15u) << text;
+    EXPECT_EQ(row[2], "14.650");
+    EXPECT_EQ(row[10], "na") << "a check-star magnitude of 0.000 was never measured";
+}
