@@ -57,6 +57,37 @@ std::vector<std::string> LastRowFields(const std::string& text) {
 
 } // namespace
 
+TEST(ReportsAfterReading, AveragedReportAndEtdDescribeTheSurveyOrArchiveCurveLoaded) {
+    struct Case {
+        const char* what;
+        int command;
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {{"Catalina", kOpenCss, "HER_AR.csv", kCatalinaText},
+                          {"AAVSO archive", kOpenAavsoDownload, "archive.csv", kArchiveText}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AfterResultFile r;
+        ASSERT_GT(r.v.m_fStarSigma[1], 0.0f);
+        r.host.answerFileDialog({r.write(c.file, c.text)});
+        r.run(c.command);
+        ASSERT_EQ(r.v.m_nPoints, 2);
+        r.prepareReports();
+
+        r.run(kBavAavsoReportAverage);
+        const std::vector<std::string> row = LastRowFields(r.report("*GMT*"));
+        ASSERT_EQ(row.size(), 15u);
+        EXPECT_NEAR(platform::atofC(row[2].c_str()), 14.625, 0.001) << "MAG: the mean of the curve loaded";
+        EXPECT_NEAR(platform::atofC(row[3].c_str()), 0.0354, 0.0001) << "MERR: its scatter";
+        EXPECT_EQ(row[10], "na") << "KMAG: the curve has no check star";
+
+        r.run(kExportJDMag); // ETD: the scatter column is that of the first comparison star, which there is none of
+        const std::string etd = r.report("ETD-Report-*");
+        EXPECT_NE(etd.find("14.6000   0.0000"), std::string::npos) << etd;
+    }
+}
+
 TEST(ReportsAfterReading, LightCurveOfACurveWithoutCheckStarValuesWritesNoCheckMagnitude) {
     AfterResultFile r;
     r.host.answerFileDialog({r.write("HER_AR.csv", kCatalinaText)});
