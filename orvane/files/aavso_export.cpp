@@ -302,8 +302,17 @@ std::string AavsoLightCurveFileName(const LightCurveModel& v, const std::string&
 std::string AavsoAverageFileName(const LightCurveModel& v, const std::string& name) {
     std::string file;
     const DateTimeRecord& a = v.m_date[0];
-    AppendFormat(file, "%s_%i%02i%02iGMT%02i%02i_%s.txt", v.m_szBavCode, a.year, a.month, a.day, a.hour, a.minute,
-                 name.c_str());
+    if (a.year == 0) {
+        // Curves read with final magnitudes carry no dates: the first point's JD names the observation as the date
+        // and time do, so that the reports of two nights never take each other's file.
+        const int points = ClampedCount(v.m_nPoints, kMaxPoints);
+        int first = 0;
+        while (first < points - 1 && !IsOn(v.m_dJD[first])) ++first;
+        AppendFormat(file, "%s_JD%.4f_%s.txt", v.m_szBavCode, std::fabs(v.m_dJD[first]), name.c_str());
+    } else {
+        AppendFormat(file, "%s_%i%02i%02iGMT%02i%02i_%s.txt", v.m_szBavCode, a.year, a.month, a.day, a.hour, a.minute,
+                     name.c_str());
+    }
     std::replace(file.begin(), file.end(), ' ', '_');
     return file;
 }

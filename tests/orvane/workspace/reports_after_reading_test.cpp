@@ -76,7 +76,7 @@ TEST(ReportsAfterReading, AveragedReportAndEtdDescribeTheSurveyOrArchiveCurveLoa
         r.prepareReports();
 
         r.run(kBavAavsoReportAverage);
-        const std::vector<std::string> row = LastRowFields(r.report("*GMT*"));
+        const std::vector<std::string> row = LastRowFields(r.report("*_JD*_HER_AR.txt"));
         ASSERT_EQ(row.size(), 15u);
         EXPECT_NEAR(platform::atofC(row[2].c_str()), 14.625, 0.001) << "MAG: the mean of the curve loaded";
         EXPECT_NEAR(platform::atofC(row[3].c_str()), 0.0354, 0.0001) << "MERR: its scatter";
@@ -99,4 +99,29 @@ TEST(ReportsAfterReading, LightCurveOfACurveWithoutCheckStarValuesWritesNoCheckM
     ASSERT_EQ(row.size(), 15u) << text;
     EXPECT_EQ(row[2], "14.650");
     EXPECT_EQ(row[10], "na") << "a check-star magnitude of 0.000 was never measured";
+}
+
+TEST(ReportsAfterReading, AveragedReportsOfTwoNightsWithoutDatesKeepBothFiles) {
+    testing_support::ScratchFolder shared;
+    const std::string reports = shared.path() + "reports/";
+    shared.write("reports/keep", "");
+    const char* nights[2] = {
+        "#TYPE=EXTENDED\n#DELIM=,\nAR_HER,2459000.40,12.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+        "AR_HER,2459000.45,12.2,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n",
+        "#TYPE=EXTENDED\n#DELIM=,\nAR_HER,2459010.40,13.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+        "AR_HER,2459010.45,13.2,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"};
+    for (const char* night : nights) {
+        Reader r; // a fresh window each night: nothing asks about appending
+        r.host.answerFileDialog({r.write("night.txt", night)});
+        r.run(kOpenAavsoExtended);
+        platform::copyText(r.view().m_szBavCode, sizeof r.view().m_szBavCode, "AB");
+        r.view().m_strDefaultDir = reports + "any.txt";
+        r.run(kBavAavsoReportAverage);
+    }
+    const std::vector<std::string> files = platform::findFiles(reports, "AB_*");
+    ASSERT_EQ(files.size(), 2u) << "the second night's report must not replace the first";
+    std::string both;
+    for (const std::string& name : files) both += platform::readWholeFile(reports + name).value_or("");
+    EXPECT_NE(both.find(",12.100,"), std::string::npos);
+    EXPECT_NE(both.find(",13.100,"), std::string::npos);
 }
