@@ -159,7 +159,7 @@ void CPeriodView::OnOpenResult() {
     if (HasCommandLine()) {
         // A file that is not there leaves the loaded curve; the read reports it.
         const std::string path = AnnounceCommandLineFile(*this);
-        if (ReadsAsResultFile(path)) ResetForResultFile(*this);
+        if (platform::fileExists(path)) ResetForResultFile(*this);
         ReadCommandLineResult(*this, path);
     } else if (m_bRenew == 1) {
         if (ReadsAsResultFile(m_szFilePath)) ResetForResultFile(*this);
