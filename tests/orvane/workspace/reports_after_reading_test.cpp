@@ -125,3 +125,40 @@ TEST(ReportsAfterReading, AveragedReportsOfTwoNightsWithoutDatesKeepBothFiles) {
     EXPECT_NE(both.find(",12.100,"), std::string::npos);
     EXPECT_NE(both.find(",13.100,"), std::string::npos);
 }
+
+TEST(ReportsAfterReading, AavsoFilesOfDataWithoutTimeBaseAskWhichItIs) {
+    struct Case {
+        int answer;
+        const char* date; // the file's DATE line; none when nothing is written
+        int hjd;
+    };
+    const Case cases[] = {
+        {platform::IDYES, "#DATE=HJD", 1}, {platform::IDNO, "#DATE=JD", 0}, {platform::IDCANCEL, "", -1}};
+    for (const int command : {kBavAavsoLightCurve, kBavAavsoReportAverage}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(command) + " answer " + std::to_string(c.answer));
+            Reader r;
+            CPeriodView& v = r.view();
+            // MUNIWIN names the time base in its second line; this file does not.
+            r.host.answerFileDialog({r.write("CYG_V1500_a.txt", "JD V-C s1 V-K1 s2\nFilter: V, Aperture: 3\n"
+                                                                "2459000.5 0.5 0.01 1.2 0.01\n"
+                                                                "2459000.6 0.6 0.01 1.2 0.01\n")});
+            r.run(kOpenMuniwin);
+            ASSERT_EQ(v.m_nHJD, -1);
+            platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "CV");
+            v.m_strDefaultDir = r.folder.path() + "reports/any.txt";
+            r.folder.write("reports/keep", "");
+            r.host.answerMessage("Es wurde kein Hinweis auf JD oder HJD gefunden", "Sind die Daten HJD?", c.answer);
+            r.run(command);
+            const std::vector<std::string> files = platform::findFiles(r.folder.path() + "reports/", "*.txt");
+            EXPECT_EQ(v.m_nHJD, c.hjd);
+            if (c.date[0] == '\0') {
+                EXPECT_TRUE(files.empty()) << "Cancel writes nothing";
+                continue;
+            }
+            ASSERT_EQ(files.size(), 1u);
+            const std::string text = platform::readWholeFile(r.folder.path() + "reports/" + files[0]).value_or("");
+            EXPECT_NE(text.find(std::string(c.date) + "\r\n"), std::string::npos) << text;
+        }
+    }
+}
