@@ -45,7 +45,8 @@ bool AppendRow(AavsoRows& out, const RowContext& c, double date, float mag, floa
     if (!IsUsableMagnitude(mag)) return false;
     std::string merr = "na", kmag = "na";
     if (IsUsableMagnitude(error)) AppendFormat(merr = "", "%5.4f", error);
-    if (IsUsableMagnitude(checkMag)) AppendFormat(kmag = "", "%5.3f", checkMag);
+    // The readers leave 0 in a check-star row they have no value for: no check star was measured there.
+    if (IsUsableMagnitude(checkMag) && checkMag != 0.0f) AppendFormat(kmag = "", "%5.3f", checkMag);
     NoteLongNumber(out, "MERR", merr, kMerrWidth, date);
     NoteLongNumber(out, "KMAG", kmag, kMagWidth, date);
     if (!out.longNotes && notes.size() > kNotesWidth) out.longNotes = AavsoLongField{"NOTES", notes, kNotesWidth, date};
@@ -334,8 +335,17 @@ std::string AavsoLightCurveFileName(const LightCurveModel& v, const std::string&
 std::string AavsoAverageFileName(const LightCurveModel& v, const std::string& name) {
     std::string file;
     const DateTimeRecord& a = v.m_date[0];
-    AppendFormat(file, "%s_%i%02i%02iGMT%02i%02i_%s.txt", v.m_szBavCode, a.year, a.month, a.day, a.hour, a.minute,
-                 name.c_str());
+    if (a.year == 0) {
+        // Curves read with final magnitudes carry no dates: the first point's JD names the observation as the date
+        // and time do, so that the reports of two nights never take each other's file.
+        const int points = ClampedCount(v.m_nPoints, kMaxPoints);
+        int first = 0;
+        while (first < points - 1 && !IsOn(v.m_dJD[first])) ++first;
+        AppendFormat(file, "%s_JD%.4f_%s.txt", v.m_szBavCode, std::fabs(v.m_dJD[first]), name.c_str());
+    } else {
+        AppendFormat(file, "%s_%i%02i%02iGMT%02i%02i_%s.txt", v.m_szBavCode, a.year, a.month, a.day, a.hour, a.minute,
+                     name.c_str());
+    }
     std::replace(file.begin(), file.end(), ' ', '_');
     return file;
 }

@@ -4,6 +4,7 @@
 
 #include "orvane/files/light_curve_import.h"
 #include "orvane/files/point_order.h"
+#include "orvane/files/read_curve_statistics.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -127,6 +128,8 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     v.m_dPeriod = v.m_dJDmax - v.m_dJDmin;
     v.m_dEpoch = v.m_dJDmin;
     v.m_bThreeColours = c.twoChannels ? 1 : 0;
+    // The survey's star is the only one: means and scatter of the curve before must not pass for its own.
+    StoreReadCurveStatistics(v, 1, c.twoChannels ? 2 : 1);
 
     SetSurveySource(v, c.source);
     v.m_nHJD = c.hjd;

@@ -60,6 +60,17 @@ bool RowsFit(CPeriodView& v, const AavsoRows& rows) {
     return false;
 }
 
+// Data whose file named no time base (a MUNIWIN file without "heliocentric" or "geocentric"): the user says which
+// it is before the file claims one; the answer holds for the data from now on. Cancel: nothing is written.
+bool TimeBaseKnown(CPeriodView& v) {
+    if (v.m_nHJD == 0 || v.m_nHJD == 1) return true;
+    const int answer = v.host().messageBox("Es wurde kein Hinweis auf JD oder HJD gefunden", "Sind die Daten HJD?",
+                                           platform::Buttons::YesNoCancel);
+    if (answer == platform::IDCANCEL) return false;
+    v.m_nHJD = answer == platform::IDYES ? 1 : 0;
+    return true;
+}
+
 } // namespace
 
 void CPeriodView::OnBavAavsoLightCurve() {
@@ -91,7 +102,7 @@ void CPeriodView::OnBavAavsoLightCurve() {
         h.messageBox(kNothingToWrite, "Abbruch:");
         return;
     }
-    if (!RowsFit(*this, rows)) return;
+    if (!RowsFit(*this, rows) || !TimeBaseKnown(*this)) return;
     if (rows.colourRows > 0 && AllColourTermsZero(m_fTrans))
         h.messageBox("Tr, Tv und Tg sind 0.0, das kann nicht Farbtransformation sein", "WARNUBG!!");
 
@@ -133,7 +144,7 @@ void CPeriodView::OnBavAavsoReportAverage() {
         h.messageBox(kNothingToWrite, "Abbruch:");
         return;
     }
-    if (!RowsFit(*this, rows)) return;
+    if (!RowsFit(*this, rows) || !TimeBaseKnown(*this)) return;
 
     bool append = false;
     if (!m_strExportFile.empty())

@@ -6,6 +6,7 @@
 
 #include "orvane/files/aavso_file.h"
 #include "orvane/files/point_order.h"
+#include "orvane/files/read_curve_statistics.h"
 #include "orvane/workspace/input_dialogs.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
@@ -115,6 +116,7 @@ void CPeriodView::ReadAavsoDownloadFile() {
     m_iJDmin = 0;
     m_iJDmax = std::max(m_nPoints - 1, 0);
     ComputeImportRanges(*this, 0.1f, true);
+    StoreReadCurveStatistics(*this, 1, 3); // the archive's star only: nothing of the curve before
     invalidate();
 }
 

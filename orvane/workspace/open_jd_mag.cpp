@@ -26,6 +26,7 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     // Time base from the header.
     const std::vector<std::string_view> lines = platform::splitLines(*file);
     const std::string header = lines.empty() ? std::string() : platform::toUtf8(lines[0]);
+    const int loadedHJD = m_nHJD;
     m_nHJD = 0;
     if (header.find("HJD") != std::string::npos || header.find("hjd") != std::string::npos) {
         m_nHJD = 1;
@@ -48,6 +49,18 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     }
 
     const int first = std::clamp(m_nPoints, 0, kMaxPoints);
+    // One curve holds times of one kind: the time base counts for every point, in every report.
+    if (first > 0 && m_nHJD != loadedHJD) {
+        const char* kinds[2] = {"JD (geozentrisch)", "HJD (heliozentrisch)"};
+        host().messageBox(
+            platform::format("Die geladenen Daten sind %s, diese Datei ist %s.\nDie Datei wird nicht addiert.\n\n"
+                             "Hinweis: zuerst die JD-Daten laden, Light Curve/ all JD -> JDhel, dann die HJD-Daten "
+                             "addieren.",
+                             kinds[loadedHJD == 1 ? 1 : 0], kinds[m_nHJD == 1 ? 1 : 0]),
+            path);
+        m_nHJD = loadedHJD;
+        return;
+    }
     JDMagOptions options;
     options.columns.digits = m_szJDmagSpalten;
     options.columns.fields = m_nJDmagColumns;

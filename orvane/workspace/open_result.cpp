@@ -2,6 +2,8 @@
 // file read again), AAVSO, MUNIWIN and JD-magnitude files. The file comes from the command line the program was
 // started with, from the file dialog, or is the one read last.
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,15 @@ bool ReadChosenFiles(CPeriodView& v, const std::vector<std::string>& paths) {
     return accepted;
 }
 
+// Whether the reader will take the file: readable, a result file, a usable star count in its header. A fresh
+// curve starts only for such a file, so that a wrong choice or a file gone leaves the loaded curve.
+bool ReadsAsResultFile(const std::string& path) {
+    const std::optional<std::string> text = platform::readWholeFile(path);
+    if (!text || text->find("RESULT6.TXT") == std::string::npos) return false;
+    const ResultHeader header = ParseResultHeader(*text);
+    return header.starsRead && header.stars >= kMinResultStars && header.stars <= kMaxResultStars;
+}
+
 // Reads the result file named on the command line into the curve.
 void ReadCommandLineResult(CPeriodView& v, const std::string& path) {
     v.m_strSourceProgram = "Brelmo";
@@ -171,14 +182,16 @@ void CPeriodView::OnOpenResult() {
         if (platform::fileExists(path)) ResetForResultFile(*this);
         ReadCommandLineResult(*this, path);
     } else if (m_bRenew == 1) {
-        if (platform::fileExists(m_szFilePath)) ResetForResultFile(*this);
+        if (ReadsAsResultFile(m_szFilePath)) ResetForResultFile(*this);
         OnOpenResultFile();
     } else {
-        // Ask first: a cancelled dialog keeps the loaded curve.
+        // Ask first: a cancelled dialog keeps the loaded curve, and so do files the reader refuses (it says why).
         const std::vector<std::string> paths = AskForResultFiles(*this);
         if (paths.empty()) return;
-        ResetForResultFile(*this);
-        m_strSourceProgram = "Brelmo";
+        if (std::any_of(paths.begin(), paths.end(), ReadsAsResultFile)) {
+            ResetForResultFile(*this);
+            m_strSourceProgram = "Brelmo";
+        }
         ReadChosenFiles(*this, paths);
     }
     invalidate();

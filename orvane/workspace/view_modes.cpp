@@ -145,27 +145,33 @@ void CPeriodView::ComputeStarStatistics() {
 void CPeriodView::ComputeColumnStatistics() {
     constexpr int kColumns = 6;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
-    // All columns in one pass over the points; each column still sums in point order.
+    // All columns in one pass over the points; each column still sums in point order. A column counts only the
+    // points where it holds a magnitude: the 99.9 of a point taken in another band is none.
     float sum[kColumns] = {};
-    int used = 0;
+    int used[kColumns] = {};
     for (int i = 0; i < n; ++i) {
         if (!(m_dJD[i] > 100)) continue;
-        for (int star = 0; star < kColumns; ++star) sum[star] += m_fStarMag[star][i];
-        ++used;
+        for (int star = 0; star < kColumns; ++star)
+            if (IsUsableMagnitude(m_fStarMag[star][i])) {
+                sum[star] += m_fStarMag[star][i];
+                ++used[star];
+            }
     }
     float mean[kColumns];
-    for (int star = 0; star < kColumns; ++star) mean[star] = used > 0 ? sum[star] / static_cast<float>(used) : 0.0f;
+    for (int star = 0; star < kColumns; ++star)
+        mean[star] = used[star] > 0 ? sum[star] / static_cast<float>(used[star]) : 0.0f;
     float squares[kColumns] = {};
     for (int i = 0; i < n; ++i) {
         if (!(m_dJD[i] > 100 && m_fMag[i] < 33)) continue;
         for (int star = 0; star < kColumns; ++star) {
+            if (!IsUsableMagnitude(m_fStarMag[star][i])) continue;
             const float d = m_fStarMag[star][i] - mean[star];
             squares[star] += d * d;
         }
     }
     for (int star = 0; star < kColumns; ++star) {
         m_fStarAvg[star] = mean[star];
-        m_fStarSigma[star] = used > 1 ? std::sqrt(squares[star] / static_cast<float>(used - 1)) : 0.0f;
+        m_fStarSigma[star] = used[star] > 1 ? std::sqrt(squares[star] / static_cast<float>(used[star] - 1)) : 0.0f;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -429,4 +430,17 @@ TEST(AavsoDownload, ACancelledFileDialogKeepsTheLineFilterRequest) {
     EXPECT_EQ(v.m_dJD[0], 2459005.5);
     EXPECT_EQ(v.m_bAskLineFilter, 0);
     orvane.host.verifyDone();
+}
+
+TEST(AavsoExtended, BandsTakenAtTheirOwnTimesGiveTheMeanOfTheVariableInV) {
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    orvane.host.answerFileDialog({orvane.write(
+        "bv.txt", kExtendedHeader + ExtendedLine("2459000.40", "12.0", "V") + ExtendedLine("2459000.41", "12.5", "B") +
+                      ExtendedLine("2459000.42", "12.2", "V") + ExtendedLine("2459000.43", "12.5", "B"))});
+    orvane.run(kOpenAavsoExtended);
+    ASSERT_EQ(v.m_nPoints, 4);
+    // The B points have no V value: they stay out of the V mean and scatter (shown as VarMW and VarSA).
+    EXPECT_NEAR(v.m_fStarAvg[0], 12.1f, 1e-5);
+    EXPECT_NEAR(v.m_fStarSigma[0], std::sqrt(0.02f), 1e-5);
 }

@@ -218,3 +218,42 @@ TEST(JDMag, TenLoadedPointsAreReplacedWithoutAskingElevenAsk) {
         EXPECT_EQ(v.m_nDataSet, 1);
     }
 }
+
+TEST(JDMag, AFileOfTheOtherTimeBaseIsNotAddedToTheLoadedPoints) {
+    struct Case {
+        const char* what;
+        const char* loadedHeader;
+        int loadedAnswer; // to the time-base question; 0 where the header names HJD
+        const char* addedHeader;
+        int addedAnswer;
+        int hjd; // of the loaded points
+    };
+    const Case cases[] = {{"HJD points, JD file", "HJD mag", 0, "JD mag", platform::IDNO, 1},
+                          {"JD points, HJD file", "JD mag", platform::IDNO, "HJD mag", 0, 0},
+                          {"JD points, file answered HJD", "JD mag", platform::IDNO, "time mag", IDYES, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        std::string loaded = std::string(c.loadedHeader) + "\n";
+        for (int i = 0; i < 12; ++i) loaded += platform::format("%.2f 12.%d\n", 2459000.40 + 0.01 * i, i % 10);
+        orvane.host.answerFileDialog({orvane.write("a.txt", loaded)});
+        if (c.loadedAnswer != 0) orvane.host.answerMessage("HJD", "Sind die Daten HJD", c.loadedAnswer);
+        orvane.host.answerDialog(kValueDialog, {DialogStep::setText(1085, "0 1"), DialogStep::ok()});
+        orvane.run(kOpenJDMag);
+        ASSERT_EQ(v.m_nPoints, 12);
+        ASSERT_EQ(v.m_nHJD, c.hjd);
+
+        orvane.host.answerFileDialog(
+            {orvane.write("b.txt", std::string(c.addedHeader) + "\n2459001.40 12.0\n2459001.41 12.2\n")});
+        orvane.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", IDYES);
+        if (c.addedAnswer != 0) orvane.host.answerMessage("HJD", "Sind die Daten HJD", c.addedAnswer);
+        orvane.run(kOpenJDMag);
+        EXPECT_EQ(v.m_nPoints, 12) << "one curve holds times of one kind";
+        EXPECT_EQ(v.m_nHJD, c.hjd);
+        EXPECT_EQ(v.m_nDataSet, 1);
+        ASSERT_FALSE(orvane.messages().empty());
+        EXPECT_NE(orvane.messages().back().first.find("nicht addiert"), std::string::npos)
+            << orvane.messages().back().first;
+    }
+}

@@ -187,6 +187,50 @@ TEST(OpenResult, ACancelledDialogKeepsTheLoadedCurve) {
     }
 }
 
+TEST(OpenResult, AChosenFileThatIsNoResultFileKeepsTheLoadedCurve) {
+    struct Case {
+        const char* what;
+        std::string content; // empty: the file is gone when it is read
+        Messages said;
+    };
+    const Case cases[] = {
+        {"AAVSO file",
+         "#TYPE=EXTENDED\n#DELIM=,\nAR_HER,2459000.4,12.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n",
+         {{"Datenfehler, möglicherweise altes Format", ""}}},
+        {"no star count",
+         "RESULT6.TXT    AnzahlselSterne= x\n",
+         {{"Die Zahl der Sterne im Dateikopf fehlt oder ist kleiner als 1", "Abbruch"}}},
+        {"gone", "", {{"File existiert nicht", ""}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool renew : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (renew ? ", renew" : ", open"));
+            Opener orvane;
+            CPeriodView& v = orvane.view();
+            const std::string a = orvane.folder.write("Result_a.txt", ResultFileText(20000));
+            orvane.host.answerFileDialog({a});
+            orvane.run(kOpenResult);
+            ASSERT_EQ(v.m_nPoints, 2);
+            const std::string chosen = renew ? a : orvane.folder.file("Result_b.txt");
+            if (c.content.empty())
+                std::remove(chosen.c_str());
+            else
+                orvane.folder.write(renew ? "Result_a.txt" : "Result_b.txt", c.content);
+            const std::size_t before = orvane.messages().size();
+            if (!renew) orvane.host.answerFileDialog({chosen});
+            orvane.run(renew ? kRenew : kOpenResult);
+            EXPECT_EQ(v.m_nPoints, 2);
+            EXPECT_EQ(v.m_nDataSet, 1);
+            EXPECT_EQ(v.m_dStarFlux[0][1], 21000);
+            EXPECT_EQ(v.m_strStarName, "RR LYR");
+            Messages said = orvane.messages();
+            said.erase(said.begin(), said.begin() + static_cast<long>(before));
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0].first, c.said[0].first);
+        }
+    }
+}
+
 TEST(OpenResult, AddNeedsALoadedCurve) {
     Opener orvane;
     orvane.run(kOpenResultAdd);

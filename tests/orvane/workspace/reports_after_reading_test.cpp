@@ -1,0 +1,164 @@
+// Reports written after a reader of final magnitudes: what they say belongs to the curve loaded, not to the one
+// read before it, and a report of one night does not take the place of another night's.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "orvane/app/command_ids.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "tests/orvane/files/import_test_support.h"
+#include "tests/support/scratch_folder.h"
+
+using namespace orvane;
+using import_test::Reader;
+
+namespace {
+
+const char kCatalinaText[] = "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
+                             "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+                             "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n";
+const char kArchiveText[] = "JD,Magnitude,Uncertainty,Band\n2459000.5,14.60,0.1,TG\n2459001.5,14.65,0.1,TG\n";
+
+// A window that has shown a result file (RR Lyr near 11.9 mag, comparison scatter 0.003), with its reports going
+// into the test's folder.
+struct AfterResultFile : Reader {
+    CPeriodView& v = view();
+    AfterResultFile() {
+        host.answerFileDialog({write("Result_a.txt", import_test::ResultFileText(20000))});
+        run(kOpenResult);
+        host.setCurrentFolder(folder.path());
+    }
+    void prepareReports() {
+        v.m_strStarName = "HER AR";
+        v.m_strDefaultDir = folder.path() + "reports/any.txt";
+        folder.write("reports/keep", "");
+    }
+    std::string report(const std::string& pattern) {
+        const std::vector<std::string> found = platform::findFiles(folder.path() + "reports/", pattern);
+        return found.size() == 1 ? platform::readWholeFile(folder.path() + "reports/" + found[0]).value_or("")
+                                 : "(" + std::to_string(found.size()) + " files " + pattern + ")";
+    }
+};
+
+// The fields of the last line of a text.
+std::vector<std::string> LastRowFields(const std::string& text) {
+    const std::size_t lineStart = text.rfind('\n', text.find_last_not_of("\r\n"));
+    const std::string line = platform::trim(text.substr(lineStart == std::string::npos ? 0 : lineStart + 1));
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t at; (at = line.find(',', from)) != std::string::npos; from = at + 1)
+        fields.push_back(line.substr(from, at - from));
+    fields.push_back(line.substr(from));
+    return fields;
+}
+
+} // namespace
+
+TEST(ReportsAfterReading, AveragedReportAndEtdDescribeTheSurveyOrArchiveCurveLoaded) {
+    struct Case {
+        const char* what;
+        int command;
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {{"Catalina", kOpenCss, "HER_AR.csv", kCatalinaText},
+                          {"AAVSO archive", kOpenAavsoDownload, "archive.csv", kArchiveText}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AfterResultFile r;
+        ASSERT_GT(r.v.m_fStarSigma[1], 0.0f);
+        r.host.answerFileDialog({r.write(c.file, c.text)});
+        r.run(c.command);
+        ASSERT_EQ(r.v.m_nPoints, 2);
+        r.prepareReports();
+
+        r.run(kBavAavsoReportAverage);
+        const std::vector<std::string> row = LastRowFields(r.report("*_JD*_HER_AR.txt"));
+        ASSERT_EQ(row.size(), 15u);
+        EXPECT_NEAR(platform::atofC(row[2].c_str()), 14.625, 0.001) << "MAG: the mean of the curve loaded";
+        EXPECT_NEAR(platform::atofC(row[3].c_str()), 0.0354, 0.0001) << "MERR: its scatter";
+        EXPECT_EQ(row[10], "na") << "KMAG: the curve has no check star";
+
+        r.run(kExportJDMag); // ETD: the scatter column is that of the first comparison star, which there is none of
+        const std::string etd = r.report("ETD-Report-*");
+        EXPECT_NE(etd.find("14.6000   0.0000"), std::string::npos) << etd;
+    }
+}
+
+TEST(ReportsAfterReading, LightCurveOfACurveWithoutCheckStarValuesWritesNoCheckMagnitude) {
+    AfterResultFile r;
+    r.host.answerFileDialog({r.write("HER_AR.csv", kCatalinaText)});
+    r.run(kOpenCss);
+    r.prepareReports();
+    r.run(kBavAavsoLightCurve);
+    const std::string text = r.report("HER_AR_*");
+    const std::vector<std::string> row = LastRowFields(text);
+    ASSERT_EQ(row.size(), 15u) << text;
+    EXPECT_EQ(row[2], "14.650");
+    EXPECT_EQ(row[10], "na") << "a check-star magnitude of 0.000 was never measured";
+}
+
+TEST(ReportsAfterReading, AveragedReportsOfTwoNightsWithoutDatesKeepBothFiles) {
+    testing_support::ScratchFolder shared;
+    const std::string reports = shared.path() + "reports/";
+    shared.write("reports/keep", "");
+    const char* nights[2] = {
+        "#TYPE=EXTENDED\n#DELIM=,\nAR_HER,2459000.40,12.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+        "AR_HER,2459000.45,12.2,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n",
+        "#TYPE=EXTENDED\n#DELIM=,\nAR_HER,2459010.40,13.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+        "AR_HER,2459010.45,13.2,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"};
+    for (const char* night : nights) {
+        Reader r; // a fresh window each night: nothing asks about appending
+        r.host.answerFileDialog({r.write("night.txt", night)});
+        r.run(kOpenAavsoExtended);
+        platform::copyText(r.view().m_szBavCode, sizeof r.view().m_szBavCode, "AB");
+        r.view().m_strDefaultDir = reports + "any.txt";
+        r.run(kBavAavsoReportAverage);
+    }
+    const std::vector<std::string> files = platform::findFiles(reports, "AB_*");
+    ASSERT_EQ(files.size(), 2u) << "the second night's report must not replace the first";
+    std::string both;
+    for (const std::string& name : files) both += platform::readWholeFile(reports + name).value_or("");
+    EXPECT_NE(both.find(",12.100,"), std::string::npos);
+    EXPECT_NE(both.find(",13.100,"), std::string::npos);
+}
+
+TEST(ReportsAfterReading, AavsoFilesOfDataWithoutTimeBaseAskWhichItIs) {
+    struct Case {
+        int answer;
+        const char* date; // the file's DATE line; none when nothing is written
+        int hjd;
+    };
+    const Case cases[] = {
+        {platform::IDYES, "#DATE=HJD", 1}, {platform::IDNO, "#DATE=JD", 0}, {platform::IDCANCEL, "", -1}};
+    for (const int command : {kBavAavsoLightCurve, kBavAavsoReportAverage}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(command) + " answer " + std::to_string(c.answer));
+            Reader r;
+            CPeriodView& v = r.view();
+            // MUNIWIN names the time base in its second line; this file does not.
+            r.host.answerFileDialog({r.write("CYG_V1500_a.txt", "JD V-C s1 V-K1 s2\nFilter: V, Aperture: 3\n"
+                                                                "2459000.5 0.5 0.01 1.2 0.01\n"
+                                                                "2459000.6 0.6 0.01 1.2 0.01\n")});
+            r.run(kOpenMuniwin);
+            ASSERT_EQ(v.m_nHJD, -1);
+            platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "CV");
+            v.m_strDefaultDir = r.folder.path() + "reports/any.txt";
+            r.folder.write("reports/keep", "");
+            r.host.answerMessage("Es wurde kein Hinweis auf JD oder HJD gefunden", "Sind die Daten HJD?", c.answer);
+            r.run(command);
+            const std::vector<std::string> files = platform::findFiles(r.folder.path() + "reports/", "*.txt");
+            EXPECT_EQ(v.m_nHJD, c.hjd);
+            if (c.date[0] == '\0') {
+                EXPECT_TRUE(files.empty()) << "Cancel writes nothing";
+                continue;
+            }
+            ASSERT_EQ(files.size(), 1u);
+            const std::string text = platform::readWholeFile(r.folder.path() + "reports/" + files[0]).value_or("");
+            EXPECT_NE(text.find(std::string(c.date) + "\r\n"), std::string::npos) << text;
+        }
+    }
+}
