@@ -30,7 +30,8 @@ std::vector<int> matchStarsByPlace(const std::int32_t* oldX, const std::int32_t*
                 for (const int k : found->second) {
                     const long long ex = static_cast<long long>(oldX[k]) - newX[i];
                     const long long ey = static_cast<long long>(oldY[k]) - newY[i];
-                    if (taken[static_cast<std::size_t>(k)] || std::llabs(ex) > reach || std::llabs(ey) > reach) continue;
+                    if (taken[static_cast<std::size_t>(k)] || std::llabs(ex) > reach || std::llabs(ey) > reach)
+                        continue;
                     const long long distance = ex * ex + ey * ey;
                     if (best < 0 || distance < bestDistance || (distance == bestDistance && k < best)) {
                         best = k;
