@@ -152,8 +152,11 @@ bool processRuns(pid_t process) { return ::kill(process, 0) == 0 || errno == EPE
 void removeStaleTemporaryFiles(const std::string& path) {
     const std::string name = fileNameOf(path);
     if (name.empty()) return;
-    std::string folder = folderOf(path);
-    if (folder.empty()) folder = ".";
+    // A bare name lies in the current folder. (The folder is not assigned a one-character literal: GCC 12 warns
+    // falsely of overlapping copies there at -O3.)
+    const std::string inFolder = folderOf(path);
+    const std::filesystem::path folder =
+        inFolder.empty() ? std::filesystem::path(".") : std::filesystem::path(inFolder);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
