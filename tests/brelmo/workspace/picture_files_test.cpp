@@ -587,3 +587,41 @@ TEST_F(PictureFiles, FailedWritesNameTheFileAndTheSystemsReason) {
     EXPECT_FALSE(platform::fileExists(folder.file("M42.bmp")));
     EXPECT_EQ(std::string(view().m_szFileName), folder.file("m31.fit")) << "the picture stays";
 }
+
+// A colour picture keeps its colours in the files it is saved to: a channel at 255 is shown white on the screen
+// (saturation), but written as it is, whether the display was rendered again (ZOOM+) or not, by Save and Save as.
+TEST_F(PictureFiles, SavedColourPicturesKeepChannelsAtTheirTop) {
+    const auto colour = [](int x, int y) -> std::uint32_t {
+        const std::uint32_t pure[] = {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFF00u, 0x204060u};
+        return pure[(x + y) % 5];
+    };
+    const std::string original = bmpBytes(24, 5, 3, colour);
+    const std::size_t pixels = 54;
+    struct Case {
+        const char* name;
+        bool zoomFirst, saveAs;
+    };
+    for (const Case c :
+         {Case{"Save as", false, true}, Case{"ZOOM+, Save", true, false}, Case{"ZOOM+, Save as", true, true}}) {
+        openBmp("colours.bmp", original);
+        if (c.zoomFirst) app.routeCommand(kZoomIn);
+        std::string written = folder.file("colours.bmp");
+        if (c.saveAs) {
+            written = folder.file("copy.bmp");
+            host.answerFileDialog({written});
+            host.answerMessage("."); // the picture's file time
+            app.routeCommand(platform::ID_FILE_SAVE_AS);
+        } else {
+            app.routeCommand(platform::ID_FILE_SAVE);
+        }
+        const auto saved = platform::readWholeFile(written);
+        ASSERT_TRUE(saved) << c.name;
+        ASSERT_EQ(saved->size(), original.size()) << c.name;
+        EXPECT_TRUE(saved->substr(pixels) == original.substr(pixels)) << c.name;
+        // The screen still marks the saturated channels white.
+        view().EnsureRendered();
+        EXPECT_EQ(view().m_dibDisplay.Bits()[0], 255) << c.name;
+        EXPECT_EQ(view().m_dibDisplay.Bits()[1], 255) << c.name;
+    }
+    host.verifyDone();
+}
