@@ -358,10 +358,16 @@ void CBrelmoView::WriteSumFits(const std::string& path) {
 
 // ---- test pattern ----
 
+// The pattern is a picture of its own over the size of the picture before it: it has no file yet and no FITS
+// cards, so Save asks for its name and Save as FIT refuses it, and it is shown in a colour bitmap.
 void CBrelmoView::OnTestPattern() {
     m_nBitsPerPixel = 24;
+    m_nBitpix = 0;
+    m_szFileName[0] = '\0';
     const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
     const int height = std::clamp(m_nHeight, 0, kPlaneRows);
+    const platform::Size bitmap = m_dibDisplay.GetSize();
+    if (bitmap.cx > 0 && bitmap.cy > 0 && m_dibDisplay.BitCount() != 24) CreateDisplayBitmap(bitmap.cy, bitmap.cx);
     TouchRows(std::max(height, 701));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
