@@ -38,7 +38,8 @@ constexpr std::uint32_t kTable = 65536;
 // Everything it reads is a parameter: the byte stores cannot make the compiler read it again.
 template <bool kWithTable>
 void renderColourBand(const PlaneRows planes, const int width, const int y0, const int y1, const std::int16_t* table,
-                      const float contrast, const float offset, const bool labels, std::uint8_t* const out) {
+                      const float contrast, const float offset, const bool labels, const bool whiteSaturation,
+                      std::uint8_t* const out) {
     auto level = [&](std::int32_t value) {
         const std::uint32_t v = static_cast<std::uint32_t>(value);
         if constexpr (kWithTable)
@@ -59,10 +60,10 @@ void renderColourBand(const PlaneRows planes, const int width, const int y0, con
             const int b = level(blueValue);
             const int g = level(green[x]);
             const int r = level(red[x]);
-            const int saturated = -static_cast<int>((b > 254) | (g > 254) | (r > 254));
-            o[3 * x] = static_cast<std::uint8_t>(std::max(b, 0) | saturated);
-            o[3 * x + 1] = static_cast<std::uint8_t>(std::max(g, 0) | saturated);
-            o[3 * x + 2] = static_cast<std::uint8_t>(std::max(r, 0) | saturated);
+            const int saturated = -static_cast<int>(whiteSaturation & ((b > 254) | (g > 254) | (r > 254)));
+            o[3 * x] = static_cast<std::uint8_t>(std::clamp(b, 0, 255) | saturated);
+            o[3 * x + 1] = static_cast<std::uint8_t>(std::clamp(g, 0, 255) | saturated);
+            o[3 * x + 2] = static_cast<std::uint8_t>(std::clamp(r, 0, 255) | saturated);
         }
         if (!labels) continue;
         const std::uint8_t* overlay = planes.overlay + static_cast<std::ptrdiff_t>(y) * planes.stride;
@@ -101,11 +102,11 @@ void renderGreyBand(const PlaneRows planes, const int width, const int y0, const
 } // namespace
 
 void RenderColourRows(const PlaneRows& planes, int width, int rows, float contrast, int brightness, bool labels,
-                      std::uint8_t* out, int bands) {
+                      std::uint8_t* out, int bands, bool whiteSaturation) {
     const float offset = static_cast<float>(brightness);
     // A few rows (the window draws the rows that come into view) are cheaper without the table.
     if (static_cast<long long>(rows) * width * 3 < kTable) {
-        renderColourBand<false>(planes, width, 0, rows, nullptr, contrast, offset, labels, out);
+        renderColourBand<false>(planes, width, 0, rows, nullptr, contrast, offset, labels, whiteSaturation, out);
         return;
     }
     // The levels of the usual 16-bit values, worked out once; larger values are worked out per pixel.
@@ -113,7 +114,7 @@ void RenderColourRows(const PlaneRows& planes, int width, int rows, float contra
     for (std::uint32_t v = 0; v < table.size(); ++v)
         table[v] = static_cast<std::int16_t>(displayLevel(static_cast<std::int32_t>(v), contrast, offset));
     inBands(rows, width, bands, [&](int y0, int y1) {
-        renderColourBand<true>(planes, width, y0, y1, table.data(), contrast, offset, labels, out);
+        renderColourBand<true>(planes, width, y0, y1, table.data(), contrast, offset, labels, whiteSaturation, out);
     });
 }
 

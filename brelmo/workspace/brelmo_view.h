@@ -294,6 +294,8 @@ public:
     void EnsureRendered() { EnsureRendered(0, kPlaneRows); }
     // Grey renderer for 8-bit pictures, colour renderer for every other kind.
     void RenderByDepth();
+    // Writes the display bitmap as the picture's file, with its colours; false (and a message) on failure.
+    bool WritePictureBitmap(const std::string& path);
     void CreateDisplayBitmap(int height, int width);
     // Shows the marks of MarkDisplayPixel.
     void ShowDisplayBuffer();
@@ -511,6 +513,7 @@ private:
         bool infoMark;
         int width;
         int rows;
+        bool whiteSaturation; // off while a picture file is written
     };
     RenderRequest m_render;
     std::uint8_t m_abRowRendered[kPlaneRows];

@@ -14,7 +14,7 @@ namespace brelmo {
 void CBrelmoView::RequestRender(int kind) {
     const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
     const int rows = std::clamp(static_cast<int>(m_sizePicture.cy), 0, kPlaneRows);
-    m_render = {kind, m_fContrast, m_nBrightness, m_bLabels == 1, m_bInfoMode != 0, width, rows};
+    m_render = {kind, m_fContrast, m_nBrightness, m_bLabels == 1, m_bInfoMode != 0, width, rows, true};
     m_vDisplayMarks.clear();
     std::memset(m_abRowRendered, 0, sizeof m_abRowRendered);
     if (width > 0 && rows > 0) m_dibDisplay.Buffer(static_cast<std::size_t>(width) * rows * (kind == 1 ? 3 : 1));
@@ -42,7 +42,7 @@ void CBrelmoView::EnsureRendered(int first, int last) {
         const PlaneRows planes{&m_anPix[y][0], &m_anPixR[y][0], &m_anPixG[y][0], &m_acOverlay[y][0], kPlaneColumns};
         if (colour) {
             std::uint8_t* out = buffer + static_cast<std::size_t>(y) * r.width * 3;
-            RenderColourRows(planes, r.width, end - y, r.contrast, r.brightness, r.labels, out);
+            RenderColourRows(planes, r.width, end - y, r.contrast, r.brightness, r.labels, out, 0, r.whiteSaturation);
         } else {
             RenderGreyRows(planes, r.width, end - y, r.contrast, r.brightness, r.labels,
                            buffer + static_cast<std::size_t>(y) * r.width);

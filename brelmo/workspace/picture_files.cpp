@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "brelmo/picture/jpeg_bmp.h"
@@ -306,6 +307,24 @@ bool writeBitmap(const CDib& dib, const std::string& path, platform::Host& host)
 
 } // namespace
 
+// The screen shows a pixel white when one of its channels is saturated; the file keeps the channels as they
+// are, so the rows are rendered for it without that mark, and for the screen again afterwards.
+bool CBrelmoView::WritePictureBitmap(const std::string& path) {
+    const bool rendered = m_render.kind != 0;
+    if (rendered) {
+        m_render.whiteSaturation = false;
+        std::memset(m_abRowRendered, 0, sizeof m_abRowRendered);
+    }
+    EnsureRendered();
+    const bool written = writeBitmap(m_dibDisplay, path, host());
+    if (rendered) {
+        m_render.whiteSaturation = true;
+        std::memset(m_abRowRendered, 0, sizeof m_abRowRendered);
+        invalidate();
+    }
+    return written;
+}
+
 // Only a picture read from a BMP file is saved in place; any other picture file would be overwritten with a
 // BMP, so its name is asked for as with Save as.
 void CBrelmoView::OnFileSave() {
@@ -315,8 +334,7 @@ void CBrelmoView::OnFileSave() {
     }
     if (m_bInfoMode && host().messageBox(m_szFileName, "Bild speichern ?", platform::Buttons::YesNo) == platform::IDNO)
         return;
-    EnsureRendered();
-    if (writeBitmap(m_dibDisplay, ResolvedFileName(), host())) invalidate();
+    if (WritePictureBitmap(ResolvedFileName())) invalidate();
 }
 
 void CBrelmoView::OnFileSaveAs() {
@@ -326,8 +344,7 @@ void CBrelmoView::OnFileSaveAs() {
     const auto paths = host().fileDialog(dialog(FileDialogRequest::Kind::Save, "bmp", "", "*.bmp"));
     if (paths.empty()) return;
     RenderByDepth();
-    EnsureRendered();
-    if (!writeBitmap(m_dibDisplay, paths[0], host())) return;
+    if (!WritePictureBitmap(paths[0])) return;
     host().messageBox(LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S"), paths[0]);
     platform::setFileModifiedTime(paths[0], m_fileStatus.mtime);
     copyText(m_szFileName, sizeof m_szFileName, paths[0]);
@@ -366,10 +383,16 @@ void CBrelmoView::WriteSumFits(const std::string& path) {
 
 // ---- test pattern ----
 
+// The pattern is a picture of its own over the size of the picture before it: it has no file yet and no FITS
+// cards, so Save asks for its name and Save as FIT refuses it, and it is shown in a colour bitmap.
 void CBrelmoView::OnTestPattern() {
     m_nBitsPerPixel = 24;
+    m_nBitpix = 0;
+    m_szFileName[0] = '\0';
     const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
     const int height = std::clamp(m_nHeight, 0, kPlaneRows);
+    const platform::Size bitmap = m_dibDisplay.GetSize();
+    if (bitmap.cx > 0 && bitmap.cy > 0 && m_dibDisplay.BitCount() != 24) CreateDisplayBitmap(bitmap.cy, bitmap.cx);
     TouchRows(std::max(height, 701));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

@@ -19,6 +19,32 @@ using platform::format;
 
 namespace {
 const char* const kAddListHeader = "Brelmo: Dateiliste Addition ";
+
+// What the sum file takes from the last picture added: its header, file times and the place of its data.
+struct AddedPicture {
+    char header[sizeof PictureModel::m_acFitsHeader];
+    FileStatus status;
+    PlaneArea dataArea;
+    platform::Size size;
+    std::int32_t naxis1, naxis2;
+
+    void TakeFrom(const PictureModel& m) {
+        std::memcpy(header, m.m_acFitsHeader, sizeof header);
+        status = m.m_fileStatus;
+        dataArea = m.m_dataArea;
+        size = m.m_sizePicture;
+        naxis1 = m.m_nNaxis1;
+        naxis2 = m.m_nNaxis2;
+    }
+    void GiveTo(PictureModel& m) const {
+        std::memcpy(m.m_acFitsHeader, header, sizeof header);
+        m.m_fileStatus = status;
+        m.m_dataArea = dataArea;
+        m.m_sizePicture = size;
+        m.m_nNaxis1 = naxis1;
+        m.m_nNaxis2 = naxis2;
+    }
+};
 } // namespace
 
 void CBrelmoView::OnSetStackMaster() {
@@ -118,6 +144,9 @@ void CBrelmoView::OnStackSeries() {
         return;
     }
     OnSetStackMaster();
+    // A picture read but not added (another size, skipped, the series stopped) leaves nothing in the sum file.
+    AddedPicture lastAdded;
+    lastAdded.TakeFrom(*this);
     m_szAddList = std::string(kAddListHeader) + "\n\r" + files[0];
     m_ptAlign = {m_nNaxis1 / 2, m_nNaxis2 / 2};
     for (std::size_t i = 1; i < files.size(); ++i) {
@@ -125,8 +154,11 @@ void CBrelmoView::OnStackSeries() {
             host().messageBox(files[i], "N\xC3\xA4"
                                         "chste Datei:");
         if (!read(files[i])) continue;
-        if (AddPicture() == 2) break;
+        const int added = AddPicture();
+        if (added == 0) lastAdded.TakeFrom(*this);
+        if (added == 2) break;
     }
+    lastAdded.GiveTo(*this);
     // Whatever the last step left in the planes, they end with the mean of what was added.
     m_bStackClick = 0;
     MeanIntoPlanes(&m_anStackSum[0][0], m_nStackWidth, m_nStackHeight, m_nStackAdded, &m_anPix[0][0], &m_anPixR[0][0],

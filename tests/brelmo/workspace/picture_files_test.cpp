@@ -587,3 +587,94 @@ TEST_F(PictureFiles, FailedWritesNameTheFileAndTheSystemsReason) {
     EXPECT_FALSE(platform::fileExists(folder.file("M42.bmp")));
     EXPECT_EQ(std::string(view().m_szFileName), folder.file("m31.fit")) << "the picture stays";
 }
+
+// A colour picture keeps its colours in the files it is saved to: a channel at 255 is shown white on the screen
+// (saturation), but written as it is, whether the display was rendered again (ZOOM+) or not, by Save and Save as.
+TEST_F(PictureFiles, SavedColourPicturesKeepChannelsAtTheirTop) {
+    const auto colour = [](int x, int y) -> std::uint32_t {
+        const std::uint32_t pure[] = {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFF00u, 0x204060u};
+        return pure[(x + y) % 5];
+    };
+    const std::string original = bmpBytes(24, 5, 3, colour);
+    const std::size_t pixels = 54;
+    struct Case {
+        const char* name;
+        bool zoomFirst, saveAs;
+    };
+    for (const Case c :
+         {Case{"Save as", false, true}, Case{"ZOOM+, Save", true, false}, Case{"ZOOM+, Save as", true, true}}) {
+        openBmp("colours.bmp", original);
+        if (c.zoomFirst) app.routeCommand(kZoomIn);
+        std::string written = folder.file("colours.bmp");
+        if (c.saveAs) {
+            written = folder.file("copy.bmp");
+            host.answerFileDialog({written});
+            host.answerMessage("."); // the picture's file time
+            app.routeCommand(platform::ID_FILE_SAVE_AS);
+        } else {
+            app.routeCommand(platform::ID_FILE_SAVE);
+        }
+        const auto saved = platform::readWholeFile(written);
+        ASSERT_TRUE(saved) << c.name;
+        ASSERT_EQ(saved->size(), original.size()) << c.name;
+        EXPECT_TRUE(saved->substr(pixels) == original.substr(pixels)) << c.name;
+        // The screen still marks the saturated channels white.
+        view().EnsureRendered();
+        EXPECT_EQ(view().m_dibDisplay.Bits()[0], 255) << c.name;
+        EXPECT_EQ(view().m_dibDisplay.Bits()[1], 255) << c.name;
+    }
+    host.verifyDone();
+}
+
+// The test pattern is a picture of its own, drawn in colour over the size of the picture before it: it has no
+// file yet and no FITS cards, so Save asks for a name instead of replacing the picture before it, Save as FIT
+// refuses it as a picture that is not a 16-bit FITS, and Save as writes it as the colour picture it is.
+TEST_F(PictureFiles, TheTestPatternTakesNeitherTheFileNorTheCardsOfThePictureBefore) {
+    testing_support::FitsPicture fits = smallFits();
+    fits.width = 40;
+    fits.height = 30;
+    fits.pixels.assign(40 * 30, 2000);
+    fits.cards.push_back(testing_support::fitsValueCard("OBJECT", "'M31'"));
+    const std::string colour = bmpBytes(24, 40, 30, [](int, int) { return 0x102030u; });
+    const std::string grey = bmpBytes(8, 40, 30, [](int, int) { return 100u; });
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::string file, bytes;
+    };
+    const Case cases[] = {
+        {"16-bit FITS", [&] { openFits("m31.fit", fits); }, "m31.fit", testing_support::fitsBytes(fits)},
+        {"24-bit BMP", [&] { openBmp("colour.bmp", colour); }, "colour.bmp", colour},
+        {"8-bit BMP", [&] { openBmp("grey.bmp", grey); }, "grey.bmp", grey},
+    };
+    for (const Case& c : cases) {
+        app.routeCommand(kCloseFile);
+        std::remove(folder.file("pattern.fit").c_str());
+        c.open();
+        ASSERT_EQ(view().m_bPictureLoaded, 1) << c.name;
+        app.routeCommand(kTestPattern);
+
+        host.answerFileDialog({folder.file("pattern.fit")});
+        host.answerMessage("Die aktuelle Datei ist kein 16 Bit FIT-File", "Abbruch", platform::IDOK);
+        app.routeCommand(kFileSaveAsFit);
+        host.verifyDone();
+        EXPECT_FALSE(platform::fileExists(folder.file("pattern.fit"))) << c.name;
+
+        const std::size_t dialogs = host.fileDialogs().size();
+        host.answerFileDialog({}); // Save asks for a name; cancelled
+        app.routeCommand(platform::ID_FILE_SAVE);
+        host.verifyDone();
+        EXPECT_EQ(host.fileDialogs().size(), dialogs + 1) << c.name;
+        EXPECT_TRUE(*platform::readWholeFile(folder.file(c.file)) == c.bytes) << c.name << ": the picture before stays";
+
+        std::remove(folder.file("pattern.bmp").c_str());
+        host.answerFileDialog({folder.file("pattern.bmp")});
+        host.answerMessage("."); // the file time
+        app.routeCommand(platform::ID_FILE_SAVE_AS);
+        host.verifyDone();
+        const auto saved = platform::readWholeFile(folder.file("pattern.bmp"));
+        ASSERT_TRUE(saved) << c.name;
+        EXPECT_EQ(static_cast<unsigned char>((*saved)[28]), 24) << c.name << ": a colour picture";
+        EXPECT_EQ(static_cast<unsigned char>((*saved)[18]), 40) << c.name << ": as wide as the picture before";
+    }
+}

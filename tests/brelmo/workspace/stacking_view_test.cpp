@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -278,4 +279,56 @@ TEST_F(StackingWindow, OutputFileListWritesTheFilesOfTheRun) {
     host.answerMessage("Kann *.dat Datei nicht");
     ASSERT_TRUE(app.routeCommand(kWriteAddList));
     host.verifyDone();
+}
+
+// The sum file is the sum of the pictures added: a last picture that was not added (another size, Abbrechen)
+// gives it neither its size nor its header.
+TEST_F(StackingWindow, TheSumFileTakesSizeAndHeaderOfTheLastPictureAdded) {
+    const auto dated = [&](const std::string& name, int width, int height, const std::string& date) {
+        testing_support::FitsPicture p;
+        p.width = width;
+        p.height = height;
+        for (int row = 1; row <= height; ++row)
+            for (int x = 0; x < width; ++x) p.pixels.push_back(fieldValue(x, height + 1 - row, 0, 0, 0));
+        p.cards = {testing_support::fitsCard("DATE-OBS= '" + date + "'")};
+        return folder.write(name, testing_support::fitsBytes(p));
+    };
+    const std::string a = dated("a.fit", kW, kH, "2024-03-01T21:00:00");
+    const std::string b = dated("b.fit", kW, kH, "2024-03-01T21:05:00");
+    struct Case {
+        const char* name;
+        std::string last;
+        std::function<void()> answers; // for the last picture
+    };
+    const Case cases[] = {
+        {"smaller", dated("c.fit", kW - 20, kH - 30, "2030-01-01T00:00:00"),
+         [&] { host.answerMessage("weicht vom Master ab", "Hinweis", platform::IDOK); }},
+        {"larger", dated("d.fit", kW + 20, kH + 10, "2030-01-01T00:00:00"),
+         [&] { host.answerMessage("weicht vom Master ab", "Hinweis", platform::IDOK); }},
+        {"Abbrechen", dated("e.fit", kW, kH, "2030-01-01T00:00:00"),
+         [&] {
+             host.answerDialog(kShiftDialog, {DialogStep::cancel()});
+             host.answerMessage("Sind Sie sicher", "Abbruch", platform::IDYES);
+         }},
+    };
+    for (const Case& c : cases) {
+        // The opening question comes while at most one picture has been read.
+        if (&c == &cases[0])
+            begin({a, b, c.last});
+        else
+            host.answerFileDialog({a, b, c.last});
+        host.answerDialog(kShiftDialog, {DialogStep::ok()});
+        c.answers();
+        saveSum("sum.fit");
+        run();
+        host.verifyDone();
+        const auto sum = platform::readWholeFile(folder.path() + "sum.fit");
+        ASSERT_TRUE(sum) << c.name;
+        const std::string header = sum->substr(0, 2880);
+        EXPECT_NE(header.find("NAXIS1  =                  160"), std::string::npos) << c.name;
+        EXPECT_NE(header.find("NAXIS2  =                  120"), std::string::npos) << c.name;
+        EXPECT_NE(header.find("2024-03-01T21:05:00"), std::string::npos) << c.name << ": the header of b";
+        EXPECT_EQ(header.find("2030"), std::string::npos) << c.name;
+        EXPECT_EQ(sum->size(), 2880u + (160u * 120u * 2u + 2879u) / 2880u * 2880u) << c.name;
+    }
 }
