@@ -394,11 +394,14 @@ void CBrelmoView::OnTestPattern() {
     const platform::Size bitmap = m_dibDisplay.GetSize();
     if (bitmap.cx > 0 && bitmap.cy > 0 && m_dibDisplay.BitCount() != 24) CreateDisplayBitmap(bitmap.cy, bitmap.cx);
     TouchRows(std::max(height, 701));
+    // The sky's noise is 0..4 counts: random numbers are taken in 0..32767 whatever range the C library has
+    // (glibc's reaches 2^31-1, which gave a sky of up to 268,000 in a 24-bit picture).
+    auto noise = [] { return (std::rand() % 32768) / 8000; };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            m_anPix[y][x] = std::rand() / 8000 + 89;
-            m_anPixR[y][x] = std::rand() / 8000 + 29;
-            m_anPixG[y][x] = std::rand() / 8000 + 29;
+            m_anPix[y][x] = noise() + 89;
+            m_anPixR[y][x] = noise() + 29;
+            m_anPixG[y][x] = noise() + 29;
         }
     }
     for (int i = 1; i <= 4; ++i) {
