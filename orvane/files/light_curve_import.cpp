@@ -240,4 +240,11 @@ void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels) {
     v.m_dEpoch = jdLow;
 }
 
+int CountPointsInRange(const LightCurveModel& v) {
+    int n = 0;
+    for (int p = 0; p < std::clamp(v.m_nPoints, 0, kMaxPoints); ++p)
+        n += v.m_dJD[p] > 0 && v.m_dJD[p] >= v.m_dJDmin && v.m_dJD[p] <= v.m_dJDmax;
+    return n;
+}
+
 } // namespace orvane

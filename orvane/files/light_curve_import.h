@@ -93,6 +93,9 @@ void ShowWindowTitle(platform::Host& host, platform::MainFrame* mainWnd, const s
 // JD. Without such a point ranges, period and epoch stay.
 void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels);
 
+// The points switched on (JD above 0) within m_dJDmin .. m_dJDmax: the valid points a read shows.
+int CountPointsInRange(const LightCurveModel& v);
+
 // Why a data file could not be read: "File existiert nicht" only when nothing is at the path; otherwise
 // "File kann nicht gelesen werden:" and the system's words for the cause (no permission, a folder, ...).
 std::string UnreadableFileText(const std::string& path);

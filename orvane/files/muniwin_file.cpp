@@ -114,6 +114,20 @@ MuniwinRows ParseMuniwinRows(std::string_view text, const MuniwinHeader& header,
     return out;
 }
 
+std::optional<ResultNotice> MuniwinKindNotice(bool differential, int computeMode, int diffMagnitudes) {
+    const bool curveDifferential = computeMode == 1 && diffMagnitudes == 1;
+    if (differential ? curveDifferential : computeMode == 2) return std::nullopt;
+    const char* curve = curveDifferential  ? "MUNIWIN-Differenzhelligkeiten (V-C)"
+                        : computeMode == 0 ? "Flüsse einer Result-Datei"
+                        : computeMode == 2 ? "instrumentelle Helligkeiten (MUNIWIN, CBA/PERANSO oder JD mag)"
+                                           : "fertige Helligkeiten (AAVSO, ASTAP, JD mag oder Survey-Datei)";
+    const char* file = differential ? "MUNIWIN-Differenzhelligkeiten (V-C)" : "instrumentelle MUNIWIN-Helligkeiten";
+    return ResultNotice{platform::format("Die Datei hat %s, die geladene Lichtkurve %s.\nDie Datei wird nicht "
+                                         "hinzugefügt.",
+                                         file, curve),
+                        "ADD - Abbruch:"};
+}
+
 MuniwinStarName MuniwinStarNameOf(const std::string& path) {
     MuniwinStarName n;
     std::string name = platform::fileNameOf(path);

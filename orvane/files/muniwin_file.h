@@ -4,6 +4,7 @@
 // line per picture with the JD and up to 17 numbers. A differential file (V-C, C-K1, ...) carries final
 // magnitudes; an instrumental file the magnitudes of the variable, a comparison and up to five check stars.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,11 @@ struct MuniwinRows {
 
 // The data lines behind the two header lines; `room` points fit into the window.
 MuniwinRows ParseMuniwinRows(std::string_view text, const MuniwinHeader& header, int room);
+
+// Why a file of this layout cannot be added to the loaded curve, whose kind the calculation mode and the V-C
+// mark tell: V-C differences are final, instrumental magnitudes become fluxes for the calculation, and a result
+// file's fluxes are counts. None when the kinds agree.
+std::optional<ResultNotice> MuniwinKindNotice(bool differential, int computeMode, int diffMagnitudes);
 
 struct MuniwinStarName {
     std::string name, part1, part2;

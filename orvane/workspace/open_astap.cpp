@@ -94,7 +94,16 @@ void CPeriodView::ReadAstapFile(const std::string& path) {
     m_nDataSet = 1;
     m_nComputeMode = 1; // final magnitudes
     m_bDiffMagnitudes = 0;
+    // The ranges start empty: a file whose only rows are faulty ones kept without a time shows no range of the
+    // curve before, and the shown count is that of the points switched on within the range.
+    m_fMagMin = 30;
+    m_fMagMax = -10;
+    m_dJDmin = 2499999;
+    m_dJDmax = 0;
+    m_iJDmin = 0;
+    m_iJDmax = std::max(m_nPoints - 1, 0);
     ComputeImportRanges(*this, 0.1f, false);
+    m_nPointsRead = CountPointsInRange(*this);
     ComputeColumnStatistics();
 
     using platform::copyText;

@@ -28,6 +28,14 @@ bool CPeriodView::ReadMuniwinFiles() {
         adding = host().messageBox("A MUNIWIN-file already openend.\r\nAdd the data to this lightcurve?", "ADDITION",
                                    platform::Buttons::YesNo) == platform::IDYES;
     }
+    // Only a file of the loaded curve's kind is added: V-C differences, instrumental magnitudes and a result
+    // file's fluxes do not mix.
+    if (adding && header.layout != MuniwinLayout::Unknown)
+        if (const std::optional<ResultNotice> notice =
+                MuniwinKindNotice(header.layout == MuniwinLayout::Differential, m_nComputeMode, m_bDiffMagnitudes)) {
+            host().messageBox(notice->text, notice->caption);
+            return false;
+        }
     if (header.hjd < 0)
         host().messageBox("'heliocntric' oder 'geocentric' wurde in zweiter Zeile nicht gefunden\n"
                           "Orvane benötigt diese Angabe zu JD",
@@ -75,11 +83,13 @@ bool CPeriodView::ReadMuniwinFiles() {
         host().messageBox(notice.text, notice.caption);
     }
 
-    // The file is accepted: the model takes it.
+    // The file is accepted: the model takes it. Added V-C magnitudes take the shift that the loaded ones carry
+    // (a star file's catalogue magnitude of comparison star 1), so that a later star file moves every point once.
+    const float loadedShift = adding ? m_fMagShift : 0;
     if (!adding) StartFreshCurve(*this, path);
     m_date[0].year = 0;
     m_strSourceProgram = "MUNIWIN";
-    m_fMagShift = 0;
+    m_fMagShift = loadedShift;
     m_fPierFlipShift = 0;
     m_fMagScale = 1.0f;
     m_bNoCompStrip = 0;
@@ -103,7 +113,10 @@ bool CPeriodView::ReadMuniwinFiles() {
     if (differential) {
         m_nComputeMode = 1;
         m_strStatusMark = "MUNIWIN diff-mag V=1 ";
-        for (int p = first; p < m_nPoints; ++p) m_dStarFlux[1][p] = 0;
+        for (int p = first; p < m_nPoints; ++p) {
+            m_dStarFlux[1][p] = 0;
+            if (IsUsableMagnitude(m_fMag[p])) m_fMag[p] += loadedShift;
+        }
         m_dStarFluxSum[1] = 0;
         m_nStars = 2;
     } else {

@@ -238,3 +238,42 @@ TEST(FindStarFile, OffersMatchingStarFilesInNameOrderUntilOneIsTaken) {
     EXPECT_EQ(v.m_strStarFileDir, stars.path() + "c_sub/CYG_V1500.star");
     EXPECT_EQ(v.FindStarFile("AND", "V1500"), 0);
 }
+
+// The catalogue magnitude of comparison star 1 (a valid star file) is added once to every V-C magnitude of the
+// curve: a second differential file added after it gets the same shift, and a later star file moves the points
+// of both files by the same amount, none twice.
+TEST(Muniwin, AnAddedDifferentialFileTakesTheShiftOfTheLoadedCurve) {
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    constexpr int kSettingsDialog = 131;
+    const std::string starFile =
+        "[StarName]\r\nname=Cyg V1500\r\n[CompStars]\r\nName1=C1\r\nmag1=11.200\r\nName2=-\r\nmag2=0.000\r\n"
+        "[VALID]\r\nCvalid=1\r\n[Fourier]\r\nKoeff=3\r\n[Camera]\r\nFilter=TG\r\n";
+    const auto applyStarFile = [&](const char* name, const char* mag1) {
+        std::string text = starFile;
+        text.replace(text.find("11.200"), 6, mag1);
+        orvane.host.answerFileDialog({orvane.write(std::string("stars/") + name, text)});
+        orvane.host.answerDialog(kSettingsDialog, {platform::DialogStep::click(1085), platform::DialogStep::ok()});
+        orvane.run(kLightCurveSettings);
+    };
+
+    orvane.host.answerFileDialog({orvane.write(
+        "CYG_V1500_a.txt", MuniwinFile(kDifferentialTitles, kLine2Geo, {"2459000.5 0.5 0.01 1.2 0.01 0.7 0.01"}))});
+    orvane.run(kOpenMuniwin);
+    applyStarFile("Cyg_a.star", "11.200");
+    ASSERT_NEAR(v.m_fMag[0], 11.7f, 1e-4);
+
+    orvane.host.answerFileDialog({orvane.write(
+        "CYG_V1500_b.txt", MuniwinFile(kDifferentialTitles, kLine2Geo, {"2459001.5 0.6 0.01 1.2 0.01 0.7 0.01"}))});
+    orvane.host.answerMessage("Add the data", "ADDITION", IDYES);
+    orvane.run(kOpenMuniwin);
+    ASSERT_EQ(v.m_nPoints, 2);
+    EXPECT_NEAR(v.m_fMag[0], 11.7f, 1e-4) << "the loaded point keeps its magnitude";
+    EXPECT_NEAR(v.m_fMag[1], 11.8f, 1e-4) << "the added point is shifted like the loaded one";
+
+    applyStarFile("Cyg_b.star", "11.000");
+    EXPECT_NEAR(v.m_fMag[0], 11.5f, 1e-4);
+    EXPECT_NEAR(v.m_fMag[1], 11.6f, 1e-4);
+    EXPECT_NEAR(v.m_fMagMin, 11.5f, 1e-4);
+    EXPECT_NEAR(v.m_fMagMax, 11.6f, 1e-4);
+}

@@ -225,3 +225,52 @@ TEST(Astap, KeptFaultyRowsStayOutOfTheRanges) {
     EXPECT_FLOAT_EQ(v.m_fMagMax, 11.6f);
     EXPECT_EQ(v.m_iJDmax, 1);
 }
+
+// A faulty row kept by No stays as a point without a time; the count shown and the ranges are those of the points
+// the file brought, never those of the curve read before (a result file here).
+TEST(Astap, ACurveOfKeptFaultyRowsShowsItsOwnRangesAndCount) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> goodRows;
+        int shown; // points switched on within the shown range
+    };
+    const Case cases[] = {
+        {"only faulty rows", {}, 0},
+        {"good rows and a kept faulty row", {AstapLine("2460000,50", "11,20"), AstapLine("2460000,70", "11,60")}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+        orvane.run(kOpenResult);
+        ASSERT_EQ(v.m_nPoints, 2);
+        const double resultJD = v.m_dJD[0];
+        const float resultMag = v.m_fMag[0];
+
+        std::string text = kAstapTitles;
+        for (const std::string& row : c.goodRows) text += row;
+        for (const char* row : {"hjd\n", "2449718.39962\n", "2449763.60940\n", "2449808.81918\n", "2449854.02896\n"})
+            text += row; // rows of another file: no JD in field 11, no magnitude in field 12
+        orvane.host.answerFileDialog({orvane.write("CYG_V1500.csv", text)});
+        orvane.host.answerMessage("Es wurden mehr als 3 Fehlerhafte Zeilen erkannt.",
+                                  "Alle fehlerhaften Zeilen entfernen", platform::IDNO);
+        orvane.host.answerMessage("Es wurden mehr als 3 Fehlerhafte Zeilen erkannt.",
+                                  "Alle fehlerhaften Zeilen entfernen", IDYES);
+        orvane.run(kOpenAstap);
+        orvane.host.verifyDone();
+        ASSERT_EQ(v.m_nPoints, static_cast<int>(c.goodRows.size()) + 1) << "the row answered with No stays";
+
+        int shown = 0;
+        for (int p = 0; p < v.m_nPoints; ++p)
+            shown += v.m_dJD[p] > 0 && v.m_dJD[p] >= v.m_dJDmin && v.m_dJD[p] <= v.m_dJDmax;
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(v.m_nPointsRead, shown) << "AnzValid counts the points switched on in the shown range";
+        EXPECT_FALSE(resultJD >= v.m_dJDmin && resultJD <= v.m_dJDmax)
+            << "JD range of the curve before: " << v.m_dJDmin << " .. " << v.m_dJDmax;
+        EXPECT_FALSE(resultMag >= v.m_fMagMin && resultMag <= v.m_fMagMax)
+            << "magnitude range of the curve before: " << v.m_fMagMin << " .. " << v.m_fMagMax;
+        EXPECT_GE(v.m_iJDmin, 0);
+        EXPECT_LT(v.m_iJDmax, v.m_nPoints);
+    }
+}

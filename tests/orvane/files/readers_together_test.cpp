@@ -217,3 +217,61 @@ TEST(ReadersTogether, AResultFileIsNotAddedBehindFinalMagnitudes) {
         orvane.host.verifyDone();
     }
 }
+
+// Differences to a comparison star (final), instrumental magnitudes (fluxes the calculation turns into
+// magnitudes) and a result file's fluxes are of other kinds: a MUNIWIN file of another kind than the loaded curve
+// is not added. The box names both kinds, and the loaded curve stays as it was.
+TEST(ReadersTogether, AMuniwinFileOfAnotherKindIsNotAddedToTheLoadedCurve) {
+    using import_test::ModelSnapshot;
+    const std::string line2 = "JD: geocentric, Filter: V, Aperture: 3\n";
+    const std::string differential = "JD V-C s1 V-K1 s2\n" + line2 +
+                                     "2459000.50 0.5 0.01 1.2 0.01\n"
+                                     "2459000.51 0.6 0.01 1.2 0.01\n";
+    // Instrumental files of the variable and one comparison star (no check star measured), and of three stars.
+    const std::string instrumental = "JD V s1 C s2 K1 s3\n" + line2 +
+                                     "2459001.50 12.0 0.01 11.0 0.01 0 0\n"
+                                     "2459001.51 12.2 0.01 11.0 0.01 0 0\n";
+    const std::string instrumentalThree = "JD V s1 C s2 K1 s3\n" + line2 +
+                                          "2459001.50 12.0 0.01 11.0 0.01 11.5 0.01\n"
+                                          "2459001.51 12.2 0.01 11.0 0.01 11.5 0.01\n";
+    struct Case {
+        const char* name;
+        int firstCommand;
+        std::string firstName, firstText;
+        std::string addText;
+        const char* fileKind;
+        const char* curveKind;
+    };
+    const Case cases[] = {
+        {"instrumental behind differential", kOpenMuniwin, "CYG_V1500_a.txt", differential, instrumental,
+         "instrumentelle", "Differenz"},
+        {"differential behind instrumental", kOpenMuniwin, "CYG_V1500_a.txt", instrumental, differential, "Differenz",
+         "instrumentelle"},
+        {"instrumental behind a result file with as many stars", kOpenResult, "Result_a.txt",
+         import_test::ResultFileText(20000), instrumentalThree, "instrumentelle", "Result-Datei"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write(c.firstName, c.firstText)});
+        orvane.run(c.firstCommand);
+        ASSERT_EQ(v.m_nPoints, 2);
+        ASSERT_EQ(v.m_nStars, c.firstCommand == kOpenResult ? 3 : 2) << "as many star columns as the file added";
+        const ModelSnapshot before(v);
+        const std::size_t shown = orvane.messages().size();
+
+        orvane.host.answerFileDialog({orvane.write("CYG_V1500_b.txt", c.addText)});
+        orvane.host.answerMessage("Add the data", "ADDITION", platform::IDYES);
+        orvane.run(kOpenMuniwin);
+        orvane.host.verifyDone();
+        EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
+        const import_test::Messages said = orvane.messagesFrom(shown);
+        ASSERT_FALSE(said.empty()) << "the refusal says nothing";
+        EXPECT_EQ(said.back().second, "ADD - Abbruch:");
+        const std::string& text = said.back().first;
+        const std::size_t file = text.find(c.fileKind), curve = text.find(c.curveKind, text.find("Lichtkurve"));
+        EXPECT_NE(file, std::string::npos) << text;
+        EXPECT_NE(curve, std::string::npos) << text;
+    }
+}
