@@ -210,7 +210,11 @@ void CPeriodView::ApplySettingsToData(float swaspLimitBefore, int elimErrorsBefo
                 "Helligkeiten werden nicht neu berechnet, Änderungen von Tr, Tg ,... werden nicht wirksam", "WARNUNG");
         } else {
             if (!m_bCheckFiles) m_nPointsBeforeAdd = 0;
-            if (m_nZoomLevel == 0) OnMagCalculation();
+            // A shown cut-out stays: the magnitudes are calculated within it.
+            if (m_nZoomLevel == 0)
+                OnMagCalculation();
+            else
+                CalculateMagnitudesInShownInterval();
         }
     }
     // Only a result file knows the error marks of its rows.

@@ -313,6 +313,8 @@ public:
     void OnImageCutOut();
     void ZoomToSelection();
     void ZoomBack();
+    // The magnitude calculation with the shown time interval (a cut-out) kept.
+    void CalculateMagnitudesInShownInterval();
 
     // ---- folding and period search ----
     // The active index range, clamped to the loaded points; a reversed range (a file of earlier dates added

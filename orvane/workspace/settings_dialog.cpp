@@ -225,10 +225,19 @@ void SET_Lichtkurve::OnCommentFromData() {
 }
 
 void SET_Lichtkurve::onOk() {
-    if (!updateData(true)) return;
-    if (!m_bMaximum && !m_bMinimum && !m_bSecMinimum &&
-        host().messageBox("Es wird weder Max noch Min gesucht.\nzurück?", "Hinweis:", Buttons::YesNo) == IDYES)
+    // An OK that leaves the dialog open takes nothing over, so that Abbrechen afterwards finds the values as
+    // they were; the controls keep what was typed for the next OK.
+    SET_LichtkurveValues& values = *this;
+    const SET_LichtkurveValues before = values;
+    if (!updateData(true)) {
+        values = before;
         return;
+    }
+    if (!m_bMaximum && !m_bMinimum && !m_bSecMinimum &&
+        host().messageBox("Es wird weder Max noch Min gesucht.\nzurück?", "Hinweis:", Buttons::YesNo) == IDYES) {
+        values = before;
+        return;
+    }
     m_strMiniMaxComment = WithoutPlaceholder(m_strMiniMaxComment, kMiniMaxPlaceholder);
     m_strReportComment = WithoutPlaceholder(m_strReportComment, kReportPlaceholder);
     TakeCatalogueElements();

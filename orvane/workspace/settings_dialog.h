@@ -15,18 +15,8 @@ struct CameraFileFields;
 struct ObserverFileFields;
 struct StarFileFields;
 
-class SET_Lichtkurve : public platform::Dialog {
-public:
-    SET_Lichtkurve();
-    bool onInit() override;
-    void exchange(platform::DataExchange& dx) override;
-    void onCommand(int id, platform::ControlEvent event) override;
-    void onOk() override;
-
-    // The placeholders of the two comments and their removal (with leading blanks).
-    static std::string WithoutPlaceholder(const std::string& text, const std::string& placeholder);
-
-    // Program folder with a trailing '/': userFiles and starFiles lie in it.
+// The values of the dialog, one per control and a few without one.
+struct SET_LichtkurveValues {
     std::string m_strProgramDir;
 
     // "Stars"
@@ -78,6 +68,20 @@ public:
     double m_dJDmin = 0, m_dJDmax = 0;
     double m_dCatPeriod = 0, m_dCatEpoch = 0;
     std::string m_strStarFilePath;
+};
+
+class SET_Lichtkurve : public platform::Dialog, public SET_LichtkurveValues {
+public:
+    SET_Lichtkurve();
+    bool onInit() override;
+    void exchange(platform::DataExchange& dx) override;
+    void onCommand(int id, platform::ControlEvent event) override;
+    void onOk() override;
+
+    // The placeholders of the two comments and their removal (with leading blanks).
+    static std::string WithoutPlaceholder(const std::string& text, const std::string& placeholder);
+
+    // Program folder with a trailing '/': userFiles and starFiles lie in it.
 
 private:
     void OnReadCamera();

@@ -98,6 +98,7 @@ void CPeriodView::ZoomToSelection() {
 
 void CPeriodView::ZoomBack() {
     const int level = m_nZoomLevel;
+    const bool cutOutPending = m_bCutOutMode == 1;
     if (level > 0 && level < kZoomLevels) {
         m_nPointsBeforeAdd = 0;
         m_nPointsRead = 0;
@@ -117,28 +118,33 @@ void CPeriodView::ZoomBack() {
         m_dPeriod = m_dJDmax - m_dJDmin;
         m_dEpoch = m_dJDmin;
 
-        // The magnitudes are calculated again; that calculation takes the bounds of the whole curve, which
-        // would lose the level just restored.
-        const double jdMin = m_dJDmin, jdMax = m_dJDmax, period = m_dPeriod, epoch = m_dEpoch;
+        // The magnitudes are calculated again; the magnitude bounds are those of the level just restored.
         const float magMin = m_fMagMin, magMax = m_fMagMax;
-        const int indexMin = m_iJDmin, indexMax = m_iJDmax, pointsRead = m_nPointsRead;
-        OnMagCalculation();
-        m_dJDmin = jdMin;
-        m_dJDmax = jdMax;
-        m_dPeriod = period;
-        m_dEpoch = epoch;
+        CalculateMagnitudesInShownInterval();
         m_fMagMin = magMin;
         m_fMagMax = magMax;
-        m_iJDmin = indexMin;
-        m_iJDmax = indexMax;
-        m_nPointsRead = pointsRead;
         ComputeColumnStatistics();
         invalidate();
     }
-    if (m_nZoomLevel <= 0) {
+    // A cut-out whose first click waits ends as well: that click's time belongs to the scale just left.
+    if (m_nZoomLevel <= 0 || cutOutPending) {
         m_bCutOutMode = 0;
         m_bCursorLine = 0;
     }
+}
+
+void CPeriodView::CalculateMagnitudesInShownInterval() {
+    // The calculation takes the time bounds of the whole curve, which would lose the shown interval.
+    const double jdMin = m_dJDmin, jdMax = m_dJDmax, period = m_dPeriod, epoch = m_dEpoch;
+    const int indexMin = m_iJDmin, indexMax = m_iJDmax, pointsRead = m_nPointsRead;
+    OnMagCalculation();
+    m_dJDmin = jdMin;
+    m_dJDmax = jdMax;
+    m_dPeriod = period;
+    m_dEpoch = epoch;
+    m_iJDmin = indexMin;
+    m_iJDmax = indexMax;
+    m_nPointsRead = pointsRead;
 }
 
 } // namespace orvane

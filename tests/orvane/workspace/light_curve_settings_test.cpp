@@ -369,3 +369,83 @@ TEST(LightCurveSettings, AValidStarFileShiftsOnlyDifferentialMagnitudesAndOnlyWi
             orvane.host.verifyDone();
         }
 }
+
+// OK while a cut-out is shown applies the changed comparison magnitude at once and keeps the shown interval:
+// 100 points whose magnitudes the calculation makes from the fluxes of the variable and one comparison star.
+TEST(LightCurveSettings, OkWhileZoomedCalculatesTheMagnitudesAndKeepsTheCutOut) {
+    OrvaneWindow w(std::string(), true);
+    CPeriodView& v = w.view();
+    v.m_nComputeMode = 2;
+    v.m_nStars = 2;
+    v.m_fCompMagV[1] = 12.0f;
+    v.m_nExtremaMax = 1;
+    platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "TG");
+    for (int i = 0; i < 100; ++i) {
+        v.m_dJD[i] = 2459000.0 + 0.01 * i;
+        v.m_dStarFlux[0][i] = 1000.0 * (1 + 0.3 * (i % 7));
+        v.m_dStarFlux[1][i] = 2000.0;
+    }
+    v.m_nPoints = v.m_nRowsRead = 100;
+    v.OnMagCalculation();
+    const float before = v.m_fMag[30];
+    v.OnImageCutOut();
+    v.m_dSelJDFrom = 2459000.205;
+    v.m_dSelJDTo = 2459000.405;
+    v.ZoomToSelection();
+    const float magMin = v.m_fMagMin, magMax = v.m_fMagMax;
+
+    RunSettings(w, {DialogStep::setText(1027, "11.0"), DialogStep::ok()});
+    EXPECT_NEAR(v.m_fMag[30], before - 1.0f, 1e-4);
+    EXPECT_EQ(v.m_nZoomLevel, 1);
+    EXPECT_EQ(v.m_dJDmin, 2459000.205);
+    EXPECT_EQ(v.m_dJDmax, 2459000.405);
+    EXPECT_NEAR(v.m_dPeriod, 0.2, 1e-9);
+    EXPECT_EQ(v.m_dEpoch, 2459000.205);
+    EXPECT_EQ(v.m_iJDmin, 21);
+    EXPECT_EQ(v.m_iJDmax, 40);
+    EXPECT_EQ(v.m_nPointsRead, 20);
+    EXPECT_NEAR(v.m_fMagMin, magMin - 1.0f, 1e-4); // the bounds of the whole curve, moved with it
+    EXPECT_NEAR(v.m_fMagMax, magMax - 1.0f, 1e-4);
+    // Esc still goes back to the whole curve.
+    v.ZoomBack();
+    EXPECT_EQ(v.m_nZoomLevel, 0);
+    EXPECT_EQ(v.m_dJDmin, 2459000.0);
+    EXPECT_NEAR(v.m_fMag[30], before - 1.0f, 1e-4);
+}
+
+// An OK that did not close the dialog (a value out of its range, or Yes to the question about the extrema)
+// takes nothing over: Abbrechen afterwards leaves what was filled in.
+TEST(LightCurveSettings, AbbrechenAfterARefusedOkTakesNoTypedValue) {
+    struct Case {
+        const char* name;
+        int extremaMax;
+        std::vector<DialogStep> refusal;
+    };
+    const Case cases[] = {
+        {"order out of range", 1, {DialogStep::setText(1052, "0"), DialogStep::ok()}},
+        {"Yes to the extrema question", 0, {DialogStep::ok()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadCurve(v);
+        v.m_nExtremaMax = c.extremaMax;
+        v.m_nExtremaMin = 0;
+        v.m_strStarName = "Cyg SynEA";
+        v.m_fCompMagV[1] = 11.2f;
+        v.m_nFourierOrder = 3;
+        if (c.extremaMax == 1)
+            w.host.answerMessage("zwischen 1 und 22");
+        else
+            w.host.answerMessage("Es wird weder Max noch Min gesucht.\nzurück?", "Hinweis:", platform::IDYES);
+        std::vector<DialogStep> steps = {DialogStep::setText(1013, "Typed Name"), DialogStep::setText(1027, "9.5")};
+        steps.insert(steps.end(), c.refusal.begin(), c.refusal.end());
+        steps.push_back(DialogStep::cancel());
+        RunSettings(w, steps);
+        EXPECT_EQ(v.m_strStarName, "Cyg SynEA");
+        EXPECT_EQ(v.m_fCompMagV[1], 11.2f);
+        EXPECT_EQ(v.m_nFourierOrder, 3);
+        w.host.verifyDone();
+    }
+}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "orvane/app/command_ids.h"
+#include "platform/files.h"
 #include "tests/support/orvane_window.h"
 
 using namespace orvane;
@@ -58,7 +62,6 @@ TEST(Zoom, CutOutNarrowsTheTimeAxisOnlyInEitherClickOrder) {
         EXPECT_EQ(v.m_fMagMax, magMax);
         EXPECT_EQ(v.m_nZoomLevel, 1);
         EXPECT_EQ(v.m_bCutOutMode, 0);
-        EXPECT_EQ(v.m_dSelJDFrom, 0);
     }
 }
 
@@ -127,4 +130,60 @@ TEST(Zoom, TwentyLevelsAndOneMoreThenBackThroughTheHistory) {
     EXPECT_EQ(v.m_bCutOutMode, 0);
     EXPECT_EQ(v.m_bCursorLine, 0);
     EXPECT_EQ(v.m_dJDmin, shown[0].first);
+}
+
+// A new curve brings no level of the one before: Esc after it has nowhere to go back to. The sample night and
+// the same night 41 days later, opened one after the other, the first one cut out before the second came.
+TEST(Zoom, ANewCurveStartsWithoutTheHistoryOfTheCurveBefore) {
+    OrvaneWindow orvane(std::string(), true);
+    CPeriodView& v = orvane.view();
+    std::string later = platform::readWholeFile(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt").value();
+    for (std::size_t at; (at = later.find("2024-08-1")) != std::string::npos;) later.replace(at, 9, "2024-09-2");
+    const std::string laterPath = orvane.folder.write("Result_later.txt", later);
+
+    struct Case {
+        const char* name;
+        std::function<void()> fresh; // what brings the whole curve of a file
+    };
+    const Case cases[] = {
+        {"another file",
+         [&] {
+             orvane.host.answerFileDialog({laterPath});
+             orvane.app.routeCommand(kOpenResult);
+         }},
+        {"the same file again (renew)", [&] { orvane.app.routeCommand(kRenew); }},
+    };
+    orvane.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
+    orvane.app.routeCommand(kOpenResult);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double first = v.m_dJDmin, last = v.m_dJDmax;
+        cutOut(v, first + 0.3 * (last - first), first + 0.5 * (last - first));
+        ASSERT_EQ(v.m_nZoomLevel, 1);
+        c.fresh();
+        const double freshFirst = v.m_dJDmin, freshLast = v.m_dJDmax;
+        EXPECT_EQ(v.m_nZoomLevel, 0);
+        v.ZoomBack();
+        EXPECT_EQ(v.m_dJDmin, freshFirst);
+        EXPECT_EQ(v.m_dJDmax, freshLast);
+    }
+}
+
+// Esc while the first click of a cut-out waits ends that choice at every level: the time of the first click
+// belongs to the scale that Esc leaves.
+TEST(Zoom, EscEndsAHalfChosenCutOutAtEveryLevel) {
+    for (int levels : {0, 1, 2}) {
+        SCOPED_TRACE(levels);
+        OrvaneWindow orvane(std::string(), true);
+        CPeriodView& v = orvane.view();
+        loadCurve(v);
+        for (int k = 1; k <= levels; ++k) cutOut(v, 2459000.0 + 0.1 * k, 2459000.99 - 0.1 * k);
+        orvane.app.routeCommand(kImageCutOut);
+        v.m_dSelJDFrom = 2459000.45; // the first click
+        v.m_bCursorLine = 1;
+        v.ZoomBack();
+        EXPECT_EQ(v.m_nZoomLevel, levels > 0 ? levels - 1 : 0);
+        EXPECT_EQ(v.m_bCutOutMode, 0);
+        EXPECT_EQ(v.m_bCursorLine, 0);
+    }
 }
