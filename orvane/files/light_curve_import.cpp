@@ -130,7 +130,7 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     v.m_nDataSet = 0;
     v.ClearFoundExtrema();   // the extrema found belong to the curve before
     v.ClearFourierFit();     // and so does the fit
-    v.m_nZoomLevel = 0;      // and so do the cut-outs to go back through
+    v.ClearZoomHistory();    // and so do its cut-outs
     v.m_dStarFluxSum[1] = 0; // and so does the flux reference of the transparency curve
     v.m_bDayAveraged = 0;    // night means were made of the curve before
     v.m_strDataFile[0] = path;

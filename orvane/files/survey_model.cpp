@@ -109,7 +109,7 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     v.m_bDiffMagnitudes = 0;
     v.ClearFoundExtrema(); // the extrema found belong to the curve before
     v.ClearFourierFit();   // and so does the fit
-    v.m_nZoomLevel = 0;    // and so do the cut-outs to go back through
+    v.ClearZoomHistory();  // and so do its cut-outs
     v.m_b4xBinned = 0;
     v.m_bDayAveraged = 0; // night means were made of the curve before
 

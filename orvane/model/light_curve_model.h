@@ -387,6 +387,12 @@ struct LightCurveModel {
     float m_fZoomMagMin[kZoomLevels];
     float m_fZoomMagMax[kZoomLevels];
 
+    // Forgets the cut-outs of the curve before, so that zooming back never shows its time range; a reader that
+    // starts a fresh curve calls it.
+    void ClearZoomHistory() {
+        m_nZoomLevel = 0;
+        m_bCutOutMode = 0;
+    }
     // Empties both finder lists; a reader that starts a fresh curve calls it.
     void ClearFoundExtrema() { m_nMinFound = m_nMaxFound = m_nMinShown = m_nMaxShown = 0; }
     // Drops the Fourier fit of the curve before (coefficients, mean error, shift, origin) and hides its curve; the

@@ -18,8 +18,11 @@ namespace orvane {
 
 namespace {
 
-// The number a whole text holds, when it holds a finite one.
-bool ParseFinite(const std::string& text, float& value) {
+// The number at the start of a text, when it is a finite one. A decimal comma counts as the decimal point
+// (a text without a point), so that "0,15" is 0.15 and not 0 followed by something else.
+bool ParseFinite(std::string text, float& value) {
+    if (text.find('.') == std::string::npos)
+        if (const std::size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
     const char* begin = text.c_str();
     char* end = nullptr;
     const float parsed = std::strtof(begin, &end);

@@ -133,19 +133,22 @@ std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, Caller caller = Cal
 
 // ---- the finders ----
 
-// Shows an entry of a finder's list as the timed extremum. The lists keep the curve's own times: those of
-// heliocentric data (HJD, and the heliocentric times of Kepler, SuperWASP and ASAS) are the heliocentric time;
-// a geocentric time gets its heliocentric twin where the star's coordinates are known and none otherwise, so
-// that no geocentric time is reported or saved as heliocentric; a time of an undetermined base stays a time
-// of its own.
+// Shows an entry of a finder's list as the timed extremum, in both members as a search on the same data sets
+// them. The lists keep the curve's own times: those of heliocentric data (HJD, and the heliocentric times of
+// Kepler, SuperWASP and ASAS) are the heliocentric time, and the geocentric member is 0 except for Kepler data
+// not marked as HJD, whose blocks show it; a geocentric time gets its heliocentric twin where the star's
+// coordinates are known and none otherwise, so that no geocentric time is reported or saved as heliocentric; a
+// time of an undetermined base stays a time of its own.
 void ShowListEntry(CPeriodView& v, Kind kind, double time, float mag) {
     const bool maximum = kind == Kind::Maximum;
     double& geocentric = maximum ? v.m_dJDMaximum : v.m_dJDMinimum;
     double& heliocentric = maximum ? v.m_dJDMaximumHel : v.m_dJDMinimumHel;
     (maximum ? v.m_fMaxMag : v.m_fMinMag)[0] = mag;
-    const bool heliocentricSource = v.m_nHJD == 1 || v.m_bSrcKepler == 1 || v.m_bSrcSwasp != 0 || v.m_nAsasCurves > 0;
-    if (heliocentricSource) {
+    if (v.CurveTimesAreHeliocentric()) {
         heliocentric = time;
+        const bool keplerOfItsOwnBase =
+            v.m_bSrcKepler == 1 && v.m_nHJD != 1 && v.m_bSrcSwasp == 0 && v.m_nAsasCurves <= 0;
+        geocentric = keplerOfItsOwnBase ? time : 0;
         return;
     }
     geocentric = time;

@@ -45,6 +45,10 @@ double CPeriodView::HeliocentricJD(double jd) const {
     return jd + HeliocentricCorrection(jd - 2400000.0, rightAscension, m_fDEdeg);
 }
 
+bool CPeriodView::CurveTimesAreHeliocentric() const {
+    return m_nHJD == 1 || m_bSrcKepler == 1 || m_bSrcSwasp != 0 || m_nAsasCurves > 0;
+}
+
 std::optional<double> CPeriodView::GeocentricJD(double hjd) const {
     if (!HasStarCoordinates() || !std::isfinite(hjd)) return std::nullopt;
     // The correction changes by well under a second within its own size, so a few steps settle it.

@@ -94,12 +94,14 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
     const DateTimeRecord& first = m_date[0];
     const std::string startLine = first.year < 1801 ? format("Start: %s", JDToDateText(m_dJDmin).c_str())
                                                     : format("Start: %i.%i. %i", first.day, first.month, first.year);
-    // ASAS and Kepler data write their own start line in the small font at the same place.
+    // ASAS and Kepler data write their own start line in the small font at the same place. An empty model has
+    // no start: its date record and its time range are those of the emptied curve or scan starts.
+    const bool hasPoints = m_nPoints > 0;
     const bool surveyStart = m_nAsasCurves > 0 || m_bSrcKepler == 1;
-    if (m_bSrcSwasp == 0 && !surveyStart) dc.textOut(10, 30, startLine);
+    if (m_bSrcSwasp == 0 && !surveyStart && hasPoints) dc.textOut(10, 30, startLine);
     dc.selectFont(kit.small);
     if (surveyStart) {
-        dc.textOut(10, 30, format("Start: %s", JDToDateText(m_dJDmin).c_str()));
+        if (hasPoints) dc.textOut(10, 30, format("Start: %s", JDToDateText(m_dJDmin).c_str()));
         if (m_nAsasCurves > 0) {
             dc.textOut(10, 47, format("RA= %s", Text(m_szSurveyId1).c_str()));
             dc.textOut(10, 64, format("DE= %s", Text(m_szSurveyId2).c_str()));
@@ -307,6 +309,8 @@ void CPeriodView::DrawExtremumBlock(platform::Canvas& dc, const DrawingKit& kit,
 }
 
 void CPeriodView::DrawTimeAxisCaption(platform::Canvas& dc, const DrawingKit& kit) {
+    // An empty model has no time axis; the date record of point 0 is that of the emptied curve.
+    if (m_nPoints <= 0) return;
     const int x = m_nPlotLeft + 200, y = m_nPlotTop + 620;
     const DateTimeRecord& first = m_date[0];
     dc.selectFont(kit.large);

@@ -253,12 +253,23 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
         r.magnitude = ShownMagnitude(*this, m_fMinMag);
         records.push_back(r);
     }
-    // Every entry of a finder list carries its own time, in the phase view too.
+    // Every entry of a finder list carries its own time, in the phase view too, in the curve's own time base:
+    // heliocentric times as HJD; other times as JD, for own photometry of geocentric data with the HJD that the
+    // star's coordinates give when it falls on the same whole day (as for the timed extremum).
+    const bool heliocentricTimes = CurveTimesAreHeliocentric();
+    const bool heliocentricTwin = !survey && m_nHJD == 0 && HasStarCoordinates();
     auto listRecords = [&](bool maximum, const double* times, const float* mags, int found) {
         for (int k = 1; k <= std::min(found, kFoundSlots - 1); ++k) {
             minimax::Record r = common;
             r.maximum = maximum;
-            r.hjdText = minimax::TimeText(times[k]);
+            const double t = times[k];
+            if (heliocentricTimes) {
+                r.hjdText = minimax::TimeText(t);
+            } else {
+                r.jdText = minimax::TimeText(t);
+                const double hjd = heliocentricTwin ? HeliocentricJD(t) : 0;
+                if (heliocentricTwin && std::floor(hjd) == std::floor(t)) r.hjdText = minimax::TimeText(hjd);
+            }
             r.error = maximum ? m_fErrMax : m_fErrMin;
             r.secondary = maximum ? minimax::kNotAvailable : secondary;
             r.magnitude = mags[k];

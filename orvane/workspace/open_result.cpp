@@ -69,7 +69,7 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_nDataSet = 0;      // data files are numbered from 0 in every fresh curve
     v.ClearFoundExtrema(); // the extrema found belong to the curve before
     v.ClearFourierFit();   // and so does the fit
-    v.m_nZoomLevel = 0;    // and so do the cut-outs to go back through
+    v.ClearZoomHistory();  // and so do its cut-outs
     v.m_nResultFlag = 0;   // rows left out count for the loaded curve only
     // The timings of the curve before go as well; the reader clears their heliocentric times anyway.
     v.m_dJDMaximum = v.m_dJDMinimum = v.m_dJDMaximumHel = v.m_dJDMinimumHel = 0;
@@ -323,6 +323,7 @@ void CPeriodView::OnOpenJDMag() {
         m_nDataSet = 0;
         ClearFoundExtrema();
         ClearFourierFit();
+        ClearZoomHistory();
         m_bDayAveraged = 0; // night means were made of the curve before
     }
     for (const std::string& path : paths) {

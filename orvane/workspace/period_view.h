@@ -80,6 +80,9 @@ public:
     bool HasStarCoordinates() const;
     // A geocentric JD of the star made heliocentric with the star's coordinates.
     double HeliocentricJD(double jd) const;
+    // Whether the curve's own times are heliocentric: HJD data, or the heliocentric times of Kepler, SuperWASP
+    // and ASAS.
+    bool CurveTimesAreHeliocentric() const;
     // The geocentric JD whose heliocentric JD is `hjd`; none when the star has no coordinates.
     std::optional<double> GeocentricJD(double hjd) const;
 

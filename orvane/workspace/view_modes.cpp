@@ -75,7 +75,7 @@ void CPeriodView::OnViewPartFold() {
     m_nDataSet = 0;
     ClearFoundExtrema(); // results of the emptied curve
     ClearFourierFit();
-    m_nZoomLevel = 0; // and the cut-outs to go back through
+    ClearZoomHistory();
     m_dJDmin = 246400000.0;
     m_dJDmax = 0;
     m_strMethodNote = "Faltung von Teil-Lichtkurven";

@@ -143,8 +143,8 @@ TEST(MagCorrection, CorrectsTheShownTimesWithBothEndsAndChangesNothingWithoutANu
         float c;
     };
     const Case cases[] = {
-        {"0.25", 1, false, 0.25f}, {"0.25", 2, false, 0.25f}, {"0.25", 1, true, 0.25f},
-        {nullptr, 1, false, 0.0f}, {"abc", 1, false, 0.0f},
+        {"0.25", 1, false, 0.25f}, {"0.25", 2, false, 0.25f}, {"0.25", 1, true, 0.25f},     {nullptr, 1, false, 0.0f},
+        {"abc", 1, false, 0.0f},   {"0,25", 1, false, 0.25f}, {" -0,25 ", 2, true, -0.25f}, // a decimal comma
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.answer ? c.answer : "Cancel") + " mode " + std::to_string(c.mode));

@@ -351,6 +351,31 @@ TEST(ExtremumFinders, AnEmptyListShowsNothing) {
     EXPECT_EQ(w.v.m_dJDMinimumHel, 2455555.5);
 }
 
+// The shown entry of a list is the timed extremum in both members as a search on the same data sets them: on
+// Kepler data of time base 0 the block shows the entry's time as "JD:", not the 0 of the member left unset.
+TEST(ExtremumFinders, TheShownEntryOfKeplerDataOfTimeBaseZeroIsTheBlocksTime) {
+    for (const int hjd : {0, 1}) {
+        SCOPED_TRACE(hjd);
+        LongCurve w(KeplerCurve());
+        w.v.m_nHJD = hjd;
+        w.answerFinder("12.3 13.0 -1 3.0 10");
+        w.run(kFindMinima);
+        ASSERT_GE(w.v.m_nMinFound, 2);
+        for (int shown = 1; shown <= 2; ++shown) {
+            SCOPED_TRACE(shown);
+            if (shown == 2) w.run(kShowNextExtremum);
+            const double t = w.v.m_dFoundMinJD[shown];
+            EXPECT_EQ(w.v.m_dJDMinimumHel, t);
+            EXPECT_EQ(w.v.m_dJDMinimum, hjd == 0 ? t : 0);
+            platform::RecordingCanvas canvas;
+            w.v.prepareCanvas(canvas);
+            w.v.OnDraw(canvas);
+            const std::string line = platform::format(hjd == 0 ? "JD:    %9.5f  +/-" : "JDhel: %9.5f  +/-", t);
+            EXPECT_NE(canvas.findText(line), nullptr) << line;
+        }
+    }
+}
+
 TEST(ExtremumFinders, CancelAndRefusedAnswersChangeNothing) {
     struct Case {
         const char* name;

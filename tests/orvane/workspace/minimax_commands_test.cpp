@@ -358,3 +358,51 @@ TEST(MiniMaxReport, AReportThatCannotBeWrittenLeavesTheOldOneAndSaysWhy) {
         EXPECT_TRUE(r.host.screenGrabs().empty());
     }
 }
+
+// The finders keep the curve's own times. On the geocentric sample a minimum of "Find Minima" goes into the report
+// as its JD, with its HJD where the star's coordinates give it; after "all JD --> JDhel" the list holds HJDs and
+// they go out as such.
+TEST(MiniMaxReport, FinderRecordsCarryTheTimeInItsOwnBase) {
+    enum class Base { GeocentricWithCoordinates, GeocentricWithout, Heliocentric };
+    for (const Base base : {Base::GeocentricWithCoordinates, Base::GeocentricWithout, Base::Heliocentric}) {
+        SCOPED_TRACE(static_cast<int>(base));
+        OrvaneWindow w("", true);
+        CPeriodView& v = w.view();
+        const std::string sample = w.folder.file("Result_Cyg_SynEA_2024-08-10.txt");
+        std::filesystem::copy_file(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt", sample);
+        w.host.answerFileDialog({sample});
+        ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+        ASSERT_EQ(v.m_nHJD, 0);
+        if (base == Base::GeocentricWithout) v.m_nRAh = 0, v.m_fRAmin = 0, v.m_fDEdeg = 0;
+        if (base == Base::Heliocentric) {
+            w.host.answerMessage("Sollen ALLE JD in JD-heliozentrisch umgewandelt werden", "Frage:", platform::IDYES);
+            ASSERT_TRUE(w.app.routeCommand(kAllJDToJDhel));
+            ASSERT_EQ(v.m_nHJD, 1);
+        }
+        w.host.answerDialog(135,
+                            {platform::DialogStep::setText(1080, "12.0 14.0 -1 1.0 10"), platform::DialogStep::ok()});
+        ASSERT_TRUE(w.app.routeCommand(kFindMinima));
+        ASSERT_EQ(v.m_nMinFound, 2);
+        platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABC");
+        v.m_strDefaultDir = w.folder.path() + "Result_x.txt";
+        ASSERT_TRUE(w.app.routeCommand(kBavMiniMax));
+        const std::vector<std::string> files = platform::findFiles(w.folder.path(), "*MiniMax.txt");
+        ASSERT_EQ(files.size(), 1u);
+        const std::vector<std::vector<std::string>> records =
+            Records(platform::readWholeFile(w.folder.path() + files[0]).value_or(""));
+        ASSERT_EQ(records.size(), 2u);
+        for (int k = 1; k <= 2; ++k) {
+            SCOPED_TRACE(k);
+            const std::vector<std::string>& fields = records[k - 1];
+            ASSERT_GE(fields.size(), 5u);
+            const double t = v.m_dFoundMinJD[k];
+            const std::string jd = base == Base::Heliocentric ? "na" : platform::format("%10.5f", t - 2400000);
+            std::string hjd = "na";
+            if (base == Base::Heliocentric) hjd = platform::format("%10.5f", t - 2400000);
+            if (base == Base::GeocentricWithCoordinates)
+                hjd = platform::format("%10.5f", v.HeliocentricJD(t) - 2400000);
+            EXPECT_EQ(fields[3], jd);
+            EXPECT_EQ(fields[4], hjd);
+        }
+    }
+}

@@ -101,7 +101,7 @@ TEST(ViewModes, EmptyingTheCurveAsksAndAnEmptyModelShowsNoValuesOfIt) {
     };
     const auto expectNothingOfACurve = [](const platform::RecordingCanvas& canvas) {
         for (const char* text : {"LK-JDbegin", "LK-JDende", "JDende-JDbegin", "JDFehlerSimple", "Mittlere Fehler",
-                                 "Fourier Approx.", "AnzValid= 3", "AnzValid= 4"})
+                                 "Fourier Approx.", "AnzValid= 3", "AnzValid= 4", "Beginn:", "Start: 10.8. 2024"})
             EXPECT_EQ(canvas.findText(text), nullptr) << text;
         // Neither time labels under the plot box nor strokes of a curve inside it.
         for (const auto* t : canvas.texts())

@@ -5,6 +5,7 @@
 
 #include "orvane/app/command_ids.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "tests/support/orvane_window.h"
 
 using namespace orvane;
@@ -186,4 +187,33 @@ TEST(Zoom, EscEndsAHalfChosenCutOutAtEveryLevel) {
         EXPECT_EQ(v.m_bCutOutMode, 0);
         EXPECT_EQ(v.m_bCursorLine, 0);
     }
+}
+
+// A fresh curve starts without the cut-outs of the curve before: Esc on it neither shows the old curve's time range
+// nor moves the elements there.
+TEST(Zoom, AFreshCurveForgetsTheCutOutsOfTheCurveBefore) {
+    OrvaneWindow w("", true);
+    CPeriodView& v = w.view();
+    const std::string august = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
+    w.host.answerFileDialog({august});
+    ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+    v.m_dSelJDFrom = v.m_dJDmin + 1.5;
+    v.m_dSelJDTo = v.m_dJDmin + 2.5;
+    v.m_bCutOutMode = 1;
+    v.ZoomToSelection();
+    ASSERT_EQ(v.m_nZoomLevel, 1);
+
+    // The same nights a month later.
+    std::string text = platform::readWholeFile(august).value_or("");
+    for (std::size_t p = text.find("2024-08-"); p != std::string::npos; p = text.find("2024-08-", p)) text[p + 6] = '9';
+    w.host.answerFileDialog({w.folder.write("Result_Cyg_SynEA_2024-09-10.txt", text)});
+    ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+    ASSERT_GT(v.m_dJDmin, 2460560);
+    EXPECT_EQ(v.m_nZoomLevel, 0);
+    const double jdMin = v.m_dJDmin, jdMax = v.m_dJDmax, epoch = v.m_dEpoch, period = v.m_dPeriod;
+    w.app.keyPress(platform::VK_ESCAPE, platform::ModNone, 0);
+    EXPECT_EQ(v.m_dJDmin, jdMin);
+    EXPECT_EQ(v.m_dJDmax, jdMax);
+    EXPECT_EQ(v.m_dEpoch, epoch);
+    EXPECT_EQ(v.m_dPeriod, period);
 }
