@@ -237,10 +237,15 @@ public:
     }
     static bool Skipped(const std::string& key) {
         static const std::string skipped = [] {
+            // Built by appending: a literal put in front of a string makes GCC 12 warn falsely at -O3.
             const char* list = std::getenv("SEQUENCE_FUZZ_SKIP");
-            return "," + std::string(list ? list : "") + ",";
+            std::string keys(1, ',');
+            keys.append(list ? list : "").append(1, ',');
+            return keys;
         }();
-        return skipped.find("," + key + ",") != std::string::npos;
+        std::string wanted(1, ',');
+        wanted.append(key).append(1, ',');
+        return skipped.find(wanted) != std::string::npos;
     }
     void note(const std::string& line) {
         log_.push_back(line.rfind("  ", 0) == 0 ? line : platform::format("%3d ", step_) + line);
