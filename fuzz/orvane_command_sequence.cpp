@@ -69,13 +69,18 @@ std::string SecondNightMoreStars(int rows) {
                        "Star 3  930 905 TYC3161-3  12.400  12.950 12.050\r\n"
                        "Star 4  400 300 TYC3161-4  11.600  12.100 11.200\r\n"
                        "Star 5  700 200 TYC3161-5  12.100  12.700 11.800\r\n";
+    // Net counts of the five other stars: each starts at its own flux and drifts a little from row to row.
+    const double startFlux[5] = {79000, 41500, 26200, 52000, 33000};
+    const double drift[5] = {13, -7, 5, 3, -4};
     for (int k = 0; k < rows; ++k) {
         const int minutes = 21 * 60 + 3 * k;
         const double variable = 60000 - 25000 * std::exp(-(k - 10) * (k - 10) / 20.0);
-        text += platform::format("'2024-08-11T%02d:%02d:00 %9.0f %9.0f %9.0f %9.0f %9.0f %9.0f  E0  "
-                                 "D:\\Bilder\\SynEA\\SynEA_2_%03d.fit\r\n",
-                                 minutes / 60, minutes % 60, variable, 79000.0 + 13 * k, 41500.0 - 7 * k,
-                                 26200.0 + 5 * k, 52000.0 + 3 * k, 33000.0 - 4 * k, k + 1);
+        double flux[5];
+        for (int s = 0; s < 5; ++s) flux[s] = startFlux[s] + drift[s] * k;
+        text +=
+            platform::format("'2024-08-11T%02d:%02d:00 %9.0f %9.0f %9.0f %9.0f %9.0f %9.0f  E0  "
+                             "D:\\Bilder\\SynEA\\SynEA_2_%03d.fit\r\n",
+                             minutes / 60, minutes % 60, variable, flux[0], flux[1], flux[2], flux[3], flux[4], k + 1);
     }
     return text;
 }

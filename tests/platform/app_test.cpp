@@ -228,11 +228,14 @@ TEST(Application, ARecentFileThatHasGoneIsSaidSoAndLeavesTheList) {
 
 namespace {
 
-// A view that reads the file Open gives it, refuses one that says so, and notes what its own command 200 reads.
+// The test view's own open command, which reads a file of its own choosing.
+constexpr int kReadOwnFile = 200;
+
+// A view that reads the file Open gives it, refuses one that says so, and notes what its own open command reads.
 class ReadingView : public TraceView {
 public:
     ReadingView() {
-        addCommand(200, [this] { noteRecentFile(readable); });
+        addCommand(kReadOwnFile, [this] { noteRecentFile(readable); });
     }
     bool onOpenDocument(const std::string& path) override {
         trace.push_back("read " + fileNameOf(path) + " in " + frame()->title());
@@ -274,7 +277,7 @@ TEST(Application, TheNewWindowsViewReadsTheFileAndOnlyFilesReadEnterTheRecentFil
     EXPECT_EQ(app.activeFrame()->title(), "good.txt");
     EXPECT_EQ(app.recentFiles(), std::vector<std::string>{good});
 
-    app.routeCommand(200);
+    app.routeCommand(kReadOwnFile);
     EXPECT_EQ(app.recentFiles(), (std::vector<std::string>{ReadingView::readable, good}));
     trace.clear();
     app.routeCommand(ID_FILE_MRU_FILE1 + 1);
