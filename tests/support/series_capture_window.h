@@ -75,6 +75,18 @@ protected:
         }
         return {rows, clean};
     }
+    // The result file a capture of the series in folder `night` writes for `star` (pictures of 2024-03-05).
+    static std::string ResultOf(const std::string& night, const std::string& star = "V1234Cyg") {
+        return night + "Result_" + star + "_2024-03-05.txt";
+    }
+    // The file names of the pictures of a result file's rows, in their order.
+    static std::vector<std::string> RowPictures(const std::string& result) {
+        std::vector<std::string> names;
+        if (const auto text = platform::readWholeFile(result))
+            for (std::string_view line : platform::splitLines(*text))
+                if (!line.empty() && line.front() == '\'') names.push_back(platform::fileNameOf(std::string(line)));
+        return names;
+    }
 };
 
 } // namespace testing_support

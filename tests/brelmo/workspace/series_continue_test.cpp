@@ -29,15 +29,6 @@ protected:
         SeriesCaptureWindow::SetUp();
         platform::writeWholeFile(folder.file("orvane"), "");
     }
-    static std::string ResultOf(const std::string& night) { return night + "Result_V1234Cyg_2024-03-05.txt"; }
-    // The file names of the pictures of a result file's rows, in their order.
-    static std::vector<std::string> RowPictures(const std::string& result) {
-        std::vector<std::string> names;
-        if (const auto text = platform::readWholeFile(result))
-            for (std::string_view line : platform::splitLines(*text))
-                if (!line.empty() && line.front() == '\'') names.push_back(platform::fileNameOf(std::string(line)));
-        return names;
-    }
     // The first per-picture dialog of a capture names this picture; AUTO RUN and USE there.
     void AutoRunFrom(const std::string& picture) {
         host.answerDialog(153, {DialogStep::run([picture](platform::Dialog& d) {

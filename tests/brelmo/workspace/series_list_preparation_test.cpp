@@ -29,15 +29,6 @@ protected:
         SeriesCaptureWindow::SetUp();
         platform::writeWholeFile(folder.file("orvane"), "");
     }
-    static std::string ResultOf(const std::string& night) { return night + "Result_V1234Cyg_2024-03-05.txt"; }
-    // The file names of the pictures of a result file's rows, in their order.
-    static std::vector<std::string> RowPictures(const std::string& result) {
-        std::vector<std::string> names;
-        if (const auto text = platform::readWholeFile(result))
-            for (std::string_view line : platform::splitLines(*text))
-                if (!line.empty() && line.front() == '\'') names.push_back(platform::fileNameOf(std::string(line)));
-        return names;
-    }
     // Night A captured to its end as a list series in this window.
     void CaptureNightA() {
         const std::string nightA = WriteListSeries({"Va_a.fit", "Va_b.fit"}, folder.path() + "a/");

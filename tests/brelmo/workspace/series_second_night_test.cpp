@@ -33,17 +33,6 @@ protected:
         text.replace(text.find("V1234Cyg"), 8, star);
         return text;
     }
-    static std::string ResultOf(const std::string& night, const std::string& star) {
-        return night + "Result_" + star + "_2024-03-05.txt";
-    }
-    // The file names of the pictures of a result file's rows, in their order.
-    static std::vector<std::string> RowPictures(const std::string& result) {
-        std::vector<std::string> names;
-        if (const auto text = platform::readWholeFile(result))
-            for (std::string_view line : platform::splitLines(*text))
-                if (!line.empty() && line.front() == '\'') names.push_back(platform::fileNameOf(std::string(line)));
-        return names;
-    }
     // Index, position and name of the "Star i x y name ..." lines of a result file's header.
     static std::vector<std::string> StarLines(const std::string& result) {
         std::vector<std::string> lines;
