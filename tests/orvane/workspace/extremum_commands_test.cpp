@@ -469,10 +469,10 @@ TEST(ExtremumCommands, HelpModeOpensTheHelpOfTheErrorEstimateInstead) {
     EXPECT_EQ(w.v.m_fErrMin, 0.003f);
 }
 
-// The walk of the README: the sample's period, its light curve, a Fourier fit of the whole curve, a cut-out of
-// the fourth night, Search Minimum. The cut-out changes what is shown of the fitted curve, not where it lies.
-TEST(ExtremumCommands, ACutOutAfterTheFitTimesTheMinimumOfTheSameCurve) {
-    Window w;
+// The README's walk up to the fit: the sample, its period searched from 0.5 to 1 d, the light curve, and a
+// Fourier series fitted to all four nights.
+namespace {
+void FitTheSampleOverAllNights(Window& w) {
     w.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
     w.run(kOpenResult);
     w.v.m_dPeriodFrom = 0.5;
@@ -480,6 +480,14 @@ TEST(ExtremumCommands, ACutOutAfterTheFitTimesTheMinimumOfTheSameCurve) {
     w.run(kPeriodSearch);
     w.run(kViewLightCurve);
     w.run(kFourierApproximation);
+}
+} // namespace
+
+// The walk of the README: the sample's period, its light curve, a Fourier fit of the whole curve, a cut-out of
+// the fourth night, Search Minimum. The cut-out changes what is shown of the fitted curve, not where it lies.
+TEST(ExtremumCommands, ACutOutAfterTheFitTimesTheMinimumOfTheSameCurve) {
+    Window w;
+    FitTheSampleOverAllNights(w);
     ASSERT_EQ(w.v.m_nFourierOrder, 3);
 
     // The faintest point of the fitted curve in the fourth night (21:00 to 02:00 UT), before any cut-out.
@@ -515,13 +523,7 @@ TEST(ExtremumCommands, ACutOutAfterTheFitTimesTheMinimumOfTheSameCurve) {
 // minimum (23:33 UT); F again on the cut-out fits the night's own shape and times it there.
 TEST(ExtremumCommands, TheReadmeFourierWalkTimesTheNightsOwnMinimumAfterAFitOfTheCutOut) {
     Window w;
-    w.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
-    w.run(kOpenResult);
-    w.v.m_dPeriodFrom = 0.5;
-    w.v.m_dPeriodTo = 1;
-    w.run(kPeriodSearch);
-    w.run(kViewLightCurve);
-    w.run(kFourierApproximation);
+    FitTheSampleOverAllNights(w);
     const double night = DateToJD(2024, 8, 15, 21, 0, 0), eclipse = DateToJD(2024, 8, 15, 23, 33, 0);
     w.run(kImageCutOut);
     w.v.m_dSelJDFrom = night;
