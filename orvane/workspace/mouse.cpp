@@ -462,12 +462,13 @@ void CPeriodView::RightClickLightCurve(Point p) {
         }
     }
 
-    // Count and magnitude range of the points left; without one the range stays.
+    // Count and magnitude range of the points left; without one the range stays. A cut-out counts the points
+    // inside it, as the cut-out itself did.
     int read = 0;
     float low = 25, high = -10;
     bool any = false;
     for (int i = 0; i < n; ++i) {
-        if (m_dJD[i] > 1000) ++read;
+        if (m_nZoomLevel > 0 ? m_dJDmin < m_dJD[i] && m_dJD[i] < m_dJDmax : m_dJD[i] > 1000) ++read;
         const float mag = m_fMag[i];
         if (!(m_dJD[i] > 100) || !IsUsableMagnitude(mag) || !(mag < 33)) continue;
         any = true;

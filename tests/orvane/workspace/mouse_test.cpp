@@ -930,3 +930,34 @@ TEST(Mouse, AFoldClickTimesTheClickedPhaseWithinTheData) {
         EXPECT_TRUE(w.host.beeps().empty());
     }
 }
+
+// The count shown ("AnzValid", the pictures, the MiniMax report) after a right click is that of the points
+// switched on in the shown interval: in a cut-out the cut-out's, as the cut-out counted them; the whole curve's
+// at the top level.
+TEST(Mouse, ARightClickKeepsTheCountOfTheShownInterval) {
+    for (bool cutOut : {true, false}) {
+        SCOPED_TRACE(cutOut ? "cut-out" : "whole curve");
+        Window w;
+        w.LoadLightCurve();
+        CPeriodView& v = w.view();
+        w.Paint();
+        if (cutOut) {
+            w.app.keyPress('A', 0, 'a');
+            w.Click(w.Client({330, 300}));
+            w.Click(w.Client({890, 300}));
+            ASSERT_EQ(v.m_nZoomLevel, 1);
+        }
+        const auto onInInterval = [&] {
+            int on = 0;
+            for (int i = 0; i < kCount; ++i) on += v.m_dJD[i] > v.m_dJDmin && v.m_dJD[i] < v.m_dJDmax;
+            return on;
+        };
+        const int before = onInInterval();
+        ASSERT_EQ(v.m_nPointsRead, cutOut ? before : kCount);
+        const std::vector<Mark> marks = w.LightCurveMarks(w.Paint());
+        w.Right(Target(marks, v.scrollPosition()).device);
+        ASSERT_EQ(onInInterval(), before - 1);
+        EXPECT_EQ(v.m_nPointsRead, cutOut ? before - 1 : kCount - 1);
+        EXPECT_TRUE(w.Paint().findText(platform::format("AnzValid= %i von %i", v.m_nPointsRead, kCount)));
+    }
+}
