@@ -464,7 +464,7 @@ private:
     void TakeSeriesSettings(std::string_view text, bool running);
     void SetNewSeriesSettings(bool running);
     bool AskSeriesSettings(Bildserie& dialog, const std::string& picture, const std::string& newFileStem,
-                           bool resumedList, bool running);
+                           bool resumedList, bool running, bool shownAgain);
     bool TakeStarsToSave(brelmo::SettingsStarsToSave& save);
     void AddStarsAutomatically();
     bool SaveSeriesSettings(brelmo::SettingsStarsToSave& save);
