@@ -213,6 +213,19 @@ void CBrelmoView::GiveStarsTheirData(const StarsBefore& before) {
         if (k >= 0 && k == before.p1 && before.p1 > 0 && p > 0) m_nP1Star = p;
         if (k >= 0 && k == before.p2 && before.p2 > 0 && p > 0) m_nP2Star = p;
     }
+    // Star number 0 means "no reference": a reference that is now star 0 is given up, and the user told.
+    const int atZero = n > 0 ? match[0] : -1;
+    const char* lost = atZero < 0                             ? nullptr
+                       : atZero == before.p1 && before.p1 > 0 ? "P1"
+                       : atZero == before.p2 && before.p2 > 0 ? "P2"
+                                                              : nullptr;
+    if (lost) {
+        m_abStarFlags[0] &= static_cast<std::uint8_t>(~kFlagPositionRef);
+        host().messageBox(format("Der Positions-Referenzstern %s ist nach der neuen Suche Stern 0 und kann daher nicht "
+                                 "Referenz bleiben.\nBitte %s im Sterndialog neu wählen.",
+                                 lost, lost),
+                          "Referenzstern verloren");
+    }
 }
 
 void CBrelmoView::MeasureStars(int count) {
