@@ -77,6 +77,26 @@ TEST(BildserieDialog, SkyPositionTakesADecimalCommaAndRefusesOtherText) {
     }
 }
 
+// A sky position outside the sky (hours from 24, minutes above 60, a declination beyond a pole, a number too
+// large to hold) is refused with the message instead of going into the result file; a southern declination
+// is a position.
+TEST(BildserieDialog, SkyPositionOutsideTheSkyIsRefused) {
+    for (const char* typed :
+         {"25 70 400", "24 0 0", "-1 10 10", "20 61 10", "20 10 91", "20 10 -90.5", "99999999999 1 1", "20 -1 10"}) {
+        SCOPED_TRACE(typed);
+        testing_support::TestHost host;
+        Bildserie dialog;
+        host.answerDialog(151, {DialogStep::setText(1138, typed), DialogStep::ok(),
+                                DialogStep::setText(1138, "20 41.5 -38.2"), DialogStep::ok()});
+        host.answerMessage(typed, "Koordinaten des Ver\xC3\xA4nderlichen sind falsch", platform::IDOK);
+        host.runModal(dialog);
+        host.verifyDone();
+        EXPECT_EQ(dialog.m_settings.m_nRaHours, 20);
+        EXPECT_FLOAT_EQ(dialog.m_settings.m_fRaMinutes, 41.5f);
+        EXPECT_FLOAT_EQ(dialog.m_settings.m_fDecDegrees, -38.2f);
+    }
+}
+
 TEST(BildserieDialog, EachStarColumnHasItsHeadingAboveIt) {
     const Bildserie dialog;
     const std::vector<platform::ControlTemplate>& controls = dialog.dialogTemplate().controls;
