@@ -274,7 +274,7 @@ void Bildserie::exchange(DataExchange& dx) {
     dx.number(kS, s.m_nS, 2, 700);
     dx.number(kU, s.m_nU, 3, 100);
     dx.number(kRpos, s.m_nRpos);
-    dx.number(kAlign, s.m_nAlignDist);
+    dx.number(kAlign, s.m_nAlignDist, 0, 100);
     dx.check(kNorth, s.m_anSides[0]);
     dx.check(kSouth, s.m_anSides[1]);
     dx.check(kEast, s.m_anSides[2]);

@@ -48,6 +48,21 @@ TEST(BildserieDialog, AutoExclusionsAndRefusals) {
     EXPECT_EQ(dialog.m_nRequest, Bildserie::kNone);
 }
 
+// The box half-width of the re-centring: a negative one would re-centre no star and mark every row, a huge one
+// would search for minutes per star; both are refused by OK. 0 measures each star where it stands.
+TEST(BildserieDialog, AlignDistanceOutsideItsRangeIsRefused) {
+    testing_support::TestHost host;
+    Bildserie dialog;
+    dialog.m_settings.m_nR = 8;
+    host.answerDialog(151, {DialogStep::setText(1087, "-2"), DialogStep::ok(), DialogStep::setText(1087, "101"),
+                            DialogStep::ok(), DialogStep::setText(1087, "0"), DialogStep::ok()});
+    host.answerMessage("zwischen 0 und 100", platform::IDOK);
+    host.answerMessage("zwischen 0 und 100", platform::IDOK);
+    ASSERT_EQ(host.runModal(dialog), platform::IDOK);
+    host.verifyDone();
+    EXPECT_EQ(dialog.m_settings.m_nAlignDist, 0);
+}
+
 // The variable's sky position as typed: a decimal comma counts as a point; text that is not three numbers is
 // refused with a message (by OK and by the buttons that close the dialog) instead of becoming 0.
 TEST(BildserieDialog, SkyPositionTakesADecimalCommaAndRefusesOtherText) {
