@@ -351,8 +351,6 @@ void Application::enableRecentFiles(const std::string& profileFile, int maxFiles
 
 void Application::addToRecentFiles(const std::string& path) {
     if (maxRecentFiles_ == 0 || path.empty()) return;
-    // A command and the framework's Open may both note one read.
-    if (!recentFiles_.empty() && recentFiles_.front() == path) return;
     changeRecentFiles({path, true});
 }
 
@@ -370,8 +368,16 @@ void Application::applyRecentChange(std::vector<std::string>& files, const Recen
 // cannot be written stays for this run of the program, and its changes are made again at the next write.
 void Application::changeRecentFiles(const RecentChange& change) {
     unsavedRecentChanges_.push_back(change);
-    std::vector<std::string> files = storedRecentFiles(recentFileStore_, maxRecentFiles_);
+    const std::vector<std::string> stored = storedRecentFiles(recentFileStore_, maxRecentFiles_);
+    std::vector<std::string> files = stored;
     for (const RecentChange& unsaved : unsavedRecentChanges_) applyRecentChange(files, unsaved);
+    if (files == stored) {
+        // Nothing to write, as when a command and the framework's Open both note one read.
+        recentFiles_ = std::move(files);
+        unsavedRecentChanges_.clear();
+        host_.mainFrameChanged();
+        return;
+    }
     std::vector<ProfileEntry> places;
     for (std::size_t i = 0; i < maxRecentFiles_; ++i)
         places.push_back({kRecentSection, "File" + std::to_string(i + 1), i < files.size() ? files[i] : std::string()});

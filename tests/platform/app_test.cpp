@@ -261,13 +261,15 @@ TEST(Application, TwoProgramsSharingTheRecentFilesKeepEachOthersEntries) {
     open(hostB, b, y);
     EXPECT_EQ(stored(), (std::vector<std::string>{y, x, old}));
     EXPECT_EQ(b.recentFiles(), (std::vector<std::string>{y, x, old}));
+    open(hostA, a, x); // on top of this program's own list already, not of the stored one
+    EXPECT_EQ(stored(), (std::vector<std::string>{x, y, old}));
     open(hostA, a, old);
-    EXPECT_EQ(stored(), (std::vector<std::string>{old, y, x}));
-    EXPECT_EQ(a.recentFiles(), (std::vector<std::string>{old, y, x}));
+    EXPECT_EQ(stored(), (std::vector<std::string>{old, x, y}));
+    EXPECT_EQ(a.recentFiles(), (std::vector<std::string>{old, x, y}));
 
     std::filesystem::remove(x);
     hostA.answerMessage("gibt es nicht mehr", IDOK);
-    a.routeCommand(ID_FILE_MRU_FILE1 + 2);
+    a.routeCommand(ID_FILE_MRU_FILE1 + 1);
     EXPECT_EQ(a.recentFiles(), (std::vector<std::string>{old, y}));
     open(hostB, b, z);
     EXPECT_EQ(stored(), (std::vector<std::string>{z, old, y}));
