@@ -259,7 +259,7 @@ TEST_F(PictureFiles, TestPatternWithoutPictureSetsOnlyTheStarsAndPoints) {
     EXPECT_EQ(v.m_nBitsPerPixel, 24);
     EXPECT_EQ(v.m_anPix[150 + 23 + 1][30], 3 * 10 + 90);
     EXPECT_EQ(v.m_anPixR[151 + 23 * 4 + 4][121], 155 + 30);
-    EXPECT_EQ(v.m_anPix[700][400], 1750);
+    EXPECT_EQ(v.m_anPix[700][400], 255) << "a point: blue at its top, no red or green without a picture";
     EXPECT_EQ(v.m_anPixG[100][100], 250);
     EXPECT_EQ(v.m_anPix[0][0], 0);
 }
@@ -676,5 +676,55 @@ TEST_F(PictureFiles, TheTestPatternTakesNeitherTheFileNorTheCardsOfThePictureBef
         ASSERT_TRUE(saved) << c.name;
         EXPECT_EQ(static_cast<unsigned char>((*saved)[28]), 24) << c.name << ": a colour picture";
         EXPECT_EQ(static_cast<unsigned char>((*saved)[18]), 40) << c.name << ": as wide as the picture before";
+    }
+}
+
+// The pattern is a colour picture of bytes: every pixel holds a red, green and blue of 0..255, also at its nine
+// bright points and after a picture of another depth, and it is shown as its bytes are (its points white), not
+// through the display gain and offset of the picture before.
+TEST_F(PictureFiles, TheTestPatternHoldsColourBytesAndShowsItsPointsWhiteAfterAnyPicture) {
+    testing_support::FitsPicture fits = smallFits();
+    fits.width = 702;
+    fits.height = 702;
+    fits.pixels.assign(702 * 702, 20000);
+    const std::string colour = bmpBytes(24, 702, 702, [](int x, int y) { return static_cast<std::uint32_t>(x ^ y); });
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"16-bit FITS", [&] { openFits("sky.fit", fits); }},
+        {"24-bit BMP", [&] { openBmp("colour.bmp", colour); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.routeCommand(kCloseFile);
+        c.open();
+        ASSERT_EQ(view().m_bPictureLoaded, 1);
+        app.routeCommand(kTestPattern);
+        CBrelmoView& v = view();
+        ASSERT_EQ(v.m_nBitsPerPixel, 24);
+        for (int y = 0; y < v.m_nHeight; ++y) {
+            for (int x = 0; x < v.m_nWidth; ++x) {
+                const int red = v.m_anPixR[y][x], green = v.m_anPixG[y][x], blue = v.m_anPix[y][x] - red - green;
+                ASSERT_TRUE(red >= 0 && red <= 255 && green >= 0 && green <= 255 && blue >= 0 && blue <= 255)
+                    << "at " << x << "," << y << ": " << v.m_anPix[y][x] << " " << red << " " << green;
+            }
+        }
+        EXPECT_EQ(v.m_anPixR[100][100], 250);
+        EXPECT_EQ(v.m_anPixG[100][100], 250);
+        v.EnsureRendered();
+        const std::uint8_t* bits = v.m_dibDisplay.Bits();
+        const int height = v.m_dibDisplay.GetSize().cy;
+        const std::size_t stride = (3 * static_cast<std::size_t>(v.m_dibDisplay.GetSize().cx) + 3) / 4 * 4;
+        auto shown = [&](int x, int y) { return bits + (height - 1 - y) * stride + 3 * static_cast<std::size_t>(x); };
+        for (int y : {100, 400, 700}) {
+            for (int x : {100, 400, 700}) {
+                EXPECT_EQ(v.m_anPix[y][x] - v.m_anPixR[y][x] - v.m_anPixG[y][x], 255) << x << "," << y;
+                EXPECT_EQ(shown(x, y)[0] + shown(x, y)[1] + shown(x, y)[2], 3 * 255) << x << "," << y << ": white";
+            }
+        }
+        EXPECT_EQ(shown(50, 50)[0], v.m_anPix[50][50] - v.m_anPixR[50][50] - v.m_anPixG[50][50]) << "blue as it is";
+        EXPECT_EQ(shown(50, 50)[2], v.m_anPixR[50][50]) << "red as it is";
     }
 }
