@@ -119,12 +119,18 @@ void CBrelmoView::OnFileOpenDarkFlat() {
         host().messageBox("FIT-Datei nicht lesbar oder Auswahl nicht erfolgt");
         return;
     }
+    // A refused file leaves the picture in the planes, which keeps its own name (Save writes to it).
+    std::string shown = m_szFileName;
     bool loaded = false;
     for (const std::string& path : paths) {
         copyText(m_szFileName, sizeof m_szFileName, path);
         copyText(m_szDarkFolder, sizeof m_szDarkFolder, platform::folderOf(path));
-        loaded = ReadFitsFile(0, 1, 1, 0) == 0 || loaded;
+        if (ReadFitsFile(0, 1, 1, 0) == 0) {
+            loaded = true;
+            shown = path;
+        }
     }
+    copyText(m_szFileName, sizeof m_szFileName, shown);
     if (!loaded) return;
     if (m_bAreaIsPicture == 1) {
         m_rcArea[0] = 0;
@@ -144,12 +150,17 @@ void CBrelmoView::OnFileOpenFitList() {
         return;
     }
     m_strDefaultPath = platform::folderOf(paths[0]);
+    std::string shown = m_szFileName;
     bool loaded = false;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         copyText(m_szFileName, sizeof m_szFileName, paths[i]);
         // Later files of the list reuse the display bitmap of the first.
-        loaded = ReadFitsFile(0, 1, i == 0 ? 1 : 0, 0) == 0 || loaded;
+        if (ReadFitsFile(0, 1, i == 0 ? 1 : 0, 0) == 0) {
+            loaded = true;
+            shown = paths[i];
+        }
     }
+    copyText(m_szFileName, sizeof m_szFileName, shown);
     if (loaded) m_bPictureLoaded = 1;
     invalidate();
 }

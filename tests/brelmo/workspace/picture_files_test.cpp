@@ -728,3 +728,45 @@ TEST_F(PictureFiles, TheTestPatternHoldsColourBytesAndShowsItsPointsWhiteAfterAn
         EXPECT_EQ(shown(50, 50)[2], v.m_anPixR[50][50]) << "red as it is";
     }
 }
+
+// A file that "Open dark or flat" or the list open refuses (here a BMP chosen under "All Files") does not name
+// the window: the picture shown keeps its own name, so Save cannot write it over the refused file.
+TEST_F(PictureFiles, AFileRefusedByTheDarkFlatOrListOpenDoesNotNameThePictureShown) {
+    const std::string shownBmp = folder.write(
+        "shown.bmp", bmpBytes(24, 20, 20, [](int x, int y) { return static_cast<std::uint32_t>(x + 7 * y); }));
+    const std::string refused = bmpBytes(24, 20, 20, [](int, int) { return 0x808080u; });
+    testing_support::FitsPicture fits = smallFits();
+    const std::string good = folder.write("good.fit", testing_support::fitsBytes(fits));
+    struct Case {
+        const char* name;
+        int command;
+        bool withGoodFirst;
+        std::string shownName;
+    };
+    const Case cases[] = {
+        {"dark or flat open", kFileOpenDarkFlat, false, shownBmp},
+        {"list open", kFileOpenFitList, false, shownBmp},
+        {"list open after a FITS read", kFileOpenFitList, true, good},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.routeCommand(kCloseFile);
+        openBmp("shown.bmp", *platform::readWholeFile(shownBmp));
+        const std::string other = folder.write("other.bmp", refused);
+        std::vector<std::string> chosen = {other};
+        if (c.withGoodFirst) chosen.insert(chosen.begin(), good);
+        host.answerFileDialog(chosen);
+        host.answerMessage("keine FIT-Datei", "Abbruch:", platform::IDOK);
+        app.routeCommand(c.command);
+        host.verifyDone();
+        EXPECT_EQ(std::string(view().m_szFileName), c.shownName);
+        if (c.shownName == shownBmp) {
+            app.routeCommand(platform::ID_FILE_SAVE); // saved in place, as the BMP it is
+        } else {
+            host.answerFileDialog({}); // a FITS picture's name is asked for
+            app.routeCommand(platform::ID_FILE_SAVE);
+        }
+        host.verifyDone();
+        EXPECT_TRUE(*platform::readWholeFile(other) == refused) << "the refused file stays as it was";
+    }
+}
