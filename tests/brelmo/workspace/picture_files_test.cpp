@@ -272,7 +272,7 @@ TEST_F(PictureFiles, DarkFlatAndListOpensReadEveryChosenFile) {
     const std::string first = folder.write("list/first.fit", testing_support::fitsBytes(smallFits()));
     const std::string second = folder.write("list/second.fit", testing_support::fitsBytes(wide));
 
-    // The list: the later files reuse the first one's display bitmap.
+    // The list: the later files reuse the first one's display bitmap where it fits; this one is larger.
     host.answerFileDialog({first, second});
     app.routeCommand(kFileOpenFitList);
     CBrelmoView& v = view();
@@ -281,7 +281,7 @@ TEST_F(PictureFiles, DarkFlatAndListOpensReadEveryChosenFile) {
     EXPECT_EQ(v.m_bPictureLoaded, 1);
     EXPECT_EQ(v.m_nWidth, 6);
     EXPECT_EQ(v.m_anPix[1][5], 9);
-    EXPECT_EQ(v.m_dibDisplay.GetSize(), (platform::Size{4, 3}));
+    EXPECT_EQ(v.m_dibDisplay.GetSize(), (platform::Size{6, 4}));
     EXPECT_EQ(v.m_strDefaultPath, folder.path() + "list/");
 
     // Dark or flat files: the dark folder follows the choice, and the active area is the whole picture.
@@ -768,5 +768,53 @@ TEST_F(PictureFiles, AFileRefusedByTheDarkFlatOrListOpenDoesNotNameThePictureSho
         }
         host.verifyDone();
         EXPECT_TRUE(*platform::readWholeFile(other) == refused) << "the refused file stays as it was";
+    }
+}
+
+// A FITS picture read into the display bitmap of the picture before (the later files of the list open) gets a
+// bitmap of its own when that one does not fit it: after a refused first file the bitmap was the 8-bit one of
+// an earlier BMP, and a larger later file was shown and saved cut to the first one's size.
+TEST_F(PictureFiles, ListFilesOfAnotherSizeThanTheBitmapBeforeAreShownAndSavedWhole) {
+    testing_support::FitsPicture small = smallFits(), large = smallFits();
+    small.width = 40;
+    small.height = 30;
+    small.pixels.assign(40 * 30, 3000);
+    large.width = 60;
+    large.height = 50;
+    large.pixels.assign(60 * 50, 3000);
+    const std::string bad = folder.write("list/bad.fit", "no FITS file");
+    const std::string s = folder.write("list/small.fit", testing_support::fitsBytes(small));
+    const std::string l = folder.write("list/large.fit", testing_support::fitsBytes(large));
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"refused first file after an 8-bit BMP", {bad, s}, 40, 31},
+        {"larger second file", {s, l}, 60, 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.routeCommand(kCloseFile);
+        openBmp("grey.bmp", bmpBytes(8, 20, 20, [](int x, int y) { return static_cast<std::uint32_t>(x + y); }));
+        host.answerFileDialog(c.files);
+        if (c.files[0] == bad) host.answerMessage("keine FIT-Datei", "Abbruch:", platform::IDOK);
+        app.routeCommand(kFileOpenFitList);
+        host.verifyDone();
+        ASSERT_EQ(view().m_nWidth, c.width);
+        EXPECT_EQ(view().m_dibDisplay.GetSize(), (platform::Size{c.width, c.height}));
+        EXPECT_EQ(view().m_dibDisplay.BitCount(), 24);
+
+        std::remove(folder.file("out.bmp").c_str());
+        host.answerFileDialog({folder.file("out.bmp")});
+        host.answerMessage("."); // the file time
+        app.routeCommand(platform::ID_FILE_SAVE_AS);
+        host.verifyDone();
+        const auto saved = platform::readWholeFile(folder.file("out.bmp"));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(static_cast<unsigned char>((*saved)[28]), 24);
+        EXPECT_EQ(static_cast<unsigned char>((*saved)[18]), c.width);
+        EXPECT_EQ(static_cast<unsigned char>((*saved)[22]), c.height);
     }
 }
