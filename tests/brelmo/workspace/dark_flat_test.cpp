@@ -245,4 +245,14 @@ TEST_F(DarkFlat, ADarkCorrectsOnlyPicturesOfItsOwnDepth) {
     app.routeCommand(kFileOpenFit);
     host.verifyDone();
     EXPECT_EQ(view().m_anPix[10][10], 5000 - 1000 + view().m_nDarkMin) << "dark-corrected";
+
+    // A dark of another depth is not averaged into the stored ones: the dark frame begins anew.
+    host.answerFileDialog(
+        {folder.write("dark/dark2.bmp", testing_support::bmpBytes(8, 40, 31, [](int, int) { return 7u; }))});
+    host.answerMessage("Als Dark-Field speichern?", platform::IDYES);
+    host.answerMessage("andere Bittiefe", "Dark-Field", platform::IDOK);
+    app.routeCommand(kFileOpenBmp);
+    host.verifyDone();
+    EXPECT_EQ(view().m_nDarks, 1);
+    EXPECT_EQ(view().m_anDark[10][10], 7);
 }
