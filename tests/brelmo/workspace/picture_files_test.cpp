@@ -818,3 +818,57 @@ TEST_F(PictureFiles, ListFilesOfAnotherSizeThanTheBitmapBeforeAreShownAndSavedWh
         EXPECT_EQ(static_cast<unsigned char>((*saved)[22]), c.height);
     }
 }
+
+// The magnifier and the star dialog take the kind of the picture shown, not whether a FITS picture was read
+// earlier in the window: a BMP after a FITS picture showed its star patch divided by 256 (all black) and was
+// called "FIT-Bild"; the FITS picture itself keeps both.
+TEST_F(PictureFiles, InspectionDialogsTakeTheKindOfThePictureShown) {
+    testing_support::FitsPicture fits = smallFits();
+    fits.width = 60;
+    fits.height = 60;
+    fits.pixels.assign(60 * 60, 20);
+    fits.pixels[(60 - 30) * 60 + 30] = 25600; // file row 30 from the bottom: plane row 30
+    const std::string grey = bmpBytes(8, 60, 60, [](int x, int y) { return x == 30 && y == 30 ? 250u : 20u; });
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        int fit, patch;
+    };
+    const Case cases[] = {
+        {"BMP in a fresh window", [&] { openBmp("a.bmp", grey); }, 0, 250},
+        {"BMP after a FITS picture",
+         [&] {
+             openFits("a.fit", fits);
+             openBmp("a.bmp", grey);
+         },
+         0, 250},
+        {"FITS picture", [&] { openFits("a.fit", fits); }, 1, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.routeCommand(kCloseFile);
+        c.open();
+        CBrelmoView& v = view();
+        ASSERT_EQ(v.m_nWidth, 60);
+        v.m_nStars = 1;
+        v.m_anStarX[0] = v.m_anStarY[0] = 30;
+        v.m_abStarFlags[0] = 0;
+        int fit = -1, patch = -1;
+        host.answerDialog(132,
+                          {platform::DialogStep::run([&](platform::Dialog& d) { fit = static_cast<Lupe&>(d).m_bFit; }),
+                           platform::DialogStep::ok()});
+        click(30, 30);
+        host.answerDialog(134, {platform::DialogStep::run(
+                                    [&](platform::Dialog& d) { patch = static_cast<Stern&>(d).m_anPatch[20][20]; }),
+                                platform::DialogStep::cancel()});
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        const float zoom = v.m_fZoom;
+        v.onRButtonDown(platform::MK_RBUTTON,
+                        canvas.toDevice(platform::Point{static_cast<int>(100 + 30.5f * zoom),
+                                                        static_cast<int>(-(100 + 30.5f * zoom))}));
+        host.verifyDone();
+        EXPECT_EQ(fit, c.fit);
+        EXPECT_EQ(patch, c.patch);
+    }
+}
