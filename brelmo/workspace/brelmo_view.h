@@ -96,6 +96,7 @@ public:
     void OnKeyDown(unsigned key);
     void OnChar(unsigned character);
     void OnLButtonDown(platform::Point client);
+    bool IsFitsPicture() const;
     void OnRButtonDown(platform::Point client);
     void OnMouseMove();
     // The picture pixel under a client point.
