@@ -151,6 +151,7 @@ public:
     void OnOpenJDMag();
     void OnOpenJDMagLightCurve();
     void ReadJDMagFile(const std::string& path);
+    bool JDMagAddRefused(bool fileFinal, int fileStars);
     // The light-curve settings dialog and what follows it.
     void OnSettingsLichtkurve();
     // What accepted settings change in the data: the shift of V-C magnitudes, the SuperWASP error limit, a new
