@@ -1,5 +1,6 @@
 // Heliocentric times of the loaded light curve: the timed maximum and minimum, and every point at once.
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -88,6 +89,13 @@ void CPeriodView::OnAllJDToJDhel() {
     m_dJDmin = HeliocentricJD(m_dJDmin);
     // A fitted Fourier series moves with its points.
     if (m_dFourierOrigin != 0) m_dFourierOrigin = HeliocentricJD(m_dFourierOrigin);
+    // So do the extrema the finders found on them: the lists hold the curve's own times.
+    const auto convertList = [this](double* times, int found) {
+        for (int k = 1; k <= std::min(found, kFoundSlots - 1); ++k)
+            if (times[k] > 0) times[k] = HeliocentricJD(times[k]);
+    };
+    convertList(m_dFoundMinJD, m_nMinFound);
+    convertList(m_dFoundMaxJD, m_nMaxFound);
     m_dEpoch = m_dJDmin;
     m_nHJD = 1;
     invalidate();

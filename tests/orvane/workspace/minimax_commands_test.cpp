@@ -361,10 +361,11 @@ TEST(MiniMaxReport, AReportThatCannotBeWrittenLeavesTheOldOneAndSaysWhy) {
 
 // The finders keep the curve's own times. On the geocentric sample a minimum of "Find Minima" goes into the report
 // as its JD, with its HJD where the star's coordinates give it; after "all JD --> JDhel" the list holds HJDs and
-// they go out as such.
+// they go out as such, whether the conversion came before the finder or after it.
 TEST(MiniMaxReport, FinderRecordsCarryTheTimeInItsOwnBase) {
-    enum class Base { GeocentricWithCoordinates, GeocentricWithout, Heliocentric };
-    for (const Base base : {Base::GeocentricWithCoordinates, Base::GeocentricWithout, Base::Heliocentric}) {
+    enum class Base { GeocentricWithCoordinates, GeocentricWithout, Heliocentric, HeliocentricAfterTheFinder };
+    for (const Base base : {Base::GeocentricWithCoordinates, Base::GeocentricWithout, Base::Heliocentric,
+                            Base::HeliocentricAfterTheFinder}) {
         SCOPED_TRACE(static_cast<int>(base));
         OrvaneWindow w("", true);
         CPeriodView& v = w.view();
@@ -374,15 +375,18 @@ TEST(MiniMaxReport, FinderRecordsCarryTheTimeInItsOwnBase) {
         ASSERT_TRUE(w.app.routeCommand(kOpenResult));
         ASSERT_EQ(v.m_nHJD, 0);
         if (base == Base::GeocentricWithout) v.m_nRAh = 0, v.m_fRAmin = 0, v.m_fDEdeg = 0;
-        if (base == Base::Heliocentric) {
+        const auto convert = [&] {
             w.host.answerMessage("Sollen ALLE JD in JD-heliozentrisch umgewandelt werden", "Frage:", platform::IDYES);
             ASSERT_TRUE(w.app.routeCommand(kAllJDToJDhel));
             ASSERT_EQ(v.m_nHJD, 1);
-        }
+        };
+        if (base == Base::Heliocentric) convert();
         w.host.answerDialog(135,
                             {platform::DialogStep::setText(1080, "12.0 14.0 -1 1.0 10"), platform::DialogStep::ok()});
         ASSERT_TRUE(w.app.routeCommand(kFindMinima));
         ASSERT_EQ(v.m_nMinFound, 2);
+        const std::vector<double> found = {v.m_dFoundMinJD[1], v.m_dFoundMinJD[2]};
+        if (base == Base::HeliocentricAfterTheFinder) convert();
         platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABC");
         v.m_strDefaultDir = w.folder.path() + "Result_x.txt";
         ASSERT_TRUE(w.app.routeCommand(kBavMiniMax));
@@ -395,14 +399,17 @@ TEST(MiniMaxReport, FinderRecordsCarryTheTimeInItsOwnBase) {
             SCOPED_TRACE(k);
             const std::vector<std::string>& fields = records[k - 1];
             ASSERT_GE(fields.size(), 5u);
-            const double t = v.m_dFoundMinJD[k];
-            const std::string jd = base == Base::Heliocentric ? "na" : platform::format("%10.5f", t - 2400000);
-            std::string hjd = "na";
-            if (base == Base::Heliocentric) hjd = platform::format("%10.5f", t - 2400000);
+            const double t = found[k - 1];
+            std::string jd = platform::format("%10.5f", t - 2400000), hjd = "na";
+            if (base == Base::Heliocentric) jd = "na", hjd = platform::format("%10.5f", t - 2400000);
+            if (base == Base::HeliocentricAfterTheFinder)
+                jd = "na", hjd = platform::format("%10.5f", v.HeliocentricJD(t) - 2400000);
             if (base == Base::GeocentricWithCoordinates)
                 hjd = platform::format("%10.5f", v.HeliocentricJD(t) - 2400000);
             EXPECT_EQ(fields[3], jd);
             EXPECT_EQ(fields[4], hjd);
+            // The list keeps the curve's own times.
+            EXPECT_EQ(v.m_dFoundMinJD[k], base == Base::HeliocentricAfterTheFinder ? v.HeliocentricJD(t) : t);
         }
     }
 }
