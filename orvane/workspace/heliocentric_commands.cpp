@@ -96,6 +96,11 @@ void CPeriodView::OnAllJDToJDhel() {
     };
     convertList(m_dFoundMinJD, m_nMinFound);
     convertList(m_dFoundMaxJD, m_nMaxFound);
+    // And the bounds of the cut-outs made before: Esc goes back to the same part of the converted curve.
+    for (int level = 1; level <= std::min(m_nZoomLevel, kZoomLevels - 1); ++level) {
+        m_dZoomJDmin[level] = HeliocentricJD(m_dZoomJDmin[level]);
+        m_dZoomJDmax[level] = HeliocentricJD(m_dZoomJDmax[level]);
+    }
     m_dEpoch = m_dJDmin;
     m_nHJD = 1;
     invalidate();
