@@ -320,16 +320,20 @@ void RunFinder(CPeriodView& v, const FinderKind& finder) {
     } else {
         // Each extremum asks for several repaints; the window shows a few of them a second. Nobody draws the
         // derivatives of the cut-outs' fits: their scale is computed once, for the last fit.
+        // The cut-outs of the walk are its own: the elements the user has stay as they were.
         struct WalkState {
-            explicit WalkState(CPeriodView& view) : v(view) {
+            explicit WalkState(CPeriodView& view) : v(view), period(view.m_dPeriod), epoch(view.m_dEpoch) {
                 v.holdRepaints(true);
                 v.DeferDerivativeMaxima(true);
             }
             ~WalkState() {
+                v.m_dPeriod = period;
+                v.m_dEpoch = epoch;
                 v.DeferDerivativeMaxima(false);
                 v.holdRepaints(false);
             }
             CPeriodView& v;
+            double period, epoch;
         } walk(v);
         auto lastRepaint = std::chrono::steady_clock::now();
         for (int i = 5; i <= n - 6 && v.m_bStopSearch == 0 && count < kLastEntry; ++i) {

@@ -294,6 +294,9 @@ TEST(ExtremumFinders, EveryMinimumOfALongCurveOnceInOrder) {
         SCOPED_TRACE(c.order);
         LongCurve w(curve);
         const double jdMin = w.v.m_dJDmin, jdMax = w.v.m_dJDmax;
+        // The elements the user has found; the walk's cut-outs are its own and leave them.
+        w.v.m_dPeriod = 3.0;
+        w.v.m_dEpoch = curve.minima.front();
         w.answerFinder(platform::format("12.3 13.0 %i 3.0 10", c.order));
         w.run(kFindMinima);
         ASSERT_EQ(w.v.m_nMinFound, static_cast<int>(curve.minima.size()));
@@ -309,6 +312,8 @@ TEST(ExtremumFinders, EveryMinimumOfALongCurveOnceInOrder) {
         EXPECT_EQ(w.v.m_dJDmin, jdMin);
         EXPECT_EQ(w.v.m_dJDmax, jdMax);
         EXPECT_EQ(w.v.m_nZoomLevel, 0);
+        EXPECT_EQ(w.v.m_dPeriod, 3.0);
+        EXPECT_EQ(w.v.m_dEpoch, curve.minima.front());
         EXPECT_EQ(w.messages(), testing_support::Messages{});
     }
 }
