@@ -340,6 +340,7 @@ public:
     // The O-C view (oc_commands.cpp, oc_file_commands.cpp).
     void OnViewBRDiagram();
     void OnOcSettings();
+    void ShowChangedPeriod();
     void RecomputeOC();
     void OnEpochMinus();
     void OnEpochPlus();
