@@ -225,6 +225,10 @@ std::string AavsoHeader(const LightCurveModel& v, bool averaged) {
     return t;
 }
 
+bool HoldsDifferencesToComparison(const LightCurveModel& v) {
+    return v.m_bDiffMagnitudes == 1 && v.m_nComputeMode == 1 && v.m_fMagShift == 0;
+}
+
 bool IsAavsoLightCurveFilter(const std::string& filter) {
     return filter == "TG" || filter == "CV" || filter == "RGB" || filter == "TRTGTB";
 }

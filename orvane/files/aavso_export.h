@@ -40,6 +40,11 @@ std::string AavsoTextField(const std::string& text);
 // The header: "#TYPE=Extended" and the parameter lines, ending with the column line.
 std::string AavsoHeader(const LightCurveModel& model, bool averaged);
 
+// The variable's magnitudes are differences to comparison star 1 as read (a MUNIWIN V-C file) that no star file
+// has yet turned into magnitudes by the comparison star's catalogue magnitude. The format takes such values as
+// standard magnitudes, so they are not written.
+bool HoldsDifferencesToComparison(const LightCurveModel& model);
+
 // The filters the exports know, compared whole.
 bool IsAavsoLightCurveFilter(const std::string& filter);
 

@@ -71,12 +71,25 @@ bool TimeBaseKnown(CPeriodView& v) {
     return true;
 }
 
+// V-C differences would go out as standard magnitudes: refused, after the message, until a star file gives the
+// comparison star's catalogue magnitude.
+bool RefuseDifferences(CPeriodView& v) {
+    if (!HoldsDifferencesToComparison(v)) return false;
+    v.host().messageBox(
+        "Die Helligkeiten sind Differenzen zum Vergleichsstern (MUNIWIN V-C), keine Standardhelligkeiten.\n"
+        "Die AAVSO-Datei würde sie als Helligkeiten des Sterns melden.\n\n"
+        "Zuerst eine star-Datei mit der Katalog-Helligkeit des Vergleichssterns laden (Light curve/Settings, "
+        "'val' gesetzt).",
+        "Abbruch:");
+    return true;
+}
+
 } // namespace
 
 void CPeriodView::OnBavAavsoLightCurve() {
     platform::Host& h = host();
     const std::optional<std::string> name = CheckedName(*this);
-    if (!name) return;
+    if (!name || RefuseDifferences(*this)) return;
     if (m_b4xBinned == 1 && m_bDayAveraged == 1) {
         h.messageBox(" MittelWert4==1 UND  tagesMittel== TRUE, das geht nicht", "ABBRUCH:");
         return;
@@ -128,7 +141,7 @@ void CPeriodView::OnBavAavsoLightCurve() {
 void CPeriodView::OnBavAavsoReportAverage() {
     platform::Host& h = host();
     const std::optional<std::string> name = CheckedName(*this);
-    if (!name) return;
+    if (!name || RefuseDifferences(*this)) return;
     if (std::string(m_szCheckStar).find("na") != std::string::npos)
         h.messageBox("KNAME (check star) ist nicht eingegeben", "Warnung:");
     const std::string filter = m_szFilter;

@@ -116,6 +116,7 @@ bool CPeriodView::ReadMuniwinFiles() {
         for (int p = first; p < m_nPoints; ++p) {
             m_dStarFlux[1][p] = 0;
             if (IsUsableMagnitude(m_fMag[p])) m_fMag[p] += loadedShift;
+            if (IsUsableMagnitude(m_fStarMag[0][p])) m_fStarMag[0][p] += loadedShift;
         }
         m_dStarFluxSum[1] = 0;
         m_nStars = 2;
