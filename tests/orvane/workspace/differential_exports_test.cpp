@@ -23,7 +23,7 @@ constexpr int kStarFileButton = 1085;
 const char kDifferentialFile[] = "JD V-C s1 V-K1 s2\r\nJD: geocentric, Filter: CV, Aperture: 3\r\n"
                                  "2459000.5 0.5 0.01 1.2 0.01\r\n2459000.6 0.6 0.01 1.2 0.01\r\n";
 const char kSecondNight[] = "JD V-C s1 V-K1 s2\r\nJD: geocentric, Filter: CV, Aperture: 3\r\n"
-                           "2459001.5 0.7 0.01 1.2 0.01\r\n";
+                            "2459001.5 0.7 0.01 1.2 0.01\r\n";
 const char kStarFile[] = "[StarName]\r\nname=Cyg V1500\r\n[CompStars]\r\nName1=C1\r\nmag1=11.200\r\nName2=-\r\n"
                          "mag2=0.000\r\n[VALID]\r\nCvalid=1\r\n[Fourier]\r\nKoeff=3\r\n[Camera]\r\nFilter=CV\r\n";
 
@@ -63,7 +63,8 @@ TEST(DifferentialExports, AavsoFilesRefuseVMinusCUntilAStarFileGivesTheCompariso
         EXPECT_TRUE(r.reports().empty()) << "0.5 mag would be taken as a standard magnitude";
         bool told = false;
         for (const auto& [text, caption] : r.messagesFrom(before))
-            told = told || (text.find("Differenz") != std::string::npos && text.find("star-Datei") != std::string::npos);
+            told =
+                told || (text.find("Differenz") != std::string::npos && text.find("star-Datei") != std::string::npos);
         EXPECT_TRUE(told) << "the message names the differential magnitudes and the star file";
 
         // The star file adds 11.2 to every difference; a V-C file added then gets the same.
