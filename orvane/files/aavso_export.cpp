@@ -327,11 +327,15 @@ std::string AavsoLightCurveFileName(const LightCurveModel& v, const std::string&
     const int last = std::max(ClampedCount(v.m_nPoints, kMaxPoints) - 1, 0);
     const DateTimeRecord& a = v.m_date[0];
     const DateTimeRecord& b = v.m_date[last];
-    if (a.year == 0)
-        AppendFormat(file, "%s_%.0f.txt", name.c_str(), v.m_dJD[last]);
-    else
+    if (a.year == 0) {
+        // The last point written: a switched-off point's time is negative.
+        int on = last;
+        while (on > 0 && !IsOn(v.m_dJD[on])) --on;
+        AppendFormat(file, "%s_%.0f.txt", name.c_str(), v.m_dJD[on]);
+    } else {
         AppendFormat(file, "%s_%i%02i%02i-%i%02i%02i_%s_.txt", v.m_szBavCode, a.year, a.month, a.day, b.year, b.month,
                      b.day, name.c_str());
+    }
     std::replace(file.begin(), file.end(), ' ', '_');
     return file;
 }

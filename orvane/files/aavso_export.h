@@ -73,8 +73,9 @@ void KeepLastPointErrors(LightCurveModel& model);
 // The rows of the averaged report at `date`.
 AavsoRows AavsoAverageRows(const LightCurveModel& model, const std::string& name, double date);
 
-// File names (without folder). Light curve: "<obs>_<first date>-<last date>_<name>_.txt", or "<name>_<last JD>.txt"
-// when the dates are not known; averaged: "<obs>_<date>GMT<hhmm>_<name>.txt". Blanks become "_".
+// File names (without folder). Light curve: "<obs>_<first date>-<last date>_<name>_.txt", or "<name>_<JD>.txt"
+// with the JD of the last point switched on when the dates are not known; averaged: "<obs>_<date>GMT<hhmm>_<name>.txt".
+// Blanks become "_".
 std::string AavsoLightCurveFileName(const LightCurveModel& model, const std::string& name);
 std::string AavsoAverageFileName(const LightCurveModel& model, const std::string& name);
 
