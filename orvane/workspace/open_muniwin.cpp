@@ -85,13 +85,16 @@ bool CPeriodView::ReadMuniwinFiles() {
 
     // The file is accepted: the model takes it. Added V-C magnitudes take the shift that the loaded ones carry
     // (a star file's catalogue magnitude of comparison star 1), so that a later star file moves every point once.
+    // The pier-flip parameters of the loaded points stay with them; a fresh curve starts without.
     const float loadedShift = adding ? m_fMagShift : 0;
-    if (!adding) StartFreshCurve(*this, path);
+    if (!adding) {
+        StartFreshCurve(*this, path);
+        m_fPierFlipShift = 0;
+        m_fMagScale = 1.0f;
+    }
     m_date[0].year = 0;
     m_strSourceProgram = "MUNIWIN";
     m_fMagShift = loadedShift;
-    m_fPierFlipShift = 0;
-    m_fMagScale = 1.0f;
     m_bNoCompStrip = 0;
     m_dJDmin = 246400000;
     m_dJDmax = 0;
