@@ -111,7 +111,6 @@ bool CPeriodView::ReadMuniwinFiles() {
     StoreImportedPoints(*this, first, rows.points, m_nDataSet);
     m_nRowsRead = first + static_cast<int>(rows.points.size());
     m_nPoints = m_nRowsRead;
-    m_nPointsRead = m_nPoints;
     m_bDiffMagnitudes = differential ? 1 : 0;
     if (differential) {
         m_nComputeMode = 1;
@@ -145,6 +144,7 @@ bool CPeriodView::ReadMuniwinFiles() {
     m_strStarNamePart2 = star.part2;
     for (int k = std::max(m_nStars, 0); k <= 24; ++k) platform::copyText(m_szStarNames[k], kStarNameSize, "-");
     ComputeImportRanges(*this, 0.1f, false);
+    m_nPointsRead = CountPointsInRange(*this); // loaded points switched off stay out
     ComputeColumnStatistics();
     m_bThreeColours = 0;
     FindStarFile(m_strStarNamePart1, m_strStarNamePart2);
