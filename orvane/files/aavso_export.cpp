@@ -28,10 +28,14 @@ struct RowContext {
     std::string name;
     std::string checkName;
     std::string chart;
+    // The check-star row holds magnitudes; in a MUNIWIN V-C file it holds the difference C-K1 instead, which no
+    // star file turns into a magnitude.
+    bool checkMagnitudes = true;
 };
 
 RowContext ContextOf(const LightCurveModel& v, const std::string& name) {
-    return {AavsoTextField(name), AavsoTextField(v.m_szCheckStar), AavsoTextField(v.m_szChart)};
+    return {AavsoTextField(name), AavsoTextField(v.m_szCheckStar), AavsoTextField(v.m_szChart),
+            v.m_bDiffMagnitudes != 1};
 }
 
 // Notes the first number field whose text is wider than the format allows.
@@ -46,7 +50,8 @@ bool AppendRow(AavsoRows& out, const RowContext& c, double date, float mag, floa
     std::string merr = "na", kmag = "na";
     if (IsUsableMagnitude(error)) AppendFormat(merr = "", "%5.4f", error);
     // The readers leave 0 in a check-star row they have no value for: no check star was measured there.
-    if (IsUsableMagnitude(checkMag) && checkMag != 0.0f) AppendFormat(kmag = "", "%5.3f", checkMag);
+    if (c.checkMagnitudes && IsUsableMagnitude(checkMag) && checkMag != 0.0f)
+        AppendFormat(kmag = "", "%5.3f", checkMag);
     NoteLongNumber(out, "MERR", merr, kMerrWidth, date);
     NoteLongNumber(out, "KMAG", kmag, kMagWidth, date);
     if (!out.longNotes && notes.size() > kNotesWidth) out.longNotes = AavsoLongField{"NOTES", notes, kNotesWidth, date};

@@ -1,6 +1,6 @@
 // Exports of a MUNIWIN file of differential magnitudes (variable minus comparison star, V-C): the AAVSO files
 // take only magnitudes, so the differences go there only once a star file has added the comparison star's
-// catalogue magnitude.
+// catalogue magnitude, and the check-star column (C-K1) never goes there as a check-star magnitude.
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,11 @@ namespace {
 constexpr int kSettingsDialog = 131;
 constexpr int kStarFileButton = 1085;
 
-const char kDifferentialFile[] = "JD V-C s1 V-K1 s2\r\nJD: geocentric, Filter: CV, Aperture: 3\r\n"
-                                 "2459000.5 0.5 0.01 1.2 0.01\r\n2459000.6 0.6 0.01 1.2 0.01\r\n";
-const char kSecondNight[] = "JD V-C s1 V-K1 s2\r\nJD: geocentric, Filter: CV, Aperture: 3\r\n"
-                            "2459001.5 0.7 0.01 1.2 0.01\r\n";
+// Columns: JD, V-C, its error, V-K1, its error, C-K1 (comparison minus check star), its error.
+const char kDifferentialFile[] = "JD V-C s1 V-K1 s2 C-K1 s3\r\nJD: geocentric, Filter: CV, Aperture: 3\r\n"
+                                 "2459000.5 0.5 0.01 1.2 0.01 1.25 0.01\r\n2459000.6 0.6 0.01 1.2 0.01 1.25 0.01\r\n";
+const char kSecondNight[] = "JD V-C s1 V-K1 s2 C-K1 s3\r\nJD: geocentric, Filter: CV, Aperture: 3\r\n"
+                            "2459001.5 0.7 0.01 1.2 0.01 1.25 0.01\r\n";
 const char kStarFile[] = "[StarName]\r\nname=Cyg V1500\r\n[CompStars]\r\nName1=C1\r\nmag1=11.200\r\nName2=-\r\n"
                          "mag2=0.000\r\n[VALID]\r\nCvalid=1\r\n[Fourier]\r\nKoeff=3\r\n[Camera]\r\nFilter=CV\r\n";
 
@@ -84,7 +85,8 @@ TEST(DifferentialExports, AavsoFilesRefuseVMinusCUntilAStarFileGivesTheCompariso
         } else {
             EXPECT_NE(text.find(",11.800,"), std::string::npos) << "the mean of the magnitudes\n" << text;
         }
-        for (const char* difference : {",0.500,", ",0.600,", ",0.700,"})
+        // Nor is the difference C-K1 a check-star magnitude (KMAG).
+        for (const char* difference : {",0.500,", ",0.600,", ",0.700,", ",1.250,"})
             EXPECT_EQ(text.find(difference), std::string::npos) << difference << "\n" << text;
     }
 }
