@@ -36,8 +36,16 @@ void ShiftMagnitudes(LightCurveModel& v, float newShift) {
     v.m_fMagShift = newShift;
     if (delta == 0) return;
     const int n = ClampedCount(v.m_nPoints, kMaxPoints);
-    for (int i = 0; i < n; ++i)
+    bool variableRow = false;
+    for (int i = 0; i < n; ++i) {
         if (IsUsableMagnitude(v.m_fMag[i])) MovePoint(v, i, delta);
+        // Row 0 of the star table is the variable, whose means the reports write: it moves with the magnitudes.
+        if (IsUsableMagnitude(v.m_fStarMag[0][i])) {
+            v.m_fStarMag[0][i] += delta;
+            variableRow = true;
+        }
+    }
+    if (variableRow) v.m_fStarAvg[0] += delta;
     v.m_fMagMin += delta;
     v.m_fMagMax += delta;
 }

@@ -13,7 +13,8 @@ struct LightCurveModel;
 int CorrectMagnitudes(LightCurveModel& v, double from, double to, float c);
 
 // Replaces the shift m_fMagShift applied to every point by newShift (0 when newShift is no usable magnitude):
-// usable magnitudes and the range move by the difference, the fluxes with them.
+// usable magnitudes and the range move by the difference, the fluxes with them, and so do the variable's row of
+// the star table and its mean.
 void ShiftMagnitudes(LightCurveModel& v, float newShift);
 
 // Scale factor of the pier-flip correction: U (direction < 0) rescales by 2 - scale, Z by scale.

@@ -28,10 +28,14 @@ struct RowContext {
     std::string name;
     std::string checkName;
     std::string chart;
+    // The check-star row holds magnitudes; in a MUNIWIN V-C file it holds the difference C-K1 instead, which no
+    // star file turns into a magnitude.
+    bool checkMagnitudes = true;
 };
 
 RowContext ContextOf(const LightCurveModel& v, const std::string& name) {
-    return {AavsoTextField(name), AavsoTextField(v.m_szCheckStar), AavsoTextField(v.m_szChart)};
+    return {AavsoTextField(name), AavsoTextField(v.m_szCheckStar), AavsoTextField(v.m_szChart),
+            v.m_bDiffMagnitudes != 1};
 }
 
 // Notes the first number field whose text is wider than the format allows.
@@ -46,7 +50,8 @@ bool AppendRow(AavsoRows& out, const RowContext& c, double date, float mag, floa
     std::string merr = "na", kmag = "na";
     if (IsUsableMagnitude(error)) AppendFormat(merr = "", "%5.4f", error);
     // The readers leave 0 in a check-star row they have no value for: no check star was measured there.
-    if (IsUsableMagnitude(checkMag) && checkMag != 0.0f) AppendFormat(kmag = "", "%5.3f", checkMag);
+    if (c.checkMagnitudes && IsUsableMagnitude(checkMag) && checkMag != 0.0f)
+        AppendFormat(kmag = "", "%5.3f", checkMag);
     NoteLongNumber(out, "MERR", merr, kMerrWidth, date);
     NoteLongNumber(out, "KMAG", kmag, kMagWidth, date);
     if (!out.longNotes && notes.size() > kNotesWidth) out.longNotes = AavsoLongField{"NOTES", notes, kNotesWidth, date};
@@ -225,6 +230,10 @@ std::string AavsoHeader(const LightCurveModel& v, bool averaged) {
     return t;
 }
 
+bool HoldsDifferencesToComparison(const LightCurveModel& v) {
+    return v.m_bDiffMagnitudes == 1 && v.m_nComputeMode == 1 && v.m_fMagShift == 0;
+}
+
 bool IsAavsoLightCurveFilter(const std::string& filter) {
     return filter == "TG" || filter == "CV" || filter == "RGB" || filter == "TRTGTB";
 }
@@ -323,11 +332,15 @@ std::string AavsoLightCurveFileName(const LightCurveModel& v, const std::string&
     const int last = std::max(ClampedCount(v.m_nPoints, kMaxPoints) - 1, 0);
     const DateTimeRecord& a = v.m_date[0];
     const DateTimeRecord& b = v.m_date[last];
-    if (a.year == 0)
-        AppendFormat(file, "%s_%.0f.txt", name.c_str(), v.m_dJD[last]);
-    else
+    if (a.year == 0) {
+        // The last point written: a switched-off point's time is negative.
+        int on = last;
+        while (on > 0 && !IsOn(v.m_dJD[on])) --on;
+        AppendFormat(file, "%s_%.0f.txt", name.c_str(), v.m_dJD[on]);
+    } else {
         AppendFormat(file, "%s_%i%02i%02i-%i%02i%02i_%s_.txt", v.m_szBavCode, a.year, a.month, a.day, b.year, b.month,
                      b.day, name.c_str());
+    }
     std::replace(file.begin(), file.end(), ' ', '_');
     return file;
 }

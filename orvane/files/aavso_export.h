@@ -40,6 +40,11 @@ std::string AavsoTextField(const std::string& text);
 // The header: "#TYPE=Extended" and the parameter lines, ending with the column line.
 std::string AavsoHeader(const LightCurveModel& model, bool averaged);
 
+// The variable's magnitudes are differences to comparison star 1 as read (a MUNIWIN V-C file) that no star file
+// has yet turned into magnitudes by the comparison star's catalogue magnitude. The format takes such values as
+// standard magnitudes, so they are not written.
+bool HoldsDifferencesToComparison(const LightCurveModel& model);
+
 // The filters the exports know, compared whole.
 bool IsAavsoLightCurveFilter(const std::string& filter);
 
@@ -68,8 +73,9 @@ void KeepLastPointErrors(LightCurveModel& model);
 // The rows of the averaged report at `date`.
 AavsoRows AavsoAverageRows(const LightCurveModel& model, const std::string& name, double date);
 
-// File names (without folder). Light curve: "<obs>_<first date>-<last date>_<name>_.txt", or "<name>_<last JD>.txt"
-// when the dates are not known; averaged: "<obs>_<date>GMT<hhmm>_<name>.txt". Blanks become "_".
+// File names (without folder). Light curve: "<obs>_<first date>-<last date>_<name>_.txt", or "<name>_<JD>.txt"
+// with the JD of the last point switched on when the dates are not known; averaged: "<obs>_<date>GMT<hhmm>_<name>.txt".
+// Blanks become "_".
 std::string AavsoLightCurveFileName(const LightCurveModel& model, const std::string& name);
 std::string AavsoAverageFileName(const LightCurveModel& model, const std::string& name);
 

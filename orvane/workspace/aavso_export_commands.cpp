@@ -60,23 +60,35 @@ bool RowsFit(CPeriodView& v, const AavsoRows& rows) {
     return false;
 }
 
-// Data whose file named no time base (a MUNIWIN file without "heliocentric" or "geocentric"): the user says which
-// it is before the file claims one; the answer holds for the data from now on. Cancel: nothing is written.
-bool TimeBaseKnown(CPeriodView& v) {
-    if (v.m_nHJD == 0 || v.m_nHJD == 1) return true;
-    const int answer = v.host().messageBox("Es wurde kein Hinweis auf JD oder HJD gefunden", "Sind die Daten HJD?",
-                                           platform::Buttons::YesNoCancel);
-    if (answer == platform::IDCANCEL) return false;
-    v.m_nHJD = answer == platform::IDYES ? 1 : 0;
+// V-C differences would go out as standard magnitudes: refused, after the message, until a star file gives the
+// comparison star's catalogue magnitude.
+bool RefuseDifferences(CPeriodView& v) {
+    if (!HoldsDifferencesToComparison(v)) return false;
+    v.host().messageBox(
+        "Die Helligkeiten sind Differenzen zum Vergleichsstern (MUNIWIN V-C), keine Standardhelligkeiten.\n"
+        "Die AAVSO-Datei würde sie als Helligkeiten des Sterns melden.\n\n"
+        "Zuerst eine star-Datei mit der Katalog-Helligkeit des Vergleichssterns laden (Light curve/Settings, "
+        "'val' gesetzt).",
+        "Abbruch:");
     return true;
 }
 
 } // namespace
 
+// Data whose file named no time base: a MUNIWIN file without "heliocentric" or "geocentric".
+bool CPeriodView::AskTimeBaseIfUnknown() {
+    if (m_nHJD == 0 || m_nHJD == 1) return true;
+    const int answer = host().messageBox("Es wurde kein Hinweis auf JD oder HJD gefunden", "Sind die Daten HJD?",
+                                         platform::Buttons::YesNoCancel);
+    if (answer == platform::IDCANCEL) return false;
+    m_nHJD = answer == platform::IDYES ? 1 : 0;
+    return true;
+}
+
 void CPeriodView::OnBavAavsoLightCurve() {
     platform::Host& h = host();
     const std::optional<std::string> name = CheckedName(*this);
-    if (!name) return;
+    if (!name || RefuseDifferences(*this)) return;
     if (m_b4xBinned == 1 && m_bDayAveraged == 1) {
         h.messageBox(" MittelWert4==1 UND  tagesMittel== TRUE, das geht nicht", "ABBRUCH:");
         return;
@@ -102,7 +114,7 @@ void CPeriodView::OnBavAavsoLightCurve() {
         h.messageBox(kNothingToWrite, "Abbruch:");
         return;
     }
-    if (!RowsFit(*this, rows) || !TimeBaseKnown(*this)) return;
+    if (!RowsFit(*this, rows) || !AskTimeBaseIfUnknown()) return;
     if (rows.colourRows > 0 && AllColourTermsZero(m_fTrans))
         h.messageBox("Tr, Tv und Tg sind 0.0, das kann nicht Farbtransformation sein", "WARNUBG!!");
 
@@ -128,7 +140,7 @@ void CPeriodView::OnBavAavsoLightCurve() {
 void CPeriodView::OnBavAavsoReportAverage() {
     platform::Host& h = host();
     const std::optional<std::string> name = CheckedName(*this);
-    if (!name) return;
+    if (!name || RefuseDifferences(*this)) return;
     if (std::string(m_szCheckStar).find("na") != std::string::npos)
         h.messageBox("KNAME (check star) ist nicht eingegeben", "Warnung:");
     const std::string filter = m_szFilter;
@@ -144,7 +156,7 @@ void CPeriodView::OnBavAavsoReportAverage() {
         h.messageBox(kNothingToWrite, "Abbruch:");
         return;
     }
-    if (!RowsFit(*this, rows) || !TimeBaseKnown(*this)) return;
+    if (!RowsFit(*this, rows) || !AskTimeBaseIfUnknown()) return;
 
     bool append = false;
     if (!m_strExportFile.empty())

@@ -42,10 +42,10 @@ void CPeriodView::ReadAavsoFile(const std::string& path) {
     StoreImportedPoints(*this, options.firstRow, parse.points, m_nDataSet);
     m_nRowsRead = options.firstRow + static_cast<int>(parse.points.size());
     m_nPoints = m_nRowsRead;
-    m_nPointsRead = m_nPoints;
     m_nComputeMode = 1; // final magnitudes: no later calculation touches them
     m_bDiffMagnitudes = 0;
     ComputeImportRanges(*this, 0.1f, true);
+    m_nPointsRead = CountPointsInRange(*this); // loaded points switched off stay out
     ComputeColumnStatistics();
     m_bThreeColours = 1;
     invalidate();
@@ -97,7 +97,6 @@ void CPeriodView::ReadAavsoDownloadFile() {
     StoreImportedPoints(*this, 0, parse.points, 0);
     m_nRowsRead = static_cast<int>(parse.points.size());
     m_nPoints = m_nRowsRead;
-    m_nPointsRead = m_nPoints;
     SortPointsByJD(*this, 0, m_nPoints, kImportStars);
     m_nDataSet = 1;
     if (parse.nameFound) {
@@ -116,6 +115,7 @@ void CPeriodView::ReadAavsoDownloadFile() {
     m_iJDmin = 0;
     m_iJDmax = std::max(m_nPoints - 1, 0);
     ComputeImportRanges(*this, 0.1f, true);
+    m_nPointsRead = CountPointsInRange(*this);
     StoreReadCurveStatistics(*this, 1, 3); // the archive's star only: nothing of the curve before
     invalidate();
 }

@@ -161,7 +161,7 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
         }
     }
     ComputeImportRanges(*this, 0.01f, false);
-    m_nPointsRead = m_nPoints;
+    m_nPointsRead = CountPointsInRange(*this); // loaded points switched off stay out
     m_bThreeColours = 0;
     invalidate();
 }

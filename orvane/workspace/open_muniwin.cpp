@@ -85,13 +85,16 @@ bool CPeriodView::ReadMuniwinFiles() {
 
     // The file is accepted: the model takes it. Added V-C magnitudes take the shift that the loaded ones carry
     // (a star file's catalogue magnitude of comparison star 1), so that a later star file moves every point once.
+    // The pier-flip parameters of the loaded points stay with them; a fresh curve starts without.
     const float loadedShift = adding ? m_fMagShift : 0;
-    if (!adding) StartFreshCurve(*this, path);
+    if (!adding) {
+        StartFreshCurve(*this, path);
+        m_fPierFlipShift = 0;
+        m_fMagScale = 1.0f;
+    }
     m_date[0].year = 0;
     m_strSourceProgram = "MUNIWIN";
     m_fMagShift = loadedShift;
-    m_fPierFlipShift = 0;
-    m_fMagScale = 1.0f;
     m_bNoCompStrip = 0;
     m_dJDmin = 246400000;
     m_dJDmax = 0;
@@ -109,7 +112,6 @@ bool CPeriodView::ReadMuniwinFiles() {
     StoreImportedPoints(*this, first, rows.points, m_nDataSet);
     m_nRowsRead = first + static_cast<int>(rows.points.size());
     m_nPoints = m_nRowsRead;
-    m_nPointsRead = m_nPoints;
     m_bDiffMagnitudes = differential ? 1 : 0;
     if (differential) {
         m_nComputeMode = 1;
@@ -117,6 +119,7 @@ bool CPeriodView::ReadMuniwinFiles() {
         for (int p = first; p < m_nPoints; ++p) {
             m_dStarFlux[1][p] = 0;
             if (IsUsableMagnitude(m_fMag[p])) m_fMag[p] += loadedShift;
+            if (IsUsableMagnitude(m_fStarMag[0][p])) m_fStarMag[0][p] += loadedShift;
         }
         m_dStarFluxSum[1] = 0;
         m_nStars = 2;
@@ -142,6 +145,7 @@ bool CPeriodView::ReadMuniwinFiles() {
     m_strStarNamePart2 = star.part2;
     for (int k = std::max(m_nStars, 0); k <= 24; ++k) platform::copyText(m_szStarNames[k], kStarNameSize, "-");
     ComputeImportRanges(*this, 0.1f, false);
+    m_nPointsRead = CountPointsInRange(*this); // loaded points switched off stay out
     ComputeColumnStatistics();
     m_bThreeColours = 0;
     FindStarFile(m_strStarNamePart1, m_strStarNamePart2);

@@ -82,6 +82,7 @@ void CPeriodView::OnOpenPhoranso() {
     OnMagCalculation();
 
     ComputeImportRanges(*this, 0.1f, false);
+    m_nPointsRead = CountPointsInRange(*this);
     ComputeColumnStatistics();
     for (int k = std::max(m_nStars, 0); k <= 24; ++k) platform::copyText(m_szStarNames[k], kStarNameSize, "-");
     m_bThreeColours = 0;

@@ -147,7 +147,6 @@ bool ReadsAsResultFile(const std::string& path) {
 
 // Reads the result file named on the command line into the curve.
 void ReadCommandLineResult(CPeriodView& v, const std::string& path) {
-    v.m_strSourceProgram = "Brelmo";
     const int sets = v.m_nDataSet;
     if (!TakeDataFile(v, v.host(), path)) return;
     v.m_strDefaultDir = platform::folderOf(path);
@@ -227,7 +226,6 @@ void CPeriodView::OnOpenResultFile() {
         ReadCommandLineResult(*this, AnnounceCommandLineFile(*this));
         return;
     }
-    m_strSourceProgram = "Brelmo";
     if (m_bRenew == 1) {
         if (!TakeDataFile(*this, host(), std::string(m_szFilePath))) return;
         ReadResultFile();

@@ -204,6 +204,9 @@ public:
     int SaveTransformationIni();
     // Writes the report text to `path` (append or anew); on failure tells the user and returns false.
     bool WriteReportText(const std::string& path, const char* mode, const std::string& text);
+    // Before a report names the time base of data whose file named none (m_nHJD neither 0 nor 1): the user says
+    // which it is, and the answer holds from now on. False on Abbrechen: nothing is to be written.
+    bool AskTimeBaseIfUnknown();
     // mode 0 a new report, 1 appended to m_szReportFile; open 1 shows it afterwards.
     void WriteBavReport(int mode, int open);
     void OnBavReport();

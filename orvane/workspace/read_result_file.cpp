@@ -147,6 +147,7 @@ void CPeriodView::ReadResultFile() {
         return;
     }
     ShowWindowTitle(host(), m_pMainWnd, m_strMainTitle + " - " + m_strStatusMark + m_szFilePath);
+    m_strSourceProgram = "Brelmo"; // only a file taken names the program the curve's data come from
 
     if (m_fFileTimeDiff == 99.0f) m_fTimeDiff = 0;
     m_dJDMinimumHel = 0;

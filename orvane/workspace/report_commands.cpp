@@ -42,6 +42,7 @@ void CPeriodView::WriteBavReport(int mode, int open) {
         h.messageBox(kForbiddenNameText, "Abbruch");
         return;
     }
+    if (!AskTimeBaseIfUnknown()) return; // the points' head line names it
     const std::string path = h.resolvePath(folder + name);
     if (!WriteReportText(path, mode == 0 ? "w+" : "a+", ComposeBavReport(*this))) return;
     platform::copyText(m_szReportFile, sizeof m_szReportFile, path);

@@ -304,3 +304,36 @@ TEST(Muniwin, AnAddedDifferentialFileTakesTheShiftOfTheLoadedCurve) {
     EXPECT_NEAR(v.m_fMagMin, 11.5f, 1e-4);
     EXPECT_NEAR(v.m_fMagMax, 11.6f, 1e-4);
 }
+
+// The pier-flip parameters belong to the points they corrected: a file added to the curve keeps them, so that the
+// next U or Z acts with them again instead of asking afresh; a fresh curve starts without.
+TEST(Muniwin, AnAddedFileKeepsThePierFlipParametersOfTheLoadedCurve) {
+    for (const bool add : {true, false}) {
+        SCOPED_TRACE(add ? "added" : "fresh curve");
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog(
+            {orvane.write("CYG_V1500_a.txt", MuniwinFile(kDifferentialTitles, kLine2Geo,
+                                                         {"2459000.3 0.5 0.01 1.2 0.01 0.7 0.01",
+                                                          "2459000.5 0.6 0.01 1.2 0.01 0.7 0.01"}))});
+        orvane.run(kOpenMuniwin);
+        v.m_dSelJDFrom = 2459000.4; // the boundary: a and one left click
+        v.m_dSelJDTo = 0;
+        orvane.host.answerDialog(144, {platform::DialogStep::setText(1085, "0.2 1.0"), platform::DialogStep::ok()});
+        v.PierFlipCorrection(+1); // Z
+        ASSERT_NEAR(v.m_fMag[1], 0.8f, 1e-4);
+
+        orvane.host.answerFileDialog({orvane.write(
+            "CYG_V1500_b.txt", MuniwinFile(kDifferentialTitles, kLine2Geo, {"2459001.5 0.9 0.01 1.2 0.01 0.7 0.01"}))});
+        orvane.host.answerMessage("Add the data", "ADDITION", add ? IDYES : IDNO);
+        orvane.run(kOpenMuniwin);
+        EXPECT_FLOAT_EQ(v.m_fPierFlipShift, add ? 0.2f : 0.0f);
+        EXPECT_FLOAT_EQ(v.m_fMagScale, 1.0f);
+        if (!add) continue;
+        ASSERT_EQ(v.m_nPoints, 3);
+        v.m_dSelJDFrom = 2459000.4;
+        v.PierFlipCorrection(-1); // U: takes the step back with the parameters kept, without a question
+        EXPECT_NEAR(v.m_fMag[1], 0.6f, 1e-4);
+        orvane.host.verifyDone();
+    }
+}

@@ -351,3 +351,60 @@ TEST(ReadersTogether, OwnDataAfterASurveyCurveCarriesNoSurveyMarks) {
         }
     }
 }
+
+// After a read the count shown as valid ("AnzValid= n von m", "n Aufnahmen") is that of the points switched on
+// within the curve's range, as every reader's closing leaves it: a point the user switched off before a file was
+// added to the curve is not counted again.
+TEST(ReadersTogether, TheValidCountAfterAnAddedFileLeavesSwitchedOffPointsOut) {
+    struct Case {
+        const char* name;
+        int command;
+        std::string first, second; // the loaded file and the one added
+        std::function<void(Reader&)> addScript;
+    };
+    const std::string jdMagRows = [] {
+        std::string rows = "JD var comp\n";
+        for (int i = 0; i < 11; ++i) rows += platform::format("2459000.%02d 12.%d 11.0\n", 10 + i, i % 10);
+        return rows;
+    }();
+    const auto extended = [](const char* jd) {
+        return std::string("#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,") + jd +
+               "5,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n" + "RR_LYR," + jd +
+               "6,12.2,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n";
+    };
+    const auto muniwin = [](const char* jd) {
+        return std::string("JD V-C s1 V-K1 s2\n") + kMuniwinLine2 + "\n" + jd + "5 0.5 0.01 1.2 0.01\n" + jd +
+               "6 0.6 0.01 1.2 0.01\n";
+    };
+    const auto columns = [](Reader& r) {
+        r.host.answerDialog(144, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()});
+    };
+    const Case cases[] = {
+        {"AAVSO Extended", kOpenAavsoExtended, extended("2459000."), extended("2459001."), nullptr},
+        {"AAVSO files", kOpenAavsoFile, extended("2459000."), extended("2459001."), nullptr},
+        {"MUNIWIN", kOpenMuniwin, muniwin("2459000."), muniwin("2459001."),
+         [](Reader& r) { r.host.answerMessage("Add the data", "ADDITION", platform::IDYES); }},
+        {"JD magnitudes", kOpenJDMag, jdMagRows, "JD var comp\n2459001.5 12.0 11.0\n2459001.6 12.2 11.0\n",
+         [columns](Reader& r) {
+             r.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDYES);
+             columns(r);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("CYG_V1500_a.txt", c.first)});
+        if (c.command == kOpenJDMag) columns(orvane);
+        orvane.run(c.command);
+        const int loaded = v.m_nPoints;
+        ASSERT_GE(loaded, 2);
+        v.m_dJD[0] = -v.m_dJD[0]; // switched off by the user
+
+        orvane.host.answerFileDialog({orvane.write("CYG_V1500_b.txt", c.second)});
+        if (c.addScript) c.addScript(orvane);
+        orvane.run(c.command);
+        ASSERT_EQ(v.m_nPoints, loaded + 2);
+        EXPECT_EQ(v.m_nPointsRead, loaded + 1);
+    }
+}

@@ -367,3 +367,23 @@ TEST(AavsoAverageCommand, ScatterWarningsOnlyForTheChannelsWritten) {
         EXPECT_EQ(e.files().size(), 1u);
     }
 }
+
+// A curve read from an AAVSO file carries no dates: its light-curve file is named after the last point the file
+// holds, which is the last one switched on, never a switched-off one with its negative time.
+TEST(AavsoLightCurveCommand, ACurveWithoutDatesIsNamedAfterItsLastPointSwitchedOn) {
+    OrvaneWindow orvane("", true);
+    CPeriodView& v = orvane.view();
+    orvane.host.answerFileDialog({orvane.folder.write(
+        "night.txt", "#TYPE=EXTENDED\n#DELIM=,\nAR_HER,2459000.40,12.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                     "AR_HER,2459000.45,12.2,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                     "AR_HER,2459010.40,13.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n")});
+    ASSERT_TRUE(orvane.app.routeCommand(kOpenAavsoExtended));
+    ASSERT_EQ(v.m_nPoints, 3);
+    v.m_dJD[2] = -v.m_dJD[2]; // switched off by the user
+    v.m_strDefaultDir = orvane.folder.path() + "reports/any.txt";
+    orvane.folder.write("reports/keep", "");
+    ASSERT_TRUE(orvane.app.routeCommand(kBavAavsoLightCurve));
+    const std::vector<std::string> files = platform::findFiles(orvane.folder.path() + "reports/", "*.txt");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0], "AR_HER_2459000.txt");
+}

@@ -379,3 +379,50 @@ TEST(OpenResult, AnAavsoOpenThatReadsNothingLeavesTheLoadedCurve) {
         }
     }
 }
+
+// A result-file read that is cancelled or refused leaves the loaded curve with every label it had: the program
+// its data came from (which the AAVSO files name as their software), its status mark, star name and title.
+TEST(OpenResult, ACancelledOrRefusedReadKeepsTheLabelsOfTheLoadedCurve) {
+    struct Case {
+        const char* what;
+        int open;            // the command that loads the curve
+        const char* file;    // and its file
+        std::string text;    //
+        int read;            // the result-file command then
+        bool chooseNoResult; // its dialog gives a file that is no result file; else it is cancelled
+    };
+    const std::string aavso =
+        "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2459000.5,12.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+        "RR_LYR,2459000.6,12.2,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n";
+    const std::string jdMag = "JD var comp\n2459000.5 12.0 11.0\n2459000.6 12.2 11.0\n";
+    const Case cases[] = {
+        {"AAVSO curve, renew", kOpenAavsoExtended, "ext.txt", aavso, kRenew, false},
+        {"JD mag curve, ADD cancelled", kOpenJDMag, "jdmag.txt", jdMag, kOpenResultAdd, false},
+        {"JD mag curve, ADD of no result file", kOpenJDMag, "jdmag.txt", jdMag, kOpenResultAdd, true},
+        {"JD mag curve, open without reset cancelled", kOpenJDMag, "jdmag.txt", jdMag, kOpenResultFile, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Opener orvane;
+        CPeriodView& v = orvane.view();
+        v.m_strSourceProgram = "AAVSO"; // a JD-magnitude file names no program: the one before stays
+        orvane.host.answerFileDialog({orvane.folder.write(c.file, c.text)});
+        if (c.open == kOpenJDMag)
+            orvane.host.answerDialog(144, {platform::DialogStep::setText(1085, "0 1 2"), platform::DialogStep::ok()});
+        orvane.run(c.open);
+        ASSERT_EQ(v.m_nPoints, 2);
+        ASSERT_EQ(v.m_strSourceProgram, "AAVSO");
+        const std::string mark = v.m_strStatusMark, star = v.m_strStarName, title = v.m_pMainWnd->windowText();
+
+        if (c.read != kRenew)
+            orvane.host.answerFileDialog(c.chooseNoResult
+                                             ? std::vector<std::string>{orvane.folder.write("notes.txt", "a note\n")}
+                                             : std::vector<std::string>{});
+        orvane.run(c.read);
+        EXPECT_EQ(v.m_nPoints, 2);
+        EXPECT_EQ(v.m_strSourceProgram, "AAVSO");
+        EXPECT_EQ(v.m_strStatusMark, mark);
+        EXPECT_EQ(v.m_strStarName, star);
+        EXPECT_EQ(v.m_pMainWnd->windowText(), title);
+    }
+}

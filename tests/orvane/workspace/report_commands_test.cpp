@@ -166,3 +166,40 @@ TEST(BavReportCommand, ListsTheCatalogueMagnitudesOfTheResultFile) {
     EXPECT_NE(report.find("\r\n TYC3161-1  11.200  11.850  10.800   (V,B,R)"), std::string::npos) << report;
     EXPECT_NE(report.find("Katalog_B=12.600"), std::string::npos) << report;
 }
+
+// A MUNIWIN file that names no time base: the report heads its points with the base the user gives; Abbrechen
+// writes nothing.
+TEST(BavReportCommand, DataWithoutTimeBaseAskWhichItIs) {
+    struct Case {
+        int answer;
+        const char* head; // the points' head line; none when nothing is written
+        int hjd;
+    };
+    const Case cases[] = {{platform::IDYES, "\r\n#HJD              mags ", 1},
+                          {platform::IDNO, "\r\n#JD               mags ", 0},
+                          {platform::IDCANCEL, "", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        OrvaneWindow orvane("", true);
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog(
+            {orvane.folder.write("CYG_V1500_a.txt", "JD V s1 C s2 K1 s3\nFilter: V, Aperture: 3\n"
+                                                    "2459000.5 12.5 0.01 11.2 0.01 11.9 0.01\n"
+                                                    "2459000.6 12.6 0.01 11.2 0.01 11.9 0.01\n")});
+        ASSERT_TRUE(orvane.app.routeCommand(kOpenMuniwin));
+        ASSERT_EQ(v.m_nHJD, -1);
+        v.m_strDefaultDir = orvane.folder.path() + "reports/any.txt";
+        orvane.folder.write("reports/keep", "");
+        orvane.host.answerMessage("Es wurde kein Hinweis auf JD oder HJD gefunden", "Sind die Daten HJD?", c.answer);
+        ASSERT_TRUE(orvane.app.routeCommand(kBavReport));
+        EXPECT_EQ(v.m_nHJD, c.hjd);
+        const std::vector<std::string> files = platform::findFiles(orvane.folder.path() + "reports/", "*.txt");
+        if (c.head[0] == '\0') {
+            EXPECT_TRUE(files.empty()) << "Abbrechen writes nothing";
+            continue;
+        }
+        ASSERT_EQ(files.size(), 1u);
+        const std::string text = platform::readWholeFile(orvane.folder.path() + "reports/" + files[0]).value_or("");
+        EXPECT_NE(text.find(c.head), std::string::npos) << text;
+    }
+}

@@ -139,10 +139,10 @@ TEST(ReportsAfterReading, AavsoFilesOfDataWithoutTimeBaseAskWhichItIs) {
             SCOPED_TRACE(std::to_string(command) + " answer " + std::to_string(c.answer));
             Reader r;
             CPeriodView& v = r.view();
-            // MUNIWIN names the time base in its second line; this file does not.
-            r.host.answerFileDialog({r.write("CYG_V1500_a.txt", "JD V-C s1 V-K1 s2\nFilter: V, Aperture: 3\n"
-                                                                "2459000.5 0.5 0.01 1.2 0.01\n"
-                                                                "2459000.6 0.6 0.01 1.2 0.01\n")});
+            // MUNIWIN names the time base in its second line; this file of instrumental magnitudes does not.
+            r.host.answerFileDialog({r.write("CYG_V1500_a.txt", "JD V s1 C s2 K1 s3\nFilter: V, Aperture: 3\n"
+                                                                "2459000.5 12.5 0.01 11.2 0.01 11.9 0.01\n"
+                                                                "2459000.6 12.6 0.01 11.2 0.01 11.9 0.01\n")});
             r.run(kOpenMuniwin);
             ASSERT_EQ(v.m_nHJD, -1);
             platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "CV");
