@@ -71,11 +71,6 @@ void CPeriodView::ZoomToSelection() {
         widen(m_fMagR[i], m_fMagMinR, m_fMagMaxR);
     }
 
-    m_nPointsRead = 0;
-    for (int i = 0; i < n; ++i) {
-        if (from < m_dJD[i] && m_dJD[i] < to) ++m_nPointsRead;
-    }
-
     m_dJDmin = from;
     m_dJDmax = to;
     if (m_fMagMin == m_fMagMax) {
@@ -85,6 +80,12 @@ void CPeriodView::ZoomToSelection() {
     if (m_dJDmin == m_dJDmax) {
         m_dJDmin -= 0.01;
         m_dJDmax += 0.01;
+    }
+
+    // Counted in the interval shown: a cut-out of one time (a double click) is widened above and holds points.
+    m_nPointsRead = 0;
+    for (int i = 0; i < n; ++i) {
+        if (m_dJDmin < m_dJD[i] && m_dJD[i] < m_dJDmax) ++m_nPointsRead;
     }
     m_dPeriod = m_dJDmax - m_dJDmin;
     m_dEpoch = m_dJDmin;

@@ -356,6 +356,27 @@ TEST(Mouse, CutOutWithTwoReleasesAndBack) {
     EXPECT_EQ(v.m_dJDmax, jdMax);
 }
 
+// A double click after key A gives both ends of the cut-out at one time; the interval is widened around it, and
+// the valid count shown is that of the points it holds (not of the empty interval before the widening).
+TEST(Mouse, ACutOutOfOneDoubleClickCountsThePointsItShows) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    const Point at = MarkOf(w.LightCurveMarks(w.Paint()), 5);
+    w.app.keyPress('A', 0, 'a');
+    ASSERT_EQ(v.m_bCutOutMode, 1);
+    w.Press(at);
+    w.Release(at);
+    w.Input(MouseInput::LButtonDblClk, at);
+    w.Release(at);
+    EXPECT_EQ(v.m_nZoomLevel, 1);
+    EXPECT_NEAR(v.m_dJDmax - v.m_dJDmin, 0.02, 1e-9);
+    ASSERT_LT(v.m_dJDmin, v.m_dJD[5]);
+    ASSERT_GT(v.m_dJDmax, v.m_dJD[5]);
+    EXPECT_EQ(v.m_nPointsRead, 1);
+    EXPECT_NE(w.Paint().findText("AnzValid= 1 von 12"), nullptr);
+}
+
 TEST(Mouse, MinimumTimedWithItsErrorByClicks) {
     for (int hjd : {0, -1}) {
         SCOPED_TRACE(hjd);
