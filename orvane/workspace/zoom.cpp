@@ -1,5 +1,6 @@
 // Cut-out of a time interval of the light curve with two clicks, and the way back through the zoom history.
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -115,7 +116,10 @@ void CPeriodView::ZoomBack() {
             if (a <= m_dJDmin && m_dJDmin <= b) m_iJDmin = i;
             if (a <= m_dJDmax && m_dJDmax <= b) m_iJDmax = i;
         }
-        m_nPointsRead = m_iJDmax - m_iJDmin + 1;
+        // The points of the range that are switched on: one switched off by the right button is not valid.
+        m_nPointsRead = 0;
+        for (int i = std::max(m_iJDmin, 0); i <= std::min(m_iJDmax, n - 1); ++i)
+            if (m_dJD[i] > 0) ++m_nPointsRead;
         m_dPeriod = m_dJDmax - m_dJDmin;
         m_dEpoch = m_dJDmin;
 

@@ -377,6 +377,31 @@ TEST(Mouse, ACutOutOfOneDoubleClickCountsThePointsItShows) {
     EXPECT_NE(w.Paint().findText("AnzValid= 1 von 12"), nullptr);
 }
 
+// A point switched off by the right button stays out of the valid count after a cut-out and the way back (Esc).
+TEST(Mouse, APointSwitchedOffStaysOutOfTheCountThroughACutOutAndBack) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    const std::vector<Mark> marks = w.LightCurveMarks(w.Paint());
+    w.Right(MarkOf(marks, 4));
+    ASSERT_EQ(w.SwitchedOff(), std::set<int>{4});
+    EXPECT_EQ(v.m_nPointsRead, 11);
+    w.app.keyPress('A', 0, 'a');
+    // Halfway between points 2 and 3, and between 7 and 8.
+    const auto between = [&](int a, int b) {
+        const Point p = MarkOf(marks, a), q = MarkOf(marks, b);
+        return Point{(p.x + q.x) / 2, (p.y + q.y) / 2};
+    };
+    w.Click(between(2, 3));
+    w.Click(between(7, 8));
+    ASSERT_EQ(v.m_nZoomLevel, 1);
+    EXPECT_EQ(v.m_nPointsRead, 4); // points 3, 5, 6 and 7
+    w.app.keyPress(platform::VK_ESCAPE, 0, 27);
+    ASSERT_EQ(v.m_nZoomLevel, 0);
+    EXPECT_EQ(v.m_nPointsRead, 11);
+    EXPECT_NE(w.Paint().findText("AnzValid= 11 von 12"), nullptr);
+}
+
 TEST(Mouse, MinimumTimedWithItsErrorByClicks) {
     for (int hjd : {0, -1}) {
         SCOPED_TRACE(hjd);
