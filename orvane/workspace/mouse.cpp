@@ -442,12 +442,13 @@ void CPeriodView::RightClickLightCurve(Point p) {
         }
     }
 
-    // Count and magnitude range of the points left; without one the range stays.
+    // Count of the points left in the active range (a cut-out counts its own), and magnitude range of all points
+    // left; without one the range stays.
     int read = 0;
     float low = 25, high = -10;
     bool any = false;
     for (int i = 0; i < n; ++i) {
-        if (m_dJD[i] > 1000) ++read;
+        if (m_dJD[i] > 1000 && m_dJD[i] >= m_dJDmin && m_dJD[i] <= m_dJDmax) ++read;
         const float mag = m_fMag[i];
         if (!(m_dJD[i] > 100) || !IsUsableMagnitude(mag) || !(mag < 33)) continue;
         any = true;

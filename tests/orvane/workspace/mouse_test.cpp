@@ -402,6 +402,30 @@ TEST(Mouse, APointSwitchedOffStaysOutOfTheCountThroughACutOutAndBack) {
     EXPECT_NE(w.Paint().findText("AnzValid= 11 von 12"), nullptr);
 }
 
+// In a cut-out the right button recounts the valid points of the cut-out, not of the whole curve; a right click
+// beside every point recounts as well.
+TEST(Mouse, ARightClickInACutOutCountsThePointsOfTheCutOut) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    const std::vector<Mark> marks = w.LightCurveMarks(w.Paint());
+    const auto between = [&](int a, int b) {
+        const Point p = MarkOf(marks, a), q = MarkOf(marks, b);
+        return Point{(p.x + q.x) / 2, (p.y + q.y) / 2};
+    };
+    w.app.keyPress('A', 0, 'a');
+    w.Click(between(2, 3));
+    w.Click(between(7, 8));
+    ASSERT_EQ(v.m_nZoomLevel, 1);
+    ASSERT_EQ(v.m_nPointsRead, 5); // points 3 to 7
+    w.Right({0, 0});
+    EXPECT_EQ(v.m_nPointsRead, 5);
+    w.Right(MarkOf(w.LightCurveMarks(w.Paint()), 5));
+    ASSERT_EQ(w.SwitchedOff(), std::set<int>{5});
+    EXPECT_EQ(v.m_nPointsRead, 4);
+    EXPECT_NE(w.Paint().findText("AnzValid= 4 von 12"), nullptr);
+}
+
 TEST(Mouse, MinimumTimedWithItsErrorByClicks) {
     for (int hjd : {0, -1}) {
         SCOPED_TRACE(hjd);
