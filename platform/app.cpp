@@ -326,39 +326,68 @@ void Application::onFilePrintSetup() { host_.printerSetup(); }
 
 // ---- recent files ----
 
+namespace {
+
+// The recent files as the profile file holds them now, without empty places and repeats.
+std::vector<std::string> storedRecentFiles(const std::string& profileFile, std::size_t maxFiles) {
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < maxFiles; ++i) {
+        const std::string path =
+            getProfileString(profileFile, kRecentSection, "File" + std::to_string(i + 1), "", 4096);
+        if (!path.empty() && std::find(files.begin(), files.end(), path) == files.end()) files.push_back(path);
+    }
+    return files;
+}
+
+} // namespace
+
 void Application::enableRecentFiles(const std::string& profileFile, int maxFiles) {
     recentFileStore_ = profileFile;
     maxRecentFiles_ = static_cast<std::size_t>(std::clamp(maxFiles, 0, kMaxRecentFiles));
-    recentFiles_.clear();
-    for (std::size_t i = 0; i < maxRecentFiles_; ++i) {
-        const std::string path =
-            getProfileString(profileFile, kRecentSection, "File" + std::to_string(i + 1), "", 4096);
-        if (!path.empty() && std::find(recentFiles_.begin(), recentFiles_.end(), path) == recentFiles_.end())
-            recentFiles_.push_back(path);
-    }
+    recentFiles_ = storedRecentFiles(profileFile, maxRecentFiles_);
+    unsavedRecentChanges_.clear();
     host_.mainFrameChanged();
 }
 
 void Application::addToRecentFiles(const std::string& path) {
     if (maxRecentFiles_ == 0 || path.empty()) return;
-    // A command and the framework's Open may both note one read.
-    if (!recentFiles_.empty() && recentFiles_.front() == path) return;
-    std::erase(recentFiles_, path);
-    recentFiles_.insert(recentFiles_.begin(), path);
-    if (recentFiles_.size() > maxRecentFiles_) recentFiles_.resize(maxRecentFiles_);
-    saveRecentFiles();
-    host_.mainFrameChanged();
+    changeRecentFiles({path, true});
 }
 
-// Every place of the list is written, the empty ones too, so that no file that left the list comes back; the
-// whole list in one write, so that the file never holds half an old and half a new list. A list that cannot be
-// written stays for this run of the program.
-void Application::saveRecentFiles() const {
+void Application::applyRecentChange(std::vector<std::string>& files, const RecentChange& change) const {
+    std::erase(files, change.path);
+    if (!change.added) return;
+    files.insert(files.begin(), change.path);
+    if (files.size() > maxRecentFiles_) files.resize(maxRecentFiles_);
+}
+
+// Another program may share the list (a second run of this one): its changes since this one last wrote are in the
+// file, so this program's changes are made to the list as stored now, not to its own copy, and nothing the other
+// noted is lost. Every place of the list is written, the empty ones too, so that no file that left the list comes
+// back; the whole list in one write, so that the file never holds half an old and half a new list. A list that
+// cannot be written stays for this run of the program, and its changes are made again at the next write.
+void Application::changeRecentFiles(const RecentChange& change) {
+    unsavedRecentChanges_.push_back(change);
+    const std::vector<std::string> stored = storedRecentFiles(recentFileStore_, maxRecentFiles_);
+    std::vector<std::string> files = stored;
+    for (const RecentChange& unsaved : unsavedRecentChanges_) applyRecentChange(files, unsaved);
+    if (files == stored) {
+        // Nothing to write, as when a command and the framework's Open both note one read.
+        recentFiles_ = std::move(files);
+        unsavedRecentChanges_.clear();
+        host_.mainFrameChanged();
+        return;
+    }
     std::vector<ProfileEntry> places;
     for (std::size_t i = 0; i < maxRecentFiles_; ++i)
-        places.push_back({kRecentSection, "File" + std::to_string(i + 1),
-                          i < recentFiles_.size() ? recentFiles_[i] : std::string()});
-    if (!places.empty()) writeProfileStrings(recentFileStore_, places);
+        places.push_back({kRecentSection, "File" + std::to_string(i + 1), i < files.size() ? files[i] : std::string()});
+    if (!places.empty() && writeProfileStrings(recentFileStore_, places)) {
+        recentFiles_ = std::move(files);
+        unsavedRecentChanges_.clear();
+    } else {
+        applyRecentChange(recentFiles_, change);
+    }
+    host_.mainFrameChanged();
 }
 
 // A file that has gone is said so and leaves the list.
@@ -369,9 +398,7 @@ void Application::onOpenRecentFile(std::size_t index) {
         host_.messageBox("Die Datei " + path +
                              " gibt es nicht mehr.\nSie wird aus der Liste der letzten Dateien genommen.",
                          "Letzte Datei", Buttons::Ok, Icon::Warning);
-        recentFiles_.erase(recentFiles_.begin() + static_cast<std::ptrdiff_t>(index));
-        saveRecentFiles();
-        host_.mainFrameChanged();
+        changeRecentFiles({path, false});
         return;
     }
     openDocumentFile(path);

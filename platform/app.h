@@ -130,7 +130,13 @@ private:
     void onWindowNew();
     void onFilePrintSetup();
     void onOpenRecentFile(std::size_t index);
-    void saveRecentFiles() const;
+    // A file put on top of the recent files, or taken out of them.
+    struct RecentChange {
+        std::string path;
+        bool added = true;
+    };
+    void changeRecentFiles(const RecentChange& change);
+    void applyRecentChange(std::vector<std::string>& files, const RecentChange& change) const;
     void onAppExit();
     ChildFrame* openWindow(const DocTemplate& docTemplate, Document& document);
     std::vector<CommandTarget*> commandChain() const;
@@ -150,6 +156,7 @@ private:
     std::string recentFileStore_;
     std::size_t maxRecentFiles_ = 0;
     std::vector<std::string> recentFiles_;
+    std::vector<RecentChange> unsavedRecentChanges_; // not yet in the profile file: its write failed
 };
 
 // The command line as a program received it: the arguments after the program name joined by single blanks,

@@ -1,6 +1,7 @@
 #include "platform/dialog.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -269,11 +270,13 @@ bool DataExchange::parseInt(int id, int& value) {
     return true;
 }
 
-bool DataExchange::parseReal(int id, double& value) {
+// A number beyond what the field holds (such as 1e39 for a float, which would become infinity), infinity itself
+// and "not a number" are refused like any other text that is no number.
+bool DataExchange::parseReal(int id, double& value, double largest) {
     const std::string text = dialog_.itemText(id);
     std::string_view rest = text;
     double parsed = 0;
-    if (!scanDouble(rest, parsed) || !restIsBlank(std::string(rest), 0)) {
+    if (!scanDouble(rest, parsed) || !restIsBlank(std::string(rest), 0) || !(std::fabs(parsed) <= largest)) {
         fail(kEnterNumber);
         return false;
     }
@@ -335,7 +338,7 @@ void DataExchange::number(int id, float& value) {
         return;
     }
     double parsed = 0;
-    if (parseReal(id, parsed)) value = static_cast<float>(parsed);
+    if (parseReal(id, parsed, FLT_MAX)) value = static_cast<float>(parsed);
 }
 
 void DataExchange::number(int id, float& value, float min, float max) {
@@ -345,7 +348,7 @@ void DataExchange::number(int id, float& value, float min, float max) {
         return;
     }
     double parsed = 0;
-    if (!parseReal(id, parsed)) return;
+    if (!parseReal(id, parsed, FLT_MAX)) return;
     const float entered = static_cast<float>(parsed);
     if (entered < min || entered > max) {
         fail(fillIn(kNumberRange, format("%.*g", FLT_DIG, static_cast<double>(min)),
@@ -361,7 +364,7 @@ void DataExchange::number(int id, double& value) {
         dialog_.setItemText(id, format("%.*g", DBL_DIG, value));
         return;
     }
-    parseReal(id, value);
+    parseReal(id, value, DBL_MAX);
 }
 
 void DataExchange::number(int id, double& value, double min, double max) {
@@ -371,7 +374,7 @@ void DataExchange::number(int id, double& value, double min, double max) {
         return;
     }
     double parsed = 0;
-    if (!parseReal(id, parsed)) return;
+    if (!parseReal(id, parsed, DBL_MAX)) return;
     if (parsed < min || parsed > max) {
         fail(fillIn(kNumberRange, format("%.*g", DBL_DIG, min), format("%.*g", DBL_DIG, max)));
         return;

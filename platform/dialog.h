@@ -178,7 +178,7 @@ public:
 private:
     void fail(const std::string& message);
     bool parseInt(int id, int& value);
-    bool parseReal(int id, double& value);
+    bool parseReal(int id, double& value, double largest);
 
     Dialog& dialog_;
     bool saving_;

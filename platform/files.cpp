@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstdarg>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -106,11 +110,35 @@ bool mayReplace(const std::string& path, std::optional<mode_t>& oldMode) {
     return true;
 }
 
+// Where the file's own name begins in a path of this system, whose names may hold a '\\'.
+std::size_t systemNameStart(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// The name of the temporary file that process `process` uses for the `counter`th new content of the file `name`:
+// "<name>.tmp<process>-<counter>". A name too long for that keeps as many whole characters of its start as fit and
+// gets "~" and a hash of the whole name in place of the rest, so that the temporary name is a valid one and still
+// belongs to this one file.
+std::string temporaryNameFor(std::string_view name, unsigned long long process, unsigned long long counter) {
+    const std::string suffix = ".tmp" + std::to_string(process) + "-" + std::to_string(counter);
+    if (name.size() + suffix.size() <= NAME_MAX) return std::string(name) + suffix;
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char mark[16];
+    std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(hash));
+    std::size_t kept = NAME_MAX - suffix.size() - std::strlen(mark);
+    while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xc0) == 0x80) --kept; // not inside a character
+    return std::string(name.substr(0, kept)) + mark + suffix;
+}
+
 // Makes a new empty file beside `path` to hold its next content; -1 with errno set when that fails.
 int createTemporaryBeside(const std::string& path, std::string& temporary) {
     static std::atomic<unsigned> counter{0};
+    const std::string folder = path.substr(0, systemNameStart(path));
+    const std::string name = path.substr(folder.size());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temporary = folder + temporaryNameFor(name, static_cast<unsigned long long>(::getpid()), counter++);
         const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -127,22 +155,25 @@ bool moveIntoPlace(int fd, const std::string& temporary, const std::string& path
     return ::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
-// The process id in a temporary file's name "<name>.tmp<process>-<n>", or none when the name is not one.
+// The process id in a temporary file's name made for the file `name` (see temporaryNameFor), or none when the
+// name is not one.
 std::optional<pid_t> temporaryFileProcess(std::string_view candidate, std::string_view name) {
-    const std::string prefix = std::string(name) + ".tmp";
-    if (candidate.size() <= prefix.size() || candidate.substr(0, prefix.size()) != prefix) return std::nullopt;
-    std::string_view rest = candidate.substr(prefix.size());
+    const std::size_t tmp = candidate.rfind(".tmp");
+    if (tmp == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = candidate.substr(tmp + 4);
     const std::size_t dash = rest.find('-');
-    const std::string_view process = rest.substr(0, dash);
-    const std::string_view counter = dash == std::string_view::npos ? std::string_view() : rest.substr(dash + 1);
-    auto digits = [](std::string_view text) {
-        return !text.empty() && text.size() <= 10 &&
-               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (dash == std::string_view::npos) return std::nullopt;
+    unsigned long long process = 0;
+    unsigned long long counter = 0;
+    auto number = [](std::string_view text, unsigned long long& value) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return error == std::errc() && end == text.data() + text.size();
     };
-    if (!digits(process) || !digits(counter)) return std::nullopt;
-    const long long id = std::stoll(std::string(process));
-    if (id <= 0 || id > 0x7fffffffLL) return std::nullopt;
-    return static_cast<pid_t>(id);
+    if (!number(rest.substr(0, dash), process) || !number(rest.substr(dash + 1), counter)) return std::nullopt;
+    if (process == 0 || process > 0x7fffffffULL) return std::nullopt;
+    // Only the name this file's writer gives (no leading zeros, no other file's start) counts.
+    if (temporaryNameFor(name, process, counter) != candidate) return std::nullopt;
+    return static_cast<pid_t>(process);
 }
 
 bool processRuns(pid_t process) { return ::kill(process, 0) == 0 || errno == EPERM; }
@@ -150,11 +181,12 @@ bool processRuns(pid_t process) { return ::kill(process, 0) == 0 || errno == EPE
 } // namespace
 
 void removeStaleTemporaryFiles(const std::string& path) {
-    const std::string name = fileNameOf(path);
+    const std::size_t nameStart = systemNameStart(path);
+    const std::string name = path.substr(nameStart);
     if (name.empty()) return;
     // A bare name lies in the current folder. (The folder is not assigned a one-character literal: GCC 12 warns
     // falsely of overlapping copies there at -O3.)
-    const std::string inFolder = folderOf(path);
+    const std::string inFolder = path.substr(0, nameStart);
     const std::filesystem::path folder =
         inFolder.empty() ? std::filesystem::path(".") : std::filesystem::path(inFolder);
     std::error_code ec;

@@ -20,7 +20,8 @@ std::optional<std::string> readWholeFile(const std::string& path);
 // temporary file goes, the old file stays exactly as it was, and `error` (when given) names the cause.
 bool writeWholeFile(const std::string& path, std::string_view data, std::string* error = nullptr);
 
-// Removes the temporary files "<name>.tmp<process>-<n>" that writeWholeFile made beside `path` and that a stopped
+// Removes the temporary files "<name>.tmp<process>-<n>" (for a name too long for that, its start, "~" and a hash of
+// the name in place of "<name>") that writeWholeFile made beside `path` and that a stopped
 // program left behind: those whose writing process no longer runs (or is this one, which writes one file at a
 // time). A temporary file of a program that still runs stays. Cheap only in small folders, such as settings ones.
 void removeStaleTemporaryFiles(const std::string& path);

@@ -24,8 +24,10 @@ int Host::messageBox(const std::string& text, const std::string& caption, Button
 std::vector<std::string> Host::fileDialog(const FileDialogRequest& request) {
     std::vector<std::string> chosen = showFileDialog(request);
     if (!chosen.empty()) {
-        std::string folder = folderOf(chosen.front());
-        if (!folder.empty()) setCurrentFolder(folder);
+        // The dialog gives a path of this system, where only '/' parts folders: a '\\' belongs to the name.
+        const std::string& path = chosen.front();
+        const std::size_t slash = path.rfind('/');
+        if (slash != std::string::npos) setCurrentFolder(path.substr(0, slash + 1));
     }
     return chosen;
 }

@@ -93,6 +93,7 @@ struct PictureModel {
     std::int32_t m_nDarkHeight;
     std::int32_t m_nFlatHeight;
     std::int32_t m_nDarkWidth;
+    std::int32_t m_nDarkDepth; // CalibrationDepth of the stored darks
     std::int32_t m_nFlatWidth;
     std::int32_t m_nBitpix;
     std::int32_t m_nMeanValue;

@@ -26,6 +26,10 @@ struct CalibrationKind {
 };
 CalibrationKind CalibrationKindOfPath(std::string_view path);
 
+// The range of values a picture of this many bits per pixel holds, as a dark knows it: 8 for 8-bit and 24 for
+// 24-bit BMP and JPEG pictures, 16 for the FITS, PGM and RAW pictures of up to 65535 a sample.
+int CalibrationDepth(int bitsPerPixel);
+
 // Adds plane 0 as the n-th picture into a running-mean frame: frame x (n - 1) / n + plane / n.
 void AverageIntoFrame(std::int32_t* frame, const std::int32_t* plane0, int width, int height, int n);
 

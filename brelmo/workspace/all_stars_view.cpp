@@ -43,6 +43,14 @@ bool WriteEvaluationFile(platform::Host& host, const std::string& path, const st
 } // namespace
 
 void CBrelmoView::EvaluateSeries(int a) {
+    // Without master stars there is nothing to evaluate: a file of the heading only would look like a result.
+    if (m_nMasterStars <= 0) {
+        host().messageBox("Keine Sterne im Masterbild.\nZuerst ein Bild als Masterbild wählen ('This is "
+                          "Master Picture') oder 'All Pictures > Mesure all stars all pictures' ausführen.",
+                          "Keine Auswertung:");
+        m_nEvaluatedStars = 0; // the stars of an earlier evaluation are no longer in the master list
+        return;
+    }
     int last = std::max(m_nAllStarsPicture, 0);
     if (last >= kScatterLastPicture + 2) {
         host().messageBox("Anzahl Bilder > 199\nAnzBilder ==> 198", "Warnung");

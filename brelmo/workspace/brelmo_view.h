@@ -96,6 +96,7 @@ public:
     void OnKeyDown(unsigned key);
     void OnChar(unsigned character);
     void OnLButtonDown(platform::Point client);
+    bool IsFitsPicture() const;
     void OnRButtonDown(platform::Point client);
     void OnMouseMove();
     // The picture pixel under a client point.
@@ -438,6 +439,8 @@ public:
     // The picture of the last row this window wrote into the result file; a series taken up again goes on
     // behind it.
     std::string m_strLastRowPicture;
+    // The pictures with a row in the result file's last block, as this window wrote them: none gets a second.
+    std::vector<std::string> m_vBlockPictures;
     // The result file's last block never got its first row: its header goes with the next row written.
     std::int32_t m_bResultHeaderPending;
     // The series' row text, kept so that rows are composed without allocating.
@@ -464,7 +467,7 @@ private:
     void TakeSeriesSettings(std::string_view text, bool running);
     void SetNewSeriesSettings(bool running);
     bool AskSeriesSettings(Bildserie& dialog, const std::string& picture, const std::string& newFileStem,
-                           bool resumedList, bool running);
+                           bool resumedList, bool running, bool shownAgain);
     bool TakeStarsToSave(brelmo::SettingsStarsToSave& save);
     void AddStarsAutomatically();
     bool SaveSeriesSettings(brelmo::SettingsStarsToSave& save);

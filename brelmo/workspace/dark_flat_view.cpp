@@ -20,6 +20,7 @@ void CBrelmoView::DarkFlatCorrection() {
     const CalibrationKind kind = CalibrationKindOfPath(path);
     const PixelPlanes planes = PlanesRef();
     const int width = planes.width, height = planes.height;
+    const int depth = CalibrationDepth(m_nBitsPerPixel);
 
     if (kind.dark && kind.flat) host().messageBox("dark && flat gefunden", "FEHLER in Datei oder Verzeichnisnamen:");
     if (kind.dark && m_bColour == 1) {
@@ -35,8 +36,14 @@ void CBrelmoView::DarkFlatCorrection() {
                 "Dark-Field");
             m_nDarks = 0;
         }
+        if (m_nDarks > 0 && depth != m_nDarkDepth) {
+            host().messageBox("Dark hat eine andere Bittiefe als die gespeicherten Darks\nDark-Field wird neu begonnen",
+                              "Dark-Field");
+            m_nDarks = 0;
+        }
         m_nDarkWidth = width;
         m_nDarkHeight = height;
+        m_nDarkDepth = depth;
         ++m_nDarks;
         AverageIntoFrame(&m_anDark[0][0], planes.plane0, width, height, m_nDarks);
         // Over the cells that hold the picture: a FITS picture leaves row 0 (or its last row) empty.
@@ -63,6 +70,13 @@ void CBrelmoView::DarkFlatCorrection() {
         if (height != m_nDarkHeight || width != m_nDarkWidth) {
             host().messageBox("dark und aktuelle Datei haben nicht das gleiche Bildgröße", "Abbruch dark-Field");
             m_nDarks = 0;
+        } else if (depth != m_nDarkDepth) {
+            // Its pixels would all lie below a dark of another range (or far above it): the picture stays as read,
+            // and the darks stay for the pictures they belong to.
+            host().messageBox(platform::format("Dark (%i Bit) und aktuelle Datei (%i Bit) haben nicht die gleiche "
+                                               "Bittiefe\nDas Bild wird nicht dark-korrigiert",
+                                               m_nDarkDepth, depth),
+                              "Abbruch dark-Field");
         } else {
             if (ApplyDarkFrame(planes, &m_anDark[0][0], m_nDarkMin) > 1000000) {
                 host().messageBox("dark-File ist heller als Bild\nAnzdark wird auf 0 gesetzt", "dark unwirksam");

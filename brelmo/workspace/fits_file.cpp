@@ -17,14 +17,18 @@ int CBrelmoView::ReadFitsFile(int a, int b, int c, int d) {
     TouchRows(read.rowsWritten);
     if (read.result != 0) return read.result;
 
+    // A picture read into the bitmap of the one before keeps it only where it fits: the bitmap of an 8-bit BMP,
+    // or one of another size, would show (and save) the picture grey or cut.
+    const bool bitmapFits =
+        m_dibDisplay.BitCount() == 24 && m_dibDisplay.GetSize() == platform::Size{m_nWidth, m_nHeight};
     if (earlierFits && d == 0) {
-        if (c == 1) CreateDisplayBitmap(m_nHeight, m_nWidth);
+        if (c == 1 || !bitmapFits) CreateDisplayBitmap(m_nHeight, m_nWidth);
         m_nStackCount = 0;
     } else if (earlierFits) {
         m_bStackClick = 1;
         ++m_nStackCount;
     } else {
-        if (c == 1) CreateDisplayBitmap(m_nHeight, m_nWidth);
+        if (c == 1 || !bitmapFits) CreateDisplayBitmap(m_nHeight, m_nWidth);
         ++m_nStackCount;
     }
 

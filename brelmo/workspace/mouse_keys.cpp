@@ -75,6 +75,10 @@ void CBrelmoView::OnMouseMove() {
     if (m_nProfileMode != 0) setCursor(platform::CursorShape::ProfilePoint);
 }
 
+// The picture shown was read from a FITS file (or is the sum of FITS pictures); m_bColourRedraw only tells that
+// one was read in this window at some time.
+bool CBrelmoView::IsFitsPicture() const { return m_nBitpix == 16 || m_nBitpix == 32 || m_nBitpix == -32; }
+
 void CBrelmoView::OnLButtonDown(Point client) {
     if (m_bStopOnInput == 1) {
         m_bStopOnInput = 0;
@@ -92,7 +96,7 @@ void CBrelmoView::OnLButtonDown(Point client) {
             Lupe lupe;
             lupe.m_strTitle = coordinates;
             lupe.m_bColour = m_bColour;
-            lupe.m_bFit = m_bColourRedraw;
+            lupe.m_bFit = IsFitsPicture() ? 1 : 0;
             for (int r = 0; r < 20; ++r) {
                 for (int c = 0; c < 20; ++c) {
                     const int px = x - 10 + c, py = y - 10 + r, i = r * 20 + c;
@@ -294,7 +298,7 @@ void CBrelmoView::OnRButtonDown(Point client) {
                 const bool in = px >= 0 && py >= 0 && px < m_nWidth && py < m_nHeight;
                 const std::int32_t v = in ? m_anPix[py][px] : 0;
                 stern.m_anPatch[r][c] =
-                    m_bColourRedraw == 1 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v) / 256u) : v;
+                    IsFitsPicture() ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v) / 256u) : v;
             }
         }
         if (host().runModal(stern) != platform::IDOK) return;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "brelmo/picture/fits_reader.h"
 #include "brelmo/picture/jpeg_bmp.h"
 #include "brelmo/picture/picture_reading.h"
 #include "brelmo/picture/sum_fits.h"
@@ -118,12 +119,18 @@ void CBrelmoView::OnFileOpenDarkFlat() {
         host().messageBox("FIT-Datei nicht lesbar oder Auswahl nicht erfolgt");
         return;
     }
+    // A refused file leaves the picture in the planes, which keeps its own name (Save writes to it).
+    std::string shown = m_szFileName;
     bool loaded = false;
     for (const std::string& path : paths) {
         copyText(m_szFileName, sizeof m_szFileName, path);
         copyText(m_szDarkFolder, sizeof m_szDarkFolder, platform::folderOf(path));
-        loaded = ReadFitsFile(0, 1, 1, 0) == 0 || loaded;
+        if (ReadFitsFile(0, 1, 1, 0) == 0) {
+            loaded = true;
+            shown = path;
+        }
     }
+    copyText(m_szFileName, sizeof m_szFileName, shown);
     if (!loaded) return;
     if (m_bAreaIsPicture == 1) {
         m_rcArea[0] = 0;
@@ -143,12 +150,17 @@ void CBrelmoView::OnFileOpenFitList() {
         return;
     }
     m_strDefaultPath = platform::folderOf(paths[0]);
+    std::string shown = m_szFileName;
     bool loaded = false;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         copyText(m_szFileName, sizeof m_szFileName, paths[i]);
         // Later files of the list reuse the display bitmap of the first.
-        loaded = ReadFitsFile(0, 1, i == 0 ? 1 : 0, 0) == 0 || loaded;
+        if (ReadFitsFile(0, 1, i == 0 ? 1 : 0, 0) == 0) {
+            loaded = true;
+            shown = paths[i];
+        }
     }
+    copyText(m_szFileName, sizeof m_szFileName, shown);
     if (loaded) m_bPictureLoaded = 1;
     invalidate();
 }
@@ -416,9 +428,16 @@ void CBrelmoView::OnTestPattern() {
             a = static_cast<int>(a * 2.5);
         }
     }
-    for (int y : {100, 400, 700})
-        for (int x : {100, 400, 700}) m_anPix[y][x] = 1750;
     m_anPixR[100][100] = m_anPixG[100][100] = 250;
+    // The nine bright points are as bright as a colour pixel's blue can be, over their own red and green: a plane 0
+    // beyond red + green + 255 is no colour picture, and it was saved clipped and measured as it never showed.
+    for (int y : {100, 400, 700})
+        for (int x : {100, 400, 700})
+            m_anPix[y][x] = std::clamp(m_anPixR[y][x], 0, 255) + std::clamp(m_anPixG[y][x], 0, 255) + 255;
+    // Shown as its bytes are, as a BMP is, whatever display gain and offset the picture before had.
+    m_fContrast = 1.0f;
+    m_nBrightness = 0;
+    m_nMeanValue = FitsMeanValue(&m_anPix[0][0], kPlaneColumns, width, height);
     RenderColourBitmap();
 }
 

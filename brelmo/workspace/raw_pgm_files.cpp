@@ -237,9 +237,12 @@ bool CBrelmoView::OpenRawFile(const std::string& path) {
     return true;
 }
 
+// Inverts the picture it opens; whether later RAW and PGM pictures are inverted stays the Settings dialog's switch.
 void CBrelmoView::OnFileOpenRawNegative() {
+    const std::int32_t invertSwitch = m_bInvertRaw;
     m_bInvertRaw = 1;
     OnFileOpenRaw();
+    m_bInvertRaw = invertSwitch;
 }
 
 } // namespace brelmo

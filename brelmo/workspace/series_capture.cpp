@@ -119,6 +119,7 @@ bool CBrelmoView::PrepareCapture(CaptureRun& run) {
         if (name != m_szResultFile) {
             // What the window knows of its result file's last block belongs to the old file.
             m_strLastRowPicture.clear();
+            m_vBlockPictures.clear();
             m_bResultHeaderPending = 0;
         }
         copyText(m_szResultFile, sizeof m_szResultFile, name);
@@ -199,6 +200,7 @@ bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
     // block of the last capture never got its first row.
     if (!m_bContinue || m_bResultHeaderPending || !run.result.hasText()) {
         if (!m_bContinue || !run.result.hasText()) m_strLastRowPicture.clear();
+        m_vBlockPictures.clear();
         brelmo::ResultBlock block;
         block.exposure = m_szExposure;
         block.temperature = m_szCcdTemp;
@@ -413,6 +415,14 @@ void CBrelmoView::AskAboutSeriesPicture(CaptureRun& run) {
 // The accepted picture's row; its positions and nets become those the next picture is compared with. A row
 // that cannot be written stops the series at this picture, which a continued series measures again.
 void CBrelmoView::WriteSeriesRow(CaptureRun& run) {
+    // A series taken up before its last row measures pictures that have their row already: each picture is
+    // one point of the curve, so it is not written again.
+    if (std::find(m_vBlockPictures.begin(), m_vBlockPictures.end(), run.load.path) != m_vBlockPictures.end()) {
+        host().setStatusText("Bild hat schon eine Zeile in der Ergebnisdatei, nicht noch einmal geschrieben: " +
+                             run.load.path);
+        SaveSelStars(run.stars);
+        return;
+    }
     brelmo::ComposeResultRow(m_strRow, TrimmedDate(m_szPictureDate), m_vRowStars, run.colourRows, m_aSelStars[0].fPeak,
                              run.load.path);
     if (!run.result.WriteRow(m_strRow)) {
@@ -424,6 +434,7 @@ void CBrelmoView::WriteSeriesRow(CaptureRun& run) {
         return;
     }
     m_strLastRowPicture = run.load.path;
+    m_vBlockPictures.push_back(run.load.path);
     SaveSelStars(run.stars);
     if (m_nSeriesCount > 0 && m_bWriteStarList) WriteStarListFile(1);
 }

@@ -11,7 +11,8 @@ namespace {
 constexpr int kLabel = -1;
 
 // The sky position typed as "h m d": up to three numbers, a decimal comma read as a point; false when
-// anything else stands in the text. Values not given are 0.
+// anything else stands in the text or the position lies outside the sky (hours 0..23, minutes 0..60, a
+// declination from pole to pole). Values not given are 0.
 bool ScanRaDe(std::string text, int& hours, float& minutes, float& degrees) {
     for (char& c : text)
         if (c == ',') c = '.';
@@ -19,7 +20,8 @@ bool ScanRaDe(std::string text, int& hours, float& minutes, float& degrees) {
     minutes = degrees = 0;
     std::string_view in = text;
     if (platform::scanInt(in, hours) && platform::scanFloat(in, minutes)) platform::scanFloat(in, degrees);
-    return platform::trim(in).empty();
+    return platform::trim(in).empty() && hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 60 && degrees >= -90 &&
+           degrees <= 90;
 }
 
 ControlTemplate Label(int x, int y, int w, int h, const char* text) {
@@ -272,7 +274,7 @@ void Bildserie::exchange(DataExchange& dx) {
     dx.number(kS, s.m_nS, 2, 700);
     dx.number(kU, s.m_nU, 3, 100);
     dx.number(kRpos, s.m_nRpos);
-    dx.number(kAlign, s.m_nAlignDist);
+    dx.number(kAlign, s.m_nAlignDist, 0, 100);
     dx.check(kNorth, s.m_anSides[0]);
     dx.check(kSouth, s.m_anSides[1]);
     dx.check(kEast, s.m_anSides[2]);

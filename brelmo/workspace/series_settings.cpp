@@ -161,7 +161,7 @@ void CBrelmoView::SetNewSeriesSettings(bool running) {
 // Shows the settings in Bildserie; false when it is cancelled. The dialog edits a copy of the settings,
 // taken over on OK, and the names and magnitudes of the variable and comparison stars 2 to 5.
 bool CBrelmoView::AskSeriesSettings(Bildserie& dialog, const std::string& picture, const std::string& newFileStem,
-                                    bool resumedList, bool running) {
+                                    bool resumedList, bool running, bool shownAgain) {
     if (!running && std::string(m_aSelStars[0].szName).find("Stern") != std::string::npos)
         copyText(m_aSelStars[0].szName, sizeof m_aSelStars[0].szName, newFileStem);
     SeriesSettings& settings = dialog.m_settings;
@@ -170,7 +170,8 @@ bool CBrelmoView::AskSeriesSettings(Bildserie& dialog, const std::string& pictur
     settings.m_bNewResultFile = settings.m_bContinue ? 0 : 1;
     settings.m_nSeriesCount = std::min(m_nSeriesCount, 198);
     settings.m_bWriteStarList = 0;
-    dialog.m_strSearch = brelmo::ListSearchPreset(m_szFileTitle);
+    // Shown again after "EDIT settings" or "Open starFiles": the search string typed before stays.
+    dialog.m_strSearch = shownAgain ? m_strListSearch : brelmo::ListSearchPreset(m_szFileTitle);
     dialog.m_nClicked = m_nSelStarsClicked;
     dialog.m_nCaptured = m_nStarLines;
     const int rows[5] = {0, 2, 3, 4, 5};
@@ -356,7 +357,7 @@ int CBrelmoView::ReadSeriesSettings(bool buildList) {
     }
 
     Bildserie dialog;
-    if (!AskSeriesSettings(dialog, picture, newFileStem, resumedList, running)) return -1;
+    if (!AskSeriesSettings(dialog, picture, newFileStem, resumedList, running, !buildList)) return -1;
     if (resumedList && !m_bContinue && !running) {
         // "continue series" cleared: a new series, which never runs the stopped list.
         m_pListFile.CloseList();

@@ -213,6 +213,24 @@ void CBrelmoView::GiveStarsTheirData(const StarsBefore& before) {
         if (k >= 0 && k == before.p1 && before.p1 > 0 && p > 0) m_nP1Star = p;
         if (k >= 0 && k == before.p2 && before.p2 > 0 && p > 0) m_nP2Star = p;
     }
+    // A reference whose star is not found again, or is now star 0 (0 means "no reference"), is given up, and
+    // the user is told so that the sky positions are not computed from a reference that is gone.
+    const int atZero = n > 0 ? match[0] : -1;
+    const struct {
+        int was, now;
+        const char* name;
+    } references[] = {{before.p1, m_nP1Star, "P1"}, {before.p2, m_nP2Star, "P2"}};
+    for (const auto& reference : references) {
+        if (reference.was <= 0 || reference.now > 0) continue;
+        const bool isStarZero = atZero == reference.was;
+        if (isStarZero) m_abStarFlags[0] &= static_cast<std::uint8_t>(~kFlagPositionRef);
+        host().messageBox(format("Der Positions-Referenzstern %s ist nach der neuen Suche %s.\nBitte %s im "
+                                 "Sterndialog neu wählen.",
+                                 reference.name,
+                                 isStarZero ? "Stern 0 und kann nicht Referenz sein" : "nicht mehr gefunden",
+                                 reference.name),
+                          "Referenzstern verloren");
+    }
 }
 
 void CBrelmoView::MeasureStars(int count) {

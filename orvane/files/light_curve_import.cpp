@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "orvane/files/magnitude.h"
+#include "orvane/files/survey_model.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -135,6 +137,16 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     v.m_bDayAveraged = 0;    // night means were made of the curve before
     v.m_strDataFile[0] = path;
     platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, path);
+    ForgetCurveBefore(v);
+}
+
+void ForgetCurveBefore(LightCurveModel& v) {
+    for (int k = 1; k < kMaxStars; ++k) {
+        v.m_fCompMagV[k] = v.m_fCompMagB[k] = v.m_fCompMagR[k] = 0; // no catalogue value: as in a new window
+        platform::copyText(v.m_szStarNames[k], kStarNameSize, "-");
+    }
+    if (std::strcmp(v.m_szFilter, "RGB") == 0) platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "na");
+    ForgetSurveySource(v);
 }
 
 void ShowWindowTitle(platform::Host& host, platform::MainFrame* mainWnd, const std::string& title) {

@@ -81,8 +81,13 @@ ResultNotice StarListNotice(int fileStars, int curveStars);
 // that no later calculation derives its JD from a date an earlier file left at that index.
 void StoreImportedPoints(LightCurveModel& v, int first, const std::vector<ImportedPoint>& points, int dataSet);
 
-// Starts a fresh curve that the file at `path` fills as data set 0.
+// Starts a fresh curve that the file at `path` fills as data set 0; it forgets the curve before (below).
 void StartFreshCurve(LightCurveModel& v, const std::string& path);
+
+// What the curve before leaves that a reader of another curve may not set itself: the comparison stars' names
+// and catalogue magnitudes (the magnitude calculation would take them as this curve's), the filter "RGB" of a
+// colour transformation (which a one-colour curve is not), and the survey source and coordinates.
+void ForgetCurveBefore(LightCurveModel& v);
 
 // The title on the window's main frame, or on the host's main window when there is none.
 void ShowWindowTitle(platform::Host& host, platform::MainFrame* mainWnd, const std::string& title);

@@ -65,10 +65,17 @@ LcdbParse ParseLcdbFile(std::string_view text, int room) {
 
 std::vector<OCEntry> OwnLcdbTimings(const LightCurveModel& m, int listCount) {
     std::vector<OCEntry> own;
-    if (listCount == 0 && IsTimingAbove(m.m_dJDMaximumHel, 2400000)) own.push_back({m.m_dJDMaximumHel, "MAXp", ""});
-    if (listCount + static_cast<int>(own.size()) <= 1 && IsTimingAbove(m.m_dJDMinimumHel, 2400000))
-        own.push_back({m.m_dJDMinimumHel, "MINp", ""});
+    const double maximum = ReportedMaximumHel(m), minimum = ReportedMinimumHel(m);
+    if (listCount == 0 && IsTimingAbove(maximum, 2400000)) own.push_back({maximum, "MAXp", ""});
+    if (listCount + static_cast<int>(own.size()) <= 1 && IsTimingAbove(minimum, 2400000))
+        own.push_back({minimum, "MINp", ""});
     return own;
+}
+
+double ReportedMaximumHel(const LightCurveModel& m) { return m.m_nExtremaMax > 0 ? m.m_dJDMaximumHel : 0; }
+
+double ReportedMinimumHel(const LightCurveModel& m) {
+    return m.m_nExtremaMin == 1 || m.m_nExtremaMin == 2 ? m.m_dJDMinimumHel : 0;
 }
 
 std::string LcdbFolder(const std::string& programDir) { return programDir + "MINIMA_LcDB/"; }

@@ -27,8 +27,14 @@ struct LcdbParse : OCListParse {
 LcdbParse ParseLcdbFile(std::string_view text, int room = kMaxOCEntries);
 
 // The user's current timings that the database reader puts in front: the maximum ("MAXp") into an empty list,
-// the minimum ("MINp") into a list of at most one entry, each only when it is a time above 2400000.
+// the minimum ("MINp") into a list of at most one entry, each only when it is a time above 2400000 of a kind the
+// settings report.
 std::vector<OCEntry> OwnLcdbTimings(const LightCurveModel& m, int listCount);
+
+// The heliocentric time of the timed maximum (minimum) when the settings report that kind, else 0: a timing of
+// the other kind, made along the way, is no result of the user's.
+double ReportedMaximumHel(const LightCurveModel& m);
+double ReportedMinimumHel(const LightCurveModel& m);
 
 // The database's folder in the program folder, and a star's file there by name or by its GCVS number.
 std::string LcdbFolder(const std::string& programDir);

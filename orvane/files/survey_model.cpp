@@ -35,11 +35,27 @@ void ShowSurveyNotices(platform::Host& host, const std::vector<SurveyNotice>& no
     for (const SurveyNotice& notice : notices) host.messageBox(notice.text, notice.caption);
 }
 
+namespace {
+
+void ClearSurveyMarks(LightCurveModel& v) {
+    v.m_bSrcCss = v.m_bSrcNsvs = v.m_bSrcSwasp = v.m_bSrcKepler = v.m_bSrcOgle = 0;
+    v.m_nSrcKws = v.m_bSrcTarot = v.m_bSrcLinear = v.m_nSrcMacho = 0;
+    // The coordinates of an ASAS star are searched in the GCVS as those of the curve loaded.
+    v.m_szSurveyId1[0] = v.m_szSurveyId2[0] = '\0';
+}
+
+} // namespace
+
+void ForgetSurveySource(LightCurveModel& v) {
+    v.m_bNoCompStrip = 0;
+    v.m_nAsasCurves = 0;
+    ClearSurveyMarks(v);
+}
+
 void SetSurveySource(LightCurveModel& v, SurveySource source) {
     v.m_bNoCompStrip = 1;
     if (source != SurveySource::Asas) v.m_nAsasCurves = 0;
-    v.m_bSrcCss = v.m_bSrcNsvs = v.m_bSrcSwasp = v.m_bSrcKepler = v.m_bSrcOgle = 0;
-    v.m_nSrcKws = v.m_bSrcTarot = v.m_bSrcLinear = v.m_nSrcMacho = 0;
+    ClearSurveyMarks(v);
     switch (source) {
         case SurveySource::Asas: break; // the ASAS reader keeps its own state
         case SurveySource::Css: v.m_bSrcCss = 1; break;

@@ -34,8 +34,13 @@ struct SurveyHeaderTexts {
 std::optional<std::string> ChooseSurveyFile(platform::Host& host, const char* initialName);
 void ShowSurveyNotices(platform::Host& host, const std::vector<SurveyNotice>& notices);
 
-// Source flags: the comparison strip off, every survey flag cleared, then the reader's own.
+// Source flags: the comparison strip off, every survey flag cleared, then the reader's own. The ASAS coordinate
+// texts are emptied; the ASAS reader fills them again.
 void SetSurveySource(LightCurveModel& v, SurveySource source);
+
+// Own measurements after a survey curve: the comparison strip on, every survey flag cleared and the survey
+// coordinate texts emptied, so that no survey credit, source tag or coordinate search belongs to them.
+void ForgetSurveySource(LightCurveModel& v);
 
 // How a read curve goes into the model.
 struct SurveyCurve {

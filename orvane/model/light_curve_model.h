@@ -21,7 +21,9 @@ constexpr int kMaxOCEntries = 50000; // O-C entries
 constexpr int kMaxResiduals = 50000; // residuals of one search
 constexpr int kFoundSlots = 1000;    // slots of a finder list; entries 1 .. 998 are filled
 constexpr int kPathSize = 4096;      // characters of a whole path, the end mark included
-constexpr int kZoomLevels = 20;      // entries of the zoom history
+// The BAV picture name before a MiniMax report has formed one: too short to be taken as formed.
+constexpr const char* kUnformedPngName = "STB_SN_JD_KZ.png";
+constexpr int kZoomLevels = 20; // entries of the zoom history
 
 // What a reader or the magnitude calculation stores for a magnitude that is not there.
 constexpr float kNoMagnitude = 33.333f;
@@ -393,8 +395,12 @@ struct LightCurveModel {
         m_nZoomLevel = 0;
         m_bCutOutMode = 0;
     }
-    // Empties both finder lists; a reader that starts a fresh curve calls it.
-    void ClearFoundExtrema() { m_nMinFound = m_nMaxFound = m_nMinShown = m_nMaxShown = 0; }
+    // Empties both finder lists and forgets the picture name the MiniMax report formed of the timing, so that a
+    // screen picture of the next curve is not named after this one; a reader that starts a fresh curve calls it.
+    void ClearFoundExtrema() {
+        m_nMinFound = m_nMaxFound = m_nMinShown = m_nMaxShown = 0;
+        std::snprintf(m_szPngName, sizeof m_szPngName, "%s", kUnformedPngName);
+    }
     // Drops the Fourier fit of the curve before (coefficients, mean error, shift, origin) and hides its curve; the
     // order and the base period stay as settings. A reader that starts a fresh curve calls it.
     void ClearFourierFit() {

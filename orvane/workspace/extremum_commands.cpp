@@ -83,6 +83,19 @@ std::string RefusalOfFittedTime(const CPeriodView& v, Kind kind, double t) {
     return {};
 }
 
+// Whether t is the time of the first or the last switched-on point of the shown interval.
+bool AtEdgeOfShownPoints(const CPeriodView& v, double t) {
+    double first = 0, last = 0;
+    const int n = std::clamp(v.m_nPoints, 0, kMaxPoints);
+    for (int i = 0; i < n; ++i) {
+        const double jd = v.m_dJD[i];
+        if (!(jd > 0) || jd < v.m_dJDmin || jd > v.m_dJDmax) continue;
+        if (first == 0 || jd < first) first = jd;
+        if (jd > last) last = jd;
+    }
+    return first != 0 && (t == first || t == last);
+}
+
 // Who times: a command of the menu or the toolbar; the error estimate, which needs the curve's extreme values
 // and times them as the commands do, but passes over a time away from the points without a word (the opposite
 // extreme of a cut-out around one extremum lies at its edge); or the finders' walk, which asks for no
@@ -101,6 +114,11 @@ std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, Caller caller = Cal
             timed.reset();
         }
     }
+    // The estimate takes the extreme values of the shown points; one at the first or the last of them is where the
+    // cut-out ends, not an extremum of the curve, and is no timing.
+    if (timed && timed->method != Method::Fourier && caller == Caller::Estimate &&
+        AtEdgeOfShownPoints(v, timed->found.time))
+        timed.reset();
     if (timed) {
         const bool heliocentric = caller != Caller::Finder;
         const bool maximum = kind == Kind::Maximum;
@@ -320,16 +338,20 @@ void RunFinder(CPeriodView& v, const FinderKind& finder) {
     } else {
         // Each extremum asks for several repaints; the window shows a few of them a second. Nobody draws the
         // derivatives of the cut-outs' fits: their scale is computed once, for the last fit.
+        // The cut-outs of the walk are its own: the elements the user has stay as they were.
         struct WalkState {
-            explicit WalkState(CPeriodView& view) : v(view) {
+            explicit WalkState(CPeriodView& view) : v(view), period(view.m_dPeriod), epoch(view.m_dEpoch) {
                 v.holdRepaints(true);
                 v.DeferDerivativeMaxima(true);
             }
             ~WalkState() {
+                v.m_dPeriod = period;
+                v.m_dEpoch = epoch;
                 v.DeferDerivativeMaxima(false);
                 v.holdRepaints(false);
             }
             CPeriodView& v;
+            double period, epoch;
         } walk(v);
         auto lastRepaint = std::chrono::steady_clock::now();
         for (int i = 5; i <= n - 6 && v.m_bStopSearch == 0 && count < kLastEntry; ++i) {

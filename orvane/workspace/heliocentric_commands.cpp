@@ -1,5 +1,6 @@
 // Heliocentric times of the loaded light curve: the timed maximum and minimum, and every point at once.
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -88,6 +89,18 @@ void CPeriodView::OnAllJDToJDhel() {
     m_dJDmin = HeliocentricJD(m_dJDmin);
     // A fitted Fourier series moves with its points.
     if (m_dFourierOrigin != 0) m_dFourierOrigin = HeliocentricJD(m_dFourierOrigin);
+    // So do the extrema the finders found on them: the lists hold the curve's own times.
+    const auto convertList = [this](double* times, int found) {
+        for (int k = 1; k <= std::min(found, kFoundSlots - 1); ++k)
+            if (times[k] > 0) times[k] = HeliocentricJD(times[k]);
+    };
+    convertList(m_dFoundMinJD, m_nMinFound);
+    convertList(m_dFoundMaxJD, m_nMaxFound);
+    // And the bounds of the cut-outs made before: Esc goes back to the same part of the converted curve.
+    for (int level = 1; level <= std::min(m_nZoomLevel, kZoomLevels - 1); ++level) {
+        m_dZoomJDmin[level] = HeliocentricJD(m_dZoomJDmin[level]);
+        m_dZoomJDmax[level] = HeliocentricJD(m_dZoomJDmax[level]);
+    }
     m_dEpoch = m_dJDmin;
     m_nHJD = 1;
     invalidate();

@@ -206,7 +206,8 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
     dc.textOut(x, 510, m_strStatusMark);
     if (m_nAsasCurve > 1) dc.textOut(x, 80, format("ASAS-Liku: %i", m_nAsasCurve));
     dc.textOut(x, 100, format("RA_DE= %ih %3.1fm %5.f°", m_nRAh, m_fRAmin, m_fDEdeg));
-    dc.textOut(x, 122, format("LK_mag=%5.2f - %5.2f", m_fPlotMagTop, m_fPlotMagBottom));
+    // An empty window has no curve whose plotted range could be told.
+    if (!empty) dc.textOut(x, 122, format("LK_mag=%5.2f - %5.2f", m_fPlotMagTop, m_fPlotMagBottom));
     if (m_dGcvsMax != 0) dc.textOut(x, 140, format("Katalog_mag=%5.2f - %5.2f", m_dGcvsMax, m_dGcvsMin));
     if (!empty) {
         dc.selectFont(kit.large);
@@ -253,7 +254,8 @@ void CPeriodView::DrawCompStarSummary(platform::Canvas& dc, const DrawingKit& ki
 
 // A timed maximum or minimum: its texts in several time zones, then its marker on the curve.
 void CPeriodView::DrawExtremumBlock(platform::Canvas& dc, const DrawingKit& kit, bool maximum) {
-    if (maximum ? m_nExtremaMax != 1 : m_nExtremaMin <= 0) return;
+    // Without points nothing can have been timed.
+    if (m_nPoints <= 0 || (maximum ? m_nExtremaMax != 1 : m_nExtremaMin <= 0)) return;
     const double jd = maximum ? m_dJDMaximum : m_dJDMinimum;
     const double hjd = maximum ? m_dJDMaximumHel : m_dJDMinimumHel;
     const float error = maximum ? m_fErrMax : m_fErrMin;

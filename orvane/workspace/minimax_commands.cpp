@@ -1,6 +1,7 @@
 // The BAV MiniMax report of the timed extremum or of the finders' lists: the checks with their messages, the
 // report file, the names of its pictures, the picture name on the clipboard, the screen picture and WordPad.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -101,7 +102,15 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
         if (m_nHJD == 0 && reportMin && m_dJDMinimum != 0 && m_dJDMinimumHel == 0)
             h.messageBox(noHeliocentric, "Warnung für das Minimum:");
         const char* stop = nullptr;
-        if (m_nHJD == 0) {
+        if (m_nHJD < 0) {
+            // Neither geocentric nor heliocentric: a time of these data fits in no field of the report.
+            if (reportMax)
+                stop = "Fehler beim Maximum\nDie Zeitbasis der Daten ist unbestimmt (JD oder HJD?): die Zeit kann "
+                       "weder als JD noch als HJD berichtet werden.";
+            else if (reportMin)
+                stop = "Fehler beim Minimum\nDie Zeitbasis der Daten ist unbestimmt (JD oder HJD?): die Zeit kann "
+                       "weder als JD noch als HJD berichtet werden.";
+        } else if (m_nHJD == 0) {
             if (reportMax && m_dJDMaximum == 0)
                 stop = "Fehler beim Maximum\nJD ist geo JDmaximum(geo) ist 0";
             else if (reportMin && m_dJDMinimum == 0)
@@ -234,8 +243,16 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
     common.focalLength = std::string(m_szFocalLength, strnlen(m_szFocalLength, sizeof m_szFocalLength));
     common.comment = comment;
     const std::string secondary = m_nExtremaMin == 2 ? "s" : minimax::kNotAvailable;
+    // A finder's list is reported while the window shows one of its entries; an extremum timed afterwards is
+    // reported by itself, as the time in the report's name says.
+    const auto showsListEntry = [](int found, int shown, const double* times, double jd, double hjd) {
+        if (found <= 0 || shown < 1 || shown > std::min(found, kFoundSlots - 1)) return false;
+        return times[shown] == jd || times[shown] == hjd;
+    };
+    const bool maxList = showsListEntry(m_nMaxFound, m_nMaxShown, m_dFoundMaxJD, m_dJDMaximum, m_dJDMaximumHel);
+    const bool minList = showsListEntry(m_nMinFound, m_nMinShown, m_dFoundMinJD, m_dJDMinimum, m_dJDMinimumHel);
     std::vector<minimax::Record> records;
-    if (m_nMaxFound <= 0 && reportMax) {
+    if (!maxList && reportMax) {
         minimax::Record r = common;
         r.maximum = true;
         r.jdText = maxTexts.jd;
@@ -244,7 +261,7 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
         r.magnitude = ShownMagnitude(*this, m_fMaxMag);
         records.push_back(r);
     }
-    if (m_nMinFound <= 0 && reportMin) {
+    if (!minList && reportMin) {
         minimax::Record r = common;
         r.jdText = minTexts.jd;
         r.hjdText = minTexts.hjd;
@@ -276,8 +293,8 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
             records.push_back(r);
         }
     };
-    if (reportMin) listRecords(false, m_dFoundMinJD, m_fFoundMinMag, m_nMinFound);
-    if (reportMax) listRecords(true, m_dFoundMaxJD, m_fFoundMaxMag, m_nMaxFound);
+    if (reportMin && minList) listRecords(false, m_dFoundMinJD, m_fFoundMinMag, m_nMinFound);
+    if (reportMax && maxList) listRecords(true, m_dFoundMaxJD, m_fFoundMaxMag, m_nMaxFound);
 
     // 19, 20, 25: the file, replacing an old one.
     std::string writeError;

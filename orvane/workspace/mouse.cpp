@@ -129,7 +129,12 @@ std::optional<double> CPeriodView::ExtremumTimeAt(Point p) const {
     if (p.x < m_nPlotLeft || p.x > m_nPlotLeft + kPlotBoxWidth || p.y < m_nPlotTop || p.y > m_nPlotTop + kPlotBoxHeight)
         return std::nullopt;
     const std::optional<double> jd = XToTime(p.x);
-    if (!jd) return std::nullopt;
+    const std::optional<TimeSpan> span = ShownPointSpan();
+    if (!jd || !span || *jd < span->first || *jd > span->last) return std::nullopt;
+    return jd;
+}
+
+std::optional<CPeriodView::TimeSpan> CPeriodView::ShownPointSpan() const {
     double first = 0, last = 0;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
     for (int i = 0; i < n; ++i) {
@@ -138,8 +143,21 @@ std::optional<double> CPeriodView::ExtremumTimeAt(Point p) const {
         if (first == 0 || t < first) first = t;
         if (t > last) last = t;
     }
-    if (first == 0 || *jd < first || *jd > last) return std::nullopt;
-    return jd;
+    if (first == 0) return std::nullopt;
+    return TimeSpan{first, last};
+}
+
+// The middle cycle counted from the shifted epoch lies one cycle before the data when they cover fewer than two
+// periods (one night of an eclipsing binary): a time outside the shown points moves by whole periods to the one
+// nearest their middle. A phase that the points do not reach gives none.
+std::optional<double> CPeriodView::FoldExtremumTime() const {
+    const std::optional<TimeSpan> span = ShownPointSpan();
+    if (!span) return std::nullopt;
+    double time = MiddleCycle().value_or(0) * m_dPeriod + m_dEpoch;
+    if (time < span->first || time > span->last)
+        time += std::round(((span->first + span->last) / 2 - time) / m_dPeriod) * m_dPeriod;
+    if (!std::isfinite(time) || time < span->first || time > span->last) return std::nullopt;
+    return time;
 }
 
 // Data of an undetermined time base (m_nHJD -1) keep their times in the geocentric member, which the drawing
@@ -190,15 +208,17 @@ void CPeriodView::StepErrorRange(Point p, const std::function<std::optional<floa
     }
 }
 
-// Without a usable period the fold shows no points, and its clicks change nothing but the period picked on the
-// search panel.
+// Without a usable period or without a point shown the fold offers nothing to click on, and its clicks change
+// nothing but the period picked on the search panel.
 void CPeriodView::PressPhase(Point p) {
-    if (UsablePeriod(m_dPeriod) && p.x > 259 && p.x < 1050 && m_nErrorRangeState == 0) {
-        // The phase under the click moves to phase 1; the middle cycle's time is the extremum's.
+    if (UsablePeriod(m_dPeriod) && ShownPointSpan() && p.x > 259 && p.x < 1050 && m_nErrorRangeState == 0) {
+        // The phase under the click moves to phase 1; its time in the middle of the data is the extremum's.
         m_dEpoch += (XToPhase(p.x) - 1) * m_dPeriod;
-        const double time = MiddleCycle().value_or(0) * m_dPeriod + m_dEpoch;
+        const std::optional<double> foldTime = FoldExtremumTime();
+        const double time = foldTime.value_or(0);
         // The time is heliocentric when the curve's times are; otherwise it is corrected.
         const auto timeExtremum = [&](bool maximum) {
+            if (!foldTime) return;
             ExtremumMagsAt(p.y, maximum);
             if (m_nHJD == 1) {
                 (maximum ? m_dJDMaximumHel : m_dJDMinimumHel) = time;
@@ -223,7 +243,7 @@ void CPeriodView::PressPhase(Point p) {
         m_dPeriod = *pick->value;
         m_dFourierPeriod = m_dPeriod;
     }
-    if (!UsablePeriod(m_dPeriod)) return;
+    if (!UsablePeriod(m_dPeriod) || !ShownPointSpan()) return;
     if (p.x < 905 && m_nErrorRangeState == 0 && m_nExtremaMax == 1) {
         if (const std::optional<double> mag = YToMag(p.y)) m_fMaxMag[0] = static_cast<float>(*mag);
     }
@@ -442,13 +462,13 @@ void CPeriodView::RightClickLightCurve(Point p) {
         }
     }
 
-    // Count of the points left in the active range (a cut-out counts its own), and magnitude range of all points
-    // left; without one the range stays.
+    // Count and magnitude range of the points left; without one the range stays. A cut-out counts the points
+    // inside it, as the cut-out itself did.
     int read = 0;
     float low = 25, high = -10;
     bool any = false;
     for (int i = 0; i < n; ++i) {
-        if (m_dJD[i] > 1000 && m_dJD[i] >= m_dJDmin && m_dJD[i] <= m_dJDmax) ++read;
+        if (m_nZoomLevel > 0 ? m_dJDmin < m_dJD[i] && m_dJD[i] < m_dJDmax : m_dJD[i] > 1000) ++read;
         const float mag = m_fMag[i];
         if (!(m_dJD[i] > 100) || !IsUsableMagnitude(mag) || !(mag < 33)) continue;
         any = true;

@@ -178,11 +178,13 @@ void CPeriodView::OnLcdbSave() {
                                            what, jd),
                           "Nicht gespeichert");
     };
-    if (m_dJDMinimumHel <= 2400000 && m_dJDMinimum > 2400000) sayUnsaved("Das Minimum", m_dJDMinimum);
-    if (m_dJDMaximumHel <= 2400000 && m_dJDMaximum > 2400000) sayUnsaved("Das Maximum", m_dJDMaximum);
+    // Only the kinds the settings report are saved.
+    const bool minimum = m_nExtremaMin == 1 || m_nExtremaMin == 2, maximum = m_nExtremaMax > 0;
+    if (minimum && m_dJDMinimumHel <= 2400000 && m_dJDMinimum > 2400000) sayUnsaved("Das Minimum", m_dJDMinimum);
+    if (maximum && m_dJDMaximumHel <= 2400000 && m_dJDMaximum > 2400000) sayUnsaved("Das Maximum", m_dJDMaximum);
     const std::string observer(m_szObserverName, strnlen(m_szObserverName, sizeof m_szObserverName));
-    const std::string records =
-        LcdbAppendText(platform::readWholeFile(m_strLcdbFile).value_or(""), m_dJDMinimumHel, m_dJDMaximumHel, observer);
+    const std::string records = LcdbAppendText(platform::readWholeFile(m_strLcdbFile).value_or(""),
+                                               ReportedMinimumHel(*this), ReportedMaximumHel(*this), observer);
     if (!records.empty()) WriteReportText(m_strLcdbFile, "a", records);
 }
 

@@ -12,6 +12,30 @@
 
 namespace orvane {
 
+// The added file's points join the loaded ones in one calculation, which would change the loaded points: a file
+// with other comparison stars, or whose magnitudes are final where the loaded ones are calculated (or the other
+// way round), is not added. Refused: true, after the message.
+bool CPeriodView::JDMagAddRefused(bool fileFinal, int fileStars) {
+    const bool curveFinal = m_nComputeMode == 1;
+    if (fileFinal != curveFinal) {
+        host().messageBox(
+            platform::format("Die Datei hat %s, die geladene Lichtkurve %s.\nDie Datei wird nicht hinzugefügt.",
+                             fileFinal ? "Helligkeiten, die so gezeigt werden (ohne Vergleichssterne)"
+                                       : "Helligkeiten, die aus Vergleichssternen berechnet werden",
+                             curveFinal ? "fertige Helligkeiten (AAVSO, ASTAP, MUNIWIN V-C, Survey-Datei oder JD mag "
+                                          "ohne Berechnung)"
+                                        : "berechnete Helligkeiten"),
+            "ADD - Abbruch:");
+        return true;
+    }
+    if (!fileFinal && fileStars != m_nStars) {
+        const ResultNotice notice = StarListNotice(fileStars, m_nStars);
+        host().messageBox(notice.text, notice.caption);
+        return true;
+    }
+    return false;
+}
+
 void CPeriodView::ReadJDMagFile(const std::string& path) {
     if (m_nDataSet < 0 || m_nDataSet >= kMaxDataFiles) {
         host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
@@ -93,12 +117,18 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     };
     ReaderDialogue dialogue(HostAsk(host()));
     const JDMagParse parse = ParseJDMag(*file, options, dialogue);
+    const int fileStars = JDMagComparisonStars(parse.columns) + 1;
+    if (first > 0 && JDMagAddRefused(parse.columns.onlyShow || fileStars < 2, fileStars)) return;
 
     platform::copyText(m_szJDmagSpalten, sizeof m_szJDmagSpalten, parse.columns.digits);
     m_nJDmagColumns = parse.columns.fields;
     m_bJDmagIgnoreBad = parse.columns.ignoreBad ? 1 : 0;
     m_bJDmagOnlyShow = parse.columns.onlyShow ? 1 : 0;
-    m_nStars = JDMagComparisonStars(parse.columns) + 1;
+    m_nStars = fileStars;
+    if (first == 0)
+        for (int k = 1; k <= 5; ++k)
+            platform::copyText(m_szStarNames[k], kStarNameSize,
+                               k < m_nStars ? platform::format("VerglStern%i", k) : "-");
     StoreImportedPoints(*this, first, parse.points, m_nDataSet);
     m_nPoints = first + static_cast<int>(parse.points.size());
     m_nRowsRead = m_nPoints;

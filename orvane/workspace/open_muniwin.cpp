@@ -100,7 +100,8 @@ bool CPeriodView::ReadMuniwinFiles() {
     m_nFourierMode = 0;
     m_bCheckFiles = adding ? 1 : 0;
     m_bThreeColours = 0;
-    m_nHJD = header.hjd;
+    // Times of a known and of an unknown base together have no single known base.
+    m_nHJD = adding && m_nHJD < 0 ? -1 : header.hjd;
     if (header.hasAperture) m_nMuniwinComps = header.aperture;
     platform::copyText(m_szFilter, sizeof m_szFilter, header.filter);
     m_nRowsRead = first;

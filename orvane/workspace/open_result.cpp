@@ -10,6 +10,7 @@
 #include "orvane/app/period_app.h"
 #include "orvane/files/light_curve_import.h"
 #include "orvane/files/result_file.h"
+#include "orvane/files/survey_model.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -41,16 +42,7 @@ std::string AnnounceCommandLineFile(const CPeriodView& v) {
 
 // The model before a fresh result file.
 void ResetForResultFile(CPeriodView& v) {
-    v.m_nSrcMacho = 0;
-    v.m_bSrcKepler = 0;
-    v.m_bNoCompStrip = 0;
-    v.m_nAsasCurves = 0;
-    v.m_bSrcCss = 0;
-    v.m_bSrcNsvs = 0;
-    v.m_bSrcSwasp = 0;
-    // The survey flags the list above leaves out: an own curve after an OGLE, KWS, TAROT or LINEAR curve
-    // would keep that survey's credit.
-    v.m_bSrcOgle = v.m_nSrcKws = v.m_bSrcTarot = v.m_bSrcLinear = 0;
+    ForgetSurveySource(v); // an own curve after a survey curve keeps none of its credit, tag or coordinates
     v.m_nComputeMode = 0;
     v.m_bDiffMagnitudes = 0;
     v.m_strStatusMark = "Brelmo Result  ";
@@ -314,19 +306,26 @@ void CPeriodView::OnOpenJDMag() {
     if (m_nPoints >= 11)
         keep = host().messageBox("Es sind bereits Daten geladen", "ADDIEREN ?", platform::Buttons::YesNo) ==
                platform::IDYES;
-    if (keep) {
-        m_nPointsBeforeAdd = m_nPoints;
-    } else {
-        m_nPoints = 0;
-        m_nRowsRead = 0;
-        m_nPointsBeforeAdd = 0;
-        m_nDataSet = 0;
-        ClearFoundExtrema();
-        ClearFourierFit();
-        ClearZoomHistory();
-        m_bDayAveraged = 0; // night means were made of the curve before
-    }
+    if (keep) m_nPointsBeforeAdd = m_nPoints;
+    bool fresh = !keep;
     for (const std::string& path : paths) {
+        // The loaded curve goes for the first file that can be read, not for a folder or a file without access.
+        if (fresh) {
+            if (!platform::readWholeFile(path)) {
+                host().messageBox(UnreadableFileText(path), path);
+                continue;
+            }
+            m_nPoints = 0;
+            m_nRowsRead = 0;
+            m_nPointsBeforeAdd = 0;
+            m_nDataSet = 0;
+            ClearFoundExtrema();
+            ClearFourierFit();
+            ClearZoomHistory();
+            m_bDayAveraged = 0; // night means were made of the curve before
+            ForgetCurveBefore(*this);
+            fresh = false;
+        }
         if (!TakeDataFile(*this, host(), path)) return;
         ReadJDMagFile(path);
         m_nPointsBeforeAdd = m_nPoints;

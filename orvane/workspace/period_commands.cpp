@@ -77,11 +77,25 @@ void CPeriodView::OnPeriodSearch() {
     m_bSearchPanel = 0;
 }
 
+// In the O-C view the settings act as the O-C settings do: the diagram follows the elements, and no empty phase
+// view is drawn over it (the list could not be shown again without reading it anew).
 void CPeriodView::OnFoldSettings() {
+    if (m_bBRView == 1) {
+        OnOcSettings();
+        return;
+    }
     RunPeriodeDialog();
     m_bPhaseView = 1;
     m_bLightCurveView = 0;
     invalidate();
+}
+
+// A new period shows in the view; in the O-C view the diagram is computed for it.
+void CPeriodView::ShowChangedPeriod() {
+    if (m_bBRView == 1)
+        RecomputeOC();
+    else
+        invalidate();
 }
 
 // The fold settings dialog with the window's values; they come back only when OK closed it. Abbrechen takes
@@ -144,14 +158,14 @@ void CPeriodView::OnPeriodDiv2() {
     m_dPeriod = m_dPeriod / 2;
     m_fPeriodDelta /= 2;
     m_dPeriodCopy = m_dPeriod;
-    invalidate();
+    ShowChangedPeriod();
 }
 
 void CPeriodView::OnPeriodDiv3() {
     m_dPeriod = m_dPeriod / 3;
     m_fPeriodDelta /= 3;
     m_dPeriodCopy = m_dPeriod;
-    invalidate();
+    ShowChangedPeriod();
 }
 
 void CPeriodView::OnToolbarPeriodDiv2() { OnPeriodDiv2(); }
@@ -162,14 +176,14 @@ void CPeriodView::OnPeriodTimes2() {
     m_dPeriod = 2 * m_dPeriod;
     m_fPeriodDelta *= 2;
     m_dPeriodCopy = m_dPeriod;
-    invalidate();
+    ShowChangedPeriod();
 }
 
 void CPeriodView::OnPeriodTimes3() {
     m_dPeriod = 3 * m_dPeriod;
     m_fPeriodDelta *= 3;
     m_dPeriodCopy = m_dPeriod;
-    invalidate();
+    ShowChangedPeriod();
 }
 
 void CPeriodView::OnMirror() {

@@ -72,7 +72,7 @@ void CPeriodView::SetWindowDefaults() {
     m_szMiniMaxFile[0] = '\0';
     m_szReportFile[0] = '\0';
     m_strExportFile.clear();
-    copyText(m_szPngName, sizeof m_szPngName, "STB_SN_JD_KZ.png");
+    copyText(m_szPngName, sizeof m_szPngName, kUnformedPngName);
     copyText(m_szChart, sizeof m_szChart, "na");
     copyText(m_szCheckStar, sizeof m_szCheckStar, "na");
     if (m_szAperture[0] == '\0') copyText(m_szAperture, sizeof m_szAperture, "na.");

@@ -151,6 +151,7 @@ public:
     void OnOpenJDMag();
     void OnOpenJDMagLightCurve();
     void ReadJDMagFile(const std::string& path);
+    bool JDMagAddRefused(bool fileFinal, int fileStars);
     // The light-curve settings dialog and what follows it.
     void OnSettingsLichtkurve();
     // What accepted settings change in the data: the shift of V-C magnitudes, the SuperWASP error limit, a new
@@ -339,6 +340,7 @@ public:
     // The O-C view (oc_commands.cpp, oc_file_commands.cpp).
     void OnViewBRDiagram();
     void OnOcSettings();
+    void ShowChangedPeriod();
     void RecomputeOC();
     void OnEpochMinus();
     void OnEpochPlus();
@@ -449,8 +451,15 @@ private:
     void PressTimeDistance(platform::Point p);
     void ReleaseCutOut(platform::Point p);
     void ReleaseSearchRange(platform::Point p);
+    // The first and last time of the switched-on points in the shown interval; none without such a point.
+    struct TimeSpan {
+        double first, last;
+    };
+    std::optional<TimeSpan> ShownPointSpan() const;
     // The time under a click inside the plot box and the span of the shown points; none elsewhere.
     std::optional<double> ExtremumTimeAt(platform::Point p) const;
+    // The time of the phase that a fold click moved to phase 1, within the span of the shown points.
+    std::optional<double> FoldExtremumTime() const;
     // The time under x and the magnitude under y into the maximum or minimum, its heliocentric time after it.
     void TimeExtremumAt(platform::Point p, bool maximum);
     // The magnitude under y into the extremum magnitudes of the shown channels.

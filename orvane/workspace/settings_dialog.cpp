@@ -19,6 +19,8 @@ namespace {
 const char* kMiniMaxPlaceholder = "Comment MiniMax";
 const char* kReportPlaceholder = "Comment Report-File";
 constexpr float kDaysPerMinute = 6.944e-4f;
+// An extremum error is never negative; the bound only keeps a slipped number out, in either unit.
+constexpr float kLargestError = 100000.0f;
 
 } // namespace
 
@@ -59,9 +61,10 @@ void SET_Lichtkurve::exchange(DataExchange& dx) {
     dx.text(kStarName, m_strStarName);
     dx.text(kBavName, m_strBavName);
     dx.text(kType, m_strType, 20);
-    dx.number(kRAh, m_nRAh);
-    dx.number(kRAm, m_fRAmin);
-    dx.number(kDE, m_fDEdeg);
+    // Coordinates out of the sky would give every heliocentric time silently wrong.
+    dx.number(kRAh, m_nRAh, 0, 23);
+    dx.number(kRAm, m_fRAmin, 0.0f, 60.0f);
+    dx.number(kDE, m_fDEdeg, -90.0f, 90.0f);
     dx.check(kMaximum, m_bMaximum);
     dx.check(kMinimum, m_bMinimum);
     dx.check(kSecMinimum, m_bSecMinimum);
@@ -76,8 +79,8 @@ void SET_Lichtkurve::exchange(DataExchange& dx) {
     dx.check(kRed, m_bRed);
     dx.check(kShowBV, m_bShowBV);
     dx.check(kShowVR, m_bShowVR);
-    dx.number(kErrMax, m_fErrMax);
-    dx.number(kErrMin, m_fErrMin);
+    dx.number(kErrMax, m_fErrMax, 0.0f, kLargestError);
+    dx.number(kErrMin, m_fErrMin, 0.0f, kLargestError);
     dx.radio(kMinutes, m_nErrUnit);
     dx.text(kChipTemp, m_strChipTemp);
     dx.text(kExposure, m_strExposure);
@@ -184,7 +187,13 @@ void SET_Lichtkurve::OnColourChannel(int id, int& value, const char* filter) {
 
 void SET_Lichtkurve::OnErrorUnit(int unit) {
     const int before = m_nErrUnit;
-    if (!updateData(true)) return;
+    // Without the numbers the errors cannot be converted: the clicked button goes back to the unit they are in.
+    if (!updateData(true)) {
+        m_nErrUnit = before;
+        setChecked(kMinutes, before == 0);
+        setChecked(kDays, before == 1);
+        return;
+    }
     if (before == 1 && unit == 0) {
         m_fErrMax /= kDaysPerMinute;
         m_fErrMin /= kDaysPerMinute;

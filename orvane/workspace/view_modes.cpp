@@ -111,10 +111,14 @@ void CPeriodView::OnFoldToLightCurve() {
         const double q = (jd - m_dEpoch) / m_dPeriod;
         const double folded = middle * m_dPeriod + m_dEpoch + m_dPeriod * (q - std::floor(q));
         m_dJD[i] = m_dJD[i] < 0 ? -folded : folded;
+        // The new time is the point's own: a later magnitude calculation no longer derives it from the date.
+        m_date[i].year = 0;
         if (m_dJD[i] < 0) continue;
         if (folded < m_dJDmin) m_dJDmin = folded;
         if (folded > m_dJDmax) m_dJDmax = folded;
     }
+    // The converted curve is a curve of its own: the cut-outs of the one before are no levels of it.
+    ClearZoomHistory();
     OnViewLightCurve();
 }
 

@@ -111,6 +111,12 @@ void CPeriodView::ZoomBack() {
         m_nZoomLevel = level - 1;
 
         const int n = ClampedCount(m_nPoints, kMaxPoints);
+        // Bounds beyond the data take the first or the last point, as a cut-out does; bounds between two points
+        // find them below. Otherwise the range of the cut-out just left would stay.
+        if (n > 0) {
+            if (m_dJDmin <= std::fabs(m_dJD[0])) m_iJDmin = 0;
+            if (m_dJDmax >= std::fabs(m_dJD[n - 1])) m_iJDmax = n - 1;
+        }
         for (int i = 0; i < n; ++i) {
             const double a = std::fabs(m_dJD[i]), b = std::fabs(m_dJD[i + 1 < n ? i + 1 : i]);
             if (a <= m_dJDmin && m_dJDmin <= b) m_iJDmin = i;

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QtMath>
 
 #include "snapvoy/app/drawn_icons.h"
 #include "snapvoy/app/x11_windows.h"
@@ -30,7 +31,7 @@ QRegion frameBand(const Rect& drag) {
 } // namespace
 
 CaptureOverlay::CaptureOverlay(const QRect& screen, const QImage& screenShot, const QString& caption)
-    : FScreenShot(screenShot) {
+    : FScreenShot(screenShot), screen_(screen) {
     setWindowTitle(caption);
     setObjectName(caption);
     // Bypassing the window manager keeps panels and docks from covering the frozen screen.
@@ -67,6 +68,11 @@ void CaptureOverlay::paintEvent(QPaintEvent* event) {
     painter.drawImage(QPoint(0, 0), FScreenShot);
 }
 
+QPoint CaptureOverlay::rootPoint(const QMouseEvent* event) const {
+    const QPointF at = event->position() * FScreenShot.devicePixelRatio();
+    return screen_.topLeft() + QPoint(qFloor(at.x()), qFloor(at.y()));
+}
+
 TCaptureObjectForm::TCaptureObjectForm(const QRect& screen, const QImage& screenShot)
     : CaptureOverlay(screen, screenShot, "Capture Object") {
     setCursor(pointingHandCursor());
@@ -74,9 +80,12 @@ TCaptureObjectForm::TCaptureObjectForm(const QRect& screen, const QImage& screen
 
 void TCaptureObjectForm::mousePressEvent(QMouseEvent*) { pressed_ = true; }
 
-// A button held since before the overlay showed picks nothing: only a click on the overlay does.
-void TCaptureObjectForm::mouseReleaseEvent(QMouseEvent*) {
-    if (pressed_) accept();
+// A button held since before the overlay showed picks nothing: only a click on the overlay does. The window is
+// the one where the click was, wherever the pointer goes while the overlay vanishes.
+void TCaptureObjectForm::mouseReleaseEvent(QMouseEvent* event) {
+    if (!pressed_) return;
+    clickedAt_ = rootPoint(event);
+    accept();
 }
 
 TCaptureRectForm::TCaptureRectForm(const QRect& screen, const QImage& screenShot)

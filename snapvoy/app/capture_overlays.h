@@ -21,15 +21,21 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // A point of the overlay in root pixels.
+    QPoint rootPoint(const QMouseEvent* event) const;
 
     QImage FScreenShot;
+    QRect screen_;
 };
 
 // Picks a window: any button's release after a press on it closes it with OK; the capture then takes the window
-// under the pointer.
+// where that release was.
 class TCaptureObjectForm : public CaptureOverlay {
 public:
     TCaptureObjectForm(const QRect& screen, const QImage& screenShot);
+
+    // Where the click that closed the overlay with OK was, in root pixels.
+    QPoint clickedAt() const { return clickedAt_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -37,6 +43,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    QPoint clickedAt_;
 };
 
 // Drags a rectangle on the frozen screen. The left release selects the dragged part of the screenshot and

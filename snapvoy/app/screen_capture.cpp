@@ -113,12 +113,14 @@ std::optional<QImage> TQelScreenCapture::CaptureObject() {
     return capture([this]() -> std::optional<QImage> {
         const QImage screenShot = grabPrimaryScreen();
         if (screenShot.isNull()) return std::nullopt;
+        QPoint clicked;
         {
             TCaptureObjectForm overlay(primaryScreenRect(), screenShot);
             if (overlay.exec() != QDialog::Accepted) return std::nullopt;
+            clicked = overlay.clickedAt();
         }
-        settle(); // the overlay is gone from the screen before the window under the pointer is looked up
-        return grabWindowRect(windowUnderPointerRect(), "There is no window under the pointer to capture.");
+        settle(); // the overlay is gone from the screen before the window where the click was is looked up
+        return grabWindowRect(windowAtRect(clicked), "There is no window where the click was to capture.");
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -91,19 +92,23 @@ std::optional<QRect> activeWindowRect() {
     return std::nullopt;
 }
 
-std::optional<QRect> windowUnderPointerRect() {
+std::optional<QRect> windowAtRect(const QPoint& rootPoint) {
     xcb_connection_t* c = connection();
     if (!c) return std::nullopt;
     const xcb_window_t root = rootWindow(c);
     xcb_window_t window = root;
-    // Each step finds the mapped child under the pointer; the last one has none.
+    // Each step finds the mapped child at the point; the last one has none.
     for (int depth = 0; depth < 64; ++depth) {
-        Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(c, xcb_query_pointer(c, window), nullptr));
-        if (!pointer || !pointer->same_screen) return std::nullopt;
-        if (pointer->child == XCB_WINDOW_NONE) break;
-        window = pointer->child;
+        Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+            c,
+            xcb_translate_coordinates(c, root, window, static_cast<std::int16_t>(rootPoint.x()),
+                                      static_cast<std::int16_t>(rootPoint.y())),
+            nullptr));
+        if (!at || !at->same_screen) return std::nullopt;
+        if (at->child == XCB_WINDOW_NONE) break;
+        window = at->child;
     }
-    if (window == root) return std::nullopt;
+    if (window == root) return primaryScreenRect();
     return outerRect(c, root, window);
 }
 

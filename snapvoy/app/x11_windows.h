@@ -1,7 +1,7 @@
 #pragma once
 
-// What the captures ask of the X server: the top-level window that is active, the deepest window under the
-// pointer, a round trip, and grabs of the root window. Only on the xcb platform: elsewhere (Wayland, offscreen)
+// What the captures ask of the X server: the top-level window that is active, the deepest window at a point, a
+// round trip, and grabs of the root window. Only on the xcb platform: elsewhere (Wayland, offscreen)
 // every question fails.
 
 #include <QImage>
@@ -19,8 +19,9 @@ void x11RoundTrip();
 // The active top-level window with its frame and title (the root's child that holds it), in root pixels.
 std::optional<QRect> activeWindowRect();
 
-// The deepest mapped window under the pointer, in root pixels.
-std::optional<QRect> windowUnderPointerRect();
+// The deepest mapped window at a point of the root, in root pixels; the primary screen where no window is there
+// (the bare desktop).
+std::optional<QRect> windowAtRect(const QPoint& rootPoint);
 
 // The rectangle of the root window.
 std::optional<QRect> rootRect();

@@ -226,6 +226,56 @@ TEST(Application, ARecentFileThatHasGoneIsSaidSoAndLeavesTheList) {
     EXPECT_EQ(restarted.recentFiles(), std::vector<std::string>{kept});
 }
 
+// Two programs that share the list (two processes, or two windows of one program each with its own list) each put
+// their own files on top of what is stored: neither loses what the other noted, and a file one of them took out
+// because it had gone does not come back with the other's next file.
+TEST(Application, TwoProgramsSharingTheRecentFilesKeepEachOthersEntries) {
+    testing_support::ScratchFolder folder;
+    const std::string ini = folder.file("program.ini");
+    const std::string old = folder.write("old.txt", "o"), x = folder.write("x.txt", "x"),
+                      y = folder.write("y.txt", "y"), z = folder.write("z.txt", "z");
+    {
+        TestHost host;
+        TraceApp earlier(host);
+        ASSERT_TRUE(earlier.initInstance());
+        earlier.enableRecentFiles(ini, 4);
+        earlier.addToRecentFiles(old);
+    }
+    TestHost hostA, hostB;
+    TraceApp a(hostA), b(hostB);
+    ASSERT_TRUE(a.initInstance());
+    ASSERT_TRUE(b.initInstance());
+    a.enableRecentFiles(ini, 4);
+    b.enableRecentFiles(ini, 4);
+    auto open = [](TestHost& host, TraceApp& app, const std::string& path) {
+        host.answerFileDialog({path});
+        app.routeCommand(ID_FILE_OPEN);
+    };
+    auto stored = [&ini] {
+        TestHost host;
+        TraceApp app(host);
+        app.enableRecentFiles(ini, 4);
+        return app.recentFiles();
+    };
+    open(hostA, a, x);
+    open(hostB, b, y);
+    EXPECT_EQ(stored(), (std::vector<std::string>{y, x, old}));
+    EXPECT_EQ(b.recentFiles(), (std::vector<std::string>{y, x, old}));
+    open(hostA, a, x); // on top of this program's own list already, not of the stored one
+    EXPECT_EQ(stored(), (std::vector<std::string>{x, y, old}));
+    open(hostA, a, old);
+    EXPECT_EQ(stored(), (std::vector<std::string>{old, x, y}));
+    EXPECT_EQ(a.recentFiles(), (std::vector<std::string>{old, x, y}));
+
+    std::filesystem::remove(x);
+    hostA.answerMessage("gibt es nicht mehr", IDOK);
+    a.routeCommand(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_EQ(a.recentFiles(), (std::vector<std::string>{old, y}));
+    open(hostB, b, z);
+    EXPECT_EQ(stored(), (std::vector<std::string>{z, old, y}));
+    EXPECT_EQ(b.recentFiles(), (std::vector<std::string>{z, old, y}));
+}
+
 namespace {
 
 // The test view's own open command, which reads a file of its own choosing.

@@ -8,7 +8,8 @@ using testing_support::TestHost;
 
 namespace {
 
-// A dialog with a ranged number, a limited text, a check box pair, a radio group and OK/Cancel.
+// A dialog with a ranged number, a limited text, a double and a float, a check box pair, a radio group and
+// OK/Cancel.
 class SampleDialog : public Dialog {
 public:
     SampleDialog()
@@ -20,6 +21,7 @@ public:
                   {{10, ControlKind::Edit, dialogRect(5, 5, 50, 12), "", StyleNone},
                    {11, ControlKind::Edit, dialogRect(5, 20, 50, 12), "", StyleNone},
                    {12, ControlKind::Edit, dialogRect(5, 35, 50, 12), "", StyleNone},
+                   {13, ControlKind::Edit, dialogRect(60, 35, 50, 12), "", StyleNone},
                    {20, ControlKind::CheckBox, dialogRect(5, 50, 50, 10), "Check", StyleHidden},
                    {30, ControlKind::RadioButton, dialogRect(5, 60, 50, 10), "A", StyleGroup},
                    {31, ControlKind::RadioButton, dialogRect(5, 70, 50, 10), "B", StyleNone},
@@ -30,6 +32,7 @@ public:
         dx.number(10, order, 1, 22);
         dx.text(11, name, 5);
         dx.number(12, period);
+        dx.number(13, step);
         dx.check(20, checked);
         dx.radio(30, unit);
     }
@@ -42,6 +45,7 @@ public:
     int order = 3;
     std::string name = "abc";
     double period = 0.5;
+    float step = 0.25f;
     int checked = 1;
     int unit = 1;
     bool refuse = false;
@@ -75,6 +79,14 @@ TEST(Dialog, FailedChecksShowTheFrameworkMessageAndKeepTheDialogOpen) {
         {10, "2x", "Geben Sie eine ganze Zahl ein."},
         {10, "", "Geben Sie eine ganze Zahl ein."},
         {12, "0,5", "Geben Sie eine Zahl ein."},
+        // A number beyond what its field holds is no number for it, nor is infinity or "not a number".
+        {13, "1e39", "Geben Sie eine Zahl ein."},
+        {13, "-3.5e38", "Geben Sie eine Zahl ein."},
+        {12, "1e309", "Geben Sie eine Zahl ein."},
+        {12, "-1e400", "Geben Sie eine Zahl ein."},
+        {12, "inf", "Geben Sie eine Zahl ein."},
+        {13, "-Infinity", "Geben Sie eine Zahl ein."},
+        {12, "nan", "Geben Sie eine Zahl ein."},
         {11, "abcdef", "Geben Sie nicht mehr als 5 Zeichen ein."},
     };
     for (const Case& c : cases) {
@@ -87,6 +99,8 @@ TEST(Dialog, FailedChecksShowTheFrameworkMessageAndKeepTheDialogOpen) {
         EXPECT_EQ(host.runModal(dialog), IDCANCEL);
         EXPECT_EQ(dialog.order, 3); // nothing taken over after a failed check
         EXPECT_EQ(dialog.name, "abc");
+        EXPECT_EQ(dialog.period, 0.5);
+        EXPECT_EQ(dialog.step, 0.25f);
     }
 }
 
@@ -94,12 +108,13 @@ TEST(Dialog, OkTakesEveryValueOverIncludingHiddenControls) {
     TestHost host;
     SampleDialog dialog;
     host.answerDialog(200, {DialogStep::setText(10, " 22 "), DialogStep::setText(12, "2451545.125"),
-                            DialogStep::click(30), DialogStep::ok()});
+                            DialogStep::setText(13, "-3.4e38"), DialogStep::click(30), DialogStep::ok()});
     EXPECT_EQ(host.runModal(dialog), IDOK);
     EXPECT_EQ(dialog.order, 22);
     EXPECT_DOUBLE_EQ(dialog.period, 2451545.125);
-    EXPECT_EQ(dialog.checked, 1); // the hidden check box still comes back
-    EXPECT_EQ(dialog.unit, 0);    // clicking A cleared B
+    EXPECT_EQ(dialog.step, -3.4e38f); // the largest floats are still taken
+    EXPECT_EQ(dialog.checked, 1);     // the hidden check box still comes back
+    EXPECT_EQ(dialog.unit, 0);        // clicking A cleared B
 }
 
 TEST(Dialog, OnOkCanRefuseToClose) {

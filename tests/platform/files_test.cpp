@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -306,5 +307,59 @@ TEST_F(FilesTest, AFailedAppendCutsTheFileBack) {
         EXPECT_TRUE(append(target, error)) << name;
         EXPECT_EQ(contentOf(target), old + record) << name;
         fs::remove(target);
+    }
+}
+
+namespace {
+
+// A program stopped while it wrote `path` anew: its temporary file stays beside the old file, and its process no
+// longer runs.
+void writeAndStopBeforeTheRename(const std::string& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        platform::TextFile file; // never closed: the program stops while the file is open
+        ::_exit(file.open(path, "w") && file.write("half") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << path;
+}
+
+} // namespace
+
+// Any valid name can be written anew, up to the longest one the file system takes (255 bytes, also of multi-byte
+// characters); the temporary file a stopped program left beside such a file is found and removed, and that of
+// another long file that begins alike stays.
+TEST_F(FilesTest, NamesOfEveryValidLengthAreWrittenAndTheirStaleTemporaryFilesRemoved) {
+    std::string umlauts;
+    while (umlauts.size() + 2 <= 248) umlauts += "\xc3\xa4"; // "ä" as UTF-8
+    const std::pair<std::string, std::string> namesAndNeighbours[] = {
+        {"s.ini", "t.ini"},
+        {std::string(230, 'n') + ".txt", std::string(229, 'n') + "m.txt"},
+        {std::string(251, 'n') + ".png", std::string(250, 'n') + "m.png"},
+        {umlauts + "\xc3\xa4.ini", umlauts + "\xc3\xb6.ini"}, // ...ä.ini, ...ö.ini
+    };
+    for (const auto& [name, neighbourName] : namesAndNeighbours) {
+        const std::string target = path(name);
+        const std::string neighbour = path(neighbourName);
+        std::string error;
+        EXPECT_TRUE(platform::writeWholeFile(target, "old", &error)) << name.size() << ": " << error;
+        platform::TextFile file;
+        EXPECT_TRUE(file.open(target, "w") && file.write("new") && file.close()) << name.size() << file.error();
+        EXPECT_EQ(contentOf(target), "new") << name.size();
+        ASSERT_TRUE(platform::writeWholeFile(neighbour, "other"));
+
+        writeAndStopBeforeTheRename(target);
+        writeAndStopBeforeTheRename(neighbour);
+        EXPECT_EQ(namesIn(path("")).size(), 4u) << name.size();
+        platform::removeStaleTemporaryFiles(target);
+        const std::vector<std::string> left = namesIn(path(""));
+        EXPECT_EQ(left.size(), 3u) << name.size();
+        EXPECT_EQ(std::count(left.begin(), left.end(), name), 1) << name.size();
+        EXPECT_EQ(contentOf(target), "new") << name.size();
+        platform::removeStaleTemporaryFiles(neighbour);
+        EXPECT_EQ(namesIn(path("")).size(), 2u) << name.size();
+        fs::remove(target);
+        fs::remove(neighbour);
     }
 }

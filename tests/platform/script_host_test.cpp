@@ -78,6 +78,10 @@ TEST(ScriptHost, FileDialogChoiceMovesTheCurrentFolder) {
     EXPECT_EQ(host.currentFolder(), "/data/series/");
     EXPECT_EQ(host.resolvePath("Help\\Hilfe.rtf"), "/data/series/Help/Hilfe.rtf");
     EXPECT_EQ(host.resolvePath("/abs/x.txt"), "/abs/x.txt");
+    // A '\\' in a chosen file's name is part of the name on this system, no folder.
+    host.answerFileDialog({"/data/pictures/c\\d.bmp"});
+    host.fileDialog({});
+    EXPECT_EQ(host.currentFolder(), "/data/pictures/");
 }
 
 TEST(ScriptHost, PumpDeliversScriptedInputAtItsTurn) {

@@ -123,6 +123,7 @@ TEST_F(AllStarsOfASeries, ScatterGraphsOfBothKindsAndTheSKey) {
 
     // Nothing evaluated (no master stars): no graph, and the user is told what to run first.
     v.m_nMasterStars = 0;
+    host.answerMessage("Keine Sterne im Masterbild", "Keine Auswertung:", platform::IDOK);
     v.EvaluateSeries(0);
     host.answerMessage("Mesure all stars all pictures", "Keine Auswertung:", platform::IDOK);
     v.ShowScatter(1);
@@ -142,6 +143,20 @@ TEST_F(AllStarsOfASeries, ScatterAndCurvesBeforeAnEvaluationSayWhatToRunFirst) {
         host.verifyDone();
     }
     EXPECT_TRUE(host.dialogsRun().empty());
+}
+
+// The evaluation with no master picture chosen has no stars: it says so and writes no file of a heading only.
+TEST_F(AllStarsOfASeries, AnEvaluationWithoutAMasterPictureSaysWhyAndWritesNothing) {
+    CBrelmoView& v = view();
+    std::filesystem::create_directories(folder.path() + "night");
+    v.m_strDefaultPath = folder.path() + "night/field_001.fit";
+    ASSERT_EQ(v.m_nMasterStars, 0);
+    host.answerMessage("Keine Sterne im Masterbild", "Keine Auswertung:", platform::IDOK);
+    app.routeCommand(kEvaluateSeries);
+    host.verifyDone();
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "night/AllStars_MW_SA.txt"));
+    EXPECT_TRUE(host.processes().empty());
+    EXPECT_EQ(v.m_nEvaluatedStars, 0);
 }
 
 TEST_F(AllStarsOfASeries, LightCurvesOfTheFiveMasterStarsUntilOneIsEnded) {

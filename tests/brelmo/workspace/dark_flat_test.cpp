@@ -8,6 +8,7 @@
 #include "brelmo/app/command_ids.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/fits_writer.h"
+#include "tests/support/picture_bytes.h"
 
 using namespace brelmo;
 
@@ -208,4 +209,50 @@ TEST_F(DarkFlat, StatusShowsTheMinimumOfTheDarksPixels) {
         app.routeCommand(kClearDarks);
         host.verifyDone();
     }
+}
+
+// A dark holds the values of the pictures it was taken with: a 16-bit FITS dark is not taken off a BMP of the
+// same size (its 8- or 24-bit pixels all lay below the dark and became its minimum of 1000), and the stored darks
+// still correct the FITS pictures after it.
+TEST_F(DarkFlat, ADarkCorrectsOnlyPicturesOfItsOwnDepth) {
+    testing_support::FitsPicture dark;
+    dark.width = 40;
+    dark.height = 30;
+    dark.pixels.assign(40 * 30, 1000);
+    dark.cards = {testing_support::fitsCard("DATE-OBS= '2024-03-01T21:05:13'")};
+    host.answerFileDialog({folder.write("dark/dark1.fit", testing_support::fitsBytes(dark))});
+    host.answerMessage("Als Dark-Field speichern?", platform::IDYES);
+    app.routeCommand(kFileOpenDarkFlat);
+    ASSERT_EQ(view().m_nDarks, 1);
+    ASSERT_EQ(view().m_nHeight, 31) << "a FITS picture's rows start at 1";
+
+    const auto value = [](int x, int y) { return static_cast<std::uint32_t>((x + 3 * y) % 200); };
+    for (int bits : {24, 8}) {
+        SCOPED_TRACE(bits);
+        host.answerFileDialog({folder.write("light.bmp", testing_support::bmpBytes(bits, 40, 31, [&](int x, int y) {
+                                                return bits == 8 ? value(x, y) : value(x, y) * 0x010101u;
+                                            }))});
+        host.answerMessage("Bittiefe", "Abbruch dark-Field", platform::IDOK);
+        app.routeCommand(kFileOpenBmp);
+        host.verifyDone();
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{17, 9}, std::pair{39, 30}})
+            EXPECT_EQ(view().m_anPix[y][x], static_cast<int>(value(x, y) * (bits == 24 ? 3 : 1))) << x << "," << y;
+        EXPECT_EQ(view().m_nDarks, 1) << "the darks stay for the pictures they belong to";
+    }
+    testing_support::FitsPicture light = dark;
+    light.pixels.assign(40 * 30, 5000);
+    host.answerFileDialog({folder.write("light.fit", testing_support::fitsBytes(light))});
+    app.routeCommand(kFileOpenFit);
+    host.verifyDone();
+    EXPECT_EQ(view().m_anPix[10][10], 5000 - 1000 + view().m_nDarkMin) << "dark-corrected";
+
+    // A dark of another depth is not averaged into the stored ones: the dark frame begins anew.
+    host.answerFileDialog(
+        {folder.write("dark/dark2.bmp", testing_support::bmpBytes(8, 40, 31, [](int, int) { return 7u; }))});
+    host.answerMessage("Als Dark-Field speichern?", platform::IDYES);
+    host.answerMessage("andere Bittiefe", "Dark-Field", platform::IDOK);
+    app.routeCommand(kFileOpenBmp);
+    host.verifyDone();
+    EXPECT_EQ(view().m_nDarks, 1);
+    EXPECT_EQ(view().m_anDark[10][10], 7);
 }

@@ -259,7 +259,7 @@ TEST_F(PictureFiles, TestPatternWithoutPictureSetsOnlyTheStarsAndPoints) {
     EXPECT_EQ(v.m_nBitsPerPixel, 24);
     EXPECT_EQ(v.m_anPix[150 + 23 + 1][30], 3 * 10 + 90);
     EXPECT_EQ(v.m_anPixR[151 + 23 * 4 + 4][121], 155 + 30);
-    EXPECT_EQ(v.m_anPix[700][400], 1750);
+    EXPECT_EQ(v.m_anPix[700][400], 255) << "a point: blue at its top, no red or green without a picture";
     EXPECT_EQ(v.m_anPixG[100][100], 250);
     EXPECT_EQ(v.m_anPix[0][0], 0);
 }
@@ -272,7 +272,7 @@ TEST_F(PictureFiles, DarkFlatAndListOpensReadEveryChosenFile) {
     const std::string first = folder.write("list/first.fit", testing_support::fitsBytes(smallFits()));
     const std::string second = folder.write("list/second.fit", testing_support::fitsBytes(wide));
 
-    // The list: the later files reuse the first one's display bitmap.
+    // The list: the later files reuse the first one's display bitmap where it fits; this one is larger.
     host.answerFileDialog({first, second});
     app.routeCommand(kFileOpenFitList);
     CBrelmoView& v = view();
@@ -281,7 +281,7 @@ TEST_F(PictureFiles, DarkFlatAndListOpensReadEveryChosenFile) {
     EXPECT_EQ(v.m_bPictureLoaded, 1);
     EXPECT_EQ(v.m_nWidth, 6);
     EXPECT_EQ(v.m_anPix[1][5], 9);
-    EXPECT_EQ(v.m_dibDisplay.GetSize(), (platform::Size{4, 3}));
+    EXPECT_EQ(v.m_dibDisplay.GetSize(), (platform::Size{6, 4}));
     EXPECT_EQ(v.m_strDefaultPath, folder.path() + "list/");
 
     // Dark or flat files: the dark folder follows the choice, and the active area is the whole picture.
@@ -676,5 +676,199 @@ TEST_F(PictureFiles, TheTestPatternTakesNeitherTheFileNorTheCardsOfThePictureBef
         ASSERT_TRUE(saved) << c.name;
         EXPECT_EQ(static_cast<unsigned char>((*saved)[28]), 24) << c.name << ": a colour picture";
         EXPECT_EQ(static_cast<unsigned char>((*saved)[18]), 40) << c.name << ": as wide as the picture before";
+    }
+}
+
+// The pattern is a colour picture of bytes: every pixel holds a red, green and blue of 0..255, also at its nine
+// bright points and after a picture of another depth, and it is shown as its bytes are (its points white), not
+// through the display gain and offset of the picture before.
+TEST_F(PictureFiles, TheTestPatternHoldsColourBytesAndShowsItsPointsWhiteAfterAnyPicture) {
+    testing_support::FitsPicture fits = smallFits();
+    fits.width = 702;
+    fits.height = 702;
+    fits.pixels.assign(702 * 702, 20000);
+    const std::string colour = bmpBytes(24, 702, 702, [](int x, int y) { return static_cast<std::uint32_t>(x ^ y); });
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"16-bit FITS", [&] { openFits("sky.fit", fits); }},
+        {"24-bit BMP", [&] { openBmp("colour.bmp", colour); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.routeCommand(kCloseFile);
+        c.open();
+        ASSERT_EQ(view().m_bPictureLoaded, 1);
+        app.routeCommand(kTestPattern);
+        CBrelmoView& v = view();
+        ASSERT_EQ(v.m_nBitsPerPixel, 24);
+        for (int y = 0; y < v.m_nHeight; ++y) {
+            for (int x = 0; x < v.m_nWidth; ++x) {
+                const int red = v.m_anPixR[y][x], green = v.m_anPixG[y][x], blue = v.m_anPix[y][x] - red - green;
+                ASSERT_TRUE(red >= 0 && red <= 255 && green >= 0 && green <= 255 && blue >= 0 && blue <= 255)
+                    << "at " << x << "," << y << ": " << v.m_anPix[y][x] << " " << red << " " << green;
+            }
+        }
+        EXPECT_EQ(v.m_anPixR[100][100], 250);
+        EXPECT_EQ(v.m_anPixG[100][100], 250);
+        v.EnsureRendered();
+        const std::uint8_t* bits = v.m_dibDisplay.Bits();
+        const int height = v.m_dibDisplay.GetSize().cy;
+        const std::size_t stride = (3 * static_cast<std::size_t>(v.m_dibDisplay.GetSize().cx) + 3) / 4 * 4;
+        auto shown = [&](int x, int y) { return bits + (height - 1 - y) * stride + 3 * static_cast<std::size_t>(x); };
+        for (int y : {100, 400, 700}) {
+            for (int x : {100, 400, 700}) {
+                EXPECT_EQ(v.m_anPix[y][x] - v.m_anPixR[y][x] - v.m_anPixG[y][x], 255) << x << "," << y;
+                EXPECT_EQ(shown(x, y)[0] + shown(x, y)[1] + shown(x, y)[2], 3 * 255) << x << "," << y << ": white";
+            }
+        }
+        EXPECT_EQ(shown(50, 50)[0], v.m_anPix[50][50] - v.m_anPixR[50][50] - v.m_anPixG[50][50]) << "blue as it is";
+        EXPECT_EQ(shown(50, 50)[2], v.m_anPixR[50][50]) << "red as it is";
+    }
+}
+
+// A file that "Open dark or flat" or the list open refuses (here a BMP chosen under "All Files") does not name
+// the window: the picture shown keeps its own name, so Save cannot write it over the refused file.
+TEST_F(PictureFiles, AFileRefusedByTheDarkFlatOrListOpenDoesNotNameThePictureShown) {
+    const std::string shownBmp = folder.write(
+        "shown.bmp", bmpBytes(24, 20, 20, [](int x, int y) { return static_cast<std::uint32_t>(x + 7 * y); }));
+    const std::string refused = bmpBytes(24, 20, 20, [](int, int) { return 0x808080u; });
+    testing_support::FitsPicture fits = smallFits();
+    const std::string good = folder.write("good.fit", testing_support::fitsBytes(fits));
+    struct Case {
+        const char* name;
+        int command;
+        bool withGoodFirst;
+        std::string shownName;
+    };
+    const Case cases[] = {
+        {"dark or flat open", kFileOpenDarkFlat, false, shownBmp},
+        {"list open", kFileOpenFitList, false, shownBmp},
+        {"list open after a FITS read", kFileOpenFitList, true, good},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.routeCommand(kCloseFile);
+        openBmp("shown.bmp", *platform::readWholeFile(shownBmp));
+        const std::string other = folder.write("other.bmp", refused);
+        std::vector<std::string> chosen = {other};
+        if (c.withGoodFirst) chosen.insert(chosen.begin(), good);
+        host.answerFileDialog(chosen);
+        host.answerMessage("keine FIT-Datei", "Abbruch:", platform::IDOK);
+        app.routeCommand(c.command);
+        host.verifyDone();
+        EXPECT_EQ(std::string(view().m_szFileName), c.shownName);
+        if (c.shownName == shownBmp) {
+            app.routeCommand(platform::ID_FILE_SAVE); // saved in place, as the BMP it is
+        } else {
+            host.answerFileDialog({}); // a FITS picture's name is asked for
+            app.routeCommand(platform::ID_FILE_SAVE);
+        }
+        host.verifyDone();
+        EXPECT_TRUE(*platform::readWholeFile(other) == refused) << "the refused file stays as it was";
+    }
+}
+
+// A FITS picture read into the display bitmap of the picture before (the later files of the list open) gets a
+// bitmap of its own when that one does not fit it: after a refused first file the bitmap was the 8-bit one of
+// an earlier BMP, and a larger later file was shown and saved cut to the first one's size.
+TEST_F(PictureFiles, ListFilesOfAnotherSizeThanTheBitmapBeforeAreShownAndSavedWhole) {
+    testing_support::FitsPicture small = smallFits(), large = smallFits();
+    small.width = 40;
+    small.height = 30;
+    small.pixels.assign(40 * 30, 3000);
+    large.width = 60;
+    large.height = 50;
+    large.pixels.assign(60 * 50, 3000);
+    const std::string bad = folder.write("list/bad.fit", "no FITS file");
+    const std::string s = folder.write("list/small.fit", testing_support::fitsBytes(small));
+    const std::string l = folder.write("list/large.fit", testing_support::fitsBytes(large));
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"refused first file after an 8-bit BMP", {bad, s}, 40, 31},
+        {"larger second file", {s, l}, 60, 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.routeCommand(kCloseFile);
+        openBmp("grey.bmp", bmpBytes(8, 20, 20, [](int x, int y) { return static_cast<std::uint32_t>(x + y); }));
+        host.answerFileDialog(c.files);
+        if (c.files[0] == bad) host.answerMessage("keine FIT-Datei", "Abbruch:", platform::IDOK);
+        app.routeCommand(kFileOpenFitList);
+        host.verifyDone();
+        ASSERT_EQ(view().m_nWidth, c.width);
+        EXPECT_EQ(view().m_dibDisplay.GetSize(), (platform::Size{c.width, c.height}));
+        EXPECT_EQ(view().m_dibDisplay.BitCount(), 24);
+
+        std::remove(folder.file("out.bmp").c_str());
+        host.answerFileDialog({folder.file("out.bmp")});
+        host.answerMessage("."); // the file time
+        app.routeCommand(platform::ID_FILE_SAVE_AS);
+        host.verifyDone();
+        const auto saved = platform::readWholeFile(folder.file("out.bmp"));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(static_cast<unsigned char>((*saved)[28]), 24);
+        EXPECT_EQ(static_cast<unsigned char>((*saved)[18]), c.width);
+        EXPECT_EQ(static_cast<unsigned char>((*saved)[22]), c.height);
+    }
+}
+
+// The magnifier and the star dialog take the kind of the picture shown, not whether a FITS picture was read
+// earlier in the window: a BMP after a FITS picture showed its star patch divided by 256 (all black) and was
+// called "FIT-Bild"; the FITS picture itself keeps both.
+TEST_F(PictureFiles, InspectionDialogsTakeTheKindOfThePictureShown) {
+    testing_support::FitsPicture fits = smallFits();
+    fits.width = 60;
+    fits.height = 60;
+    fits.pixels.assign(60 * 60, 20);
+    fits.pixels[(60 - 30) * 60 + 30] = 25600; // file row 30 from the bottom: plane row 30
+    const std::string grey = bmpBytes(8, 60, 60, [](int x, int y) { return x == 30 && y == 30 ? 250u : 20u; });
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        int fit, patch;
+    };
+    const Case cases[] = {
+        {"BMP in a fresh window", [&] { openBmp("a.bmp", grey); }, 0, 250},
+        {"BMP after a FITS picture",
+         [&] {
+             openFits("a.fit", fits);
+             openBmp("a.bmp", grey);
+         },
+         0, 250},
+        {"FITS picture", [&] { openFits("a.fit", fits); }, 1, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.routeCommand(kCloseFile);
+        c.open();
+        CBrelmoView& v = view();
+        ASSERT_EQ(v.m_nWidth, 60);
+        v.m_nStars = 1;
+        v.m_anStarX[0] = v.m_anStarY[0] = 30;
+        v.m_abStarFlags[0] = 0;
+        int fit = -1, patch = -1;
+        host.answerDialog(132,
+                          {platform::DialogStep::run([&](platform::Dialog& d) { fit = static_cast<Lupe&>(d).m_bFit; }),
+                           platform::DialogStep::ok()});
+        click(30, 30);
+        host.answerDialog(134, {platform::DialogStep::run(
+                                    [&](platform::Dialog& d) { patch = static_cast<Stern&>(d).m_anPatch[20][20]; }),
+                                platform::DialogStep::cancel()});
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        const float zoom = v.m_fZoom;
+        v.onRButtonDown(platform::MK_RBUTTON,
+                        canvas.toDevice(platform::Point{static_cast<int>(100 + 30.5f * zoom),
+                                                        static_cast<int>(-(100 + 30.5f * zoom))}));
+        host.verifyDone();
+        EXPECT_EQ(fit, c.fit);
+        EXPECT_EQ(patch, c.patch);
     }
 }

@@ -440,3 +440,46 @@ TEST(DcrawReport, CameraTimeAndPatternOfTheReport) {
     EXPECT_EQ(ParseDcrawReport("Timestamp: Thu Jan  1 01:00:00 1970").time, "");
     EXPECT_EQ(ParseDcrawReport("Timestamp: garbage").time, "");
 }
+
+// "Open RAW .. Negativ" inverts the picture it opens; the switch of the Settings dialog ("Invertieren (raw, cr2)")
+// alone decides for later opens, so a plain open after a negative one (or after a cancelled one) is not inverted.
+TEST_F(RawPictures, TheNegativeOpenInvertsOnlyItsOwnPictureAndLeavesTheSettingsSwitch) {
+    const std::string raw = folder.write("night/IMG_0001.raw", testing_support::nokiaRaw(32, 24, rawSample));
+    const auto open = [&](int command, int invertBefore) {
+        view().m_bInvertRaw = invertBefore;
+        host.answerFileDialog({raw});
+        host.answerMessage("FileType: RAW", "Kamera-Daten in RAW-Datei:", platform::IDOK);
+        app.routeCommand(command);
+        host.verifyDone();
+    };
+    struct Case {
+        const char* name;
+        int command, switchBefore;
+        bool inverted;
+    };
+    const Case cases[] = {
+        {"negative, switch off", kFileOpenRawNegative, 0, true},
+        {"plain, switch off", kFileOpenRaw, 0, false},
+        {"negative, switch on", kFileOpenRawNegative, 1, true},
+        {"plain, switch on", kFileOpenRaw, 1, true},
+    };
+    const int plainRed = [&] {
+        open(kFileOpenRaw, 0);
+        return view().m_anPixR[1][0];
+    }();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.command, c.switchBefore);
+        EXPECT_EQ(view().m_anPixR[1][0], c.inverted ? 65536 - plainRed : plainRed);
+        EXPECT_EQ(view().m_bInvertRaw, c.switchBefore) << "the Settings switch stays as it was";
+    }
+    // A negative open cancelled in its dialog changes nothing either.
+    view().m_bInvertRaw = 0;
+    host.answerFileDialog({});
+    host.answerMessage("raw-Datei nicht lesbar oder Auswahl nicht erfolgt");
+    app.routeCommand(kFileOpenRawNegative);
+    host.verifyDone();
+    EXPECT_EQ(view().m_bInvertRaw, 0);
+    open(kFileOpenRaw, view().m_bInvertRaw);
+    EXPECT_EQ(view().m_anPixR[1][0], plainRed);
+}

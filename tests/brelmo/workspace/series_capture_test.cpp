@@ -304,7 +304,8 @@ TEST_F(SeriesCapture, OrvaneStartsOncePerWindow) {
     EXPECT_EQ(Blocks(result), 1);
     EXPECT_EQ(OrvaneStarts(), 1);
 
-    // Continue mode appends rows and does not start orvane, even in a window that has not started it.
+    // Continue mode does not start orvane, even in a window that has not started it; from a picture that has its
+    // row already it writes no row a second time.
     view().m_bCurveProgramStarted = 0;
     Open(night + "V1234Cyg_005.fit");
     host.answerDialog(151, {DialogStep::ok()});
@@ -313,7 +314,8 @@ TEST_F(SeriesCapture, OrvaneStartsOncePerWindow) {
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurveContinue));
     host.verifyDone();
-    EXPECT_EQ(Rows(result).first, 6);
+    EXPECT_EQ(RowPictures(result), (std::vector<std::string>{"V1234Cyg_003.fit", "V1234Cyg_004.fit", "V1234Cyg_005.fit",
+                                                             "V1234Cyg_006.fit"}));
     EXPECT_EQ(Blocks(result), 1);
     EXPECT_EQ(OrvaneStarts(), 0 + 1);
 }

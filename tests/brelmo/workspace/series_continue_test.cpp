@@ -136,6 +136,46 @@ TEST_F(SeriesContinue, AStopDuringAutoRunWritesEachPictureOnce) {
     }
 }
 
+// A series taken up again from a picture before its last row (reopened by hand): the pictures that have their
+// row already are measured but not written again, so each picture stays once in the block. The same when
+// "continue series" is ticked for a capture started from the first picture.
+TEST_F(SeriesContinue, TakenUpFromAnEarlierPictureEachPictureIsWrittenOnce) {
+    struct Case {
+        const char* name;
+        int command;
+        std::vector<DialogStep> settings;
+    };
+    const Case cases[] = {
+        {"Weiter", kContinueSeries, {DialogStep::ok()}},
+        {"continue series ticked", kCaptureLightCurve, {DialogStep::click(1147), DialogStep::ok()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string night = folder.path() + "night/";
+        std::filesystem::remove_all(night);
+        view().m_bContinue = 0;
+        WriteSeries(4, night);
+        Open(night + "V1234Cyg_001.fit");
+        host.answerDialog(151, {DialogStep::ok()});
+        host.answerDialog(153, {DialogStep::click(1120)});
+        host.answerDialog(153, {DialogStep::click(1120)});
+        host.answerDialog(153, {DialogStep::click(1124)}); // Series BREAK on the third picture
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        ASSERT_EQ(RowPictures(ResultOf(night)), (std::vector<std::string>{"V1234Cyg_001.fit", "V1234Cyg_002.fit"}));
+
+        Open(night + "V1234Cyg_001.fit");
+        host.answerDialog(151, c.settings);
+        AutoRunFrom("V1234Cyg_001.fit");
+        host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+        ASSERT_TRUE(app.routeCommand(c.command));
+        host.verifyDone();
+        EXPECT_EQ(RowPictures(ResultOf(night)), (std::vector<std::string>{"V1234Cyg_001.fit", "V1234Cyg_002.fit",
+                                                                          "V1234Cyg_003.fit", "V1234Cyg_004.fit"}));
+        EXPECT_EQ(Blocks(ResultOf(night)), 1);
+    }
+}
+
 // A block whose first row was never written gets its header with the first row that is: after a failed first
 // row, Weiter; and continue mode on a result file deleted meanwhile starts a new block.
 TEST_F(SeriesContinue, ContinuedRowsAlwaysFollowAHeader) {

@@ -48,6 +48,21 @@ TEST(BildserieDialog, AutoExclusionsAndRefusals) {
     EXPECT_EQ(dialog.m_nRequest, Bildserie::kNone);
 }
 
+// The box half-width of the re-centring: a negative one would re-centre no star and mark every row, a huge one
+// would search for minutes per star; both are refused by OK. 0 measures each star where it stands.
+TEST(BildserieDialog, AlignDistanceOutsideItsRangeIsRefused) {
+    testing_support::TestHost host;
+    Bildserie dialog;
+    dialog.m_settings.m_nR = 8;
+    host.answerDialog(151, {DialogStep::setText(1087, "-2"), DialogStep::ok(), DialogStep::setText(1087, "101"),
+                            DialogStep::ok(), DialogStep::setText(1087, "0"), DialogStep::ok()});
+    host.answerMessage("zwischen 0 und 100", platform::IDOK);
+    host.answerMessage("zwischen 0 und 100", platform::IDOK);
+    ASSERT_EQ(host.runModal(dialog), platform::IDOK);
+    host.verifyDone();
+    EXPECT_EQ(dialog.m_settings.m_nAlignDist, 0);
+}
+
 // The variable's sky position as typed: a decimal comma counts as a point; text that is not three numbers is
 // refused with a message (by OK and by the buttons that close the dialog) instead of becoming 0.
 TEST(BildserieDialog, SkyPositionTakesADecimalCommaAndRefusesOtherText) {
@@ -74,6 +89,26 @@ TEST(BildserieDialog, SkyPositionTakesADecimalCommaAndRefusesOtherText) {
         EXPECT_EQ(dialog.m_settings.m_nRaHours, c.hours);
         EXPECT_FLOAT_EQ(dialog.m_settings.m_fRaMinutes, c.minutes);
         EXPECT_FLOAT_EQ(dialog.m_settings.m_fDecDegrees, c.degrees);
+    }
+}
+
+// A sky position outside the sky (hours from 24, minutes above 60, a declination beyond a pole, a number too
+// large to hold) is refused with the message instead of going into the result file; a southern declination
+// is a position.
+TEST(BildserieDialog, SkyPositionOutsideTheSkyIsRefused) {
+    for (const char* typed :
+         {"25 70 400", "24 0 0", "-1 10 10", "20 61 10", "20 10 91", "20 10 -90.5", "99999999999 1 1", "20 -1 10"}) {
+        SCOPED_TRACE(typed);
+        testing_support::TestHost host;
+        Bildserie dialog;
+        host.answerDialog(151, {DialogStep::setText(1138, typed), DialogStep::ok(),
+                                DialogStep::setText(1138, "20 41.5 -38.2"), DialogStep::ok()});
+        host.answerMessage(typed, "Koordinaten des Ver\xC3\xA4nderlichen sind falsch", platform::IDOK);
+        host.runModal(dialog);
+        host.verifyDone();
+        EXPECT_EQ(dialog.m_settings.m_nRaHours, 20);
+        EXPECT_FLOAT_EQ(dialog.m_settings.m_fRaMinutes, 41.5f);
+        EXPECT_FLOAT_EQ(dialog.m_settings.m_fDecDegrees, -38.2f);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "brelmo/app/command_ids.h"
+#include "brelmo/workspace/series_dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "tests/support/series_capture_window.h"
@@ -104,6 +105,36 @@ TEST_F(SeriesListPreparation, EditedSettingsBuildTheListOnceAndRunTheUsersEdit) 
     host.verifyDone();
     EXPECT_EQ(ListsShown(night + "ListFile.txt"), 1);
     EXPECT_EQ(RowPictures(ResultOf(night)), (std::vector<std::string>{"Vb_a.fit", "Vb_c.fit"}));
+}
+
+// The search string typed before "EDIT settings" or "Open starFiles" is what the settings dialog shows again,
+// and the list is built with it, not with a string preset anew from the picture's name.
+TEST_F(SeriesListPreparation, TheTypedSearchStringIsShownAgainAfterEditOrStarFiles) {
+    const std::string kept = folder.write("starFiles/settings_V1234Cyg.txt", testing_support::kSeriesSettings);
+    for (const int button : {1152, 1202}) {
+        SCOPED_TRACE(button);
+        const std::string night =
+            WriteListSeries({"Vb_a.fit", "Vb_b.fit"}, folder.path() + std::to_string(button) + "/");
+        Open(night + "Vb_a.fit");
+        host.answerMessage("nummeriert", "FindFile notwendig", IDOK);
+        host.answerDialog(151, {DialogStep::setText(1137, "Vb"), DialogStep::click(button)});
+        if (button == 1202) {
+            host.answerMessage("wird im SerienVerzeichnis gelöscht", "Open starFiles?", IDYES);
+            host.answerFileDialog({kept});
+        }
+        host.answerMessage("nummeriert", "FindFile notwendig", IDOK); // shown again
+        std::string shown;
+        host.answerDialog(151, {DialogStep::run([&shown](platform::Dialog& dialog) {
+                                    shown = static_cast<Bildserie&>(dialog).m_strSearch;
+                                }),
+                                DialogStep::ok()});
+        host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+        host.answerMessage("Anzahl Bilder = 2", "Serie Beendet", IDOK);
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        EXPECT_EQ(shown, "Vb");
+        EXPECT_EQ(RowPictures(ResultOf(night)), (std::vector<std::string>{"Vb_a.fit", "Vb_b.fit"}));
+    }
 }
 
 // Continue mode builds no list: with "Create a FileListe" ticked and no list of this series, the capture ends

@@ -354,6 +354,40 @@ TEST_F(StarWindow, ASecondSearchKeepsEachStarsSkyDataWithTheStar) {
     host.verifyDone();
 }
 
+// A reference star that a second search makes star 0 (the brightest) cannot stay a reference, as star 0 is
+// never one: the user is told to choose it again, and star 0 is no longer marked as one. The other reference
+// follows its star, until a search no longer finds it.
+TEST_F(StarWindow, AReferenceStarMadeStarZeroOrNotFoundAgainIsGivenUpAndSaid) {
+    loadField();
+    CBrelmoView& v = view();
+    search(10, 100);
+    ASSERT_EQ(v.m_nStars, 10);
+    ASSERT_EQ(v.m_anStarX[1], 230); // becomes star 0 once the brightest star, at x = 280, is left out
+    for (const int p : {1, 3}) v.m_abStarFlags[p] |= kFlagPositionRef;
+    v.m_nP1Star = 1;
+    v.m_nP2Star = 3;
+    const std::pair<int, int> p2{v.m_anStarX[3], v.m_anStarY[3]};
+
+    v.m_rcArea[1] = 300;
+    host.answerMessage("P1 ist nach der neuen Suche Stern 0", "Referenzstern verloren", platform::IDOK);
+    command(kStarsSearch);
+    host.verifyDone();
+    ASSERT_EQ(v.m_anStarX[0], 230);
+    EXPECT_EQ(v.m_nP1Star, 0);
+    EXPECT_EQ(v.m_abStarFlags[0] & kFlagPositionRef, 0);
+    ASSERT_GT(v.m_nP2Star, 0);
+    EXPECT_EQ((std::pair<int, int>{v.m_anStarX[v.m_nP2Star], v.m_anStarY[v.m_nP2Star]}), p2);
+    EXPECT_NE(v.m_abStarFlags[v.m_nP2Star] & kFlagPositionRef, 0);
+
+    // P2's star left out of the next search: P2 is given up too, and said.
+    v.m_rcArea[0] = 150;
+    host.answerMessage("P2 ist nach der neuen Suche nicht mehr gefunden", "Referenzstern verloren", platform::IDOK);
+    command(kStarsSearch);
+    host.verifyDone();
+    EXPECT_EQ(v.m_nP2Star, 0);
+    for (int p = 0; p < v.m_nStars; ++p) EXPECT_EQ(v.m_abStarFlags[p] & kFlagPositionRef, 0) << p;
+}
+
 TEST_F(StarWindow, RightClickBetweenTwoCloseStarsOpensTheDialogForEach) {
     loadSky(200, 201);
     CBrelmoView& v = view();

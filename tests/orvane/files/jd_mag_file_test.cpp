@@ -257,3 +257,78 @@ TEST(JDMag, AFileOfTheOtherTimeBaseIsNotAddedToTheLoadedPoints) {
             << orvane.messages().back().first;
     }
 }
+
+// The loaded curve goes only when a chosen file can be read: a folder or an unreadable file leaves it as it was.
+TEST(JDMag, AFileThatCannotBeReadLeavesTheLoadedCurve) {
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+    orvane.run(kOpenResult);
+    ASSERT_EQ(v.m_nPoints, 2);
+    const import_test::ModelSnapshot before(v);
+    orvane.folder.write("night/keep", "");
+    orvane.host.answerFileDialog({orvane.folder.path() + "night"});
+    orvane.run(kOpenJDMag);
+    EXPECT_EQ(import_test::ModelSnapshot(v), before) << import_test::ModelSnapshot(v);
+    ASSERT_FALSE(orvane.messages().empty());
+    EXPECT_NE(orvane.messages().back().first.find("File kann nicht gelesen werden"), std::string::npos);
+}
+
+// An added file's points join the loaded ones in one calculation: a file with another comparison-star list, or
+// one whose magnitudes are calculated behind final magnitudes (or the other way round), would change the loaded
+// points. It is not added; the message says why, and the loaded curve stays as it was.
+TEST(JDMag, AddRefusesAnotherStarListAndAnotherKindOfMagnitudes) {
+    const auto twelve = [](const char* header, const char* row) {
+        std::string text = std::string(header) + "\n";
+        for (int i = 0; i < 12; ++i) text += platform::format(row, 2459000.40 + 0.01 * i, 12.0 + 0.01 * i);
+        return text;
+    };
+    std::string catalina = "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n";
+    for (int i = 0; i < 12; ++i)
+        catalina += platform::format("1109065026725,14.%02d,0.08,230.4,-0.08,%.2f,0\n", 60 + i, 59000.0 + i);
+    struct Case {
+        const char* what;
+        int firstCommand;
+        std::string firstText;
+        const char* firstColumns; // none for a survey file
+        std::string addText;
+        const char* addColumns;
+        bool onlyShow;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"one comparison star behind three", kOpenJDMag, twelve("HJD var c1 c2 c3", "%.2f %.2f 11.0 11.5 12.0\n"),
+         "0 1 2 3 4", "HJD var c1\n2459001.40 12.0 11.0\n2459001.41 12.1 11.0\n", "0 1 2", false, "Sternliste"},
+        {"calculated behind a survey", kOpenCss, catalina, nullptr,
+         "JD var c1\n2459001.40 12.0 11.0\n2459001.41 12.1 11.0\n", "0 1 2", false, "fertige"},
+        {"shown only behind calculated", kOpenJDMag, twelve("HJD var c1", "%.2f %.2f 11.0\n"), "0 1 2",
+         "HJD var c1\n2459001.40 12.0 11.0\n2459001.41 12.1 11.0\n", "0 1 2", true, "berechnet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write(c.firstCommand == kOpenCss ? "HER_AR.csv" : "a.txt", c.firstText)});
+        if (c.firstColumns)
+            orvane.host.answerDialog(kValueDialog, {DialogStep::setText(1085, c.firstColumns), DialogStep::ok()});
+        orvane.run(c.firstCommand);
+        ASSERT_EQ(v.m_nPoints, 12);
+        const import_test::ModelSnapshot before(v);
+        const std::size_t shown = orvane.messages().size();
+
+        orvane.host.answerFileDialog({orvane.write("b.txt", c.addText)});
+        orvane.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", IDYES);
+        if (c.addText.rfind("HJD", 0) != 0) orvane.host.answerMessage("HJD", "Sind die Daten HJD", platform::IDNO);
+        std::vector<DialogStep> steps = {DialogStep::setText(1085, c.addColumns)};
+        if (c.onlyShow) steps.push_back(DialogStep::click(1101));
+        steps.push_back(DialogStep::ok());
+        orvane.host.answerDialog(kValueDialog, steps);
+        orvane.run(kOpenJDMag);
+        EXPECT_EQ(import_test::ModelSnapshot(v), before) << import_test::ModelSnapshot(v);
+        for (int p = 0; p < v.m_nPoints; ++p) EXPECT_TRUE(IsUsableMagnitude(v.m_fMag[p])) << p;
+        const Messages said = orvane.messagesFrom(shown);
+        ASSERT_FALSE(said.empty()) << "the refusal says nothing";
+        EXPECT_EQ(said.back().second, "ADD - Abbruch:");
+        EXPECT_NE(said.back().first.find(c.cause), std::string::npos) << said.back().first;
+    }
+}

@@ -184,6 +184,33 @@ TEST(Muniwin, AddingAHeliocentricFileToAGeocentricOneAsksAndNoChangesNothing) {
     EXPECT_EQ(v.m_nDataSet, 2);
 }
 
+// A file that names no time base added to one that does (or the other way round): the curve's times are of no
+// single known base, so none is claimed for them (the AAVSO writers then ask); files of one base keep it.
+TEST(Muniwin, FilesOfAKnownAndAnUnknownTimeBaseTogetherClaimNone) {
+    const char* none = "Filter: V, Aperture: 3";
+    const struct {
+        const char* first;
+        const char* added;
+        int hjd;
+    } cases[] = {{kLine2Helio, none, -1}, {none, kLine2Helio, -1}, {kLine2Helio, kLine2Helio, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " + " + c.added);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog(
+            {orvane.write("CYG_V1500_a.txt",
+                          MuniwinFile(kInstrumentalTitles, c.first, {"2459000.50 12.0 0.01 11.0 0.01 11.5 0.01"}))});
+        orvane.run(kOpenMuniwin);
+        orvane.host.answerFileDialog(
+            {orvane.write("CYG_V1500_b.txt",
+                          MuniwinFile(kInstrumentalTitles, c.added, {"2459001.50 12.0 0.01 11.0 0.01 11.5 0.01"}))});
+        orvane.host.answerMessage("Add the data", "ADDITION", IDYES);
+        orvane.run(kOpenMuniwin);
+        ASSERT_EQ(v.m_nPoints, 2);
+        EXPECT_EQ(v.m_nHJD, c.hjd);
+    }
+}
+
 TEST(Muniwin, AnUnknownLayoutLeavesTheLoadedCurve) {
     Reader orvane;
     CPeriodView& v = orvane.view();

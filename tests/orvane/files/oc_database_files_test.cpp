@@ -50,6 +50,8 @@ TEST(LcdbFile, TimesLabelsAndElements) {
 
 TEST(LcdbFile, OwnTimingsGoInFrontOfASmallList) {
     auto m = testing_support::NewLightCurveModel();
+    m->m_nExtremaMax = 1; // the settings report both kinds
+    m->m_nExtremaMin = 1;
     m->m_dJDMaximumHel = 2460100.25;
     m->m_dJDMinimumHel = 2460100.5;
     EXPECT_EQ(OwnLcdbTimings(*m, 0), (std::vector<OCEntry>{{2460100.25, "MAXp", ""}, {2460100.5, "MINp", ""}}));

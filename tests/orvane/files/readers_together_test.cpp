@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "orvane/app/command_ids.h"
+#include "platform/text.h"
 #include "tests/orvane/files/import_test_support.h"
+#include "tests/support/survey_texts.h"
 
 using namespace orvane;
 
@@ -273,5 +275,79 @@ TEST(ReadersTogether, AMuniwinFileOfAnotherKindIsNotAddedToTheLoadedCurve) {
         const std::size_t file = text.find(c.fileKind), curve = text.find(c.curveKind, text.find("Lichtkurve"));
         EXPECT_NE(file, std::string::npos) << text;
         EXPECT_NE(curve, std::string::npos) << text;
+    }
+}
+
+// A file read into a window that showed another star starts that star's curve: no comparison star, catalogue
+// magnitude or picture name of the curve before is used or reported, and the magnitudes are those the file gives
+// in a window of its own.
+TEST(ReadersTogether, AFreshCurveTakesNoComparisonStarsOrPictureNameOfTheCurveBefore) {
+    for (const ReaderCase& c : Cases()) {
+        if (c.command == kOpenAavsoExtended) continue; // it appends to the loaded curve
+        SCOPED_TRACE(c.name);
+        Reader alone;
+        alone.host.answerFileDialog({alone.write(c.fileName, c.text)});
+        if (c.script) c.script(alone);
+        alone.run(c.command);
+        ASSERT_EQ(alone.view().m_nPoints, 2);
+
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+        orvane.run(kOpenResult);
+        ASSERT_FLOAT_EQ(v.m_fCompMagV[1], 11.2f);
+        platform::copyText(v.m_szPngName, sizeof v.m_szPngName, "LYR_RR_60385_ABC.png"); // as a MiniMax forms it
+        orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
+        if (c.script) c.script(orvane);
+        orvane.run(c.command);
+        ASSERT_EQ(v.m_nPoints, 2);
+
+        EXPECT_NEAR(v.m_fMag[0], alone.view().m_fMag[0], 1e-4) << "magnitudes against the file's own stars";
+        EXPECT_NEAR(v.m_fMag[1], alone.view().m_fMag[1], 1e-4);
+        for (int k = 1; k < 10; ++k) {
+            EXPECT_EQ(v.m_fCompMagV[k], alone.view().m_fCompMagV[k]) << k;
+            EXPECT_EQ(v.m_fCompMagB[k], alone.view().m_fCompMagB[k]) << k;
+            EXPECT_EQ(v.m_fCompMagR[k], alone.view().m_fCompMagR[k]) << k;
+            EXPECT_STREQ(v.m_szStarNames[k], alone.view().m_szStarNames[k]) << k;
+        }
+        EXPECT_STREQ(v.m_szPngName, alone.view().m_szPngName) << "the picture of this curve has no BAV name yet";
+    }
+}
+
+// Own measurements read after a survey curve are no survey data: no survey credit, source tag or coordinates of
+// the survey star stay, and the comparison strip is back.
+TEST(ReadersTogether, OwnDataAfterASurveyCurveCarriesNoSurveyMarks) {
+    struct Survey {
+        const char* name;
+        int command;
+        const char* fileName;
+        std::string text;
+    };
+    const Survey surveys[] = {{"ASAS", kOpenAsas2023, "HER_AR.txt", testing_support::Asas3Text()},
+                              {"Catalina", kOpenCss, "HER_AR.csv",
+                               "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
+                               "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+                               "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n"}};
+    for (const Survey& survey : surveys) {
+        for (const ReaderCase& c : Cases()) {
+            if (c.command == kOpenAavsoExtended) continue; // it appends to the loaded curve
+            SCOPED_TRACE(std::string(survey.name) + " then " + c.name);
+            Reader orvane;
+            CPeriodView& v = orvane.view();
+            orvane.host.answerFileDialog({orvane.write(survey.fileName, survey.text)});
+            orvane.run(survey.command);
+            ASSERT_EQ(v.m_bNoCompStrip, 1);
+            orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
+            if (c.script) c.script(orvane);
+            orvane.run(c.command);
+            ASSERT_EQ(v.m_nPoints, 2);
+            EXPECT_EQ(v.m_bNoCompStrip, 0);
+            EXPECT_EQ(v.m_nAsasCurves, 0);
+            EXPECT_EQ(v.m_bSrcCss + v.m_bSrcNsvs + v.m_bSrcSwasp + v.m_bSrcKepler + v.m_bSrcOgle + v.m_nSrcKws +
+                          v.m_bSrcTarot + v.m_bSrcLinear + v.m_nSrcMacho,
+                      0);
+            EXPECT_STREQ(v.m_szSurveyId1, "");
+            EXPECT_STREQ(v.m_szSurveyId2, "");
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
+#include "tests/support/survey_texts.h"
 
 using namespace orvane;
 
@@ -116,6 +117,36 @@ TEST(CatalogueCommands, SurveyCoordinatesFindTheStarAndAskForAWiderWindow) {
                       caption}));
     }
     EXPECT_EQ(v.m_strStarName, "no GCVS"); // no refusal touched the name
+}
+
+// The search reads the coordinates of an ASAS curve: after a curve of another star (another survey, own
+// measurements) it has none, says so, and leaves that curve's name.
+TEST(CatalogueCommands, SurveyCoordinatesOfAnEarlierAsasCurveAreNotSearched) {
+    const struct {
+        const char* what;
+        int command;
+        const char* fileName;
+        const char* text;
+    } next[] = {{"Catalina", kOpenCss, "LYR_RR.csv",
+                 "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n1109065026725,14.60,0.08,230.4,-0.08,53464.25,0\n"},
+                {"ASTAP", kOpenAstap, "LYR_RR.csv", "a;HJD\n;;;;;;;;V;;;2459000,5;12,0;;12,5\n"}};
+    for (const auto& n : next) {
+        SCOPED_TRACE(n.what);
+        Catalogue orvane;
+        CPeriodView& v = orvane.view();
+        orvane.gcvs(CoordinateLine("V0001", "081349.8", "+014324") + "\n"); // the ASAS star
+        orvane.host.answerFileDialog({orvane.folder.write("HYA_V0001.txt", testing_support::Asas3Text())});
+        orvane.run(kOpenAsas2023);
+        ASSERT_STREQ(v.m_szSurveyId1, "08:13:49.8");
+        orvane.host.answerFileDialog({orvane.folder.write(n.fileName, n.text)});
+        orvane.run(n.command);
+        const std::string name = v.m_strStarName;
+
+        orvane.run(kAsasSearchGcvs);
+        EXPECT_EQ(v.m_strStarName, name);
+        ASSERT_FALSE(orvane.messages().empty());
+        EXPECT_EQ(orvane.messages().back().second, "Abbruch GCVS-Stern-Suche für ASAS-Sterne");
+    }
 }
 
 TEST(CatalogueCommands, SearchByNameTakesPeriodAndEpoch) {

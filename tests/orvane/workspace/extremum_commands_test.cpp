@@ -259,6 +259,38 @@ TEST(ExtremumCommands, TheErrorEstimateWorksOnACutOutMadeWithTwoClicks) {
     EXPECT_EQ(w.v.m_dJDMaximum, maximumBefore); // the edge of the cut-out is no timing
 }
 
+// The estimate on a cut-out around the sample's eclipse with the running mean: the brightest mean lies at the
+// first point of the cut-out, where it ends, and is no maximum; the one timed before stays (it would otherwise
+// go into the report and the minima database). The minimum is timed on the points, the error estimated.
+TEST(ExtremumCommands, TheErrorEstimateTimesNoEdgeOfTheCutOut) {
+    for (const int smooth : {1, 0}) {
+        SCOPED_TRACE(smooth);
+        Window w;
+        w.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
+        w.run(kOpenResult);
+        const double eclipse = DateToJD(2024, 8, 15, 23, 33, 0);
+        w.run(kImageCutOut);
+        w.v.m_dSelJDFrom = eclipse - 71.0 / 1440;
+        w.v.m_dSelJDTo = eclipse + 71.0 / 1440;
+        w.v.ZoomToSelection();
+        w.run(kFourierApproximation);
+        ASSERT_GT(w.v.m_dFourierRms, 0);
+        w.run(kFourierHide);
+        w.v.m_bSmoothExtrema = smooth;
+        w.v.m_nSmoothHalf = 3;
+        w.v.m_dJDMaximum = 2460533.5;
+        w.v.m_dJDMaximumHel = 2460533.5034;
+        w.v.m_fErrMin = 0.003f;
+        w.host.answerMessage(kExperimental, "Hinweis", platform::IDOK);
+        w.run(kEstimateExtremumError);
+        w.host.verifyDone();
+        EXPECT_EQ(w.v.m_dJDMaximum, 2460533.5);
+        EXPECT_EQ(w.v.m_dJDMaximumHel, 2460533.5034);
+        EXPECT_NEAR(w.v.m_dJDMinimum, eclipse, 5.0 / 1440);
+        EXPECT_NE(w.v.m_fErrMin, 0.003f);
+    }
+}
+
 // ---- the finders ----
 
 namespace {
@@ -294,6 +326,9 @@ TEST(ExtremumFinders, EveryMinimumOfALongCurveOnceInOrder) {
         SCOPED_TRACE(c.order);
         LongCurve w(curve);
         const double jdMin = w.v.m_dJDmin, jdMax = w.v.m_dJDmax;
+        // The elements the user has found; the walk's cut-outs are its own and leave them.
+        w.v.m_dPeriod = 3.0;
+        w.v.m_dEpoch = curve.minima.front();
         w.answerFinder(platform::format("12.3 13.0 %i 3.0 10", c.order));
         w.run(kFindMinima);
         ASSERT_EQ(w.v.m_nMinFound, static_cast<int>(curve.minima.size()));
@@ -309,6 +344,8 @@ TEST(ExtremumFinders, EveryMinimumOfALongCurveOnceInOrder) {
         EXPECT_EQ(w.v.m_dJDmin, jdMin);
         EXPECT_EQ(w.v.m_dJDmax, jdMax);
         EXPECT_EQ(w.v.m_nZoomLevel, 0);
+        EXPECT_EQ(w.v.m_dPeriod, 3.0);
+        EXPECT_EQ(w.v.m_dEpoch, curve.minima.front());
         EXPECT_EQ(w.messages(), testing_support::Messages{});
     }
 }

@@ -8,6 +8,7 @@
 #include "orvane/app/command_ids.h"
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
+#include "platform/keys.h"
 #include "tests/support/orvane_window.h"
 
 using namespace orvane;
@@ -191,6 +192,44 @@ TEST_F(HeliocentricTimes, TimedExtremaMadeHeliocentric) {
         const Shown expected = c.warned ? Shown{{kMaximumWarning, "Warnung"}, {kMinimumWarning, "Warnung"}} : Shown{};
         EXPECT_EQ(Shown(shown.begin() + static_cast<std::ptrdiff_t>(before), shown.end()), expected);
     }
+}
+
+// A cut-out made before the conversion is a cut-out of the converted curve: Esc goes back to the whole curve in
+// HJD, every point in the active range, and the period search finds what it finds on the converted curve without
+// the cut-out (the sample: 400 points in four nights, true period 0.8372 d).
+TEST(HeliocentricSample, ACutOutMadeBeforeTheConversionGoesBackToTheWholeConvertedCurve) {
+    double periods[2] = {0, 0};
+    for (const bool cutOut : {false, true}) {
+        SCOPED_TRACE(cutOut);
+        testing_support::OrvaneWindow w("", true);
+        CPeriodView& v = w.view();
+        w.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
+        ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+        const int n = v.m_nPoints;
+        ASSERT_EQ(n, 400);
+        if (cutOut) {
+            ASSERT_TRUE(w.app.routeCommand(kImageCutOut));
+            v.m_dSelJDFrom = v.m_dJDmin + 1;
+            v.m_dSelJDTo = v.m_dJDmin + 1.2;
+            v.ZoomToSelection();
+        }
+        w.host.answerMessage(kAskAll, "Frage:", platform::IDYES);
+        ASSERT_TRUE(w.app.routeCommand(kAllJDToJDhel));
+        if (cutOut) {
+            w.app.keyPress(platform::VK_ESCAPE, 0, 0);
+            EXPECT_EQ(v.m_nZoomLevel, 0);
+        }
+        EXPECT_EQ(v.m_dJDmin, v.m_dJD[0]);
+        EXPECT_EQ(v.m_dJDmax, v.m_dJD[n - 1]);
+        EXPECT_EQ(v.m_iJDmin, 0);
+        EXPECT_EQ(v.m_iJDmax, n - 1);
+        v.m_dPeriodFrom = 0.5;
+        v.m_dPeriodTo = 1;
+        ASSERT_TRUE(w.app.routeCommand(kPeriodSearch));
+        periods[cutOut ? 1 : 0] = v.m_dPeriod;
+    }
+    EXPECT_NEAR(periods[0], 0.8372, 0.002);
+    EXPECT_EQ(periods[1], periods[0]);
 }
 
 } // namespace

@@ -264,3 +264,18 @@ TEST(InformationTexts, TheFitsStatisticsShareNoPlaceWithTheStarMapOrTheFinderCou
             EXPECT_GE(text->logical[0].y, 720) << text->text;
         }
 }
+
+// A window without points has nothing timed and no plotted range of a curve to tell: no extremum block, no
+// "LK_mag" line, whichever extremum kinds the settings want. With one point they are written.
+TEST(InformationTexts, AWindowWithoutPointsShowsNoTimingAndNoRange) {
+    for (int points : {0, 1}) {
+        SCOPED_TRACE(points == 0 ? "empty" : "one point");
+        Window w;
+        w.v.m_nPoints = points;
+        w.v.m_nExtremaMax = 1;
+        w.v.m_nExtremaMin = 1;
+        const RecordingCanvas canvas = Paint(w.v);
+        for (const char* text : {"Maximum:", "Minimum:", "JDgeo", "JDhel", "magV:", "magV=", "MEZ", "GMT", "LK_mag="})
+            EXPECT_EQ(canvas.findText(text) != nullptr, points == 1) << text;
+    }
+}

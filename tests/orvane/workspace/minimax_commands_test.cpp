@@ -132,6 +132,7 @@ TEST(MiniMaxReport, WrittenBytesNamesClipboardAndWordpad) {
              v.m_nExtremaMin = 1;
              v.m_dJDMinimumHel = 2455100.1;
              v.m_nMinFound = 2;
+             v.m_nMinShown = 1; // the finder shows its first entry
              v.m_dFoundMinJD[1] = 2455100.1;
              v.m_dFoundMinJD[2] = 2455103.2;
              v.m_fFoundMinMag[1] = 12.5f;
@@ -361,10 +362,11 @@ TEST(MiniMaxReport, AReportThatCannotBeWrittenLeavesTheOldOneAndSaysWhy) {
 
 // The finders keep the curve's own times. On the geocentric sample a minimum of "Find Minima" goes into the report
 // as its JD, with its HJD where the star's coordinates give it; after "all JD --> JDhel" the list holds HJDs and
-// they go out as such.
+// they go out as such, whether the conversion came before the finder or after it.
 TEST(MiniMaxReport, FinderRecordsCarryTheTimeInItsOwnBase) {
-    enum class Base { GeocentricWithCoordinates, GeocentricWithout, Heliocentric };
-    for (const Base base : {Base::GeocentricWithCoordinates, Base::GeocentricWithout, Base::Heliocentric}) {
+    enum class Base { GeocentricWithCoordinates, GeocentricWithout, Heliocentric, HeliocentricAfterTheFinder };
+    for (const Base base : {Base::GeocentricWithCoordinates, Base::GeocentricWithout, Base::Heliocentric,
+                            Base::HeliocentricAfterTheFinder}) {
         SCOPED_TRACE(static_cast<int>(base));
         OrvaneWindow w("", true);
         CPeriodView& v = w.view();
@@ -374,15 +376,18 @@ TEST(MiniMaxReport, FinderRecordsCarryTheTimeInItsOwnBase) {
         ASSERT_TRUE(w.app.routeCommand(kOpenResult));
         ASSERT_EQ(v.m_nHJD, 0);
         if (base == Base::GeocentricWithout) v.m_nRAh = 0, v.m_fRAmin = 0, v.m_fDEdeg = 0;
-        if (base == Base::Heliocentric) {
+        const auto convert = [&] {
             w.host.answerMessage("Sollen ALLE JD in JD-heliozentrisch umgewandelt werden", "Frage:", platform::IDYES);
             ASSERT_TRUE(w.app.routeCommand(kAllJDToJDhel));
             ASSERT_EQ(v.m_nHJD, 1);
-        }
+        };
+        if (base == Base::Heliocentric) convert();
         w.host.answerDialog(135,
                             {platform::DialogStep::setText(1080, "12.0 14.0 -1 1.0 10"), platform::DialogStep::ok()});
         ASSERT_TRUE(w.app.routeCommand(kFindMinima));
         ASSERT_EQ(v.m_nMinFound, 2);
+        const std::vector<double> found = {v.m_dFoundMinJD[1], v.m_dFoundMinJD[2]};
+        if (base == Base::HeliocentricAfterTheFinder) convert();
         platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABC");
         v.m_strDefaultDir = w.folder.path() + "Result_x.txt";
         ASSERT_TRUE(w.app.routeCommand(kBavMiniMax));
@@ -395,14 +400,89 @@ TEST(MiniMaxReport, FinderRecordsCarryTheTimeInItsOwnBase) {
             SCOPED_TRACE(k);
             const std::vector<std::string>& fields = records[k - 1];
             ASSERT_GE(fields.size(), 5u);
-            const double t = v.m_dFoundMinJD[k];
-            const std::string jd = base == Base::Heliocentric ? "na" : platform::format("%10.5f", t - 2400000);
-            std::string hjd = "na";
-            if (base == Base::Heliocentric) hjd = platform::format("%10.5f", t - 2400000);
+            const double t = found[k - 1];
+            std::string jd = platform::format("%10.5f", t - 2400000), hjd = "na";
+            if (base == Base::Heliocentric) jd = "na", hjd = platform::format("%10.5f", t - 2400000);
+            if (base == Base::HeliocentricAfterTheFinder)
+                jd = "na", hjd = platform::format("%10.5f", v.HeliocentricJD(t) - 2400000);
             if (base == Base::GeocentricWithCoordinates)
                 hjd = platform::format("%10.5f", v.HeliocentricJD(t) - 2400000);
             EXPECT_EQ(fields[3], jd);
             EXPECT_EQ(fields[4], hjd);
+            // The list keeps the curve's own times.
+            EXPECT_EQ(v.m_dFoundMinJD[k], base == Base::HeliocentricAfterTheFinder ? v.HeliocentricJD(t) : t);
         }
     }
+}
+
+// A minimum timed by hand after "Find Minima" is what the window shows: the report holds it, under the name it
+// gives, and not the finder's list. "Find Minima" again shows its first entry, and the list is reported.
+TEST(MiniMaxReport, AMinimumTimedAfterTheFinderIsReportedInsteadOfTheList) {
+    OrvaneWindow w("", true);
+    CPeriodView& v = w.view();
+    const std::string sample = w.folder.file("Result_Cyg_SynEA_2024-08-10.txt");
+    std::filesystem::copy_file(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt", sample);
+    w.host.answerFileDialog({sample});
+    ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+    platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABC");
+    const auto findMinima = [&] {
+        w.host.answerDialog(135,
+                            {platform::DialogStep::setText(1080, "12.0 14.0 -1 1.0 10"), platform::DialogStep::ok()});
+        ASSERT_TRUE(w.app.routeCommand(kFindMinima));
+        ASSERT_EQ(v.m_nMinFound, 2);
+    };
+    const auto report = [&](const std::string& folder) {
+        v.m_strDefaultDir = w.folder.path() + folder + "/Result_x.txt";
+        w.folder.write(folder + "/keep", "");
+        EXPECT_TRUE(w.app.routeCommand(kBavMiniMax));
+        const std::vector<std::string> files = platform::findFiles(w.folder.path() + folder + "/", "*MiniMax.txt");
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty()
+                   ? std::make_pair(std::string(), std::vector<std::vector<std::string>>{})
+                   : std::make_pair(
+                         files[0],
+                         Records(platform::readWholeFile(w.folder.path() + folder + "/" + files[0]).value_or("")));
+    };
+
+    findMinima();
+    // The eclipse of the third night, timed on its points.
+    ASSERT_TRUE(w.app.routeCommand(kImageCutOut));
+    v.m_dSelJDFrom = v.m_dJDmin + 2.0;
+    v.m_dSelJDTo = v.m_dJDmin + 2.25;
+    v.ZoomToSelection();
+    ASSERT_TRUE(w.app.routeCommand(kSearchMinimum));
+    const double timed = v.m_dJDMinimum;
+    ASSERT_NE(timed, v.m_dFoundMinJD[1]);
+    ASSERT_NE(timed, v.m_dFoundMinJD[2]);
+    const auto [name, records] = report("byHand");
+    EXPECT_NE(name.find(platform::format("_%5.3f_", v.m_dJDMinimumHel - 2400000)), std::string::npos) << name;
+    ASSERT_EQ(records.size(), 1u);
+    ASSERT_GE(records[0].size(), 5u);
+    EXPECT_EQ(records[0][3], platform::format("%10.5f", timed - 2400000));
+    EXPECT_EQ(records[0][4], platform::format("%10.5f", v.m_dJDMinimumHel - 2400000));
+
+    findMinima();
+    const auto [listName, listRecords] = report("list");
+    ASSERT_EQ(listRecords.size(), 2u);
+    for (int k = 1; k <= 2; ++k) {
+        ASSERT_GE(listRecords[k - 1].size(), 5u);
+        EXPECT_EQ(listRecords[k - 1][3], platform::format("%10.5f", v.m_dFoundMinJD[k] - 2400000));
+    }
+}
+
+// Data of undetermined time base (a file naming neither JD nor HJD): a timing of them fits in no field of the
+// report, and the refusal says so instead of calling the data heliocentric.
+TEST(MiniMaxReport, ATimingOfUndeterminedTimeBaseIsRefusedWithItsCause) {
+    Report r;
+    CPeriodView& v = r.v;
+    v.m_nHJD = -1;
+    v.m_nExtremaMin = 1;
+    v.m_dJDMinimum = 2460123.45678;
+    v.m_dJDMinimumHel = 0;
+    v.m_fMinMag[0] = 12.5f;
+    r.host.answerMessage("Fehler beim Minimum\nDie Zeitbasis der Daten ist unbestimmt (JD oder HJD?)", "Abbruch:", 1);
+    ASSERT_TRUE(r.app.routeCommand(kBavMiniMax));
+    r.host.verifyDone();
+    EXPECT_TRUE(r.reports().empty());
+    for (const auto& [text, caption] : r.messages()) EXPECT_EQ(text.find("heliozentrisch"), std::string::npos) << text;
 }

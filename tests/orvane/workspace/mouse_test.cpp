@@ -908,3 +908,126 @@ TEST(Mouse, MovementAsksOnlyForTheBandsOfTheLineAndTheProbe) {
     EXPECT_EQ(v.m_nZoomLevel, 1);
     EXPECT_EQ(w.host.repaintCount(v), full + 4);
 }
+
+// A fold without a point shown (nothing read, or a reader that found no time emptied the curve) offers nothing
+// to time: a click there neither times an extremum nor moves the epoch.
+TEST(Mouse, AFoldWithoutAPointTimesNothing) {
+    struct Road {
+        const char* name;
+        std::function<void(Window&)> empty;
+    };
+    const std::string muniwin = "JD V-C s1 V-K1 s2\nJD: geocentric, Filter: V, Aperture: 3\n"
+                                "2460537.30000 0.500 0.010 1.200 0.010\n2460537.31000 0.520 0.010 1.200 0.010\n";
+    const Road roads[] = {
+        {"fresh window", [](Window&) {}},
+        {"O-C file of JD in the first column read from a MUNIWIN file",
+         [&](Window& w) {
+             w.host.answerFileDialog({w.folder.write("CYG_SynEA_muniwin.txt", muniwin)});
+             ASSERT_TRUE(w.app.routeCommand(kOcReadJDFirst));
+         }},
+        {"GEOS file read from a result file",
+         [](Window& w) {
+             w.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
+             ASSERT_TRUE(w.app.routeCommand(kOcReadGeos));
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Window w;
+        road.empty(w);
+        ASSERT_EQ(w.view().m_nPoints, 0);
+        // The period search finds too few points and shows the fold.
+        ASSERT_TRUE(w.app.routeCommand(kPeriodSearch));
+        CPeriodView& v = w.view();
+        ASSERT_EQ(v.m_bPhaseView, 1);
+        w.Paint();
+        const double epoch = v.m_dEpoch;
+        w.host.clearRecords();
+        for (const Point logical : {Point{731, 300}, Point{318, 100}}) {
+            w.Click(w.Client(logical));
+            w.Input(MouseInput::LButtonDblClk, w.Client(logical));
+            w.Release(w.Client(logical));
+        }
+        EXPECT_EQ(v.m_dJDMinimum, 0);
+        EXPECT_EQ(v.m_dJDMinimumHel, 0);
+        EXPECT_EQ(v.m_dJDMaximum, 0);
+        EXPECT_EQ(v.m_dEpoch, epoch);
+        EXPECT_TRUE(w.host.messages().empty());
+        EXPECT_TRUE(w.host.beeps().empty());
+    }
+}
+
+// One night that holds a minimum, folded on a period longer than the night: a click on the dip times the dip's
+// own time, whatever the base of the times; a click at a phase the night does not reach times nothing.
+TEST(Mouse, AFoldClickTimesTheClickedPhaseWithinTheData) {
+    constexpr double kFirst = 2460000.3, kDip = 2460000.4, kPeriod = 0.8;
+    for (int hjd : {1, 0}) {
+        SCOPED_TRACE(hjd == 1 ? "heliocentric" : "geocentric");
+        Window w;
+        std::vector<double> jd;
+        std::vector<float> mags;
+        for (int i = 0; i < 60; ++i) {
+            const double t = kFirst + 0.2 * i / 59;
+            jd.push_back(t);
+            mags.push_back(12.0f + 0.5f * static_cast<float>(std::exp(-std::pow((t - kDip) / 0.02, 2))));
+        }
+        testing_support::LoadCurve(w.view(), jd, mags);
+        CPeriodView& v = w.view();
+        v.m_dPeriod = kPeriod;
+        v.m_dEpoch = kFirst;
+        v.m_bPhaseView = 1;
+        v.m_bLightCurveView = 0;
+        v.m_nHJD = hjd;
+        v.m_nRAh = 20;
+        v.m_fRAmin = 30;
+        v.m_fDEdeg = 40;
+        w.Paint();
+        // The dip lies at phase 0.125: 62.5 pixels right of the plot's left edge.
+        w.Click(w.Client({v.m_nPlotLeft + 62, 300}));
+        const double timed = hjd == 1 ? v.m_dJDMinimumHel : v.m_dJDMinimum;
+        EXPECT_NEAR(timed, kDip, kPeriod / 500 + 1e-9);
+        if (hjd == 0) {
+            EXPECT_NEAR(v.m_dJDMinimumHel, v.HeliocentricJD(v.m_dJDMinimum), 1e-9);
+        }
+        EXPECT_EQ(w.host.beeps().back(), (Beep{400, 200}));
+
+        // The fold now shows the night from phase 0.875 over 1 to 0.125: at phase 0.6 it shows no point.
+        v.m_dJDMinimum = v.m_dJDMinimumHel = 0;
+        w.host.clearRecords();
+        w.Click(w.Client({v.m_nPlotLeft + 300, 300}));
+        EXPECT_EQ(v.m_dJDMinimum, 0);
+        EXPECT_EQ(v.m_dJDMinimumHel, 0);
+        EXPECT_TRUE(w.host.beeps().empty());
+    }
+}
+
+// The count shown ("AnzValid", the pictures, the MiniMax report) after a right click is that of the points
+// switched on in the shown interval: in a cut-out the cut-out's, as the cut-out counted them; the whole curve's
+// at the top level.
+TEST(Mouse, ARightClickKeepsTheCountOfTheShownInterval) {
+    for (bool cutOut : {true, false}) {
+        SCOPED_TRACE(cutOut ? "cut-out" : "whole curve");
+        Window w;
+        w.LoadLightCurve();
+        CPeriodView& v = w.view();
+        w.Paint();
+        if (cutOut) {
+            w.app.keyPress('A', 0, 'a');
+            w.Click(w.Client({330, 300}));
+            w.Click(w.Client({890, 300}));
+            ASSERT_EQ(v.m_nZoomLevel, 1);
+        }
+        const auto onInInterval = [&] {
+            int on = 0;
+            for (int i = 0; i < kCount; ++i) on += v.m_dJD[i] > v.m_dJDmin && v.m_dJD[i] < v.m_dJDmax;
+            return on;
+        };
+        const int before = onInInterval();
+        ASSERT_EQ(v.m_nPointsRead, cutOut ? before : kCount);
+        const std::vector<Mark> marks = w.LightCurveMarks(w.Paint());
+        w.Right(Target(marks, v.scrollPosition()).device);
+        ASSERT_EQ(onInInterval(), before - 1);
+        EXPECT_EQ(v.m_nPointsRead, cutOut ? before - 1 : kCount - 1);
+        EXPECT_TRUE(w.Paint().findText(platform::format("AnzValid= %i von %i", v.m_nPointsRead, kCount)));
+    }
+}

@@ -100,6 +100,50 @@ TEST_F(OCCommands, SettingsAndBestEpochRecomputeTheDiagram) {
     EXPECT_GT(Repaints(), repaints);
 }
 
+// The commands of the fold menu and the period toolbar that change the period, used in the O-C view: the diagram
+// shows the new period at once (the plot equals a fresh computation with the shown elements), and the fold
+// settings leave the O-C view in place instead of drawing an empty phase view over it.
+TEST_F(OCCommands, TheFoldMenuChangesTheDiagramOfTheOCView) {
+    CPeriodView& v = view();
+    const auto expectDiagramOfTheShownElements = [&] {
+        const double scatter = v.m_dOCScatter;
+        std::vector<int> rows;
+        for (int i = 0; i < v.m_nOCCount; ++i) rows.push_back(v.m_nOCPlot[1][i]);
+        ComputeOC(v, v.m_dEpoch, v.m_dPeriod);
+        EXPECT_EQ(scatter, v.m_dOCScatter);
+        for (int i = 0; i < v.m_nOCCount; ++i) ASSERT_EQ(rows[static_cast<std::size_t>(i)], v.m_nOCPlot[1][i]) << i;
+    };
+    struct Case {
+        int command;
+        double factor;
+    };
+    for (const Case c : {Case{kPeriodDiv2, 0.5}, Case{kPeriodDiv3, 1.0 / 3}, Case{kToolbarPeriodDiv2, 0.5},
+                         Case{kToolbarPeriodDiv3, 1.0 / 3}, Case{kPeriodTimes2, 2}, Case{kPeriodTimes3, 3}}) {
+        SCOPED_TRACE(c.command);
+        LoadModulated();
+        const double flat = v.m_dOCScatter;
+        ASSERT_TRUE(app.routeCommand(c.command));
+        EXPECT_NEAR(v.m_dPeriod, kP * c.factor, 1e-12);
+        EXPECT_NE(v.m_dOCScatter, flat);
+        expectDiagramOfTheShownElements();
+    }
+
+    LoadModulated();
+    v.m_dCatPeriod = 1.0;
+    host.answerDialog(130, {DialogStep::setText(1001, "0.5687"), DialogStep::ok()});
+    ASSERT_TRUE(app.routeCommand(kFoldSettings));
+    host.verifyDone();
+    EXPECT_EQ(v.m_dPeriod, 0.5687);
+    EXPECT_EQ(v.m_bBRView, 1);
+    EXPECT_EQ(v.m_bPhaseView, 0);
+    expectDiagramOfTheShownElements();
+    platform::RecordingCanvas canvas;
+    v.prepareCanvas(canvas);
+    v.OnDraw(canvas);
+    EXPECT_NE(canvas.findText("Periode = 0.5687"), nullptr);
+    EXPECT_EQ(canvas.findText("Keine Messpunkte"), nullptr);
+}
+
 TEST_F(OCCommands, BlazhkoButtonsStepThePhaseOrThePeriodAndRescanThePhase) {
     struct Case {
         int command;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -186,6 +187,8 @@ TEST_F(DatabaseCommands, DatabaseRefusalsChangeNothing) {
 TEST_F(DatabaseCommands, OwnTimingsGoToTheDatabaseOnceAndReadBack) {
     CPeriodView& v = view();
     const std::string path = folder.write("MINIMA_LcDB/100001.txt", kDatabaseFile);
+    v.m_nExtremaMax = 1; // the settings report both kinds
+    v.m_nExtremaMin = 1;
     v.m_dJDMaximumHel = 2460100.25;
     v.m_dJDMinimumHel = 2460100.6789;
 
@@ -224,6 +227,50 @@ TEST_F(DatabaseCommands, OwnTimingsGoToTheDatabaseOnceAndReadBack) {
     host.answerMessage("No such file or directory", "Fehler: File konnte nicht geöffnet werden", 1);
     ASSERT_TRUE(app.routeCommand(kOcSaveLcdb));
     host.verifyDone();
+}
+
+// Only the kinds the settings report are own timings: a maximum that was timed along the way (the error estimate
+// times both) is neither put in front of the list nor saved while the settings report minima only.
+TEST(DatabaseCommandsKinds, OnlyTheKindsTheSettingsReportAreReadAndSaved) {
+    struct Case {
+        const char* name;
+        int extremaMax, extremaMin;
+        std::vector<std::string> labels; // of the own timings in front of the list, and of the saved records
+    };
+    const Case cases[] = {
+        {"minima", 0, 1, {"MINp"}},
+        {"secondary minima", 0, 2, {"MINp"}},
+        {"maxima", 1, 0, {"MAXp"}},
+        {"both", 1, 1, {"MAXp", "MINp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::OCListWindow w("MINIMA_LcDB");
+        CPeriodView& v = w.view();
+        v.m_dCatPeriod = 1.0;
+        platform::copyText(v.m_szObserverName, sizeof v.m_szObserverName, "Agerer");
+        const std::string path = w.folder.write("MINIMA_LcDB/100001.txt", kDatabaseFile);
+        v.m_nExtremaMax = c.extremaMax;
+        v.m_nExtremaMin = c.extremaMin;
+        v.m_dJDMaximumHel = 2460100.25;
+        v.m_dJDMinimumHel = 2460100.6789;
+        ASSERT_TRUE(w.app.routeCommand(kOcReadLcdb));
+        std::vector<std::string> front;
+        for (int i = 0; i < v.m_nOCCount; ++i)
+            if (std::string(v.m_szOCType[i]).back() == 'p') front.push_back(v.m_szOCType[i]);
+        EXPECT_EQ(front, c.labels);
+
+        w.host.answerMessage(path, "Neues MinMax in Datenbak speichern?", IDYES);
+        ASSERT_TRUE(w.app.routeCommand(kOcSaveLcdb));
+        w.host.verifyDone();
+        std::string saved = kDatabaseFile;
+        for (const std::string& label : {std::string("MINp"), std::string("MAXp")}) {
+            if (std::find(c.labels.begin(), c.labels.end(), label) == c.labels.end()) continue;
+            saved += platform::format("%.4f\t4\tX\tX\tAgerer private\t%s\t\t\r\n",
+                                      label == "MINp" ? 2460100.6789 : 2460100.25, label.c_str());
+        }
+        EXPECT_EQ(platform::readWholeFile(path), saved);
+    }
 }
 
 TEST_F(DatabaseCommands, SaveOnAFullDiskLeavesTheDatabaseAndTheNextSaveWritesTheRecordOnce) {

@@ -322,3 +322,81 @@ TEST(SettingsDialog, OkWithoutAnExtremumAsksAndYesKeepsTheDialogOpen) {
     EXPECT_EQ(d.m_strReportComment, "");
     host.verifyDone();
 }
+
+// Extremum errors and the star's coordinates outside their ranges are refused on OK with the framework's message
+// and the dialog stays open; Abbrechen then leaves the values as they were. The ends of the ranges are taken.
+TEST(SettingsDialog, ErrorsAndCoordinatesOutsideTheirRangesAreRefused) {
+    struct Case {
+        int control;
+        const char* refused;
+        const char* message;
+        const char* taken;
+        std::function<void(const SET_Lichtkurve&)> check;
+    };
+    const Case cases[] = {
+        {1016, "-1", "zwischen 0 und 100000", "0", [](const SET_Lichtkurve& d) { EXPECT_EQ(d.m_fErrMax, 0.0f); }},
+        {1019, "-0.5", "zwischen 0 und 100000", "100000",
+         [](const SET_Lichtkurve& d) { EXPECT_EQ(d.m_fErrMin, 100000.0f); }},
+        {1066, "24", "zwischen 0 und 23", "23", [](const SET_Lichtkurve& d) { EXPECT_EQ(d.m_nRAh, 23); }},
+        {1066, "-1", "zwischen 0 und 23", "0", [](const SET_Lichtkurve& d) { EXPECT_EQ(d.m_nRAh, 0); }},
+        {1067, "75", "zwischen 0 und 60", "59.5", [](const SET_Lichtkurve& d) { EXPECT_EQ(d.m_fRAmin, 59.5f); }},
+        {1065, "382", "zwischen -90 und 90", "-90", [](const SET_Lichtkurve& d) { EXPECT_EQ(d.m_fDEdeg, -90.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.control) + " " + c.refused);
+        for (bool cancel : {true, false}) {
+            TestHost host;
+            SET_Lichtkurve d;
+            AcceptableOnOk(d);
+            d.m_fErrMax = d.m_fErrMin = 3;
+            d.m_nRAh = 20;
+            d.m_fRAmin = 41.5f;
+            d.m_fDEdeg = 38.2f;
+            host.answerMessage(c.message);
+            std::vector<DialogStep> steps = {DialogStep::setText(c.control, c.refused), DialogStep::ok()};
+            if (cancel) {
+                steps.push_back(DialogStep::cancel());
+            } else {
+                steps.push_back(DialogStep::setText(c.control, c.taken));
+                steps.push_back(DialogStep::ok());
+            }
+            host.answerDialog(kDialog, steps);
+            EXPECT_EQ(host.runModal(d), cancel ? platform::IDCANCEL : platform::IDOK);
+            if (cancel) {
+                EXPECT_EQ(d.m_fErrMax, 3.0f);
+                EXPECT_EQ(d.m_fErrMin, 3.0f);
+                EXPECT_EQ(d.m_nRAh, 20);
+                EXPECT_EQ(d.m_fRAmin, 41.5f);
+                EXPECT_EQ(d.m_fDEdeg, 38.2f);
+            } else {
+                c.check(d);
+            }
+            host.verifyDone();
+        }
+    }
+}
+
+// Minutes or Days clicked while an error field holds no number: the conversion cannot run, so the unit stays
+// where it was and OK afterwards takes the values in that unit.
+TEST(SettingsDialog, AUnitClickThatCannotConvertKeepsTheUnit) {
+    for (int from : {0, 1}) {
+        SCOPED_TRACE(from == 0 ? "Minutes, Days clicked" : "Days, Minutes clicked");
+        TestHost host;
+        SET_Lichtkurve d;
+        AcceptableOnOk(d);
+        d.m_nErrUnit = from;
+        d.m_fErrMax = d.m_fErrMin = 5;
+        host.answerMessage("Geben Sie eine Zahl ein.");
+        host.answerDialog(kDialog, {DialogStep::setText(1016, "abc"), DialogStep::click(from == 0 ? 1063 : 1062),
+                                    DialogStep::run([&](platform::Dialog& dlg) {
+                                        EXPECT_EQ(dlg.isChecked(1062), from == 0);
+                                        EXPECT_EQ(dlg.isChecked(1063), from == 1);
+                                    }),
+                                    DialogStep::setText(1016, "4"), DialogStep::ok()});
+        EXPECT_EQ(host.runModal(d), platform::IDOK);
+        EXPECT_EQ(d.m_nErrUnit, from);
+        EXPECT_EQ(d.m_fErrMax, 4.0f);
+        EXPECT_EQ(d.m_fErrMin, 5.0f);
+        host.verifyDone();
+    }
+}

@@ -81,6 +81,43 @@ TEST(ColourTransformationCommand, TransformedVariableMatchesTheStandardMagnitude
     }
 }
 
+// The filter "RGB" and the catalogue magnitudes belong to the transformed three-colour field: a one-colour curve
+// of another star read next is neither calculated with those catalogue values nor submitted as transformed.
+TEST(ColourTransformationCommand, TheNextOneColourCurveIsNeitherTransformedNorOnTheFieldsCatalogue) {
+    const std::string text = "JD Var C1 C2\n2459000.50 13.0 12.0 12.5\n2459000.51 13.1 12.0 12.5\n";
+    OrvaneWindow alone("", true); // a window of its own
+    alone.host.answerFileDialog({alone.folder.write("CYG_V1500.txt", text)});
+    alone.host.answerMessage("HJD", "Sind die Daten HJD", platform::IDNO);
+    alone.host.answerDialog(144, {platform::DialogStep::setText(1085, "0 1 2 3"), platform::DialogStep::ok()});
+    ASSERT_TRUE(alone.app.routeCommand(kOpenJDMag));
+    ASSERT_EQ(alone.view().m_nPoints, 2);
+
+    Transformation t;
+    testing_support::MakeColourFluxField(t.v, testing_support::ColourTruth{}, 8, 30);
+    ASSERT_TRUE(t.app.routeCommand(kMagCalculation));
+    t.host.answerMessage("Transformationkeffizienten", "Farbkorrektur durchführen?", platform::IDYES);
+    ASSERT_TRUE(t.app.routeCommand(kColourTransformation));
+    ASSERT_STREQ(t.v.m_szFilter, "RGB");
+    t.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDNO);
+    t.host.answerFileDialog({t.folder.write("CYG_V1500.txt", text)});
+    t.host.answerMessage("HJD", "Sind die Daten HJD", platform::IDNO);
+    t.host.answerDialog(144, {platform::DialogStep::setText(1085, "0 1 2 3"), platform::DialogStep::ok()});
+    ASSERT_TRUE(t.app.routeCommand(kOpenJDMag));
+    ASSERT_EQ(t.v.m_nPoints, 2);
+    EXPECT_NEAR(t.v.m_fMag[0], alone.view().m_fMag[0], 1e-4) << "no catalogue magnitude of the field";
+    EXPECT_STRNE(t.v.m_szFilter, "RGB");
+
+    t.v.m_strStarName = "CYG V1500";
+    t.v.m_strDefaultDir = t.folder.path() + "reports/any.txt";
+    t.folder.write("reports/keep", "");
+    t.host.clearRecords();
+    ASSERT_TRUE(t.app.routeCommand(kBavAavsoLightCurve));
+    EXPECT_EQ(platform::findFiles(t.folder.path() + "reports/", "*.txt").size(), 0u)
+        << "no rows of untransformed data marked transformed";
+    ASSERT_FALSE(t.host.messages().empty());
+    EXPECT_EQ(t.host.messages().back().text.rfind("Filter muss", 0), 0u) << t.host.messages().back().text;
+}
+
 TEST(ColourTransformationCommand, RefusalsChangeNothing) {
     struct Case {
         const char* what;

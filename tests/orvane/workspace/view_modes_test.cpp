@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orvane/app/command_ids.h"
+#include "platform/keys.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/orvane_window.h"
 
@@ -183,6 +184,45 @@ TEST(ViewModes, FoldToLightCurveMovesEveryPointIntoTheMiddleCycleAndKeepsSwitche
         orvane.app.routeCommand(kFoldToLightCurve);
         EXPECT_DOUBLE_EQ(v.m_dJD[1], 2459005.5);
     }
+}
+
+// A result file's times come from its dates at every magnitude calculation; the converted curve keeps its own
+// times after it, and is a curve of its own: Esc has no cut-out of the curve before to go back to.
+TEST(ViewModes, AConvertedFoldStaysConvertedAfterEsc) {
+    OrvaneWindow orvane;
+    CPeriodView& v = orvane.view();
+    v.setClientSize({1280, 800});
+    orvane.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
+    ASSERT_TRUE(orvane.app.routeCommand(kOpenResult));
+    ASSERT_EQ(v.m_nComputeMode, 0);
+    const auto paint = [&] {
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.OnDraw(canvas);
+    };
+    paint();
+    // Key A and two clicks: a cut-out of the first days.
+    orvane.app.keyPress('A', 0, 'a');
+    for (const platform::Point at : {platform::Point{240, 300}, platform::Point{700, 300}}) {
+        orvane.app.mouseInput(v, platform::MouseInput::LButtonDown, platform::MK_LBUTTON, at);
+        orvane.app.mouseInput(v, platform::MouseInput::LButtonUp, 0, at);
+    }
+    ASSERT_EQ(v.m_nZoomLevel, 1);
+    ASSERT_TRUE(orvane.app.routeCommand(kViewFold));
+    v.m_dPeriod = 0.8;
+    v.m_dEpoch = 2460533.4;
+    orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDYES);
+    ASSERT_TRUE(orvane.app.routeCommand(kFoldToLightCurve));
+    const double first = v.m_dJD[0], last = v.m_dJD[v.m_nPoints - 1], jdMin = v.m_dJDmin, jdMax = v.m_dJDmax;
+    ASSERT_LT(jdMax - jdMin, 0.8 + 1e-9);
+    EXPECT_EQ(v.m_nZoomLevel, 0);
+    paint();
+    orvane.app.keyPress(platform::VK_ESCAPE, 0, 27);
+    EXPECT_EQ(v.m_dJD[0], first);
+    EXPECT_EQ(v.m_dJD[v.m_nPoints - 1], last);
+    EXPECT_EQ(v.m_dJDmin, jdMin);
+    EXPECT_EQ(v.m_dJDmax, jdMax);
+    orvane.host.verifyDone();
 }
 
 TEST(ViewModes, NextStarCyclesThroughTheComparisonStarsAndJulianDateShowsJD) {

@@ -133,6 +133,37 @@ TEST(Zoom, TwentyLevelsAndOneMoreThenBackThroughTheHistory) {
     EXPECT_EQ(v.m_dJDmin, shown[0].first);
 }
 
+// Esc back to a level whose bounds reach before the first or beyond the last point: every point inside them is in
+// the active range again, not only those of the cut-out left.
+TEST(Zoom, BackToALevelReachingBeyondThePointsTakesThemAll) {
+    struct Case {
+        const char* name;
+        double from, to;
+        int first, last;
+    };
+    const Case cases[] = {
+        {"before the first point", 2458999.5, 2459000.605, 0, 60},
+        {"beyond the last point", 2459000.305, 2459002.0, 30, 99},
+        {"around all points", 2458999.5, 2459002.0, 0, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow orvane(std::string(), true);
+        CPeriodView& v = orvane.view();
+        loadCurve(v);
+        cutOut(v, c.from, c.to);
+        cutOut(v, 2459000.405, 2459000.505);
+        ASSERT_EQ(v.m_iJDmin, 41);
+        orvane.app.keyPress(platform::VK_ESCAPE, 0, 0);
+        EXPECT_EQ(v.m_nZoomLevel, 1);
+        EXPECT_EQ(v.m_dJDmin, c.from);
+        EXPECT_EQ(v.m_dJDmax, c.to);
+        EXPECT_EQ(v.m_iJDmin, c.first);
+        EXPECT_EQ(v.m_iJDmax, c.last);
+        EXPECT_EQ(v.m_nPointsRead, c.last - c.first + 1);
+    }
+}
+
 // A new curve brings no level of the one before: Esc after it has nowhere to go back to. The sample night and
 // the same night 41 days later, opened one after the other, the first one cut out before the second came.
 TEST(Zoom, ANewCurveStartsWithoutTheHistoryOfTheCurveBefore) {

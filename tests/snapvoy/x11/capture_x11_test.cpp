@@ -122,9 +122,10 @@ TEST_F(X11Capture, ObjectIsTheDeepestWindowUnderThePointer) {
     };
     for (const Case& c : {Case{{20, 20}, QRect(0, 0, 200, 150)}, Case{{130, 100}, QRect(120, 90, 60, 30)}}) {
         QCursor::setPos(window->mapToGlobal(c.at));
-        OnOverlay release("Capture Object", [](QWidget* overlay) {
-            post(overlay, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
-            post(overlay, QEvent::MouseButtonRelease, {5, 5}, Qt::RightButton, Qt::NoButton);
+        OnOverlay release("Capture Object", [&](QWidget* overlay) {
+            const QPoint at = overlay->mapFromGlobal(window->mapToGlobal(c.at));
+            post(overlay, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+            post(overlay, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
         });
         const std::optional<QImage> shot = capture.CaptureObject();
         ASSERT_TRUE(shot);
@@ -132,21 +133,55 @@ TEST_F(X11Capture, ObjectIsTheDeepestWindowUnderThePointer) {
     }
 }
 
-// The same for the object overlay: only a click on it picks the window, under the pointer where the click was.
+// The same for the object overlay: only a click on it picks the window, the one where the click was.
 TEST_F(X11Capture, AReleaseWithoutAPressOnTheObjectOverlayLeavesItOpen) {
     QCursor::setPos(window->mapToGlobal(QPoint(20, 20)));
     OnOverlay clicking("Capture Object", [&](QWidget* overlay) {
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(overlay->mapToGlobal(QPoint(5, 5))),
+        const QPoint first = overlay->mapFromGlobal(window->mapToGlobal(QPoint(20, 20)));
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(first), QPointF(overlay->mapToGlobal(first)),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(overlay, &release);
         if (!overlay->isVisible()) return;
         QCursor::setPos(window->mapToGlobal(QPoint(130, 100)));
-        click(overlay, {5, 5});
+        click(overlay, overlay->mapFromGlobal(window->mapToGlobal(QPoint(130, 100))));
     });
     const std::optional<QImage> shot = capture.CaptureObject();
     ASSERT_TRUE(shot);
     EXPECT_TRUE(snapvoy_test::samePixels(*shot, expected->copy(QRect(120, 90, 60, 30))))
         << shot->width() << " x " << shot->height();
+}
+
+// The window picked is the one clicked: a pointer that moves on while the overlay vanishes (the delay) does not
+// change it, and a click where no window is (the bare desktop) takes the whole screen.
+TEST_F(X11Capture, ObjectIsTheWindowWhereTheClickWasAndTheDesktopWhereNoneIs) {
+    struct Case {
+        QPoint clicked;   // on the screen
+        QPoint movedOnTo; // where the pointer goes during the delay
+        QRect part;       // of the pattern window, or null for the whole screen
+    };
+    const QPoint origin = window->pos();
+    const Case cases[] = {
+        {origin + QPoint(130, 100), origin + QPoint(20, 20), QRect(120, 90, 60, 30)},
+        {origin + QPoint(20, 20), origin + QPoint(130, 100), QRect(0, 0, 200, 150)},
+        {QPoint(1200, 1000), origin + QPoint(20, 20), QRect()},
+    };
+    capture.Delay = 300;
+    for (const Case& c : cases) {
+        QCursor::setPos(c.clicked);
+        OnOverlay clicking("Capture Object", [&](QWidget* overlay) {
+            click(overlay, overlay->mapFromGlobal(c.clicked));
+            QTimer::singleShot(20, [&] { QCursor::setPos(c.movedOnTo); });
+        });
+        const std::optional<QImage> shot = capture.CaptureObject();
+        ASSERT_TRUE(shot) << c.clicked.x();
+        if (c.part.isNull()) {
+            EXPECT_EQ(shot->size(), QSize(1280, 1024));
+            EXPECT_TRUE(snapvoy_test::samePixels(windowPart(*shot), *expected));
+        } else {
+            EXPECT_TRUE(snapvoy_test::samePixels(*shot, expected->copy(c.part)))
+                << c.clicked.x() << ": " << shot->width() << " x " << shot->height();
+        }
+    }
 }
 
 TEST_F(X11Capture, RectangleDraggedInAnyDirectionIsCutFromTheFrozenScreen) {
