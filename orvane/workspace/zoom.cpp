@@ -1,5 +1,6 @@
 // Cut-out of a time interval of the light curve with two clicks, and the way back through the zoom history.
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -71,11 +72,6 @@ void CPeriodView::ZoomToSelection() {
         widen(m_fMagR[i], m_fMagMinR, m_fMagMaxR);
     }
 
-    m_nPointsRead = 0;
-    for (int i = 0; i < n; ++i) {
-        if (from < m_dJD[i] && m_dJD[i] < to) ++m_nPointsRead;
-    }
-
     m_dJDmin = from;
     m_dJDmax = to;
     if (m_fMagMin == m_fMagMax) {
@@ -85,6 +81,12 @@ void CPeriodView::ZoomToSelection() {
     if (m_dJDmin == m_dJDmax) {
         m_dJDmin -= 0.01;
         m_dJDmax += 0.01;
+    }
+
+    // Counted in the interval shown: a cut-out of one time (a double click) is widened above and holds points.
+    m_nPointsRead = 0;
+    for (int i = 0; i < n; ++i) {
+        if (m_dJDmin < m_dJD[i] && m_dJD[i] < m_dJDmax) ++m_nPointsRead;
     }
     m_dPeriod = m_dJDmax - m_dJDmin;
     m_dEpoch = m_dJDmin;
@@ -120,7 +122,10 @@ void CPeriodView::ZoomBack() {
             if (a <= m_dJDmin && m_dJDmin <= b) m_iJDmin = i;
             if (a <= m_dJDmax && m_dJDmax <= b) m_iJDmax = i;
         }
-        m_nPointsRead = m_iJDmax - m_iJDmin + 1;
+        // The points of the range that are switched on: one switched off by the right button is not valid.
+        m_nPointsRead = 0;
+        for (int i = std::max(m_iJDmin, 0); i <= std::min(m_iJDmax, n - 1); ++i)
+            if (m_dJD[i] > 0) ++m_nPointsRead;
         m_dPeriod = m_dJDmax - m_dJDmin;
         m_dEpoch = m_dJDmin;
 

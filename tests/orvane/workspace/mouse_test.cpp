@@ -356,6 +356,76 @@ TEST(Mouse, CutOutWithTwoReleasesAndBack) {
     EXPECT_EQ(v.m_dJDmax, jdMax);
 }
 
+// A double click after key A gives both ends of the cut-out at one time; the interval is widened around it, and
+// the valid count shown is that of the points it holds (not of the empty interval before the widening).
+TEST(Mouse, ACutOutOfOneDoubleClickCountsThePointsItShows) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    const Point at = MarkOf(w.LightCurveMarks(w.Paint()), 5);
+    w.app.keyPress('A', 0, 'a');
+    ASSERT_EQ(v.m_bCutOutMode, 1);
+    w.Press(at);
+    w.Release(at);
+    w.Input(MouseInput::LButtonDblClk, at);
+    w.Release(at);
+    EXPECT_EQ(v.m_nZoomLevel, 1);
+    EXPECT_NEAR(v.m_dJDmax - v.m_dJDmin, 0.02, 1e-9);
+    ASSERT_LT(v.m_dJDmin, v.m_dJD[5]);
+    ASSERT_GT(v.m_dJDmax, v.m_dJD[5]);
+    EXPECT_EQ(v.m_nPointsRead, 1);
+    EXPECT_NE(w.Paint().findText("AnzValid= 1 von 12"), nullptr);
+}
+
+// A point switched off by the right button stays out of the valid count after a cut-out and the way back (Esc).
+TEST(Mouse, APointSwitchedOffStaysOutOfTheCountThroughACutOutAndBack) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    const std::vector<Mark> marks = w.LightCurveMarks(w.Paint());
+    w.Right(MarkOf(marks, 4));
+    ASSERT_EQ(w.SwitchedOff(), std::set<int>{4});
+    EXPECT_EQ(v.m_nPointsRead, 11);
+    w.app.keyPress('A', 0, 'a');
+    // Halfway between points 2 and 3, and between 7 and 8.
+    const auto between = [&](int a, int b) {
+        const Point p = MarkOf(marks, a), q = MarkOf(marks, b);
+        return Point{(p.x + q.x) / 2, (p.y + q.y) / 2};
+    };
+    w.Click(between(2, 3));
+    w.Click(between(7, 8));
+    ASSERT_EQ(v.m_nZoomLevel, 1);
+    EXPECT_EQ(v.m_nPointsRead, 4); // points 3, 5, 6 and 7
+    w.app.keyPress(platform::VK_ESCAPE, 0, 27);
+    ASSERT_EQ(v.m_nZoomLevel, 0);
+    EXPECT_EQ(v.m_nPointsRead, 11);
+    EXPECT_NE(w.Paint().findText("AnzValid= 11 von 12"), nullptr);
+}
+
+// In a cut-out the right button recounts the valid points of the cut-out, not of the whole curve; a right click
+// beside every point recounts as well.
+TEST(Mouse, ARightClickInACutOutCountsThePointsOfTheCutOut) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    const std::vector<Mark> marks = w.LightCurveMarks(w.Paint());
+    const auto between = [&](int a, int b) {
+        const Point p = MarkOf(marks, a), q = MarkOf(marks, b);
+        return Point{(p.x + q.x) / 2, (p.y + q.y) / 2};
+    };
+    w.app.keyPress('A', 0, 'a');
+    w.Click(between(2, 3));
+    w.Click(between(7, 8));
+    ASSERT_EQ(v.m_nZoomLevel, 1);
+    ASSERT_EQ(v.m_nPointsRead, 5); // points 3 to 7
+    w.Right({0, 0});
+    EXPECT_EQ(v.m_nPointsRead, 5);
+    w.Right(MarkOf(w.LightCurveMarks(w.Paint()), 5));
+    ASSERT_EQ(w.SwitchedOff(), std::set<int>{5});
+    EXPECT_EQ(v.m_nPointsRead, 4);
+    EXPECT_NE(w.Paint().findText("AnzValid= 4 von 12"), nullptr);
+}
+
 TEST(Mouse, MinimumTimedWithItsErrorByClicks) {
     for (int hjd : {0, -1}) {
         SCOPED_TRACE(hjd);

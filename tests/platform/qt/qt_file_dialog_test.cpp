@@ -52,24 +52,29 @@ TEST(QtFileDialog, DefaultExtensionOnlyForNamesWithoutOne) {
 }
 
 // A name typed without its extension is completed to one that exists: the save dialog asks before it replaces
-// that file, as it does for a name typed whole. The real dialog, driven as a user would.
+// that file, as it does for a name typed whole and for a file of another kind than the dialog saves. The real
+// dialog, driven as a user would.
 TEST(QtFileDialog, ASaveDialogAsksBeforeACompletedNameReplacesAFile) {
     struct Case {
         const char* typed;
         QMessageBox::StandardButton answer; // NoButton: no question expected
         bool expectQuestion;
-        std::string chosen; // "" when the dialog ends without a file
+        std::string chosen;             // "" when the dialog ends without a file
+        const char* asked = "view.bmp"; // the file the question names
     };
     const Case cases[] = {
         {"view", QMessageBox::No, true, ""},
         {"view", QMessageBox::Yes, true, "view.bmp"},
         {"view.bmp", QMessageBox::No, true, ""},
         {"fresh", QMessageBox::NoButton, false, "fresh.bmp"},
+        {"camera.ini", QMessageBox::No, true, "", "camera.ini"},
+        {"camera.ini", QMessageBox::Yes, true, "camera.ini", "camera.ini"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         testing_support::ScratchFolder folder;
         folder.write("view.bmp", "old picture");
+        folder.write("camera.ini", "[Camera]\nName=QHY8L\n");
         platform::FileDialogRequest request;
         request.kind = platform::FileDialogRequest::Kind::Save;
         request.defaultExtension = "bmp";
@@ -97,10 +102,11 @@ TEST(QtFileDialog, ASaveDialogAsksBeforeACompletedNameReplacesAFile) {
         const std::vector<std::string> chosen = host.fileDialog(request);
         EXPECT_EQ(!question.isEmpty(), c.expectQuestion) << question.toStdString();
         if (c.expectQuestion) {
-            EXPECT_TRUE(question.contains("view.bmp")) << question.toStdString();
+            EXPECT_TRUE(question.contains(c.asked)) << question.toStdString();
         }
         EXPECT_EQ(chosen, c.chosen.empty() ? std::vector<std::string>{} : std::vector{folder.file(c.chosen)});
         EXPECT_EQ(platform::readWholeFile(folder.file("view.bmp")), "old picture");
+        EXPECT_EQ(platform::readWholeFile(folder.file("camera.ini")), "[Camera]\nName=QHY8L\n");
     }
 }
 
