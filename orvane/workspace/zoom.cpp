@@ -18,6 +18,30 @@ void widen(float value, float& low, float& high) {
     if (value > high) high = value;
 }
 
+struct IndexInterval {
+    int first = 0, last = 0;
+};
+
+// Indices of the points of an interval, the points taken as sorted by time: the first point at or after its start
+// and the last one at or before its end; bounds beyond the data take the first or the last point.
+IndexInterval PointsOfInterval(const double* jd, int n, double from, double to) {
+    IndexInterval range;
+    if (n <= 0) return range;
+    const double first = std::fabs(jd[0]), last = std::fabs(jd[n - 1]);
+    bool startFound = from <= first, endFound = to >= last;
+    range.first = startFound ? 0 : n - 1;
+    range.last = endFound ? n - 1 : 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        const double a = std::fabs(jd[i]), b = std::fabs(jd[i + 1]);
+        if (!startFound && a <= from && from <= b) {
+            range.first = from == a ? i : i + 1;
+            startFound = true;
+        }
+        if (!endFound && a <= to && to <= b) range.last = to == b ? i + 1 : i;
+    }
+    return range;
+}
+
 } // namespace
 
 void CPeriodView::OnImageCutOut() {
@@ -33,26 +57,9 @@ void CPeriodView::ZoomToSelection() {
     const double from = m_dSelJDFrom, to = m_dSelJDTo;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
 
-    // Indices of the interval in the points, taken as sorted by time; bounds beyond the data take the first
-    // or the last point.
-    if (n > 0) {
-        // The first point at or after the start, the last point at or before the end.
-        const double first = std::fabs(m_dJD[0]), last = std::fabs(m_dJD[n - 1]);
-        bool startFound = from <= first, endFound = to >= last;
-        m_iJDmin = startFound ? 0 : n - 1;
-        m_iJDmax = endFound ? n - 1 : 0;
-        for (int i = 0; i + 1 < n; ++i) {
-            const double a = std::fabs(m_dJD[i]), b = std::fabs(m_dJD[i + 1]);
-            if (!startFound && a <= from && from <= b) {
-                m_iJDmin = from == a ? i : i + 1;
-                startFound = true;
-            }
-            if (!endFound && a <= to && to <= b) m_iJDmax = to == b ? i + 1 : i;
-        }
-    } else {
-        m_iJDmin = 0;
-        m_iJDmax = 0;
-    }
+    const IndexInterval range = PointsOfInterval(m_dJD, n, from, to);
+    m_iJDmin = range.first;
+    m_iJDmax = range.last;
 
     if (m_nZoomLevel < kTopLevel) ++m_nZoomLevel;
     if (m_nZoomLevel < 0) m_nZoomLevel = 0;
@@ -108,12 +115,10 @@ void CPeriodView::ZoomBack() {
         m_fMagMax = m_fZoomMagMax[level];
         m_nZoomLevel = level - 1;
 
-        const int n = ClampedCount(m_nPoints, kMaxPoints);
-        for (int i = 0; i < n; ++i) {
-            const double a = std::fabs(m_dJD[i]), b = std::fabs(m_dJD[i + 1 < n ? i + 1 : i]);
-            if (a <= m_dJDmin && m_dJDmin <= b) m_iJDmin = i;
-            if (a <= m_dJDmax && m_dJDmax <= b) m_iJDmax = i;
-        }
+        // The restored level takes the points its cut-out chose, also where its edges lie beyond the data.
+        const IndexInterval range = PointsOfInterval(m_dJD, ClampedCount(m_nPoints, kMaxPoints), m_dJDmin, m_dJDmax);
+        m_iJDmin = range.first;
+        m_iJDmax = range.last;
         m_nPointsRead = m_iJDmax - m_iJDmin + 1;
         m_dPeriod = m_dJDmax - m_dJDmin;
         m_dEpoch = m_dJDmin;

@@ -133,6 +133,37 @@ TEST(Zoom, TwentyLevelsAndOneMoreThenBackThroughTheHistory) {
     EXPECT_EQ(v.m_dJDmin, shown[0].first);
 }
 
+// Esc back to a level gives it the points it had when it was cut out, also when its edges lie beyond the data
+// or between two points: the fit and the period search take the active range, which must be the points shown.
+TEST(Zoom, EscBackToALevelRestoresItsPointsAsTheCutOutChoseThem) {
+    struct Case {
+        const char* name;
+        double from, to;
+    };
+    const Case cases[] = {
+        {"from before the first point", 2458999.5, 2459000.505},
+        {"to beyond the last point", 2459000.495, 2459001.5},
+        {"around all data", 2458999.5, 2459001.5},
+        {"edges between points", 2459000.105, 2459000.805},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow orvane(std::string(), true);
+        CPeriodView& v = orvane.view();
+        loadCurve(v);
+        cutOut(v, c.from, c.to);
+        const int first = v.m_iJDmin, last = v.m_iJDmax, count = v.m_nPointsRead;
+        cutOut(v, 2459000.405, 2459000.455);
+        orvane.app.keyPress(platform::VK_ESCAPE, platform::ModNone, 0);
+        EXPECT_EQ(v.m_nZoomLevel, 1);
+        EXPECT_EQ(v.m_dJDmin, c.from);
+        EXPECT_EQ(v.m_dJDmax, c.to);
+        EXPECT_EQ(v.m_iJDmin, first);
+        EXPECT_EQ(v.m_iJDmax, last);
+        EXPECT_EQ(v.m_nPointsRead, count);
+    }
+}
+
 // A new curve brings no level of the one before: Esc after it has nowhere to go back to. The sample night and
 // the same night 41 days later, opened one after the other, the first one cut out before the second came.
 TEST(Zoom, ANewCurveStartsWithoutTheHistoryOfTheCurveBefore) {
