@@ -22,11 +22,21 @@ struct IndexInterval {
     int first = 0, last = 0;
 };
 
-// Indices of the points of an interval, the points taken as sorted by time: the first point at or after its start
-// and the last one at or before its end; bounds beyond the data take the first or the last point.
+// Indices of the points of an interval: from the first to the last point whose time lies in it. A night added
+// behind a later one is not sorted in with it, so the indices are those of the points inside. An interval
+// without a point keeps the rule of sorted points: the first point at or after its start and the last one at or
+// before its end; bounds beyond the data take the first or the last point.
 IndexInterval PointsOfInterval(const double* jd, int n, double from, double to) {
     IndexInterval range;
     if (n <= 0) return range;
+    int firstInside = -1, lastInside = -1;
+    for (int i = 0; i < n; ++i) {
+        const double t = std::fabs(jd[i]);
+        if (t < from || t > to) continue;
+        if (firstInside < 0) firstInside = i;
+        lastInside = i;
+    }
+    if (firstInside >= 0) return {firstInside, lastInside};
     const double first = std::fabs(jd[0]), last = std::fabs(jd[n - 1]);
     bool startFound = from <= first, endFound = to >= last;
     range.first = startFound ? 0 : n - 1;

@@ -164,6 +164,31 @@ TEST(Zoom, EscBackToALevelRestoresItsPointsAsTheCutOutChoseThem) {
     }
 }
 
+// A night added after a later one stands behind it in the points: a cut-out of the earlier night (and the way
+// back to it) takes only that night's points into the active range, which the fit and the search take.
+TEST(Zoom, ACutOutOfANightAddedBehindALaterOneTakesOnlyItsPoints) {
+    OrvaneWindow orvane(std::string(), true);
+    CPeriodView& v = orvane.view();
+    loadCurve(v);
+    for (int i = 0; i < 100; ++i) v.m_dJD[i] = i < 50 ? 2459001.0 + 0.01 * i : 2459000.0 + 0.01 * (i - 50);
+    v.OnMagCalculation();
+    const auto expectOnlyShownPoints = [&] {
+        EXPECT_EQ(v.m_iJDmin, 61);
+        EXPECT_EQ(v.m_iJDmax, 80);
+        const CPeriodView::IndexRange active = v.ActiveRange();
+        for (int i = active.first; i <= active.last; ++i) {
+            EXPECT_GE(v.m_dJD[i], v.m_dJDmin) << i;
+            EXPECT_LE(v.m_dJD[i], v.m_dJDmax) << i;
+        }
+    };
+    cutOut(v, 2459000.105, 2459000.305);
+    expectOnlyShownPoints();
+    EXPECT_EQ(v.m_nPointsRead, 20);
+    cutOut(v, 2459000.155, 2459000.205);
+    orvane.app.keyPress(platform::VK_ESCAPE, platform::ModNone, 0);
+    expectOnlyShownPoints();
+}
+
 // A new curve brings no level of the one before: Esc after it has nowhere to go back to. The sample night and
 // the same night 41 days later, opened one after the other, the first one cut out before the second came.
 TEST(Zoom, ANewCurveStartsWithoutTheHistoryOfTheCurveBefore) {
