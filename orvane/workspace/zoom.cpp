@@ -19,6 +19,40 @@ void widen(float value, float& low, float& high) {
     if (value > high) high = value;
 }
 
+struct IndexInterval {
+    int first = 0, last = 0;
+};
+
+// Indices of the points of an interval: from the first to the last point whose time lies in it. A night added
+// behind a later one is not sorted in with it, so the indices are those of the points inside. An interval
+// without a point keeps the rule of sorted points: the first point at or after its start and the last one at or
+// before its end; bounds beyond the data take the first or the last point.
+IndexInterval PointsOfInterval(const double* jd, int n, double from, double to) {
+    IndexInterval range;
+    if (n <= 0) return range;
+    int firstInside = -1, lastInside = -1;
+    for (int i = 0; i < n; ++i) {
+        const double t = std::fabs(jd[i]);
+        if (t < from || t > to) continue;
+        if (firstInside < 0) firstInside = i;
+        lastInside = i;
+    }
+    if (firstInside >= 0) return {firstInside, lastInside};
+    const double first = std::fabs(jd[0]), last = std::fabs(jd[n - 1]);
+    bool startFound = from <= first, endFound = to >= last;
+    range.first = startFound ? 0 : n - 1;
+    range.last = endFound ? n - 1 : 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        const double a = std::fabs(jd[i]), b = std::fabs(jd[i + 1]);
+        if (!startFound && a <= from && from <= b) {
+            range.first = from == a ? i : i + 1;
+            startFound = true;
+        }
+        if (!endFound && a <= to && to <= b) range.last = to == b ? i + 1 : i;
+    }
+    return range;
+}
+
 } // namespace
 
 void CPeriodView::OnImageCutOut() {
@@ -33,27 +67,6 @@ void CPeriodView::ZoomToSelection() {
     if (m_dSelJDFrom > m_dSelJDTo) std::swap(m_dSelJDFrom, m_dSelJDTo);
     const double from = m_dSelJDFrom, to = m_dSelJDTo;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
-
-    // Indices of the interval in the points, taken as sorted by time; bounds beyond the data take the first
-    // or the last point.
-    if (n > 0) {
-        // The first point at or after the start, the last point at or before the end.
-        const double first = std::fabs(m_dJD[0]), last = std::fabs(m_dJD[n - 1]);
-        bool startFound = from <= first, endFound = to >= last;
-        m_iJDmin = startFound ? 0 : n - 1;
-        m_iJDmax = endFound ? n - 1 : 0;
-        for (int i = 0; i + 1 < n; ++i) {
-            const double a = std::fabs(m_dJD[i]), b = std::fabs(m_dJD[i + 1]);
-            if (!startFound && a <= from && from <= b) {
-                m_iJDmin = from == a ? i : i + 1;
-                startFound = true;
-            }
-            if (!endFound && a <= to && to <= b) m_iJDmax = to == b ? i + 1 : i;
-        }
-    } else {
-        m_iJDmin = 0;
-        m_iJDmax = 0;
-    }
 
     if (m_nZoomLevel < kTopLevel) ++m_nZoomLevel;
     if (m_nZoomLevel < 0) m_nZoomLevel = 0;
@@ -83,7 +96,10 @@ void CPeriodView::ZoomToSelection() {
         m_dJDmax += 0.01;
     }
 
-    // Counted in the interval shown: a cut-out of one time (a double click) is widened above and holds points.
+    // The points of the interval shown: a cut-out of one time (a double click) is widened above and holds points.
+    const IndexInterval range = PointsOfInterval(m_dJD, n, m_dJDmin, m_dJDmax);
+    m_iJDmin = range.first;
+    m_iJDmax = range.last;
     m_nPointsRead = 0;
     for (int i = 0; i < n; ++i) {
         if (m_dJDmin < m_dJD[i] && m_dJD[i] < m_dJDmax) ++m_nPointsRead;
@@ -110,18 +126,11 @@ void CPeriodView::ZoomBack() {
         m_fMagMax = m_fZoomMagMax[level];
         m_nZoomLevel = level - 1;
 
+        // The restored level takes the points its cut-out chose, also where its edges lie beyond the data.
         const int n = ClampedCount(m_nPoints, kMaxPoints);
-        // Bounds beyond the data take the first or the last point, as a cut-out does; bounds between two points
-        // find them below. Otherwise the range of the cut-out just left would stay.
-        if (n > 0) {
-            if (m_dJDmin <= std::fabs(m_dJD[0])) m_iJDmin = 0;
-            if (m_dJDmax >= std::fabs(m_dJD[n - 1])) m_iJDmax = n - 1;
-        }
-        for (int i = 0; i < n; ++i) {
-            const double a = std::fabs(m_dJD[i]), b = std::fabs(m_dJD[i + 1 < n ? i + 1 : i]);
-            if (a <= m_dJDmin && m_dJDmin <= b) m_iJDmin = i;
-            if (a <= m_dJDmax && m_dJDmax <= b) m_iJDmax = i;
-        }
+        const IndexInterval range = PointsOfInterval(m_dJD, n, m_dJDmin, m_dJDmax);
+        m_iJDmin = range.first;
+        m_iJDmax = range.last;
         // The points of the range that are switched on: one switched off by the right button is not valid.
         m_nPointsRead = 0;
         for (int i = std::max(m_iJDmin, 0); i <= std::min(m_iJDmax, n - 1); ++i)

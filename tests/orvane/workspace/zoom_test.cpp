@@ -143,7 +143,7 @@ TEST(Zoom, BackToALevelReachingBeyondThePointsTakesThemAll) {
     };
     const Case cases[] = {
         {"before the first point", 2458999.5, 2459000.605, 0, 60},
-        {"beyond the last point", 2459000.305, 2459002.0, 30, 99},
+        {"beyond the last point", 2459000.305, 2459002.0, 31, 99},
         {"around all points", 2458999.5, 2459002.0, 0, 99},
     };
     for (const Case& c : cases) {
@@ -162,6 +162,62 @@ TEST(Zoom, BackToALevelReachingBeyondThePointsTakesThemAll) {
         EXPECT_EQ(v.m_iJDmax, c.last);
         EXPECT_EQ(v.m_nPointsRead, c.last - c.first + 1);
     }
+}
+
+// Esc back to a level gives it the points it had when it was cut out, also when its edges lie beyond the data
+// or between two points: the fit and the period search take the active range, which must be the points shown.
+TEST(Zoom, EscBackToALevelRestoresItsPointsAsTheCutOutChoseThem) {
+    struct Case {
+        const char* name;
+        double from, to;
+    };
+    const Case cases[] = {
+        {"from before the first point", 2458999.5, 2459000.505},
+        {"to beyond the last point", 2459000.495, 2459001.5},
+        {"around all data", 2458999.5, 2459001.5},
+        {"edges between points", 2459000.105, 2459000.805},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow orvane(std::string(), true);
+        CPeriodView& v = orvane.view();
+        loadCurve(v);
+        cutOut(v, c.from, c.to);
+        const int first = v.m_iJDmin, last = v.m_iJDmax, count = v.m_nPointsRead;
+        cutOut(v, 2459000.405, 2459000.455);
+        orvane.app.keyPress(platform::VK_ESCAPE, platform::ModNone, 0);
+        EXPECT_EQ(v.m_nZoomLevel, 1);
+        EXPECT_EQ(v.m_dJDmin, c.from);
+        EXPECT_EQ(v.m_dJDmax, c.to);
+        EXPECT_EQ(v.m_iJDmin, first);
+        EXPECT_EQ(v.m_iJDmax, last);
+        EXPECT_EQ(v.m_nPointsRead, count);
+    }
+}
+
+// A night added after a later one stands behind it in the points: a cut-out of the earlier night (and the way
+// back to it) takes only that night's points into the active range, which the fit and the search take.
+TEST(Zoom, ACutOutOfANightAddedBehindALaterOneTakesOnlyItsPoints) {
+    OrvaneWindow orvane(std::string(), true);
+    CPeriodView& v = orvane.view();
+    loadCurve(v);
+    for (int i = 0; i < 100; ++i) v.m_dJD[i] = i < 50 ? 2459001.0 + 0.01 * i : 2459000.0 + 0.01 * (i - 50);
+    v.OnMagCalculation();
+    const auto expectOnlyShownPoints = [&] {
+        EXPECT_EQ(v.m_iJDmin, 61);
+        EXPECT_EQ(v.m_iJDmax, 80);
+        const CPeriodView::IndexRange active = v.ActiveRange();
+        for (int i = active.first; i <= active.last; ++i) {
+            EXPECT_GE(v.m_dJD[i], v.m_dJDmin) << i;
+            EXPECT_LE(v.m_dJD[i], v.m_dJDmax) << i;
+        }
+    };
+    cutOut(v, 2459000.105, 2459000.305);
+    expectOnlyShownPoints();
+    EXPECT_EQ(v.m_nPointsRead, 20);
+    cutOut(v, 2459000.155, 2459000.205);
+    orvane.app.keyPress(platform::VK_ESCAPE, platform::ModNone, 0);
+    expectOnlyShownPoints();
 }
 
 // A new curve brings no level of the one before: Esc after it has nowhere to go back to. The sample night and
