@@ -68,6 +68,10 @@ void CPeriodView::ZoomToSelection() {
     const double from = m_dSelJDFrom, to = m_dSelJDTo;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
 
+    const IndexInterval range = PointsOfInterval(m_dJD, n, from, to);
+    m_iJDmin = range.first;
+    m_iJDmax = range.last;
+
     if (m_nZoomLevel < kTopLevel) ++m_nZoomLevel;
     if (m_nZoomLevel < 0) m_nZoomLevel = 0;
     m_dZoomJDmin[m_nZoomLevel] = m_dJDmin;
@@ -96,10 +100,7 @@ void CPeriodView::ZoomToSelection() {
         m_dJDmax += 0.01;
     }
 
-    // The points of the interval shown: a cut-out of one time (a double click) is widened above and holds points.
-    const IndexInterval range = PointsOfInterval(m_dJD, n, m_dJDmin, m_dJDmax);
-    m_iJDmin = range.first;
-    m_iJDmax = range.last;
+    // Counted in the interval shown: a cut-out of one time (a double click) is widened above and holds points.
     m_nPointsRead = 0;
     for (int i = 0; i < n; ++i) {
         if (m_dJDmin < m_dJD[i] && m_dJD[i] < m_dJDmax) ++m_nPointsRead;
