@@ -60,16 +60,9 @@ PictureRead ReadFitsPicture(PictureModel& m, std::FILE* file, platform::Host& ho
         host.messageBox("FIT-Header ohne END-Karte: keine FIT-Datei oder Datei beschädigt", "Abbruch:");
         return {-5};
     }
-    std::memset(m.m_acFitsHeader, ' ', sizeof m.m_acFitsHeader);
-    std::memcpy(m.m_acFitsHeader, header.text.data(),
-                std::min<std::size_t>(header.text.size(), sizeof m.m_acFitsHeader));
-
+    // The picture shown keeps its own description until this file is known to be readable: a refused file
+    // must not lend it its time, camera or cards.
     const FitsCamera camera = RecogniseCamera(header);
-    m.m_nCameraType = camera.type;
-    copyText(m.m_szCamera, sizeof m.m_szCamera, camera.name);
-    m.m_szTimeKind[0] = '\0';
-    m.m_bColour = camera.colour ? 1 : 0;
-    if (camera.zoomTwo) m.m_fZoom = 2.0f;
 
     if (header.contains("Compressed")) {
         host.messageBox("Compressed Files werden nicht verarbeitet", "ABBRUCH");
@@ -82,20 +75,7 @@ PictureRead ReadFitsPicture(PictureModel& m, std::FILE* file, platform::Host& ho
         host.messageBox(time.failedText, "Fehler im Header (Zeit)");
         return {-8};
     }
-    copyText(m.m_szPictureDate, sizeof m.m_szPictureDate, time.date);
-    copyText(m.m_szTimeKind, sizeof m.m_szTimeKind, time.kind);
-
-    if (m.m_szCamera[0] == '\0') {
-        const std::string instrument = header.textValue("INSTRUME");
-        copyText(m.m_szCamera, sizeof m.m_szCamera,
-                 (header.has("INSTRUME") ? instrument : std::string("NoCam")) + "_" + m.m_szTimeKind);
-    }
-
     const FitsDescription description = ReadFitsDescription(header, camera);
-    copyText(m.m_szHeaderText1, sizeof m.m_szHeaderText1, description.telescope);
-    copyText(m.m_szCcdTemp, sizeof m.m_szCcdTemp, description.temperature);
-    copyText(m.m_szColourPattern, sizeof m.m_szColourPattern, description.filter);
-    copyText(m.m_szExposure, sizeof m.m_szExposure, description.exposure);
 
     // The first 30 cards, 78 characters each, for the header message.
     std::string headerText;
@@ -103,7 +83,6 @@ PictureRead ReadFitsPicture(PictureModel& m, std::FILE* file, platform::Host& ho
         if (i) headerText += '\n';
         headerText.append(header.text, static_cast<std::size_t>(i) * kFitsCard, 78);
     }
-    for (int i = 0; i < 30; ++i) m.m_acFitsHeader[i * kFitsCard + 78] = ' ';
 
     // Sizes and sample kind; a picture the planes cannot hold is refused before anything is decoded.
     const std::optional<int> naxis = headerInt(header, "NAXIS");
@@ -130,7 +109,7 @@ PictureRead ReadFitsPicture(PictureModel& m, std::FILE* file, platform::Host& ho
     decoding.naxis2 = naxis2;
     decoding.bzero = header.number("BZERO").value_or(0.0);
     decoding.bscale = header.number("BSCALE").value_or(1.0);
-    decoding.layout = FitsLayoutFor(bitpix, m.m_nCameraType);
+    decoding.layout = FitsLayoutFor(bitpix, camera.type);
     const bool colourCells = decoding.layout == FitsLayout::Colour;
 
     // A file shorter than its header says is refused: the planes keep the previous picture.
@@ -140,6 +119,27 @@ PictureRead ReadFitsPicture(PictureModel& m, std::FILE* file, platform::Host& ho
         host.messageBox("FIT-Datei ist kürzer als ihr Header angibt", "Abbruch:");
         return {-5};
     }
+
+    // The file can be read: its description becomes the picture's.
+    std::memset(m.m_acFitsHeader, ' ', sizeof m.m_acFitsHeader);
+    std::memcpy(m.m_acFitsHeader, header.text.data(),
+                std::min<std::size_t>(header.text.size(), sizeof m.m_acFitsHeader));
+    for (int i = 0; i < 30; ++i) m.m_acFitsHeader[i * kFitsCard + 78] = ' ';
+    m.m_nCameraType = camera.type;
+    copyText(m.m_szCamera, sizeof m.m_szCamera, camera.name);
+    m.m_bColour = camera.colour ? 1 : 0;
+    if (camera.zoomTwo) m.m_fZoom = 2.0f;
+    copyText(m.m_szPictureDate, sizeof m.m_szPictureDate, time.date);
+    copyText(m.m_szTimeKind, sizeof m.m_szTimeKind, time.kind);
+    if (m.m_szCamera[0] == '\0') {
+        const std::string instrument = header.textValue("INSTRUME");
+        copyText(m.m_szCamera, sizeof m.m_szCamera,
+                 (header.has("INSTRUME") ? instrument : std::string("NoCam")) + "_" + m.m_szTimeKind);
+    }
+    copyText(m.m_szHeaderText1, sizeof m.m_szHeaderText1, description.telescope);
+    copyText(m.m_szCcdTemp, sizeof m.m_szCcdTemp, description.temperature);
+    copyText(m.m_szColourPattern, sizeof m.m_szColourPattern, description.filter);
+    copyText(m.m_szExposure, sizeof m.m_szExposure, description.exposure);
 
     struct stat info {};
     m.m_fileStatus = {fstat(fileno(file), &info) == 0 ? static_cast<std::int64_t>(info.st_mtime) : 0, fileBytes};

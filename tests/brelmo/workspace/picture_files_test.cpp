@@ -872,3 +872,60 @@ TEST_F(PictureFiles, InspectionDialogsTakeTheKindOfThePictureShown) {
         EXPECT_EQ(patch, c.patch);
     }
 }
+
+// A FITS file that is refused leaves the picture shown with its own description: its time, camera and cards are
+// those of the file it was read from, and Save as FIT writes them, not the refused file's.
+TEST_F(PictureFiles, ARefusedFitsFileLeavesThePictureItsOwnCards) {
+    testing_support::FitsPicture good;
+    good.width = 40;
+    good.height = 30;
+    good.pixels.assign(40 * 30, 3000);
+    good.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'"),
+                  testing_support::fitsValueCard("OBJECT", "'M31'"), testing_support::fitsValueCard("EXPTIME", "30.0")};
+    openFits("m31.fit", good);
+    ASSERT_EQ(view().m_bPictureLoaded, 1);
+    const std::string date = view().m_szPictureDate;
+    const std::string exposure = view().m_szExposure;
+    const int camera = view().m_nCameraType;
+
+    testing_support::FitsPicture refused = good;
+    refused.cards = {testing_support::fitsValueCard("DATE-OBS", "'2099-09-09T01:02:03'"),
+                     testing_support::fitsValueCard("OBJECT", "'WRONG'"),
+                     testing_support::fitsValueCard("EXPTIME", "999.0"),
+                     testing_support::fitsValueCard("INSTRUME", "'Canon EOS 350D'")};
+    struct Case {
+        const char* name;
+        std::function<void(testing_support::FitsPicture&)> spoil;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"8 bits", [](auto& p) { p.bitpix = 8; }, "kein FIT mit 16 oder 32 Bit"},
+        {"cube", [](auto& p) { p.naxis = 3; }, "NAXIS=3"},
+        {"short", [](auto& p) { p.cutBytes = 500; }, "kürzer als ihr Header"},
+        {"compressed", [](auto& p) { p.cards.push_back(testing_support::fitsCard("COMMENT Compressed data")); },
+         "Compressed Files"},
+    };
+    for (const Case& c : cases) {
+        testing_support::FitsPicture bad = refused;
+        c.spoil(bad);
+        host.answerMessage(c.message);
+        openFits("bad.fit", bad);
+        host.verifyDone();
+        EXPECT_EQ(view().m_anPix[10][10], 3000) << c.name;
+        EXPECT_EQ(view().m_szPictureDate, date) << c.name;
+        EXPECT_EQ(view().m_szExposure, exposure) << c.name;
+        EXPECT_EQ(view().m_nCameraType, camera) << c.name;
+
+        const std::string out = folder.file(std::string("saved ") + c.name + ".fit");
+        host.answerFileDialog({out});
+        host.answerMessage("."); // the file time
+        app.routeCommand(kFileSaveAsFit);
+        host.verifyDone();
+        const std::string saved = platform::readWholeFile(out).value_or("");
+        const std::string header = saved.substr(0, std::min<std::size_t>(saved.size(), 2880));
+        EXPECT_NE(header.find("2024-03-01T21:05:13"), std::string::npos) << c.name;
+        EXPECT_NE(header.find("'M31'"), std::string::npos) << c.name;
+        EXPECT_EQ(header.find("2099"), std::string::npos) << c.name;
+        EXPECT_EQ(header.find("WRONG"), std::string::npos) << c.name;
+    }
+}
