@@ -162,9 +162,16 @@ void TMainForm::createMenusAndBars() {
     statusBar()->showMessage({});
 }
 
+// The MDI area has no active child while the main window is minimised, nor after it comes back until the user
+// clicks a child: the child activated last is still the one the user works on.
+QMdiSubWindow* TMainForm::activeSubWindow() const {
+    if (QMdiSubWindow* window = mdi_->activeSubWindow()) return window;
+    const QList<QMdiSubWindow*> history = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    return history.isEmpty() ? nullptr : history.back();
+}
+
 TMDIChild* TMainForm::activeChild() const {
-    QMdiSubWindow* window = mdi_->activeSubWindow();
-    if (!window && !mdi_->subWindowList().isEmpty()) window = mdi_->subWindowList().back();
+    QMdiSubWindow* window = activeSubWindow();
     return window ? dynamic_cast<TMDIChild*>(window->widget()) : nullptr;
 }
 
@@ -250,7 +257,7 @@ void TMainForm::FileSaveAs1Execute() {
 }
 
 void TMainForm::FileClose1Execute() {
-    if (QMdiSubWindow* window = mdi_->activeSubWindow()) window->close();
+    if (QMdiSubWindow* window = activeSubWindow()) window->close();
     UpdateCommandStates();
 }
 

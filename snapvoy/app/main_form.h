@@ -88,6 +88,8 @@ public:
 private:
     // Enables the commands that need a child window while one exists.
     void enableCommands();
+    // The active child window, or the one activated last while none is active.
+    QMdiSubWindow* activeSubWindow() const;
     void createActions();
     void createMenusAndBars();
     // A menu item that is created but not shown, for a command.

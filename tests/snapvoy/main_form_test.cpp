@@ -208,3 +208,35 @@ TEST(MainForm, ANameWithABackslashIsSavedAndOpenedAsChosen) {
     EXPECT_EQ(f.form.activeChild()->windowTitle().toStdString(), chosen);
     EXPECT_TRUE(snapvoy_test::samePixels(f.form.activeChild()->picture(), snapvoy_test::cornerFixture()));
 }
+
+// While the main window is minimised and after it comes back, no child window is active in the MDI area; Save As
+// and Close then act on the child the user chose last, not on the newest one.
+TEST(MainForm, AfterTheWindowWasMinimisedSaveAsAndCloseTakeTheChildChosenLast) {
+    Form f;
+    testing_support::ScratchFolder folder;
+    f.form.show();
+    f.form.activateWindow();
+    QCoreApplication::processEvents();
+    QImage newer(snapvoy_test::cornerFixture().size(), QImage::Format_RGB32);
+    newer.fill(Qt::white);
+    TMDIChild* chosen = f.form.CreateChildWindow("chosen");
+    chosen->setPicture(snapvoy_test::cornerFixture());
+    f.form.CreateChildWindow("newer")->setPicture(newer);
+    f.form.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(chosen->parentWidget()));
+    f.form.showMinimized();
+    QCoreApplication::processEvents();
+    f.form.showNormal();
+    f.form.activateWindow();
+    QCoreApplication::processEvents();
+
+    f.host.answerFileDialog({folder.file("out.png")});
+    f.form.FileSaveAs1Execute();
+    EXPECT_TRUE(snapvoy_test::samePixels(QImage(QString::fromStdString(folder.file("out.png")), "PNG"),
+                                         snapvoy_test::cornerFixture()))
+        << "the newer child's picture was saved";
+
+    f.form.FileClose1Execute();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(f.form.mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(f.form.mdiArea()->subWindowList().front()->windowTitle(), "newer");
+}
