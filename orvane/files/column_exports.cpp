@@ -20,6 +20,10 @@ std::string WithoutBlanks(std::string text) {
 
 int Points(const LightCurveModel& v) { return ClampedCount(v.m_nPoints, kMaxPoints); }
 
+// A point whose variable has no magnitude (a point of another band only, or a value no reader could take) is no
+// observation of these columns.
+bool HasMagnitude(const LightCurveModel& v, int i) { return IsUsableMagnitude(v.m_fMag[i]); }
+
 } // namespace
 
 std::string EtdReportPath(const LightCurveModel& v, const std::string& folder) {
@@ -29,7 +33,8 @@ std::string EtdReportPath(const LightCurveModel& v, const std::string& folder) {
 std::string ComposeEtdReport(const LightCurveModel& v) {
     std::string text;
     for (int i = 0; i < Points(v); ++i)
-        AppendFormat(text, "%5.5f   %5.4f   %5.4f\n", v.m_dJD[i], v.m_fMag[i], v.m_fStarSigma[1]);
+        if (HasMagnitude(v, i))
+            AppendFormat(text, "%5.5f   %5.4f   %5.4f\n", v.m_dJD[i], v.m_fMag[i], v.m_fStarSigma[1]);
     return text;
 }
 
@@ -47,7 +52,7 @@ std::string ComposeHadsReport(const LightCurveModel& v) {
     AppendFormat(text, "#Filter: %s\n", v.m_szFilter);
     AppendFormat(text, "\n# HJD    %s  mag\n", v.m_szFilter);
     for (int i = 0; i < Points(v); ++i)
-        if (v.m_dJD[i] > 100) AppendFormat(text, "%5.5f   %5.4f\n", v.m_dJD[i], v.m_fMag[i]);
+        if (v.m_dJD[i] > 100 && HasMagnitude(v, i)) AppendFormat(text, "%5.5f   %5.4f\n", v.m_dJD[i], v.m_fMag[i]);
     return text;
 }
 
@@ -61,7 +66,7 @@ std::string LiKu2ReportName(const LightCurveModel& v) {
 std::string ComposeLiKu2Report(const LightCurveModel& v) {
     std::string text;
     for (int i = 0; i < Points(v); ++i)
-        if (v.m_dJD[i] > 1000) AppendFormat(text, "%5.5f  %5.4f  10\n", v.m_dJD[i], v.m_fMag[i]);
+        if (v.m_dJD[i] > 1000 && HasMagnitude(v, i)) AppendFormat(text, "%5.5f  %5.4f  10\n", v.m_dJD[i], v.m_fMag[i]);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "orvane/files/survey_model.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "orvane/files/light_curve_import.h"
 #include "orvane/files/point_order.h"
@@ -88,8 +89,18 @@ void ApplyHeaderTexts(LightCurveModel& v, const SurveyHeaderTexts& t) {
 
 } // namespace
 
-bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vector<SurveyPoint>& points,
+bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vector<SurveyPoint>& rows,
                       const SurveyCurve& c) {
+    // A row whose time is no number, or whose magnitude is none ("nan", "inf", a value no star has), is no
+    // measurement: it would stand in every report as one.
+    std::vector<SurveyPoint> points;
+    points.reserve(rows.size());
+    for (const SurveyPoint& p : rows)
+        if (std::isfinite(p.jd) && IsUsableMagnitude(p.mag)) points.push_back(p);
+    if (points.size() < rows.size())
+        host.messageBox(platform::format("%zu Zeilen ohne gültige Zeit oder Helligkeit wurden übergangen",
+                                         rows.size() - points.size()),
+                        c.fileName);
     const int n = static_cast<int>(std::min<std::size_t>(points.size(), kMaxPoints));
     // A file without a usable time leaves the curve as it was.
     if (!std::any_of(points.begin(), points.begin() + n, [&](const SurveyPoint& p) { return p.jd > c.jdThreshold; })) {

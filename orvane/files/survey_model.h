@@ -58,9 +58,9 @@ struct SurveyCurve {
     const SurveyHeaderTexts* texts = nullptr;
 };
 
-// Replaces the curve with the points; false, with a message, when no point has a usable time (the curve
-// stays then). The caller repaints.
-bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vector<SurveyPoint>& points,
+// Replaces the curve with the rows that hold a time and a magnitude (a message counts the others); false, with
+// a message, when no point has a usable time (the curve stays then). The caller repaints.
+bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vector<SurveyPoint>& rows,
                       const SurveyCurve& curve);
 
 } // namespace orvane

@@ -522,3 +522,37 @@ TEST(OpenSurvey, AResultFileAfterASurveyCurveIsNoSurveyCurve) {
     EXPECT_EQ(v.m_bNoCompStrip, 0);
     EXPECT_EQ(v.m_nComputeMode, 0);
 }
+
+TEST(OpenSurvey, RowsWithoutANumberForTimeOrMagnitudeAreNoPoints) {
+    struct Case {
+        int command;
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kOpenCss, "HER_AR.csv",
+         "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n1,14.60,0.08,230.4,-0.08,53464.25,0\n"
+         "1,nan,0.07,230.4,-0.08,53465.5,0\n1,14.65,0.07,230.4,-0.08,inf,0\n1,1e30,0.07,230.4,-0.08,53466.5,0\n"
+         "1,14.70,0.07,230.4,-0.08,53467.5,0\n"},
+        {kOpenSwasp, "1SWASP_J1.csv",
+         "HJD,camera,mag,err\n2454000.5,101,12.5,0.01\n2454000.6,101,nan,0.01\nnan,101,12.5,0.01\n"
+         "2454000.7,101,12.6,0.01\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Survey s;
+        CPeriodView& v = s.view();
+        s.choose(c.file, c.text);
+        s.run(c.command);
+        ASSERT_EQ(v.m_nPoints, 2);
+        for (int i = 0; i < v.m_nPoints; ++i) {
+            EXPECT_TRUE(std::isfinite(v.m_dJD[i])) << i;
+            EXPECT_TRUE(IsUsableMagnitude(v.m_fMag[i])) << i << " " << v.m_fMag[i];
+        }
+        EXPECT_TRUE(std::isfinite(v.m_dJDmax));
+        EXPECT_LT(v.m_fMagMax, 20.0f);
+        bool told = false;
+        for (const auto& [text, caption] : s.messages()) told = told || text.find("übergangen") != std::string::npos;
+        EXPECT_TRUE(told) << "the user hears that rows were left out";
+    }
+}

@@ -162,3 +162,34 @@ TEST(ReportsAfterReading, AavsoFilesOfDataWithoutTimeBaseAskWhichItIs) {
         }
     }
 }
+
+TEST(ReportsAfterReading, ColumnExportsLeaveOutPointsWithoutAMagnitudeOfTheVariable) {
+    // V and B taken at their own times: the B points have no V magnitude (the channel's "no value").
+    const char* kBands = "#TYPE=EXTENDED\n#DELIM=,\n#DATE=HJD\n"
+                         "AR_HER,2459000.40,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                         "AR_HER,2459000.41,12.5,0.01,B,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                         "AR_HER,2459000.42,12.1,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n";
+    struct Case {
+        int command;
+        const char* pattern;
+    };
+    const Case cases[] = {{kHadsReport, "HADS-Report-*"}, {kLiku2Report, "LiKu2-Report-*"}, {kExportJDMag, "ETD-*"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        Reader r;
+        r.host.answerFileDialog({r.write("ar.txt", kBands)});
+        r.run(kOpenAavsoExtended);
+        ASSERT_EQ(r.view().m_nPoints, 3);
+        r.view().m_strDefaultDir = r.folder.path() + "reports/any.txt";
+        r.folder.write("reports/keep", "");
+        r.host.setCurrentFolder(r.folder.path() + "reports/");
+        r.run(c.command);
+        const std::vector<std::string> found = platform::findFiles(r.folder.path() + "reports/", c.pattern);
+        ASSERT_EQ(found.size(), 1u);
+        const std::string text = platform::readWholeFile(r.folder.path() + "reports/" + found[0]).value_or("");
+        EXPECT_NE(text.find("2459000.40000"), std::string::npos) << text;
+        EXPECT_NE(text.find("2459000.42000"), std::string::npos) << text;
+        EXPECT_EQ(text.find("2459000.41000"), std::string::npos) << "a point without a V magnitude\n" << text;
+        EXPECT_EQ(text.find("99.9"), std::string::npos) << text;
+    }
+}
