@@ -64,7 +64,12 @@ void CPeriodView::OnKillOutlier() {
     SwitchOffOutliers(*this, m_iStar, k);
     m_dSelJDFrom = m_dJDmin;
     m_dSelJDTo = m_dJDmax;
+    // The selection shows the curve again; unlike a cut-out the user chose, it keeps the elements the user found
+    // (a cut-out folds over its own span).
+    const double period = m_dPeriod, epoch = m_dEpoch;
     ZoomToSelection();
+    m_dPeriod = period;
+    m_dEpoch = epoch;
     // The count describes the data after the edit: every point left on in the shown interval, its first and last
     // point included (the selection counts the points strictly inside its ends).
     const int n = ClampedCount(m_nPoints, kMaxPoints);

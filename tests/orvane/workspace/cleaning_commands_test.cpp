@@ -98,6 +98,26 @@ TEST(KillOutlier, CountsEveryPointLeftOn) {
     EXPECT_EQ(v.m_nPointsRead, 25);
 }
 
+// Removing outliers shows the curve again but keeps the elements the user found: the fold, the O-C settings and
+// the report go on with them, not with the span of the curve.
+TEST(KillOutlier, KeepsThePeriodAndEpoch) {
+    OrvaneWindow w;
+    CPeriodView& v = w.view();
+    LoadCurve(v, 30, 1);
+    v.m_nOutlierSigma = 2;
+    v.m_fStarAvg[1] = 12.0f;
+    v.m_fStarSigma[1] = 0.1f;
+    v.m_fStarMag[1][12] = 12.5f;
+    v.m_dPeriod = 0.8372;
+    v.m_dEpoch = 2458999.31;
+    w.host.answerMessage("Sigma eliminieren", "Start", platform::IDYES);
+    ASSERT_TRUE(w.app.routeCommand(kKillOutlier));
+    w.host.verifyDone();
+    ASSERT_LT(v.m_dJD[12], 0);
+    EXPECT_EQ(v.m_dPeriod, 0.8372);
+    EXPECT_EQ(v.m_dEpoch, 2458999.31);
+}
+
 TEST(MaximaOnly, KeepsThePointsAtOrBelowTheMeanOfUsablePointsThatAreOn) {
     OrvaneWindow w;
     CPeriodView& v = w.view();
