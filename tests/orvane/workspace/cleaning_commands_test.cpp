@@ -196,6 +196,40 @@ TEST(MagCorrection, CorrectsTheShownTimesWithBothEndsAndChangesNothingWithoutANu
     }
 }
 
+// The corrections of computed magnitudes run the magnitude calculation again; the light-curve view stays as
+// it was: the cut-out shown, its points, and the elements the user found.
+TEST(MagCorrection, AndPierFlipKeepTheCutOutAndTheElementsOfTheLightCurveView) {
+    for (const bool pierFlip : {false, true}) {
+        SCOPED_TRACE(pierFlip ? "pier flip" : "mag correction");
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadCurve(v, 30, 2);
+        v.m_bLightCurveView = 1;
+        v.m_dSelJDFrom = 2459001.02; // points 10 .. 19
+        v.m_dSelJDTo = 2459002.02;
+        v.ZoomToSelection();
+        v.m_dPeriod = 0.8372;
+        v.m_dEpoch = 2458999.31;
+        if (pierFlip) {
+            v.m_dSelJDFrom = 2459001.42; // between points 13 and 14
+            v.m_dSelJDTo = 0;
+            AnswerValue(w, "0.1  1.0");
+            v.PierFlipCorrection(-1);
+        } else {
+            AnswerValue(w, "0.1");
+            w.app.routeCommand(kMagCorrection);
+        }
+        w.host.verifyDone();
+        EXPECT_NEAR(v.m_fMag[15], 11.5f + (pierFlip ? -0.1f : 0.1f), 1e-4); // the correction acted
+        EXPECT_EQ(v.m_dPeriod, 0.8372);
+        EXPECT_EQ(v.m_dEpoch, 2458999.31);
+        EXPECT_EQ(v.m_dJDmin, 2459001.02);
+        EXPECT_EQ(v.m_dJDmax, 2459002.02);
+        EXPECT_EQ(v.m_iJDmin, 10);
+        EXPECT_EQ(v.m_iJDmax, 19);
+    }
+}
+
 TEST(MagShift, ShiftsEveryUsablePointByTheChangeOfTheCatalogueMagnitude) {
     OrvaneWindow w;
     CPeriodView& v = w.view();
