@@ -38,6 +38,21 @@ void CountValidPoints(CPeriodView& v) {
     v.m_nPointsRead = static_cast<int>(std::count_if(v.m_dJD, v.m_dJD + n, [](double t) { return t > 0; }));
 }
 
+// A correction of the magnitudes computes them anew from the fluxes; the times did not change, so the light
+// curve stays as shown: the cut-out, its points and the elements the user found (the calculation would put the
+// whole curve on the axis and fold over its span).
+void RecalculateMagnitudesKeepingTheView(CPeriodView& v) {
+    const double period = v.m_dPeriod, epoch = v.m_dEpoch, jdMin = v.m_dJDmin, jdMax = v.m_dJDmax;
+    const int first = v.m_iJDmin, last = v.m_iJDmax;
+    v.OnMagCalculation();
+    v.m_dPeriod = period;
+    v.m_dEpoch = epoch;
+    v.m_dJDmin = jdMin;
+    v.m_dJDmax = jdMax;
+    v.m_iJDmin = first;
+    v.m_iJDmax = last;
+}
+
 } // namespace
 
 void CPeriodView::OnDataCleaning() {
@@ -64,7 +79,12 @@ void CPeriodView::OnKillOutlier() {
     SwitchOffOutliers(*this, m_iStar, k);
     m_dSelJDFrom = m_dJDmin;
     m_dSelJDTo = m_dJDmax;
+    // The selection shows the curve again; unlike a cut-out the user chose, it keeps the elements the user found
+    // (a cut-out folds over its own span).
+    const double period = m_dPeriod, epoch = m_dEpoch;
     ZoomToSelection();
+    m_dPeriod = period;
+    m_dEpoch = epoch;
     // The count describes the data after the edit: every point left on in the shown interval, its first and last
     // point included (the selection counts the points strictly inside its ends).
     const int n = ClampedCount(m_nPoints, kMaxPoints);
@@ -128,7 +148,7 @@ void CPeriodView::OnMagCorrection() {
         m_iJDmax = std::max(n - 1, 0);
     }
     CorrectMagnitudes(*this, m_dJDmin, m_dJDmax, c);
-    OnMagCalculation();
+    RecalculateMagnitudesKeepingTheView(*this);
     invalidate();
 }
 
@@ -177,7 +197,7 @@ void CPeriodView::PierFlipCorrection(float direction) {
     const float s = PierFlipFactor(m_fMagScale, direction);
     const float step = m_fMagScale != 1.0f ? 0.0f : (direction < 0 ? -m_fPierFlipShift : m_fPierFlipShift);
     if (ApplyPierFlip(*this, m_dSelJDFrom, s, step) == 0) return;
-    OnMagCalculation();
+    RecalculateMagnitudesKeepingTheView(*this);
     invalidate();
 }
 

@@ -98,6 +98,26 @@ TEST(KillOutlier, CountsEveryPointLeftOn) {
     EXPECT_EQ(v.m_nPointsRead, 25);
 }
 
+// Removing outliers shows the curve again but keeps the elements the user found: the fold, the O-C settings and
+// the report go on with them, not with the span of the curve.
+TEST(KillOutlier, KeepsThePeriodAndEpoch) {
+    OrvaneWindow w;
+    CPeriodView& v = w.view();
+    LoadCurve(v, 30, 1);
+    v.m_nOutlierSigma = 2;
+    v.m_fStarAvg[1] = 12.0f;
+    v.m_fStarSigma[1] = 0.1f;
+    v.m_fStarMag[1][12] = 12.5f;
+    v.m_dPeriod = 0.8372;
+    v.m_dEpoch = 2458999.31;
+    w.host.answerMessage("Sigma eliminieren", "Start", platform::IDYES);
+    ASSERT_TRUE(w.app.routeCommand(kKillOutlier));
+    w.host.verifyDone();
+    ASSERT_LT(v.m_dJD[12], 0);
+    EXPECT_EQ(v.m_dPeriod, 0.8372);
+    EXPECT_EQ(v.m_dEpoch, 2458999.31);
+}
+
 TEST(MaximaOnly, KeepsThePointsAtOrBelowTheMeanOfUsablePointsThatAreOn) {
     OrvaneWindow w;
     CPeriodView& v = w.view();
@@ -173,6 +193,40 @@ TEST(MagCorrection, CorrectsTheShownTimesWithBothEndsAndChangesNothingWithoutANu
         }
         EXPECT_EQ(v.m_fMagShift, 0.0f);
         w.host.verifyDone();
+    }
+}
+
+// The corrections of computed magnitudes run the magnitude calculation again; the light-curve view stays as
+// it was: the cut-out shown, its points, and the elements the user found.
+TEST(MagCorrection, AndPierFlipKeepTheCutOutAndTheElementsOfTheLightCurveView) {
+    for (const bool pierFlip : {false, true}) {
+        SCOPED_TRACE(pierFlip ? "pier flip" : "mag correction");
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadCurve(v, 30, 2);
+        v.m_bLightCurveView = 1;
+        v.m_dSelJDFrom = 2459001.02; // points 10 .. 19
+        v.m_dSelJDTo = 2459002.02;
+        v.ZoomToSelection();
+        v.m_dPeriod = 0.8372;
+        v.m_dEpoch = 2458999.31;
+        if (pierFlip) {
+            v.m_dSelJDFrom = 2459001.42; // between points 13 and 14
+            v.m_dSelJDTo = 0;
+            AnswerValue(w, "0.1  1.0");
+            v.PierFlipCorrection(-1);
+        } else {
+            AnswerValue(w, "0.1");
+            w.app.routeCommand(kMagCorrection);
+        }
+        w.host.verifyDone();
+        EXPECT_NEAR(v.m_fMag[15], 11.5f + (pierFlip ? -0.1f : 0.1f), 1e-4); // the correction acted
+        EXPECT_EQ(v.m_dPeriod, 0.8372);
+        EXPECT_EQ(v.m_dEpoch, 2458999.31);
+        EXPECT_EQ(v.m_dJDmin, 2459001.02);
+        EXPECT_EQ(v.m_dJDmax, 2459002.02);
+        EXPECT_EQ(v.m_iJDmin, 10);
+        EXPECT_EQ(v.m_iJDmax, 19);
     }
 }
 
