@@ -103,6 +103,18 @@ std::string ComposeResultHeader(const ResultBlock& block, bool appendedToText) {
     return out;
 }
 
+int LastBlockStars(std::string_view text) {
+    constexpr std::string_view kHeader = "RESULT6.TXT", kCount = "AnzahlselSterne=";
+    const std::size_t header = text.rfind(kHeader);
+    if (header == std::string_view::npos) return -1;
+    std::string_view line = text.substr(header, text.find('\n', header) - header);
+    const std::size_t count = line.find(kCount);
+    if (count == std::string_view::npos) return -1;
+    line.remove_prefix(count + kCount.size());
+    int stars = -1;
+    return platform::scanInt(line, stars) ? stars : -1;
+}
+
 std::string ResultFileName(const std::string& folder, std::string_view starName, std::string_view dateText) {
     std::string name = "Result_" + FieldText(starName) + std::string(dateText.substr(0, 11)) + ".txt";
     for (std::size_t i = 7; i < name.size(); ++i) {

@@ -70,6 +70,10 @@ struct ResultBlock {
 // which leaves an empty line that readers skip. Text fields go through FieldText.
 std::string ComposeResultHeader(const ResultBlock& block, bool appendedToText);
 
+// The number of stars ("AnzahlselSterne=") of the last block's header in a result file's text; -1 when the text
+// holds no readable header. Rows continued under that header must carry that many stars.
+int LastBlockStars(std::string_view text);
+
 // "<folder>Result_<star>_<first 11 characters of the date with ' made _>.txt". Separators and blanks in the
 // star name or date become '_', so the name stays one file in the picture folder.
 std::string ResultFileName(const std::string& folder, std::string_view starName, std::string_view dateText);

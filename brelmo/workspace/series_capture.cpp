@@ -176,6 +176,19 @@ bool CBrelmoView::OpenSeriesList(const CaptureRun& run) {
 // Opens the list (a stopped list series resumes it) and the result file, and sets the header of a new block
 // (outside continue mode, or where there is no block to continue); false when one of them cannot be opened.
 bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
+    // Rows continued under a block's header are read by its number of stars; settings that now name another
+    // number would append rows no reader takes apart right. Checked before anything changes.
+    if (m_bContinue && !m_bResultHeaderPending) {
+        const int blockStars = brelmo::LastBlockStars(platform::readWholeFile(m_szResultFile).value_or(""));
+        if (blockStars >= 0 && blockStars != run.stars) {
+            host().messageBox(platform::format("%s\nDie Serie dieser Ergebnisdatei hat %i Sterne, die Einstellungen "
+                                               "jetzt %i.\n'continue series' setzt eine Serie nur mit denselben "
+                                               "Sternen fort; für andere Sterne 'continue series' abwählen.",
+                                               m_szResultFile, blockStars, run.stars),
+                              "Kann Serie nicht fortsetzen:");
+            return false;
+        }
+    }
     // The list first: a capture that cannot read its pictures leaves the result file untouched.
     if (m_bStopSeries && m_pListFile.ListOpen()) {
         m_bListMode = 1;

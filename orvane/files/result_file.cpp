@@ -319,6 +319,13 @@ ResultParse ParseResultText(std::string_view text, const ResultReadOptions& opti
         return out;
     }
     out.header = ParseResultHeader(text);
+    // The texts come from the first line; the rows read are those of the last block, so its header tells how
+    // many stars they carry (a series captured again with other settings appends a block of another count).
+    if (const std::size_t last = text.rfind(kResultMarker); last != npos && last > 0 && text[last - 1] == '\n') {
+        const ResultHeader lastBlock = ParseResultHeader(text.substr(last));
+        out.header.starsRead = lastBlock.starsRead;
+        out.header.stars = lastBlock.stars;
+    }
     if (!out.header.starsRead || out.header.stars < kMinResultStars) {
         out.notices.push_back({"Die Zahl der Sterne im Dateikopf fehlt oder ist kleiner als 1", "Abbruch"});
         return out;

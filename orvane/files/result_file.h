@@ -106,8 +106,9 @@ struct ResultParse {
     std::vector<ResultNotice> notices; // the messages of the read, in order
 };
 
-// Takes a result file's text apart: instruments, header, star lines and the rows of the last block. Writes
-// into the target only when the header gives 1 .. 198 stars.
+// Takes a result file's text apart: instruments, header texts of the first line, star lines and the rows of
+// the last block, whose own header gives the star count. Writes into the target only when that count is
+// 1 .. 198.
 ResultParse ParseResultText(std::string_view text, const ResultReadOptions& options, const ResultTarget& target);
 
 // Curve name from the variable's star name: "_" become blanks, or a name without "_" gets a blank before

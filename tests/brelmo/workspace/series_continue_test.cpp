@@ -227,4 +227,35 @@ TEST_F(SeriesContinue, ContinuedRowsAlwaysFollowAHeader) {
     }
 }
 
+// Rows continued under a block's header are read by that header's number of stars: a settings file edited to
+// name more or fewer stars does not continue the block (nothing is written), and says why.
+TEST_F(SeriesContinue, WeiterWithAnotherNumberOfStarsIsRefusedAndWritesNothing) {
+    const std::string star = "Star  3   150  120                  C2  10.900  11.400 10.500\r\n";
+    const std::string fourStars = testing_support::kSeriesSettings;
+    const std::string threeStars = fourStars.substr(0, fourStars.find(star));
+    const std::string fiveStars = fourStars + "Star  4    30   30                  C3  11.000  11.500 10.600\r\n";
+    for (const std::string& edited : {threeStars, fiveStars}) {
+        SCOPED_TRACE(edited.size());
+        const std::string night = folder.path() + "night/";
+        std::filesystem::remove_all(night);
+        view().m_bContinue = 0;
+        WriteSeries(4, night);
+        Open(night + "V1234Cyg_001.fit");
+        host.answerDialog(151, {DialogStep::ok()});
+        host.answerDialog(153, {DialogStep::click(1120)});
+        host.answerDialog(153, {DialogStep::click(1124)}); // Series BREAK on the second picture
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        const std::string before = platform::readWholeFile(ResultOf(night)).value_or("");
+        ASSERT_EQ(RowPictures(ResultOf(night)), (std::vector<std::string>{"V1234Cyg_001.fit"}));
+
+        platform::writeWholeFile(night + "settings_V1234Cyg.txt", edited);
+        host.answerDialog(151, {DialogStep::ok()});
+        host.answerMessage("4 Sterne", "Kann Serie nicht fortsetzen:", IDOK);
+        ASSERT_TRUE(app.routeCommand(kContinueSeries));
+        host.verifyDone();
+        EXPECT_EQ(platform::readWholeFile(ResultOf(night)).value_or(""), before);
+    }
+}
+
 } // namespace
