@@ -194,7 +194,6 @@ void SET_Lichtkurve::OnReadStar() {
     const std::vector<std::string> chosen = host().fileDialog(request);
     if (chosen.empty()) return; // a cancelled dialog says nothing
     const std::string path = chosen.front();
-    m_strStarFilePath = path;
     if (m_nInfoMode == 1) host().messageBox(path, "Stern-Datei wird gelesen");
     updateData(true);
     StarFileFields f = StarFields();
@@ -207,6 +206,8 @@ void SET_Lichtkurve::OnReadStar() {
         host().messageBox(read.firstLine, "star-Datei ungültig");
         return;
     }
+    // Only a file read as a star file becomes the one "save" writes: a refused file is left as it is.
+    m_strStarFilePath = path;
     TakeStarFields(f);
     if (m_bMinimum && m_bSecMinimum) m_bSecMinimum = 0;
     m_nStars = StarCountOf(f.compMags);

@@ -449,3 +449,25 @@ TEST(LightCurveSettings, AbbrechenAfterARefusedOkTakesNoTypedValue) {
         w.host.verifyDone();
     }
 }
+
+// A file refused as no star file does not become the star file: "save" after it writes the star's own file and
+// leaves the refused one (here an observer file chosen by mistake) as it was.
+TEST(LightCurveSettings, AFileRefusedAsNoStarFileIsNotWhereSaveWrites) {
+    OrvaneWindow w;
+    CPeriodView& v = w.view();
+    LoadCurve(v);
+    v.m_nInfoMode = 0;
+    v.m_strStarName = "Cyg SynEA";
+    v.m_strStarFileDir = w.folder.path() + "starFiles/";
+    std::filesystem::create_directories(v.m_strStarFileDir);
+    const std::string observer = w.folder.write("observer_Erika.ini", "[Beobachter]\r\nName=Erika\r\n");
+    const std::string star = v.m_strStarFileDir + "Cyg SynEA.star";
+
+    w.host.answerFileDialog({observer});
+    w.host.answerMessage("[Beobachter]", "star-Datei ungültig", platform::IDOK);
+    w.host.answerMessage(star, "Stern-Datei wird gespeichert", platform::IDYES);
+    RunSettings(w, {DialogStep::click(1085), DialogStep::click(1084), DialogStep::cancel()});
+    EXPECT_EQ(platform::readWholeFile(observer).value_or(""), "[Beobachter]\r\nName=Erika\r\n");
+    EXPECT_NE(platform::readWholeFile(star).value_or("").find("name=Cyg SynEA"), std::string::npos);
+    w.host.verifyDone();
+}
