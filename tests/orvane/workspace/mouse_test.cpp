@@ -47,6 +47,12 @@ Point MarkOf(const std::vector<Mark>& marks, int point) {
     return {};
 }
 
+// Halfway between the marks of two points.
+Point MarkBetween(const std::vector<Mark>& marks, int a, int b) {
+    const Point p = MarkOf(marks, a), q = MarkOf(marks, b);
+    return Point{(p.x + q.x) / 2, (p.y + q.y) / 2};
+}
+
 class Window : public testing_support::OrvaneWindow {
 public:
     Window() : OrvaneWindow(std::string(), true) { view().setClientSize({1280, 800}); }
@@ -388,10 +394,7 @@ TEST(Mouse, APointSwitchedOffStaysOutOfTheCountThroughACutOutAndBack) {
     EXPECT_EQ(v.m_nPointsRead, 11);
     w.app.keyPress('A', 0, 'a');
     // Halfway between points 2 and 3, and between 7 and 8.
-    const auto between = [&](int a, int b) {
-        const Point p = MarkOf(marks, a), q = MarkOf(marks, b);
-        return Point{(p.x + q.x) / 2, (p.y + q.y) / 2};
-    };
+    const auto between = [&](int a, int b) { return MarkBetween(marks, a, b); };
     w.Click(between(2, 3));
     w.Click(between(7, 8));
     ASSERT_EQ(v.m_nZoomLevel, 1);
@@ -409,10 +412,7 @@ TEST(Mouse, ARightClickInACutOutCountsThePointsOfTheCutOut) {
     w.LoadLightCurve();
     CPeriodView& v = w.view();
     const std::vector<Mark> marks = w.LightCurveMarks(w.Paint());
-    const auto between = [&](int a, int b) {
-        const Point p = MarkOf(marks, a), q = MarkOf(marks, b);
-        return Point{(p.x + q.x) / 2, (p.y + q.y) / 2};
-    };
+    const auto between = [&](int a, int b) { return MarkBetween(marks, a, b); };
     w.app.keyPress('A', 0, 'a');
     w.Click(between(2, 3));
     w.Click(between(7, 8));
