@@ -6,6 +6,8 @@
 
 #include "orvane/files/append_format.h"
 #include "orvane/files/magnitude.h"
+#include "orvane/files/magnitude_statistics.h"
+#include "orvane/model/point_interval.h"
 #include "platform/text.h"
 
 namespace orvane {
@@ -92,6 +94,19 @@ Average NightMeanOf(const LightCurveModel& v, const float* values, int channel, 
     if (on == 1 && pictures > 1 && IsUsableMagnitude(a.mean))
         a.error = static_cast<float>(v.m_fPairScatter[channel][last] / std::sqrt(pictures - 1.0));
     return a;
+}
+
+// The points shown: those of the interval m_dJDmin .. m_dJDmax.
+IndexInterval ShownPoints(const LightCurveModel& v) {
+    return PointsOfInterval(v.m_dJD, ClampedCount(v.m_nPoints, kMaxPoints), v.m_dJDmin, v.m_dJDmax);
+}
+
+// The first switched-on point shown; the first point shown when none is on.
+int FirstPointShown(const LightCurveModel& v) {
+    const IndexInterval shown = ShownPoints(v);
+    for (int i = std::max(shown.first, 0); i <= shown.last; ++i)
+        if (IsOn(v.m_dJD[i])) return i;
+    return std::max(shown.first, 0);
 }
 
 // NOTES of the light-curve rows, as a field.
@@ -278,53 +293,71 @@ void KeepLastPointErrors(LightCurveModel& v) {
         }
 }
 
-AavsoRows AavsoAverageRows(const LightCurveModel& v, const std::string& name, double date) {
+AavsoAverageValues AavsoReportValues(const LightCurveModel& v) {
+    const int k = CheckStar(v);
+    const int points = ClampedCount(v.m_nPoints, kMaxPoints);
+    const IndexInterval shown = ShownPoints(v);
+    bool leavesOut = false;
+    for (int i = 0; i < points && !leavesOut; ++i) leavesOut = IsOn(v.m_dJD[i]) && (i < shown.first || i > shown.last);
+    AavsoAverageValues values;
+    if (!leavesOut) {
+        const float* const avg[3] = {v.m_fStarAvg, v.m_fStarAvgB, v.m_fStarAvgR};
+        const float* const sigma[3] = {v.m_fStarSigma, v.m_fStarSigmaB, v.m_fStarSigmaR};
+        for (int ch = 0; ch < 3; ++ch) {
+            values.mean[ch] = avg[ch][0];
+            values.sigma[ch] = sigma[ch][0];
+            values.checkMean[ch] = avg[ch][k];
+        }
+        return values;
+    }
+    const float(*const planes[3])[kMaxPoints] = {v.m_fStarMag, v.m_fStarMagB, v.m_fStarMagR};
+    const int first = std::max(shown.first, 0), count = std::max(shown.last - first + 1, 0);
+    for (int ch = 0; ch < 3; ++ch) {
+        const MagnitudeStatistics var = MagnitudeStatisticsOf(planes[ch][0] + first, v.m_dJD + first, count);
+        values.mean[ch] = var.mean;
+        values.sigma[ch] = var.sigma;
+        values.checkMean[ch] = MagnitudeStatisticsOf(planes[ch][k] + first, v.m_dJD + first, count).mean;
+    }
+    return values;
+}
+
+AavsoRows AavsoAverageRows(const LightCurveModel& v, const AavsoAverageValues& s, const std::string& name,
+                           double date) {
     AavsoRows out;
     const RowContext c = ContextOf(v, name);
     const std::string filter = v.m_szFilter;
-    const int k = CheckStar(v);
     const std::string camera = v.m_szCamera, telescope = v.m_szTelescope;
     auto field = [](const std::string& text) { return AavsoTextField(text); };
     const auto wrote = [&out](int before, int channel) {
         if (out.rows > before) out.channelWritten[channel] = true;
     };
-    if (filter == "TG" || filter == "CV") {
+    const auto row = [&](int channel, const char* filt, const char* trans, const std::string& notes) {
         const int before = out.rows;
-        AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], filter.c_str(), "NO", v.m_fStarAvg[k],
-                  field(camera + " "));
-        wrote(before, kChannelV);
-    }
+        AppendRow(out, c, date, s.mean[channel], s.sigma[channel], filt, trans, s.checkMean[channel], notes);
+        wrote(before, channel);
+    };
+    if (filter == "TG" || filter == "CV") row(kChannelV, filter.c_str(), "NO", field(camera + " "));
     if (v.m_bTransValid && v.m_bThreeColours == 1) {
         const std::string notes = field(" " + camera + " " + telescope);
         const int before = out.rows;
-        int at = out.rows;
-        AppendRow(out, c, date, v.m_fStarAvgB[0], v.m_fStarSigmaB[0], "B", "YES", v.m_fStarAvgB[k], notes);
-        wrote(at, kChannelB);
-        at = out.rows;
-        AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], "V", "YES", v.m_fStarAvg[k], notes);
-        wrote(at, kChannelV);
-        at = out.rows;
-        AppendRow(out, c, date, v.m_fStarAvgR[0], v.m_fStarSigmaR[0], "R", "YES", v.m_fStarAvgR[k], notes);
-        wrote(at, kChannelR);
+        row(kChannelB, "B", "YES", notes);
+        row(kChannelV, "V", "YES", notes);
+        row(kChannelR, "R", "YES", notes);
         out.colourRows += out.rows - before;
     }
     if (filter == "TRTGTB") {
-        int at = out.rows;
-        AppendRow(out, c, date, v.m_fStarAvgB[0], v.m_fStarSigmaB[0], "TB", "NO", v.m_fStarAvgB[k],
-                  field(" " + camera + " " + telescope));
-        wrote(at, kChannelB);
-        at = out.rows;
-        AppendRow(out, c, date, v.m_fStarAvg[0], v.m_fStarSigma[0], "TG", "NO", v.m_fStarAvg[k],
-                  field(camera + "  " + telescope));
-        wrote(at, kChannelV);
-        at = out.rows;
-        AppendRow(out, c, date, v.m_fStarAvgR[0], v.m_fStarSigmaR[0], "TR", "NO", v.m_fStarAvgR[k], field(camera));
-        wrote(at, kChannelR);
+        row(kChannelB, "TB", "NO", field(" " + camera + " " + telescope));
+        row(kChannelV, "TG", "NO", field(camera + "  " + telescope));
+        row(kChannelR, "TR", "NO", field(camera));
     }
-    out.checkMean[0] = v.m_fStarAvg[k];
-    out.checkMean[1] = v.m_fStarAvgB[k];
-    out.checkMean[2] = v.m_fStarAvgR[k];
+    out.checkMean[0] = s.checkMean[kChannelV];
+    out.checkMean[1] = s.checkMean[kChannelB];
+    out.checkMean[2] = s.checkMean[kChannelR];
     return out;
+}
+
+AavsoRows AavsoAverageRows(const LightCurveModel& v, const std::string& name, double date) {
+    return AavsoAverageRows(v, AavsoReportValues(v), name, date);
 }
 
 std::string AavsoLightCurveFileName(const LightCurveModel& v, const std::string& name) {
@@ -347,13 +380,11 @@ std::string AavsoLightCurveFileName(const LightCurveModel& v, const std::string&
 
 std::string AavsoAverageFileName(const LightCurveModel& v, const std::string& name) {
     std::string file;
-    const DateTimeRecord& a = v.m_date[0];
+    const int first = FirstPointShown(v);
+    const DateTimeRecord& a = v.m_date[first];
     if (a.year == 0) {
         // Curves read with final magnitudes carry no dates: the first point's JD names the observation as the date
         // and time do, so that the reports of two nights never take each other's file.
-        const int points = ClampedCount(v.m_nPoints, kMaxPoints);
-        int first = 0;
-        while (first < points - 1 && !IsOn(v.m_dJD[first])) ++first;
         AppendFormat(file, "%s_JD%.4f_%s.txt", v.m_szBavCode, std::fabs(v.m_dJD[first]), name.c_str());
     } else {
         AppendFormat(file, "%s_%i%02i%02iGMT%02i%02i_%s.txt", v.m_szBavCode, a.year, a.month, a.day, a.hour, a.minute,

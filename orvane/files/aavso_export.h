@@ -70,12 +70,27 @@ AavsoRows AavsoLightCurveRows(const LightCurveModel& model, const std::string& n
 // the last switched-on point, whose rows used them last.
 void KeepLastPointErrors(LightCurveModel& model);
 
-// The rows of the averaged report at `date`.
+// What the averaged report gives per channel (V, B, R): the variable's mean and scatter and the check star's mean.
+struct AavsoAverageValues {
+    float mean[3] = {};
+    float sigma[3] = {};
+    float checkMean[3] = {};
+};
+
+// The values of the averaged report: those of the points shown (m_dJDmin .. m_dJDmax). While the whole curve is
+// shown they are the curve's statistics (m_fStarAvg, m_fStarSigma and their B and R planes); a cut-out that
+// leaves switched-on points out gets its own, over the switched-on points of its interval, so that the report
+// never dates the mean of other nights inside the cut-out.
+AavsoAverageValues AavsoReportValues(const LightCurveModel& model);
+
+// The rows of the averaged report at `date`, of the given values or of AavsoReportValues.
+AavsoRows AavsoAverageRows(const LightCurveModel& model, const AavsoAverageValues& values, const std::string& name,
+                           double date);
 AavsoRows AavsoAverageRows(const LightCurveModel& model, const std::string& name, double date);
 
 // File names (without folder). Light curve: "<obs>_<first date>-<last date>_<name>_.txt", or "<name>_<JD>.txt"
-// with the JD of the last point switched on when the dates are not known; averaged: "<obs>_<date>GMT<hhmm>_<name>.txt".
-// Blanks become "_".
+// with the JD of the last point switched on when the dates are not known; averaged: "<obs>_<date>GMT<hhmm>_<name>.txt"
+// after the first switched-on point shown ("<obs>_JD<JD>_<name>.txt" without dates). Blanks become "_".
 std::string AavsoLightCurveFileName(const LightCurveModel& model, const std::string& name);
 std::string AavsoAverageFileName(const LightCurveModel& model, const std::string& name);
 

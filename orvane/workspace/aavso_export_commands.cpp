@@ -151,7 +151,8 @@ void CPeriodView::OnBavAavsoReportAverage() {
     // An untimed maximum is dated in the middle of the curve, without taking that as a timing.
     const bool inRange = m_dJDMaximum >= m_dJDmin && m_dJDMaximum <= m_dJDmax;
     const double date = inRange ? m_dJDMaximum : (m_dJDmin + m_dJDmax) / 2;
-    const AavsoRows rows = AavsoAverageRows(*this, *name, date);
+    const AavsoAverageValues values = AavsoReportValues(*this);
+    const AavsoRows rows = AavsoAverageRows(*this, values, *name, date);
     if (rows.rows == 0) {
         h.messageBox(kNothingToWrite, "Abbruch:");
         return;
@@ -171,11 +172,11 @@ void CPeriodView::OnBavAavsoReportAverage() {
     const char* scatter = "Warnung!";
     auto odd = [](float sigma) { return sigma < 0.01f || sigma > 2.0f; };
     // Only the channels written: one-colour data have no blue and red scatter.
-    if (rows.channelWritten[kChannelV] && odd(m_fStarSigma[0]))
+    if (rows.channelWritten[kChannelV] && odd(values.sigma[kChannelV]))
         h.messageBox("Streuung visuell (G) problematisch, < 0,01, > 2.0", scatter);
-    if (rows.channelWritten[kChannelR] && odd(m_fStarSigmaR[0]))
+    if (rows.channelWritten[kChannelR] && odd(values.sigma[kChannelR]))
         h.messageBox("Streuung Rot problematisch, < 0,01, > 2.0", scatter);
-    if (rows.channelWritten[kChannelB] && odd(m_fStarSigmaB[0]))
+    if (rows.channelWritten[kChannelB] && odd(values.sigma[kChannelB]))
         h.messageBox("Streuung Blau problematisch, < 0,01, > 2.0", scatter);
     if (rows.colourRows > 0 && AllColourTermsZero(m_fTrans))
         h.messageBox("Tr, Tv und Tg sind 0.0, das kann nicht Farbtransformation sein", "WARNUBG!!");
@@ -190,13 +191,14 @@ void CPeriodView::OnBavAavsoReportAverage() {
     const int k = m_iStar < 0 || m_iStar >= kMaxStars ? 0 : m_iStar;
     const char* caption = "Check-Star: Mittelwert von Messwert, (Katalogwert)";
     if (filter == "TG" || filter == "CV")
-        h.messageBox(platform::format("Quality check-star:  magG= %4.3f (%4.3f)", m_fStarAvg[k], m_fCompMagV[k]),
+        h.messageBox(platform::format("Quality check-star:  magG= %4.3f (%4.3f)", rows.checkMean[0], m_fCompMagV[k]),
                      caption);
     else
-        h.messageBox(platform::format(
-                         "Quality check-star:  magR= %4.3f (%4.3f) magG= %4.3f (%4.3f) magB= %4.3f (%4.3f)",
-                         m_fStarAvgR[k], m_fCompMagR[k], m_fStarAvg[k], m_fCompMagV[k], m_fStarAvgB[k], m_fCompMagB[k]),
-                     caption);
+        h.messageBox(
+            platform::format("Quality check-star:  magR= %4.3f (%4.3f) magG= %4.3f (%4.3f) magB= %4.3f (%4.3f)",
+                             rows.checkMean[2], m_fCompMagR[k], rows.checkMean[0], m_fCompMagV[k], rows.checkMean[1],
+                             m_fCompMagB[k]),
+            caption);
     RunWordpad(path);
 }
 

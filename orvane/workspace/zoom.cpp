@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "orvane/model/point_interval.h"
 #include "orvane/workspace/period_view.h"
 
 namespace orvane {
@@ -17,40 +18,6 @@ void widen(float value, float& low, float& high) {
     if (!IsUsableMagnitude(value)) return;
     if (value < low) low = value;
     if (value > high) high = value;
-}
-
-struct IndexInterval {
-    int first = 0, last = 0;
-};
-
-// Indices of the points of an interval: from the first to the last point whose time lies in it. A night added
-// behind a later one is not sorted in with it, so the indices are those of the points inside. An interval
-// without a point keeps the rule of sorted points: the first point at or after its start and the last one at or
-// before its end; bounds beyond the data take the first or the last point.
-IndexInterval PointsOfInterval(const double* jd, int n, double from, double to) {
-    IndexInterval range;
-    if (n <= 0) return range;
-    int firstInside = -1, lastInside = -1;
-    for (int i = 0; i < n; ++i) {
-        const double t = std::fabs(jd[i]);
-        if (t < from || t > to) continue;
-        if (firstInside < 0) firstInside = i;
-        lastInside = i;
-    }
-    if (firstInside >= 0) return {firstInside, lastInside};
-    const double first = std::fabs(jd[0]), last = std::fabs(jd[n - 1]);
-    bool startFound = from <= first, endFound = to >= last;
-    range.first = startFound ? 0 : n - 1;
-    range.last = endFound ? n - 1 : 0;
-    for (int i = 0; i + 1 < n; ++i) {
-        const double a = std::fabs(jd[i]), b = std::fabs(jd[i + 1]);
-        if (!startFound && a <= from && from <= b) {
-            range.first = from == a ? i : i + 1;
-            startFound = true;
-        }
-        if (!endFound && a <= to && to <= b) range.last = to == b ? i + 1 : i;
-    }
-    return range;
 }
 
 } // namespace

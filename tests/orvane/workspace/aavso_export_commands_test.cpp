@@ -387,3 +387,54 @@ TEST(AavsoLightCurveCommand, ACurveWithoutDatesIsNamedAfterItsLastPointSwitchedO
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0], "AR_HER_2459000.txt");
 }
+
+// The averaged report of a cut-out averages the points it shows and is named after the first of them: a night
+// whose mean differs clearly from the whole curve's. The statistics the other views show stay those of the whole
+// curve.
+TEST(AavsoAverageCommand, ACutOutIsAveragedOverThePointsItShows) {
+    struct Case {
+        const char* name;
+        double from, to; // the cut-out; 0, 0 for none
+        std::string file, date, mag, merr, kmag, quality;
+    };
+    const Case cases[] = {
+        {"whole curve", 0, 0, "AB_JD2459000.4000_AR_HER.txt", "2459002.9250", "12.600", "0.5888", "12.200",
+         "Quality check-star:  magG= 12.200 (0.000)"},
+        {"second night", 2459005.3, 2459005.5, "AB_JD2459005.4000_AR_HER.txt", "2459005.4000", "13.100", "0.1414",
+         "12.300", "Quality check-star:  magG= 12.300 (0.000)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow orvane("", true);
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog(
+            {orvane.folder.write("nights.txt", "#TYPE=EXTENDED\n#DELIM=,\n#DATE=JD\n"
+                                               "AR_HER,2459000.40,12.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                                               "AR_HER,2459000.45,12.2,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                                               "AR_HER,2459005.40,13.0,0.01,TG,NO,STD,C1,11.2,K1,12.3,1,na,X,n\n"
+                                               "AR_HER,2459005.45,13.2,0.01,TG,NO,STD,C1,11.2,K1,12.3,1,na,X,n\n")});
+        ASSERT_TRUE(orvane.app.routeCommand(kOpenAavsoExtended));
+        ASSERT_EQ(v.m_nPoints, 4);
+        if (c.to > 0) {
+            v.m_dSelJDFrom = c.from;
+            v.m_dSelJDTo = c.to;
+            v.ZoomToSelection();
+        }
+        platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "AB");
+        platform::copyText(v.m_szCheckStar, sizeof v.m_szCheckStar, "K1");
+        v.m_dJDMaximum = 0;
+        v.m_strDefaultDir = orvane.folder.path() + "reports/any.txt";
+        orvane.folder.write("reports/keep", "");
+        ASSERT_TRUE(orvane.app.routeCommand(kBavAavsoReportAverage));
+
+        const std::string text = platform::readWholeFile(orvane.folder.path() + "reports/" + c.file).value_or("");
+        const std::size_t row = text.find("\r\nAR HER,");
+        ASSERT_NE(row, std::string::npos) << text;
+        const std::string expected =
+            "\r\nAR HER," + c.date + "," + c.mag + "," + c.merr + ",TG,NO,STD,ENSEMBLE,na,K1," + c.kmag + ",na,na,";
+        EXPECT_EQ(text.substr(row, expected.size()), expected);
+        EXPECT_EQ(orvane.messages().back().first, c.quality);
+        // The information area's mean is the whole curve's.
+        EXPECT_NEAR(v.m_fStarAvg[0], 12.6f, 1e-4f);
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+// The points of a time interval of the light curve: those a cut-out shows.
+
+namespace orvane {
+
+struct IndexInterval {
+    int first = 0, last = 0;
+};
+
+// Indices of the points of an interval: from the first to the last point whose time lies in it. A night added
+// behind a later one is not sorted in with it, so the indices are those of the points inside. An interval
+// without a point keeps the rule of sorted points: the first point at or after its start and the last one at or
+// before its end; bounds beyond the data take the first or the last point.
+IndexInterval PointsOfInterval(const double* jd, int n, double from, double to);
+
+} // namespace orvane
