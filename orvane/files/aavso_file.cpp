@@ -216,9 +216,6 @@ AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtended
         double jd = 0;
         ParseFiniteDouble(f[1], jd);
         out.starName = f[0];
-        out.filter = f[4];
-        float error = 0;
-        out.lastError = ParseFiniteFloat(f[3], error) ? error : 0;
         out.notes = f[14];
         const float cmag = CatalogueMagnitude(f[8]);
         const float kmag = CatalogueMagnitude(f[10]);
@@ -235,6 +232,13 @@ AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtended
             channel = 0;
         } else if (filter == "R" || filter == "TR") {
             channel = 2;
+        }
+        // The curve carries the filter and error of the band its magnitudes hold (V); a file without V lines
+        // those of its last line.
+        if (channel == 0 || !out.channel[0]) {
+            out.filter = filter;
+            float error = 0;
+            out.lastError = ParseFiniteFloat(f[3], error) ? error : 0;
         }
         if (channel < 0) continue; // a filter this program does not show
         out.channel[channel] = true;
@@ -295,6 +299,7 @@ AavsoDownloadParse ParseAavsoDownload(std::string_view text, const AavsoDownload
     const int errorColumn = column("uncertainty") >= 0 ? column("uncertainty") : 2;
     const int bandColumn = column("band");
     const int nameColumn = column("starname") >= 0 ? column("starname") : 17;
+    bool tookV = false;
 
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
@@ -331,9 +336,13 @@ AavsoDownloadParse ParseAavsoDownload(std::string_view text, const AavsoDownload
             SplitStarName(platform::toUtf8(field(nameColumn)), out.constellation, out.designation);
             out.starName = out.constellation == "XXX" ? out.designation : out.constellation + " " + out.designation;
         }
-        float error = 0;
-        out.lastError = ParseFiniteFloat(field(errorColumn), error) ? error : 0;
-        out.filter = band->filter;
+        // The filter and error of the band the curve's magnitudes hold (V), as long as there is one.
+        if (band->channel == 0 || !tookV) {
+            float error = 0;
+            out.lastError = ParseFiniteFloat(field(errorColumn), error) ? error : 0;
+            out.filter = band->filter;
+            tookV = band->channel == 0;
+        }
         out.anyVorR = out.anyVorR || band->channel != 1;
         ImportedPoint point = BlankPoint(jd);
         point.mag[band->channel] = mag;

@@ -26,9 +26,9 @@ struct AavsoExtendedParse {
     std::vector<ImportedPoint> points;
     bool namesTaken = false; // the line that made the window's second point named comparison and check star
     std::string starName, compName, checkName;
-    std::string filter;  // FILT of the last line read
+    std::string filter;  // FILT of the last V line read (TG, CV, V, G); without V lines of the last line
     std::string notes;   // NOTES of the last complete line
-    float lastError = 0; // MERR of the last line read
+    float lastError = 0; // MERR of that line
 };
 
 AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtendedOptions& options,
@@ -45,8 +45,8 @@ struct AavsoDownloadParse {
     std::vector<ImportedPoint> points; // in file order
     bool nameFound = false;
     std::string starName, constellation, designation;
-    std::string filter;  // band text of the last point
-    float lastError = 0; // uncertainty of the last point
+    std::string filter;  // band text of the last V point; without V points of the last point
+    float lastError = 0; // uncertainty of that point
     bool anyVorR = false;
     int fainterThan = 0; // "<11.7": no measurement
     int foreign = 0;     // bands outside the table

@@ -193,3 +193,43 @@ TEST(ReportsAfterReading, ColumnExportsLeaveOutPointsWithoutAMagnitudeOfTheVaria
         EXPECT_EQ(text.find("99.9"), std::string::npos) << text;
     }
 }
+
+// A file of several bands gives the curve the filter and error of the band its magnitudes hold (V), whichever
+// band comes last: the exports name their magnitudes after it.
+TEST(ReportsAfterReading, ACurveOfSeveralBandsCarriesTheFilterOfItsMagnitudes) {
+    struct Case {
+        const char* what;
+        int command;
+        const char* text;
+        const char* filter;
+        float error;
+    };
+    const Case cases[] = {
+        {"AAVSO Extended", kOpenAavsoExtended,
+         "#TYPE=EXTENDED\n#DELIM=,\n#DATE=HJD\n"
+         "AR_HER,2459000.40,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+         "AR_HER,2459000.41,12.5,0.03,B,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+         "AR_HER,2459000.42,12.1,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+         "AR_HER,2459000.43,12.6,0.03,B,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n",
+         "V", 0.01f},
+        {"AAVSO archive", kOpenAavsoDownload,
+         "HJD,Magnitude,Uncertainty,Band\n2459000.40,12.0,0.1,TG\n2459000.42,12.1,0.1,TG\n2459000.43,12.6,0.3,B\n",
+         "TG", 0.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reader r;
+        r.host.answerFileDialog({r.write("ar.txt", c.text)});
+        r.run(c.command);
+        EXPECT_STREQ(r.view().m_szFilter, c.filter);
+        EXPECT_FLOAT_EQ(r.view().m_fMagError[0], c.error);
+        r.view().m_strDefaultDir = r.folder.path() + "reports/any.txt";
+        r.folder.write("reports/keep", "");
+        r.host.setCurrentFolder(r.folder.path() + "reports/");
+        r.run(kHadsReport);
+        const std::vector<std::string> found = platform::findFiles(r.folder.path() + "reports/", "HADS-Report-*");
+        ASSERT_EQ(found.size(), 1u);
+        const std::string text = platform::readWholeFile(r.folder.path() + "reports/" + found[0]).value_or("");
+        EXPECT_NE(text.find(std::string("#Filter: ") + c.filter + "\r\n"), std::string::npos) << text;
+    }
+}
