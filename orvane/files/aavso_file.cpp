@@ -168,6 +168,39 @@ void SplitStarName(const std::string& name, std::string& constellation, std::str
     designation = whole;
 }
 
+namespace {
+
+// The time base a "#DATE=" line sets for the rows after it (1 HJD, 0 JD); -1 for any other header line.
+int TimeBaseOfHeader(std::string_view line) {
+    if (line.substr(0, 6) != "#DATE=") return -1;
+    return line.find("HJD") != npos ? 1 : 0;
+}
+
+// The time base whose rows are read when rows of both come under their own "#DATE=" lines (a report appended in
+// the other time base): the one the user chooses, none on Cancel. Every row (kAllRows) when the rows share one.
+constexpr int kAllRows = -1;
+std::optional<int> TimeBaseToRead(const std::vector<std::string_view>& lines, ReaderDialogue& dialogue) {
+    int base = 0, rows[2] = {};
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (!lines[i].empty() && lines[i][0] == '#') {
+            if (const int set = TimeBaseOfHeader(lines[i]); set >= 0) base = set;
+        } else if (lines[i].size() >= 4) {
+            ++rows[base];
+        }
+    }
+    if (rows[0] == 0 || rows[1] == 0) return kAllRows;
+    const int answer = dialogue.question(
+        platform::format("Die Datei enthält %d Zeilen mit HJD und %d Zeilen mit JD.\nEine Lichtkurve hat nur eine "
+                         "Zeitbasis.\n\nJa: nur die HJD-Zeilen lesen\nNein: nur die JD-Zeilen lesen\nAbbrechen: "
+                         "nichts lesen",
+                         rows[1], rows[0]),
+        "#DATE=HJD und #DATE=JD in einer Datei", platform::Buttons::YesNoCancel, 2);
+    if (answer == platform::IDCANCEL) return std::nullopt;
+    return answer == platform::IDYES ? 1 : 0;
+}
+
+} // namespace
+
 AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtendedOptions& options,
                                       ReaderDialogue& dialogue) {
     AavsoExtendedParse out;
@@ -180,12 +213,19 @@ AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtended
     out.isAavso = true;
     if (platform::findNoCase(first, "EXT") == npos) dialogue.tell("EXTENDED fehlt in erster Zeile.", "Abbruch:");
 
+    const std::optional<int> chosen = TimeBaseToRead(lines, dialogue);
+    if (!chosen) {
+        out.refused = true;
+        return out;
+    }
+    const int baseToRead = *chosen;
     char separator = '\xff'; // none until a DELIM line names one
-    int rowsLeft = 0;
+    int rowsLeft = 0, base = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (!line.empty() && line[0] == '#') {
-            if (line.find("HJD") != npos) out.heliocentric = true;
+            if (line.find("HJD") != npos && baseToRead != 0) out.heliocentric = true;
+            if (const int set = TimeBaseOfHeader(line); set >= 0) base = set;
             if (line.find("DELIM=") != npos) {
                 separator = DelimiterOf(line);
                 if (separator != ',')
@@ -193,7 +233,7 @@ AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtended
             }
             continue;
         }
-        if (line.size() < 4) continue;
+        if (line.size() < 4 || (baseToRead != kAllRows && base != baseToRead)) continue;
 
         const std::vector<std::string> f = ExtendedFields(line, separator);
         float mag = 0;

@@ -20,7 +20,7 @@ struct AavsoExtendedOptions {
 
 struct AavsoExtendedParse {
     bool isAavso = false;      // "TYPE=" in the first line
-    bool refused = false;      // a DATE that is no JD: nothing of the file is taken
+    bool refused = false;      // a DATE that is no JD, or Cancel to the time-base question: nothing is taken
     bool heliocentric = false; // a header line names HJD
     bool channel[3] = {};      // V, B, R lines met
     std::vector<ImportedPoint> points;
@@ -31,6 +31,7 @@ struct AavsoExtendedParse {
     float lastError = 0; // MERR of that line
 };
 
+// A file whose rows come under "#DATE=HJD" and "#DATE=JD" lines both asks which of them to read.
 AavsoExtendedParse ParseAavsoExtended(std::string_view text, const AavsoExtendedOptions& options,
                                       ReaderDialogue& dialogue);
 

@@ -444,3 +444,53 @@ TEST(AavsoExtended, BandsTakenAtTheirOwnTimesGiveTheMeanOfTheVariableInV) {
     EXPECT_NEAR(v.m_fStarAvg[0], 12.1f, 1e-5);
     EXPECT_NEAR(v.m_fStarSigma[0], std::sqrt(0.02f), 1e-5);
 }
+
+// A report appended in the other time base gives a file of two "#DATE=" sections. One curve has one time base:
+// the reader asks which rows to read, and Cancel reads nothing.
+TEST(AavsoExtended, AFileOfJDAndHJDRowsReadsTheRowsOfOneTimeBase) {
+    const std::string mixed = "#TYPE=Extended\n#DELIM=,\n#OBSCODE=AB\n#DATE=HJD\n" +
+                              ExtendedLine("2459000.5", "12.0", "TG") + ExtendedLine("2459000.6", "12.1", "TG") +
+                              "#DATE=JD\n" + ExtendedLine("2459005.5", "13.0", "TG");
+    struct Case {
+        const char* name;
+        std::string text;
+        int answer; // 0: no question
+        std::vector<double> jd;
+        int hjd;
+    };
+    const Case cases[] = {
+        {"HJD rows", mixed, platform::IDYES, {2459000.5, 2459000.6}, 1},
+        {"JD rows", mixed, platform::IDNO, {2459005.5}, 0},
+        {"one time base",
+         kExtendedHeader + ExtendedLine("2459000.5", "12.0", "TG") + "#DATE=JD\n" +
+             ExtendedLine("2459005.5", "13.0", "TG"),
+         0,
+         {2459000.5, 2459005.5},
+         0},
+    };
+    const char* const caption = "#DATE=HJD und #DATE=JD in einer Datei";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("mixed.txt", c.text)});
+        if (c.answer != 0) orvane.host.answerMessage("HJD", caption, c.answer);
+        orvane.run(kOpenAavsoExtended);
+        ASSERT_EQ(v.m_nPoints, static_cast<int>(c.jd.size()));
+        for (std::size_t i = 0; i < c.jd.size(); ++i) EXPECT_EQ(v.m_dJD[i], c.jd[i]);
+        EXPECT_EQ(v.m_nHJD, c.hjd);
+        bool asked = false;
+        for (const auto& m : orvane.host.messages()) asked = asked || m.caption == caption;
+        EXPECT_EQ(asked, c.answer != 0);
+    }
+
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    orvane.host.answerFileDialog({orvane.write("first.txt", kExtendedHeader + ExtendedLine("2459000.5", "11.0", "V"))});
+    orvane.run(kOpenAavsoExtended);
+    const ModelSnapshot before(v);
+    orvane.host.answerFileDialog({orvane.write("mixed.txt", mixed)});
+    orvane.host.answerMessage("HJD", caption, platform::IDCANCEL);
+    orvane.run(kOpenAavsoExtended);
+    EXPECT_EQ(ModelSnapshot(v), before);
+}
