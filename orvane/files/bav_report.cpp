@@ -33,6 +33,20 @@ bool HasForbiddenReportCharacter(const std::string& folder, const std::string& n
     return false;
 }
 
+namespace {
+
+// A magnitude as "%5.3f", or "na" in the same width when there is none.
+std::string MagnitudeText(float mag) {
+    std::string text;
+    if (IsUsableMagnitude(mag))
+        AppendFormat(text, "%5.3f", mag);
+    else
+        text = "   na";
+    return text;
+}
+
+} // namespace
+
 std::string ComposeBavReport(const LightCurveModel& v) {
     const int stars = ClampedCount(v.m_nStars, kMaxStars);
     const int points = ClampedCount(v.m_nPoints, kMaxPoints);
@@ -82,13 +96,18 @@ std::string ComposeBavReport(const LightCurveModel& v) {
     const bool three = v.m_bThreeColours == 1;
     for (int i = 0; i < points; ++i) {
         if (!(v.m_dJD[i] > 5000)) continue;
+        // A band without a magnitude (the channel's "no value" of a point taken in another band) is "na", never
+        // a number; a point without any magnitude shown is no measurement.
+        const float g = v.m_fMag[i], b = v.m_fMagB[i], r = v.m_fMagR[i];
+        if (!IsUsableMagnitude(g) && (!three || (!IsUsableMagnitude(b) && !IsUsableMagnitude(r)))) continue;
         AppendFormat(t, "\n%5.6f   ", v.m_dJD[i]);
         if (!three) {
-            AppendFormat(t, "%5.4f  ", v.m_fMag[i]);
+            AppendFormat(t, "%5.4f  ", g);
             continue;
         }
-        AppendFormat(t, "%5.3f  %5.3f  %5.3f  (G,B,R)  B-R= %5.3f   instr_mag(Var, V1,V2,..;G,B,R)=", v.m_fMag[i],
-                     v.m_fMagB[i], v.m_fMagR[i], v.m_fMagB[i] - v.m_fMagR[i]);
+        AppendFormat(t, "%s  %s  %s  (G,B,R)  B-R= %s   instr_mag(Var, V1,V2,..;G,B,R)=", MagnitudeText(g).c_str(),
+                     MagnitudeText(b).c_str(), MagnitudeText(r).c_str(),
+                     IsUsableMagnitude(b) && IsUsableMagnitude(r) ? MagnitudeText(b - r).c_str() : "   na");
         for (int s = 0; s < stars; ++s)
             AppendFormat(t, "   %5.3f %5.3f %5.3f ", v.m_fInstMagG[s][i], v.m_fInstMagB[s][i], v.m_fInstMagR[s][i]);
     }
@@ -96,7 +115,7 @@ std::string ComposeBavReport(const LightCurveModel& v) {
         t += "\n\n Instrumenten-Helligkeiten Vergleichsstern 1 2 ... :";
         for (int i = 0; i < points; ++i) {
             t += '\n';
-            for (int s = 1; s < stars; ++s) AppendFormat(t, "  %5.3f ", v.m_fStarMag[s][i]);
+            for (int s = 1; s < stars; ++s) AppendFormat(t, "  %s ", MagnitudeText(v.m_fStarMag[s][i]).c_str());
         }
     }
     t += "\n\n\n";

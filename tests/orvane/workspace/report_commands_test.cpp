@@ -203,3 +203,43 @@ TEST(BavReportCommand, DataWithoutTimeBaseAskWhichItIs) {
         EXPECT_NE(text.find(c.head), std::string::npos) << text;
     }
 }
+
+// Bands taken at their own times: a point holds no magnitude in the other bands, nor its comparison stars. The
+// report writes "na" there and for B-R, never the 99.9 that marks the missing value; a point without any
+// magnitude shown is left out.
+TEST(BavReportCommand, MissingBandsAreNoMagnitudes) {
+    struct Case {
+        bool threeColours;
+        std::vector<std::string> rows; // the point rows as they begin
+    };
+    const Case cases[] = {
+        {true,
+         {"\r\n2459000.400000   12.000     na     na  (G,B,R)  B-R=    na   instr_mag",
+          "\r\n2459000.410000      na  12.500     na  (G,B,R)  B-R=    na   instr_mag",
+          "\r\n2459000.420000   12.100  12.600     na  (G,B,R)  B-R=    na   instr_mag"}},
+        {false,
+         {"\r\n2459000.400000   12.0000  \r\n", "\r\n2459000.420000   12.1000  \r\n", "\r\n     na      na \r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.threeColours);
+        OrvaneWindow orvane("", true);
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog(
+            {orvane.folder.write("bands.txt", "#TYPE=EXTENDED\n#DELIM=,\n#DATE=HJD\n"
+                                              "AR_HER,2459000.40,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                                              "AR_HER,2459000.41,12.5,0.01,B,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                                              "AR_HER,2459000.42,12.1,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                                              "AR_HER,2459000.42,12.6,0.01,B,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n")});
+        ASSERT_TRUE(orvane.app.routeCommand(kOpenAavsoExtended));
+        ASSERT_EQ(v.m_nPoints, 3);
+        v.m_bThreeColours = c.threeColours ? 1 : 0;
+        v.m_strDefaultDir = orvane.folder.path() + "reports/any.txt";
+        orvane.folder.write("reports/keep", "");
+        ASSERT_TRUE(orvane.app.routeCommand(kBavReport));
+        const std::string report = platform::readWholeFile(v.m_szReportFile).value_or("");
+        const std::string points = report.substr(report.find("mags "));
+        for (const std::string& row : c.rows) EXPECT_NE(points.find(row), std::string::npos) << row << points;
+        EXPECT_EQ(points.find("99.9"), std::string::npos) << points;
+        EXPECT_EQ(points.find("2459000.41") != std::string::npos, c.threeColours);
+    }
+}
