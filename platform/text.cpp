@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <locale.h>
@@ -172,6 +173,15 @@ bool scanInt(std::string_view& in, int& out) {
 bool scanDouble(std::string_view& in, double& out) { return scanReal<double>(in, out, strtod_l); }
 
 bool scanFloat(std::string_view& in, float& out) { return scanReal<float>(in, out, strtof_l); }
+
+bool scanFiniteFloat(std::string_view& in, float& out) {
+    std::string_view rest = in;
+    float value = 0;
+    if (!scanFloat(rest, value) || !std::isfinite(value)) return false;
+    in = rest;
+    out = value;
+    return true;
+}
 
 bool scanToken(std::string_view& in, char* dest, std::size_t destSize) {
     if (dest == nullptr || destSize == 0) return false;

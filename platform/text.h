@@ -24,6 +24,8 @@ void copyText(char* dest, std::size_t destSize, std::string_view src);
 bool scanInt(std::string_view& in, int& out);       // %d; values beyond int are clamped
 bool scanDouble(std::string_view& in, double& out); // %lf
 bool scanFloat(std::string_view& in, float& out);   // %f
+// %f of a finite number: "nan", "inf" and numbers beyond a float are no field.
+bool scanFiniteFloat(std::string_view& in, float& out);
 // %s: a token ends at white space. Stores at most destSize-1 characters and skips the rest of the token;
 // fails when destSize is 0.
 bool scanToken(std::string_view& in, char* dest, std::size_t destSize);

@@ -105,14 +105,17 @@ std::string ComposeResultHeader(const ResultBlock& block, bool appendedToText) {
 
 int LastBlockStars(std::string_view text) {
     constexpr std::string_view kHeader = "RESULT6.TXT", kCount = "AnzahlselSterne=";
-    const std::size_t header = text.rfind(kHeader);
+    // A header begins its line; the marker elsewhere (in a star name, a chart or a picture path) is text.
+    std::size_t header = text.rfind(kHeader);
+    while (header != std::string_view::npos && header > 0 && text[header - 1] != '\n')
+        header = text.rfind(kHeader, header - 1);
     if (header == std::string_view::npos) return -1;
     std::string_view line = text.substr(header, text.find('\n', header) - header);
     const std::size_t count = line.find(kCount);
     if (count == std::string_view::npos) return -1;
     line.remove_prefix(count + kCount.size());
     int stars = -1;
-    return platform::scanInt(line, stars) ? stars : -1;
+    return platform::scanInt(line, stars) && stars >= 0 ? stars : -1;
 }
 
 std::string ResultFileName(const std::string& folder, std::string_view starName, std::string_view dateText) {

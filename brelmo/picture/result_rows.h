@@ -70,8 +70,9 @@ struct ResultBlock {
 // which leaves an empty line that readers skip. Text fields go through FieldText.
 std::string ComposeResultHeader(const ResultBlock& block, bool appendedToText);
 
-// The number of stars ("AnzahlselSterne=") of the last block's header in a result file's text; -1 when the text
-// holds no readable header. Rows continued under that header must carry that many stars.
+// The number of stars ("AnzahlselSterne=") of the last block's header (the last line that begins with
+// "RESULT6.TXT") in a result file's text; -1 when the text holds no readable header or a negative count. Rows
+// continued under that header must carry that many stars.
 int LastBlockStars(std::string_view text);
 
 // "<folder>Result_<star>_<first 11 characters of the date with ' made _>.txt". Separators and blanks in the

@@ -54,9 +54,9 @@ void ParseStarLine(std::string_view line, SettingsFileStars& file) {
     star.mag[0] = star.mag[1] = star.mag[2] = kNoMagnitude;
     // Word and index again, then x, y, name and up to three magnitudes; a field that does not read ends it.
     if (platform::scanInt(in, star.x) && platform::scanInt(in, star.y) &&
-        platform::scanToken(in, star.name, sizeof star.name) && platform::scanFloat(in, star.mag[0]) &&
-        platform::scanFloat(in, star.mag[1])) {
-        platform::scanFloat(in, star.mag[2]);
+        platform::scanToken(in, star.name, sizeof star.name) && platform::scanFiniteFloat(in, star.mag[0]) &&
+        platform::scanFiniteFloat(in, star.mag[1])) {
+        platform::scanFiniteFloat(in, star.mag[2]);
     }
     ++file.starLines;
 }
@@ -130,8 +130,8 @@ void ParseSeriesSettings(std::string_view text, SeriesSettings& s, SettingsFileS
         }
         if ((pos = line.find("RA_DE=")) != std::string_view::npos) {
             std::string_view in = Behind(line, pos, 6);
-            const bool read = platform::scanInt(in, s.m_nRaHours) && platform::scanFloat(in, s.m_fRaMinutes) &&
-                              platform::scanFloat(in, s.m_fDecDegrees);
+            const bool read = platform::scanInt(in, s.m_nRaHours) && platform::scanFiniteFloat(in, s.m_fRaMinutes) &&
+                              platform::scanFiniteFloat(in, s.m_fDecDegrees);
             if (!read || s.m_nRaHours < 0 || s.m_nRaHours > 23 || s.m_fRaMinutes < 0 || s.m_fRaMinutes > 60 ||
                 s.m_fDecDegrees < 0 || s.m_fDecDegrees > 360) {
                 notices.push_back(
@@ -144,7 +144,7 @@ void ParseSeriesSettings(std::string_view text, SeriesSettings& s, SettingsFileS
             std::fill(std::begin(file.colourIndex), std::end(file.colourIndex), 0.0f);
             std::string_view in = Behind(line, pos, 9);
             for (float& value : file.colourIndex)
-                if (!platform::scanFloat(in, value)) break;
+                if (!platform::scanFiniteFloat(in, value)) break;
             file.colourRead = true;
             s.m_strColourLine = platform::trim(line);
             notices.push_back({std::string(line), "Sternfarben gelesen"});

@@ -42,12 +42,17 @@ bool WriteEvaluationFile(platform::Host& host, const std::string& path, const st
 
 } // namespace
 
+// Without master stars there is nothing to evaluate: a file of the heading only would look like a result.
+bool CBrelmoView::HasMasterStars() {
+    if (m_nMasterStars > 0) return true;
+    host().messageBox("Keine Sterne im Masterbild.\nZuerst ein Bild als Masterbild wählen ('This is "
+                      "Master Picture') oder 'All Pictures > Mesure all stars all pictures' ausführen.",
+                      "Keine Auswertung:");
+    return false;
+}
+
 void CBrelmoView::EvaluateSeries(int a) {
-    // Without master stars there is nothing to evaluate: a file of the heading only would look like a result.
-    if (m_nMasterStars <= 0) {
-        host().messageBox("Keine Sterne im Masterbild.\nZuerst ein Bild als Masterbild wählen ('This is "
-                          "Master Picture') oder 'All Pictures > Mesure all stars all pictures' ausführen.",
-                          "Keine Auswertung:");
+    if (!HasMasterStars()) {
         m_nEvaluatedStars = 0; // the stars of an earlier evaluation are no longer in the master list
         return;
     }
@@ -87,6 +92,7 @@ void CBrelmoView::EvaluateSeries(int a) {
 }
 
 void CBrelmoView::WriteAllStarsAllPic() {
+    if (!HasMasterStars()) return;
     const int last = std::min(m_nPicture, kMaxPictures - 1);
     const int stars = std::clamp(m_nMasterStars, 0, kStars);
     std::vector<PictureShift> pictures(static_cast<std::size_t>(std::max(last + 1, 0)));

@@ -384,6 +384,7 @@ public:
     void MeasureAllPictures();  // kMeasureAllPictures; evaluates without file at the end
     void EvaluateSeries(int a); // a = 1: "AllStars_MW_SA.txt" written and shown
     void WriteAllStarsAllPic(); // kWriteAllStarsAllPic
+    bool HasMasterStars();      // a master picture gave stars to evaluate; else says how to get them
     void ShowScatter(int type); // 1 SA, 2 SA / dSA; also the S key
     int ShowLightCurve(int k);  // -1 when the dialog was ended, else 0
     void OnShowLightCurves();   // kShowLightCurves: stars 0 to 19 until one is ended

@@ -273,7 +273,7 @@ void Bildserie::exchange(DataExchange& dx) {
     dx.number(kR, s.m_nR, 1, 50);
     dx.number(kS, s.m_nS, 2, 700);
     dx.number(kU, s.m_nU, 3, 100);
-    dx.number(kRpos, s.m_nRpos);
+    dx.number(kRpos, s.m_nRpos, 0, 50); // a radius of the star, as R; 0 takes R / 2 at the next read
     dx.number(kAlign, s.m_nAlignDist, 0, 100);
     dx.check(kNorth, s.m_anSides[0]);
     dx.check(kSouth, s.m_anSides[1]);

@@ -133,7 +133,7 @@ void CBrelmoView::ReadIniFile(const std::string& path) {
     scanI(m_nDeltaHell);
     scanI(m_nWantedStars);
     float distance = 0;
-    if (ok && platform::scanFloat(in, distance)) {
+    if (ok && platform::scanFiniteFloat(in, distance)) {
         m_fMinStarDistance = distance;
         ++count;
     } else {

@@ -13,16 +13,17 @@ namespace snapvoy {
 
 namespace {
 
-Point pointOf(const QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    return {p.x(), p.y()};
-}
+PointF pointOf(const QMouseEvent* event) { return {event->position().x(), event->position().y()}; }
 
-// The band two pixels wide along the frame line, which a repaint must cover to move or remove the frame.
-QRegion frameBand(const Rect& drag) {
+// The band along the frame line (given in device pixels) in the overlay's own pixels, which a repaint must
+// cover to move or remove the frame: the pixels a frame pixel touches (two where the scale splits it) and one to
+// spare on each side.
+QRegion frameBand(const Rect& drag, qreal ratio) {
     const Rect r = NormalizeRect(drag);
-    const QRect outer(r.left - 1, r.top - 1, r.width() + 3, r.height() + 3);
-    const QRect inner = outer.adjusted(3, 3, -3, -3);
+    const int left = qFloor(r.left / ratio) - 1, top = qFloor(r.top / ratio) - 1;
+    const int right = qCeil((r.right + 1) / ratio) + 1, bottom = qCeil((r.bottom + 1) / ratio) + 1;
+    const QRect outer(left, top, right - left + 1, bottom - top + 1);
+    const QRect inner = outer.adjusted(4, 4, -4, -4);
     QRegion band(outer);
     if (inner.isValid()) band -= QRegion(inner);
     return band;
@@ -95,9 +96,11 @@ TCaptureRectForm::TCaptureRectForm(const QRect& screen, const QImage& screenShot
     Timer1.start(100);
 }
 
+// The drag is kept in device pixels, so that the frame shown lies on the pixels the selection takes.
 void TCaptureRectForm::mousePressEvent(QMouseEvent* event) {
     EraseFrame();
-    const Point p = pointOf(event);
+    FDragStart = pointOf(event);
+    const Point p = devicePixel(FDragStart, FScreenShot.devicePixelRatio());
     FDragRect = {p.x, p.y, p.x, p.y};
     FSelRect = FDragRect;
     dragging_ = event->button() == Qt::LeftButton;
@@ -107,7 +110,7 @@ void TCaptureRectForm::mousePressEvent(QMouseEvent* event) {
 void TCaptureRectForm::mouseMoveEvent(QMouseEvent* event) {
     if (!started_ || !(event->buttons() & Qt::LeftButton)) return;
     EraseFrame();
-    const Point p = pointOf(event);
+    const Point p = devicePixel(pointOf(event), FScreenShot.devicePixelRatio());
     FDragRect.right = p.x;
     FDragRect.bottom = p.y;
     dragging_ = true;
@@ -119,15 +122,15 @@ void TCaptureRectForm::mouseMoveEvent(QMouseEvent* event) {
 void TCaptureRectForm::mouseReleaseEvent(QMouseEvent* event) {
     // A button held since before the overlay showed has no start point here: its release selects nothing.
     if (event->button() != Qt::LeftButton || !started_) return;
-    const Point p = pointOf(event);
+    const PointF end = pointOf(event);
+    const Point p = devicePixel(end, FScreenShot.devicePixelRatio());
     FDragRect.right = p.x;
     FDragRect.bottom = p.y;
     FSelRect = FDragRect;
     EraseFrame();
     dragging_ = false;
     const std::optional<Rect> drag =
-        selectionFromDrag({FDragRect.left, FDragRect.top}, {FDragRect.right, FDragRect.bottom}, {width(), height()},
-                          FScreenShot.devicePixelRatio());
+        selectionFromDrag(FDragStart, end, {width(), height()}, FScreenShot.devicePixelRatio());
     // On a screen scaled by a fraction the overlay's rounded size can pass the screenshot by a pixel.
     const std::optional<Rect> cut =
         drag ? clipToBounds(*drag, {0, 0, FScreenShot.width(), FScreenShot.height()}) : std::nullopt;
@@ -145,16 +148,19 @@ void TCaptureRectForm::Timer1Timer() {
     DrawFrame();
 }
 
-void TCaptureRectForm::EraseFrame() { update(frameBand(FDragRect)); }
+void TCaptureRectForm::EraseFrame() { update(frameBand(FDragRect, FScreenShot.devicePixelRatio())); }
 
 void TCaptureRectForm::DrawFrame() {
-    if (dragging_) update(frameBand(FDragRect));
+    if (dragging_) update(frameBand(FDragRect, FScreenShot.devicePixelRatio()));
 }
 
 void TCaptureRectForm::paintEvent(QPaintEvent* event) {
     CaptureOverlay::paintEvent(event);
     if (!dragging_) return;
     QPainter painter(this);
+    // One frame point is one device pixel.
+    const qreal ratio = FScreenShot.devicePixelRatio();
+    painter.scale(1 / ratio, 1 / ratio);
     const QPen red(QColor(255, 0, 0)), white(QColor(255, 255, 255));
     for (const FramePoint& point : framePoints(FDragRect, FramePhase)) {
         painter.setPen(point.red ? red : white);

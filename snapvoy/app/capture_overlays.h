@@ -67,7 +67,8 @@ private:
     void EraseFrame();
     void DrawFrame();
 
-    Rect FDragRect; // start x, start y, current end x, current end y in overlay pixels
+    PointF FDragStart; // where the drag began, in overlay pixels
+    Rect FDragRect;    // start x, start y, current end x, current end y in device pixels
     Rect FSelRect;
     QImage FSelection;
     QTimer Timer1;

@@ -8,19 +8,25 @@ namespace snapvoy {
 
 Rect NormalizeRect(const Rect& rect) { return rect.normalized(); }
 
-std::optional<Rect> selectionFromDrag(Point start, Point end, Size overlay, double pixelRatio) {
+Point devicePixel(PointF at, double pixelRatio) {
+    // position / ratio * ratio may land a hair below the pixel it came from.
+    constexpr double kAllowance = 1e-6;
+    const auto device = [&](double v) {
+        const double pixel = std::floor(v * pixelRatio + kAllowance);
+        if (pixel >= 1e9) return 1000000000;
+        return pixel > -1e9 ? static_cast<int>(pixel) : -1000000000; // not a number too
+    };
+    return {device(at.x), device(at.y)};
+}
+
+std::optional<Rect> selectionFromDrag(PointF start, PointF end, Size overlay, double pixelRatio) {
     if (overlay.cx <= 0 || overlay.cy <= 0 || !(pixelRatio > 0)) return std::nullopt;
-    auto clampX = [&](int x) { return std::clamp(x, 0, overlay.cx); };
-    auto clampY = [&](int y) { return std::clamp(y, 0, overlay.cy); };
-    const Rect logical = NormalizeRect({clampX(start.x), clampY(start.y), clampX(end.x), clampY(end.y)});
-    if (logical.width() == 0 || logical.height() == 0) return std::nullopt;
     const int deviceWidth = static_cast<int>(std::lround(overlay.cx * pixelRatio));
     const int deviceHeight = static_cast<int>(std::lround(overlay.cy * pixelRatio));
-    auto toDevice = [&](int v, int limit) {
-        return std::clamp(static_cast<int>(std::lround(v * pixelRatio)), 0, limit);
-    };
-    Rect device{toDevice(logical.left, deviceWidth), toDevice(logical.top, deviceHeight),
-                toDevice(logical.right, deviceWidth), toDevice(logical.bottom, deviceHeight)};
+    const Point from = devicePixel(start, pixelRatio), to = devicePixel(end, pixelRatio);
+    auto clampX = [&](int x) { return std::clamp(x, 0, deviceWidth); };
+    auto clampY = [&](int y) { return std::clamp(y, 0, deviceHeight); };
+    const Rect device = NormalizeRect({clampX(from.x), clampY(from.y), clampX(to.x), clampY(to.y)});
     if (device.width() <= 0 || device.height() <= 0) return std::nullopt;
     return device;
 }

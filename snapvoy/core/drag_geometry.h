@@ -17,10 +17,20 @@ using platform::Size;
 // Corners in any order become left <= right, top <= bottom.
 Rect NormalizeRect(const Rect& rect);
 
-// The part of the frozen screen that a drag from start to end selects, in device pixels of the screenshot.
-// start and end are in the overlay's own (logical) pixels and are clamped to it; the end pixel is not part of
-// the selection. A click or a drag of zero width or height selects nothing.
-std::optional<Rect> selectionFromDrag(Point start, Point end, Size overlay, double pixelRatio);
+// A pointer position in the overlay's own (logical) pixels; on a scaled screen it lies between them.
+struct PointF {
+    double x = 0;
+    double y = 0;
+};
+
+// The device pixel of the screenshot under a pointer position: the pointer on a device pixel gives that pixel
+// at any ratio.
+Point devicePixel(PointF at, double pixelRatio);
+
+// The part of the frozen screen that a drag from start to end selects, in device pixels of the screenshot: the
+// device pixels from the one under start up to the one under end, that one excluded, clamped to the overlay. A
+// click or a drag of zero width or height selects nothing.
+std::optional<Rect> selectionFromDrag(PointF start, PointF end, Size overlay, double pixelRatio);
 
 struct ScreenInfo {
     Rect geometry; // in the desktop's coordinates

@@ -9,7 +9,7 @@ using namespace snapvoy;
 TEST(DragGeometry, DragToSelection) {
     struct Case {
         const char* name;
-        Point start, end;
+        PointF start, end;
         double ratio;
         std::optional<Rect> selection;
     };
@@ -25,6 +25,11 @@ TEST(DragGeometry, DragToSelection) {
         {"off the overlay", {-50, -5}, {500, 300}, 1, Rect{0, 0, 100, 80}},
         {"pixel ratio 2", {10, 10}, {20, 15}, 2, Rect{20, 20, 40, 30}},
         {"pixel ratio 2, off the overlay", {90, 70}, {120, 99}, 2, Rect{180, 140, 200, 160}},
+        // A pointer on a device pixel of a scaled screen lies between the overlay's pixels.
+        {"pixel ratio 2, odd device pixels", {10, 10}, {20.5, 15.5}, 2, Rect{20, 20, 41, 31}},
+        {"pixel ratio 2, one device pixel", {5.5, 6.5}, {6, 7}, 2, Rect{11, 13, 12, 14}},
+        {"pixel ratio 1.5", {10 / 1.5, 10 / 1.5}, {31 / 1.5, 41 / 1.5}, 1.5, Rect{10, 10, 31, 41}},
+        {"pixel ratio 1.5, one device pixel", {11 / 1.5, 13 / 1.5}, {12 / 1.5, 14 / 1.5}, 1.5, Rect{11, 13, 12, 14}},
     };
     for (const Case& c : cases) EXPECT_EQ(selectionFromDrag(c.start, c.end, overlay, c.ratio), c.selection) << c.name;
 }

@@ -145,18 +145,24 @@ TEST_F(AllStarsOfASeries, ScatterAndCurvesBeforeAnEvaluationSayWhatToRunFirst) {
     EXPECT_TRUE(host.dialogsRun().empty());
 }
 
-// The evaluation with no master picture chosen has no stars: it says so and writes no file of a heading only.
+// Both evaluations with no master picture chosen have no stars: they say so and write no file of a heading only.
 TEST_F(AllStarsOfASeries, AnEvaluationWithoutAMasterPictureSaysWhyAndWritesNothing) {
     CBrelmoView& v = view();
     std::filesystem::create_directories(folder.path() + "night");
     v.m_strDefaultPath = folder.path() + "night/field_001.fit";
     ASSERT_EQ(v.m_nMasterStars, 0);
-    host.answerMessage("Keine Sterne im Masterbild", "Keine Auswertung:", platform::IDOK);
-    app.routeCommand(kEvaluateSeries);
-    host.verifyDone();
-    EXPECT_FALSE(std::filesystem::exists(folder.path() + "night/AllStars_MW_SA.txt"));
-    EXPECT_TRUE(host.processes().empty());
-    EXPECT_EQ(v.m_nEvaluatedStars, 0);
+    const struct {
+        int command;
+        const char* file;
+    } cases[] = {{kEvaluateSeries, "AllStars_MW_SA.txt"}, {kWriteAllStarsAllPic, "AllStarsAllPic.txt"}};
+    for (const auto& c : cases) {
+        host.answerMessage("Keine Sterne im Masterbild", "Keine Auswertung:", platform::IDOK);
+        app.routeCommand(c.command);
+        host.verifyDone();
+        EXPECT_FALSE(std::filesystem::exists(folder.path() + "night/" + c.file)) << c.file;
+        EXPECT_TRUE(host.processes().empty()) << c.file;
+        EXPECT_EQ(v.m_nEvaluatedStars, 0) << c.file;
+    }
 }
 
 TEST_F(AllStarsOfASeries, LightCurvesOfTheFiveMasterStarsUntilOneIsEnded) {

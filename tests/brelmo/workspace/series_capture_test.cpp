@@ -488,4 +488,33 @@ TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
     EXPECT_TRUE(app.frames().empty());
 }
 
+// Numbers of the settings file that are not finite ("nan", "inf", beyond a float) are not taken: the sky position
+// is refused as any position outside the sky, and a magnitude stays "none" in the result file's header.
+TEST_F(SeriesCapture, SettingsNumbersThatAreNotFiniteAreNotTaken) {
+    platform::writeWholeFile(folder.file("orvane"), "");
+    const std::string night = folder.path() + "night/";
+    WriteSeries(2, night);
+    std::string settings = testing_support::kSeriesSettings;
+    const std::string check = "Check1  11.200  12.000 10.900";
+    settings.replace(settings.find(check), check.size(), "Check1  nan  inf 1e39");
+    const std::string raDe = "DIST_NSOW= 4   1 1 1 1 ";
+    for (const char* position : {"20 nan 38.20", "20 41.50 nan"}) {
+        SCOPED_TRACE(position);
+        std::filesystem::remove(night + "Result_V1234Cyg_2024-03-05.txt");
+        std::string text = settings;
+        text.insert(text.find(raDe) + raDe.size(), std::string("   RA_DE= ") + position);
+        platform::writeWholeFile(night + "settings_V1234Cyg.txt", text);
+        Open(night + "V1234Cyg_001.fit");
+        host.answerMessage("sind falsch und werden gel", "RA_DE - Warnung", IDOK);
+        host.answerDialog(151, {DialogStep::ok()});
+        host.answerDialog(153, {DialogStep::click(1120)});
+        host.answerDialog(153, {DialogStep::click(1124)}); // Series BREAK on the second picture
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        const std::string header = platform::readWholeFile(night + "Result_V1234Cyg_2024-03-05.txt").value_or("");
+        EXPECT_NE(header.find("RA_DE=   0  0.00     0.00"), std::string::npos) << header;
+        EXPECT_NE(header.find("Check1  33.333  33.333 33.333"), std::string::npos) << header;
+    }
+}
+
 } // namespace

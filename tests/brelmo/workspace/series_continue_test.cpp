@@ -228,18 +228,25 @@ TEST_F(SeriesContinue, ContinuedRowsAlwaysFollowAHeader) {
 }
 
 // Rows continued under a block's header are read by that header's number of stars: a settings file edited to
-// name more or fewer stars does not continue the block (nothing is written), and says why.
+// name more or fewer stars does not continue the block (nothing is written), and says why. A star named like
+// the header's marker does not hide the header.
 TEST_F(SeriesContinue, WeiterWithAnotherNumberOfStarsIsRefusedAndWritesNothing) {
     const std::string star = "Star  3   150  120                  C2  10.900  11.400 10.500\r\n";
     const std::string fourStars = testing_support::kSeriesSettings;
     const std::string threeStars = fourStars.substr(0, fourStars.find(star));
     const std::string fiveStars = fourStars + "Star  4    30   30                  C3  11.000  11.500 10.600\r\n";
-    for (const std::string& edited : {threeStars, fiveStars}) {
-        SCOPED_TRACE(edited.size());
+    const std::string markerNamed = threeStars + "Star  3   150  120         RESULT6.TXT  10.900  11.400 10.500\r\n" +
+                                    fourStars.substr(threeStars.size() + star.size());
+    const struct {
+        std::string first, edited;
+    } cases[] = {{fourStars, threeStars}, {fourStars, fiveStars}, {markerNamed, threeStars}};
+    for (const auto& [first, edited] : cases) {
+        SCOPED_TRACE(first.size() + edited.size());
         const std::string night = folder.path() + "night/";
         std::filesystem::remove_all(night);
         view().m_bContinue = 0;
         WriteSeries(4, night);
+        platform::writeWholeFile(night + "settings_V1234Cyg.txt", first);
         Open(night + "V1234Cyg_001.fit");
         host.answerDialog(151, {DialogStep::ok()});
         host.answerDialog(153, {DialogStep::click(1120)});

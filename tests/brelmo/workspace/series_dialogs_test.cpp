@@ -49,18 +49,24 @@ TEST(BildserieDialog, AutoExclusionsAndRefusals) {
 }
 
 // The box half-width of the re-centring: a negative one would re-centre no star and mark every row, a huge one
-// would search for minutes per star; both are refused by OK. 0 measures each star where it stands.
-TEST(BildserieDialog, AlignDistanceOutsideItsRangeIsRefused) {
+// would search for minutes per star; both are refused by OK. 0 measures each star where it stands. The position
+// radius is a radius of the star as R is (0 takes R / 2 at the next read, as AUTO from R 1 gives).
+TEST(BildserieDialog, AlignDistanceAndPositionRadiusOutsideTheirRangesAreRefused) {
     testing_support::TestHost host;
     Bildserie dialog;
     dialog.m_settings.m_nR = 8;
-    host.answerDialog(151, {DialogStep::setText(1087, "-2"), DialogStep::ok(), DialogStep::setText(1087, "101"),
-                            DialogStep::ok(), DialogStep::setText(1087, "0"), DialogStep::ok()});
+    host.answerDialog(151, {DialogStep::setText(1086, "-1"), DialogStep::ok(), DialogStep::setText(1086, "51"),
+                            DialogStep::ok(), DialogStep::setText(1086, "0"), DialogStep::setText(1087, "-2"),
+                            DialogStep::ok(), DialogStep::setText(1087, "101"), DialogStep::ok(),
+                            DialogStep::setText(1087, "0"), DialogStep::ok()});
+    host.answerMessage("zwischen 0 und 50", platform::IDOK);
+    host.answerMessage("zwischen 0 und 50", platform::IDOK);
     host.answerMessage("zwischen 0 und 100", platform::IDOK);
     host.answerMessage("zwischen 0 und 100", platform::IDOK);
     ASSERT_EQ(host.runModal(dialog), platform::IDOK);
     host.verifyDone();
     EXPECT_EQ(dialog.m_settings.m_nAlignDist, 0);
+    EXPECT_EQ(dialog.m_settings.m_nRpos, 0);
 }
 
 // The variable's sky position as typed: a decimal comma counts as a point; text that is not three numbers is

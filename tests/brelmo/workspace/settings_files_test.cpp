@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/files.h"
@@ -71,6 +72,17 @@ TEST(BrelmoSettings, DamagedSettingsFilesKeepTheStartValuesAndSaySo) {
          "_",
          0,
          9},
+        // A distance that is no finite number ends the scan there.
+        {"Einstellungen Brelmo\r\n60 2 nan 1 0 0 0 0 0 1 0 0 0 0 0 0 0 1 0 0 20 0 0 0 5 2 9 _ 1 0\r\n",
+         {" es konnten nicht alle Parameter in .ini gelesen werden"},
+         "_",
+         0,
+         0},
+        {"Einstellungen Brelmo\r\n60 2 1e39 1 0 0 0 0 0 1 0 0 0 0 0 0 0 1 0 0 20 0 0 0 5 2 9 _ 1 0\r\n",
+         {" es konnten nicht alle Parameter in .ini gelesen werden"},
+         "_",
+         0,
+         0},
         // A time-zone word longer than its member is cut, not written past it.
         {"Einstellungen Brelmo\r\n60 2 5.0 1 0 0 0 0 0 1 0 0 0 0 0 0 0 1 0 0 20 0 0 0 5 2 0 "
          "_AVERYLONGTIMEZONEWORDTHATNEVERENDS 1 0\r\n",
@@ -87,6 +99,7 @@ TEST(BrelmoSettings, DamagedSettingsFilesKeepTheStartValuesAndSaySo) {
         EXPECT_STREQ(brelmo.view().m_szTimeZone, c.timeZone) << c.ini.c_str();
         EXPECT_EQ(brelmo.view().m_bStdHotPixel, c.hotPixel) << c.ini.c_str();
         EXPECT_EQ(brelmo.view().m_nFixRing, c.fixRing) << c.ini.c_str();
+        EXPECT_TRUE(std::isfinite(brelmo.view().m_fMinStarDistance)) << c.ini.c_str();
     }
 }
 

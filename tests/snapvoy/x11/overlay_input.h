@@ -34,12 +34,13 @@ private:
     bool done_ = false;
 };
 
-inline void post(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QCoreApplication::postEvent(
-        target, new QMouseEvent(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier));
+// Positions in the overlay's own pixels; on a scaled screen a device pixel lies between them.
+inline void post(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QCoreApplication::postEvent(target,
+                                new QMouseEvent(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier));
 }
 
-inline void drag(QWidget* overlay, QPoint from, QPoint to) {
+inline void drag(QWidget* overlay, QPointF from, QPointF to) {
     post(overlay, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     post(overlay, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
     post(overlay, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);

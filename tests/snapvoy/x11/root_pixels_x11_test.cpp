@@ -128,4 +128,26 @@ TEST_F(X11RootPixels, ADragBeyondTheRectangleOverlayStopsAtTheScreensEdge) {
         << "at ratio " << qApp->devicePixelRatio() << ": " << shot->width() << " x " << shot->height();
 }
 
+// A drag selects the device pixels from the one pressed up to the one released, whatever the scale puts between
+// the overlay's own pixels; a drag of one device pixel selects that pixel.
+TEST_F(X11RootPixels, ADraggedRectangleIsTheDevicePixelsFromPressToRelease) {
+    testing_support::TestHost host;
+    TQelScreenCapture capture(host);
+    capture.Minimize = false;
+    capture.Delay = 0;
+    capture.Auto = false;
+    const qreal ratio = qApp->devicePixelRatio();
+    for (const QRect& part : {QRect(100, 100, 201, 101), QRect(11, 13, 1, 1), QRect(0, 0, 1279, 1023)}) {
+        snapvoy_test::OnOverlay dragging("Capture Rect", [&](QWidget* overlay) {
+            // The pointer at a device pixel, as the overlay gets it.
+            const auto at = [ratio](QPoint device) { return QPointF(device) / ratio; };
+            snapvoy_test::drag(overlay, at(part.topLeft()), at(part.bottomRight() + QPoint(1, 1)));
+        });
+        const std::optional<QImage> shot = capture.CaptureRect();
+        ASSERT_TRUE(shot) << part.width() << "x" << part.height() << " at ratio " << ratio;
+        EXPECT_TRUE(samePixels(*shot, rootPixels(part))) << part.width() << "x" << part.height() << " at ratio "
+                                                         << ratio << ": " << shot->width() << " x " << shot->height();
+    }
+}
+
 } // namespace
