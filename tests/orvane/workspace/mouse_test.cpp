@@ -1031,3 +1031,33 @@ TEST(Mouse, ARightClickKeepsTheCountOfTheShownInterval) {
         EXPECT_TRUE(w.Paint().findText(platform::format("AnzValid= %i von %i", v.m_nPointsRead, kCount)));
     }
 }
+
+// An entry deleted by the right button is no entry outside a window: Esc gives the window's entries back and
+// leaves it deleted, whether it went before the window was chosen or while the window was shown.
+TEST(Mouse, ADeletedOCEntryStaysDeletedThroughAWindowAndEsc) {
+    Window w;
+    w.LoadOC();
+    CPeriodView& v = w.view();
+    const std::vector<Mark> whole = Window::OCMarks(w.Paint());
+    // The marks are drawn in list order, one for each entry plotted.
+    const auto markOfEntry = [&](int entry) {
+        const std::vector<Mark> marks = Window::OCMarks(w.Paint());
+        int drawn = 0;
+        for (int i = 0; i < entry; ++i) drawn += v.m_nOCPlot[1][i] != -1;
+        return MarkOf(marks, drawn);
+    };
+    const auto remove = [&](int entry) {
+        w.host.answerMessage(platform::format("Index=%i ", entry), "Klick-Datum Punkt", platform::IDYES);
+        w.Right(markOfEntry(entry));
+    };
+    remove(2);
+    w.app.keyPress('A', 0, 'a');
+    w.Click(MarkBetween(whole, 0, 1));
+    w.Click(MarkBetween(whole, 5, 6));
+    EXPECT_EQ(w.EntriesOff(), (std::set<int>{0, 2, 6, 7, 8, 9, 10, 11}));
+    remove(4);
+    w.app.keyPress(platform::VK_ESCAPE, 0, 0);
+    EXPECT_EQ(w.EntriesOff(), (std::set<int>{2, 4}));
+    EXPECT_EQ(v.m_nOCUsed, kCount - 2);
+    EXPECT_EQ(Window::OCMarks(w.Paint()).size(), static_cast<std::size_t>(kCount - 2));
+}
