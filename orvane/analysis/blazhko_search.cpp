@@ -5,8 +5,22 @@
 
 #include "orvane/analysis/period_search.h"
 #include "orvane/analysis/trial_runs.h"
+#include "platform/text.h"
 
 namespace orvane {
+
+std::optional<std::string> BlazhkoValuesRefusal(double from, double to, double amplitude) {
+    const auto inside = [](double end) { return end >= kBlazhkoShortestPeriod && end <= kBlazhkoLongestPeriod; };
+    if (UsableSearchRange(from, to) && !(inside(from) && inside(to)))
+        return platform::format("Der Blazhko-Suchbereich von %g d bis %g d ist nicht brauchbar: beide Enden müssen "
+                                "zwischen %g d und %g d liegen.",
+                                from, to, kBlazhkoShortestPeriod, kBlazhkoLongestPeriod);
+    if (!(std::fabs(amplitude) <= kBlazhkoLargestAmplitude))
+        return platform::format("Die Blazhko-Amplitude %g ist nicht brauchbar: sie darf höchstens %g betragen "
+                                "(Perioden im O-C-Diagramm, Tage in der Lichtkurve).",
+                                amplitude, kBlazhkoLargestAmplitude);
+    return std::nullopt;
+}
 
 BlazhkoPhaseScan ScanOCBlazhkoPhase(const OCTrialPoints& points, double epoch, double period) {
     BlazhkoPhaseScan scan;

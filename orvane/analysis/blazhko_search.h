@@ -4,12 +4,24 @@
 // trials of PB over a range. Plain functions over the prepared O-C entries; the window pumps and draws.
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "orvane/analysis/oc_diagram.h"
 #include "orvane/analysis/period_search.h"
 
 namespace orvane {
+
+// The values every Blazhko search takes: both ends of the range of PB within kBlazhkoShortestPeriod to
+// kBlazhkoLongestPeriod days, and an amplitude (cycles in the O-C model, days in the light-curve searches) of at
+// most kBlazhkoLargestAmplitude in size. Beyond them the best PB cannot be kept in single precision, the
+// measures overflow and the results have no meaning. Gives the refusal's text, none for values that can be
+// searched; ranges that UsableSearchRange refuses are left to its own message.
+constexpr double kBlazhkoShortestPeriod = 0.001;
+constexpr double kBlazhkoLongestPeriod = 100000;
+constexpr double kBlazhkoLargestAmplitude = 1000;
+std::optional<std::string> BlazhkoValuesRefusal(double from, double to, double amplitude);
 
 struct BlazhkoPhaseScan {
     bool found = false; // some trial gave a finite measure below 100

@@ -152,18 +152,22 @@ void SelectOCWindow(LightCurveModel& m) {
     const double to = std::max(m.m_dSelJDFrom, m.m_dSelJDTo);
     for (int i = 0; i < EntryCount(m); ++i) {
         double& t = m.m_dOCJD[i];
-        if (t > 0 && (t < from || t > to)) t = -t;
+        if (t > 0 && (t < from || t > to)) {
+            t = -t;
+            m.m_bOCOutsideWindow[i] = 1;
+        }
     }
     m.m_dJDmin = m.m_dOCJDFrom = from;
     m.m_dJDmax = m.m_dOCJDTo = to;
     ComputeOC(m, m.m_dEpoch, m.m_dPeriod);
 }
 
-void RestoreOCWindow(LightCurveModel& m) {
+void SpanWholeOCList(LightCurveModel& m) {
     double smallest = std::numeric_limits<double>::infinity(), largest = -smallest;
     for (int i = 0; i < EntryCount(m); ++i) {
         double& t = m.m_dOCJD[i];
-        if (t < 0) t = -t;
+        if (m.m_bOCOutsideWindow[i] && t < 0) t = -t;
+        m.m_bOCOutsideWindow[i] = 0;
         if (!SwitchedOn(t)) continue;
         smallest = std::min(smallest, t);
         largest = std::max(largest, t);
@@ -172,6 +176,10 @@ void RestoreOCWindow(LightCurveModel& m) {
         m.m_dJDmin = m.m_dOCJDFrom = smallest;
         m.m_dJDmax = m.m_dOCJDTo = largest;
     }
+}
+
+void RestoreOCWindow(LightCurveModel& m) {
+    SpanWholeOCList(m);
     ComputeOC(m, m.m_dEpoch, m.m_dPeriod);
 }
 

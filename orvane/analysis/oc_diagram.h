@@ -83,9 +83,13 @@ std::optional<double> OCXToTime(const LightCurveModel& m, int x);
 // m_dEpoch. Entries not plotted get rows 1 to 5 = -1. A period that is not positive and finite plots nothing.
 double ComputeOC(LightCurveModel& m, double epoch, double period);
 
-// The window between two selected times (in either order): entries outside are negated, the axis spans it.
+// The window between two selected times (in either order): entries outside are negated and marked as outside
+// the window, the axis spans it.
 void SelectOCWindow(LightCurveModel& m);
-// Every entry switched on again; the window spans the smallest to the largest time.
+// The entries a window negated switched on again (those the user deleted stay off); the window and the axis span
+// the smallest to the largest time switched on. Nothing is computed.
+void SpanWholeOCList(LightCurveModel& m);
+// SpanWholeOCList, then the diagram is computed.
 void RestoreOCWindow(LightCurveModel& m);
 
 // Trials j = 0 .. 1999 at m_dEpoch + j P / 2000; the first finite measure is the first best, a strictly smaller

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
+#include "orvane/analysis/oc_diagram.h"
 #include "orvane/analysis/time_conversion.h"
 #include "platform/text.h"
 
@@ -134,6 +134,7 @@ bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse) {
     const int count = std::min(static_cast<int>(entries.size()), kMaxOCEntries);
     for (int i = 0; i < count; ++i) {
         m.m_dOCJD[i] = entries[i].first;
+        m.m_bOCOutsideWindow[i] = 0;
         m.m_dOCJDGeo[i] = geocentric ? entries[i].second : 0;
         m.m_szOCType[i][0] = '\0';
         m.m_szOCType2[i][0] = '\0';
@@ -181,25 +182,16 @@ int StoreOCEntries(LightCurveModel& m, int first, const std::vector<OCEntry>& en
     for (int i = 0; i < count; ++i) {
         const int at = first + i;
         m.m_dOCJD[at] = entries[i].time;
+        m.m_bOCOutsideWindow[at] = 0;
         m.m_dOCJDGeo[at] = 0;
         platform::copyText(m.m_szOCType[at], sizeof m.m_szOCType[at], entries[i].type);
         platform::copyText(m.m_szOCType2[at], sizeof m.m_szOCType2[at], entries[i].observer);
     }
     m.m_nOCCount = first + count;
 
-    // The window spans the whole list again, so entries an earlier window switched off are inside it.
-    double smallest = std::numeric_limits<double>::infinity(), largest = -smallest;
-    for (int i = 0; i < m.m_nOCCount; ++i) {
-        double& t = m.m_dOCJD[i];
-        if (t < 0) t = -t;
-        if (!(t > 1000) || !std::isfinite(t)) continue;
-        smallest = std::min(smallest, t);
-        largest = std::max(largest, t);
-    }
-    if (std::isfinite(smallest)) {
-        m.m_dJDmin = m.m_dOCJDFrom = smallest;
-        m.m_dJDmax = m.m_dOCJDTo = largest;
-    }
+    // The window spans the whole list again, so entries an earlier window switched off are inside it; entries
+    // the user deleted stay deleted.
+    SpanWholeOCList(m);
     return static_cast<int>(entries.size()) - count;
 }
 

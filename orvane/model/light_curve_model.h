@@ -352,6 +352,9 @@ struct LightCurveModel {
     int m_nOCCount;
     int m_nOCUsed;
     double m_dOCJD[kMaxOCEntries];
+    // 1: the entry's time was negated by the O-C window, which Esc takes back; an entry deleted by the user is
+    // negated too but keeps 0 here, so that it stays deleted. Every writer of an entry's time sets it to 0.
+    unsigned char m_bOCOutsideWindow[kMaxOCEntries];
     char m_szOCType[kMaxOCEntries][5];
     char m_szOCType2[kMaxOCEntries][10]; // observer of each entry
     int m_nOCPlot[6][kMaxOCEntries];

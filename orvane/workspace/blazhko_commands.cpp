@@ -12,6 +12,11 @@
 namespace orvane {
 
 void CPeriodView::RunLightCurveBlazhkoSearch(bool magnitude) {
+    // Values far beyond any meaning are refused first, without the warning of a narrow range.
+    if (const std::optional<std::string> refusal = BlazhkoValuesRefusal(m_dBlazhkoFrom, m_dBlazhkoTo, m_dBlazhkoAmp)) {
+        host().messageBox(*refusal);
+        return;
+    }
     const double width = m_dBlazhkoTo - m_dBlazhkoFrom;
     const bool narrow = !(width >= 0.0001);
     if (narrow) host().messageBox("Blazhko-Perioden-Suchbereich mit < 0.01d ist zu klein");

@@ -27,6 +27,8 @@ using platform::Rect;
 constexpr int kReachX = 8;
 constexpr int kReachY = 5;
 constexpr int kOCReach = 3;
+// A release nearer than this to its press in the O-C view is a click, not a drag.
+constexpr int kOCDragDistance = 3;
 // The plot box of the light-curve view, from its upper left corner.
 constexpr int kPlotBoxWidth = 800;
 constexpr int kPlotBoxHeight = 500;
@@ -77,6 +79,7 @@ void CPeriodView::PressOCWindow(Point p) {
     const std::optional<double> jd = OCXToTime(*this, p.x);
     if (!jd) return;
     if (m_nOCClickState < 1) {
+        m_ocDragStart = {p.x, m_dOCJDFrom, m_nOCUsed};
         m_dOCJDFrom = *jd;
         m_nOCUsed = 0;
         m_nOCClickState = 5;
@@ -287,7 +290,14 @@ void CPeriodView::PressTimeDistance(Point p) {
 void CPeriodView::onLButtonUp(unsigned, Point point) {
     const Point p = toLogical(point);
     RepaintHold hold(*this);
-    // Any release ends a drag in the O-C view; beyond the box the window reaches the end of the time axis.
+    // Any release ends a drag in the O-C view; beyond the box the window reaches the end of the time axis. A
+    // release at the press is a click, which would leave a window of no width: the window stays as it was.
+    if (m_bBRView == 1 && m_nOCClickState == 5 && std::abs(p.x - m_ocDragStart.x) < kOCDragDistance) {
+        m_dOCJDFrom = m_ocDragStart.windowFrom;
+        m_nOCUsed = m_ocDragStart.used;
+        m_nOCClickState = 0;
+        invalidate();
+    }
     if (m_bBRView == 1 && m_nOCClickState == 5) {
         const std::optional<double> jd = OCXToTime(*this, p.x);
         m_dOCJDTo = p.x < 930 && jd ? *jd : m_dJDmax;

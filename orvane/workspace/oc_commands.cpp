@@ -137,6 +137,10 @@ void CPeriodView::OnOcBlazhkoSearch() {
         host().messageBox(platform::format(kBadSearchRangeText, m_dBlazhkoFrom, m_dBlazhkoTo));
         return;
     }
+    if (const std::optional<std::string> refusal = BlazhkoValuesRefusal(m_dBlazhkoFrom, m_dBlazhkoTo, m_dBlazhkoAmp)) {
+        host().messageBox(*refusal);
+        return;
+    }
     m_nBlazhkoMode = 1;
     m_bSearchPanel = 1;
     m_bStopSearch = 0;

@@ -480,6 +480,15 @@ private:
     // Set by a left press that timed (or could time) a maximum, so that its release times the minimum.
     bool m_bPressTimes = false;
 
+    // The press that started a drag in the O-C view: its x and the window before it, which a release at the
+    // press (a click, no drag) gives back.
+    struct OCDragStart {
+        int x = 0;
+        double windowFrom = 0;
+        int used = 0;
+    };
+    OCDragStart m_ocDragStart;
+
     // Set while SaveScreenPng runs, so that the MiniMax report it starts takes no picture of its own.
     bool m_bTakingScreenPng = false;
 

@@ -130,3 +130,47 @@ TEST(LightCurveBlazhkoCommands, ASearchThatCannotRunSaysWhy) {
         EXPECT_TRUE(w.host.beeps().empty());
     }
 }
+
+// Values far beyond what a Blazhko search can mean are refused with their cause before any trial, in each of the
+// three searches: a range end outside 0.001 to 100000 days (the best period of 1e-300 was stored as 0, an end of
+// 1e300 was printed with 300 digits) and an amplitude above 1000 (the O-C measure overflowed and was reported
+// as an empty time window).
+TEST(BlazhkoCommands, ValuesBeyondASaneRangeAreRefusedWithTheirCause) {
+    struct Case {
+        const char* name;
+        int command;
+        double from, to, amplitude;
+        const char* text;
+    };
+    const char kRange[] = "Blazhko-Suchbereich";
+    const char kAmplitude[] = "Die Blazhko-Amplitude 1e+300 ist nicht brauchbar";
+    const Case cases[] = {
+        {"MAG up to 1e300", kBlazhkoPeriodSearchMag, 1, 1e300, 0.02, kRange},
+        {"JD over 1e-300 to 1e-299", kBlazhkoPeriodSearchJD, 1e-300, 1e-299, 0.02, kRange},
+        {"O-C up to 1e300", kOcSearchBlazhkoPeriodButton, 1, 1e300, 0.3, kRange},
+        {"MAG amplitude 1e300", kBlazhkoPeriodSearchMag, kFrom, kTo, 1e300, kAmplitude},
+        {"JD amplitude 1e300", kBlazhkoPeriodSearchJD, kFrom, kTo, 1e300, kAmplitude},
+        {"O-C amplitude 1e300", kOcSearchBlazhkoPeriodButton, kFrom, kTo, 1e300, kAmplitude},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadModulatedCurve(v, 0.3, 0);
+        v.m_nOCCount = 3;
+        for (int i = 0; i < 3; ++i) v.m_dOCJD[i] = kEpoch + 100 * i * kPeriod;
+        v.m_dBlazhkoFrom = c.from;
+        v.m_dBlazhkoTo = c.to;
+        v.m_dBlazhkoAmp = c.amplitude;
+        v.m_dBlazhkoBest = 7;
+        w.host.answerMessage(c.text, "", platform::IDOK);
+        ASSERT_TRUE(w.app.routeCommand(c.command));
+        w.host.verifyDone();
+        ASSERT_EQ(w.host.messages().size(), 1u);
+        EXPECT_LT(w.host.messages()[0].text.size(), 200u);
+        EXPECT_EQ(v.m_dBlazhkoBest, 7);
+        EXPECT_EQ(v.m_nBlazhkoMode, 0);
+        EXPECT_EQ(v.m_bLightCurveView, 1);
+        EXPECT_TRUE(w.host.beeps().empty());
+    }
+}

@@ -127,6 +127,7 @@ TEST(Keys, EveryRowOfTheThreeTables) {
              v.m_dOCJD[0] = 2450000;
              v.m_dOCJD[1] = -2450100;
              v.m_dOCJD[2] = -2450200;
+             v.m_bOCOutsideWindow[1] = v.m_bOCOutsideWindow[2] = 1; // switched off by the window
              v.m_dOCJDFrom = 2450000;
              v.m_dOCJDTo = 2450050;
          },

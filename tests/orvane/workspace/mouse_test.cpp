@@ -1031,3 +1031,69 @@ TEST(Mouse, ARightClickKeepsTheCountOfTheShownInterval) {
         EXPECT_TRUE(w.Paint().findText(platform::format("AnzValid= %i von %i", v.m_nPointsRead, kCount)));
     }
 }
+
+// An entry deleted by the right button is no entry outside a window: Esc gives the window's entries back and
+// leaves it deleted, whether it went before the window was chosen or while the window was shown.
+TEST(Mouse, ADeletedOCEntryStaysDeletedThroughAWindowAndEsc) {
+    Window w;
+    w.LoadOC();
+    CPeriodView& v = w.view();
+    const std::vector<Mark> whole = Window::OCMarks(w.Paint());
+    // The marks are drawn in list order, one for each entry plotted.
+    const auto markOfEntry = [&](int entry) {
+        const std::vector<Mark> marks = Window::OCMarks(w.Paint());
+        int drawn = 0;
+        for (int i = 0; i < entry; ++i) drawn += v.m_nOCPlot[1][i] != -1;
+        return MarkOf(marks, drawn);
+    };
+    const auto remove = [&](int entry) {
+        w.host.answerMessage(platform::format("Index=%i ", entry), "Klick-Datum Punkt", platform::IDYES);
+        w.Right(markOfEntry(entry));
+    };
+    remove(2);
+    w.app.keyPress('A', 0, 'a');
+    w.Click(MarkBetween(whole, 0, 1));
+    w.Click(MarkBetween(whole, 5, 6));
+    EXPECT_EQ(w.EntriesOff(), (std::set<int>{0, 2, 6, 7, 8, 9, 10, 11}));
+    remove(4);
+    w.app.keyPress(platform::VK_ESCAPE, 0, 0);
+    EXPECT_EQ(w.EntriesOff(), (std::set<int>{2, 4}));
+    EXPECT_EQ(v.m_nOCUsed, kCount - 2);
+    EXPECT_EQ(Window::OCMarks(w.Paint()).size(), static_cast<std::size_t>(kCount - 2));
+}
+
+// A press and release at one place (a click, not a drag) leaves the O-C window as it was, so the next
+// computation still shows the entries inside it.
+TEST(Mouse, AClickWithoutADragKeepsTheOCWindow) {
+    const struct {
+        const char* name;
+        bool window; // a window chosen by a drag first
+        int releaseOffset;
+    } cases[] = {{"whole list", false, 0},
+                 {"whole list, a pixel off", false, 1},
+                 {"window", true, 0},
+                 {"window, a pixel back", true, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.LoadOC();
+        CPeriodView& v = w.view();
+        const std::vector<Mark> marks = Window::OCMarks(w.Paint());
+        if (c.window) {
+            w.Press(MarkBetween(marks, 1, 2));
+            w.Release(MarkBetween(marks, 8, 9));
+        }
+        const double from = v.m_dOCJDFrom, to = v.m_dOCJDTo;
+        const int used = v.m_nOCUsed;
+        const Point at = MarkOf(marks, 5);
+        w.Press(at);
+        w.Release({at.x + c.releaseOffset, at.y});
+        EXPECT_EQ(v.m_nOCClickState, 0);
+        EXPECT_EQ(v.m_dOCJDFrom, from);
+        EXPECT_EQ(v.m_dOCJDTo, to);
+        EXPECT_EQ(v.m_nOCUsed, used);
+        ASSERT_TRUE(w.app.routeCommand(kEpochPlusStep));
+        EXPECT_EQ(v.m_nOCUsed, c.window ? 7 : kCount);
+        EXPECT_EQ(Window::OCMarks(w.Paint()).size(), static_cast<std::size_t>(v.m_nOCUsed));
+    }
+}

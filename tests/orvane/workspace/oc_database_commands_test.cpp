@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "orvane/app/command_ids.h"
+#include "platform/app.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/text.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/oc_list_window.h"
@@ -141,6 +143,23 @@ TEST_F(DatabaseCommands, DatabaseByNumberByNameAndByTolerantSearch) {
     EXPECT_EQ(v.m_dJDmin, 2455600.5);
     EXPECT_EQ(v.m_dJDmax, 2455601.5);
     EXPECT_EQ(v.m_strLcdbFile, folder.file("MINIMA_LcDB/LyrV0426.txt"));
+}
+
+// Adding to a list brings back the entries a window switched off, not those the user deleted.
+TEST_F(DatabaseCommands, AddingToAListKeepsTheEntriesDeletedFromIt) {
+    CPeriodView& v = view();
+    folder.write("MINIMA_LcDB/100001.txt", kDatabaseFile);
+    ASSERT_TRUE(app.routeCommand(kOcReadLcdb));
+    host.answerMessage("Index=1 ", "Klick-Datum Punkt löschen?", IDYES);
+    app.mouseInput(v, platform::MouseInput::RButtonDown, platform::MK_RBUTTON, {v.m_nOCPlot[0][1], v.m_nOCPlot[1][1]});
+    host.answerMessage("Sollen die LkDB-Daten zu den \nbereits gelesenen Daten hinzugefügt werden?", "Cyg V0425",
+                       IDYES);
+    ASSERT_TRUE(app.routeCommand(kOcReadLcdb));
+    host.verifyDone();
+    EXPECT_EQ(Times(),
+              (std::vector<double>{2455123.4567, -2455124.0001, 2455300.25, 2455123.4567, 2455124.0001, 2455300.25}));
+    EXPECT_EQ(v.m_dOCJDFrom, 2455123.4567);
+    EXPECT_EQ(v.m_dOCJDTo, 2455300.25);
 }
 
 TEST_F(DatabaseCommands, DatabaseRefusalsChangeNothing) {
