@@ -381,6 +381,10 @@ TEST(Mouse, ACutOutOfOneDoubleClickCountsThePointsItShows) {
     ASSERT_GT(v.m_dJDmax, v.m_dJD[5]);
     EXPECT_EQ(v.m_nPointsRead, 1);
     EXPECT_NE(w.Paint().findText("AnzValid= 1 von 12"), nullptr);
+    // The calculations take that point, not the whole curve.
+    const CPeriodView::IndexRange active = v.ActiveRange();
+    EXPECT_EQ(active.first, 5);
+    EXPECT_EQ(active.last, 5);
 }
 
 // A cut-out from the plot's left edge starts exactly at the first point's time: that point is in the cut-out, in

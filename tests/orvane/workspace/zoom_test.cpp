@@ -304,3 +304,33 @@ TEST(Zoom, AFreshCurveForgetsTheCutOutsOfTheCurveBefore) {
     EXPECT_EQ(v.m_dEpoch, epoch);
     EXPECT_EQ(v.m_dPeriod, period);
 }
+
+// A cut-out without a point (between two points, after or before all data) gives the calculations no point: the
+// fit and the period search refuse with their messages instead of taking points that are not shown.
+TEST(Zoom, ACutOutWithoutAPointGivesTheFitAndTheSearchNoPoint) {
+    struct Case {
+        const char* name;
+        double from, to;
+    };
+    const Case cases[] = {
+        {"between two points", 2459000.005, 2459000.008},
+        {"after all data", 2459005.0, 2459006.0},
+        {"before all data", 2458990.0, 2458991.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow orvane(std::string(), true);
+        CPeriodView& v = orvane.view();
+        loadCurve(v);
+        v.m_dFourierPeriod = 0.3;
+        cutOut(v, c.from, c.to);
+        EXPECT_EQ(v.m_nPointsRead, 0);
+        EXPECT_TRUE(v.ActiveRange().empty());
+        orvane.host.answerMessage("Zu wenige Messwerte für die Fourier-Approximation");
+        orvane.app.routeCommand(kFourierApproximation);
+        orvane.host.answerMessage("Zu wenige Messwerte für die Periodensuche");
+        orvane.app.routeCommand(kPeriodSearch);
+        orvane.host.verifyDone();
+        EXPECT_EQ(v.m_dFourierRms, 0);
+    }
+}
