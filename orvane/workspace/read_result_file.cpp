@@ -112,6 +112,8 @@ void ComputeRanges(LightCurveModel& v) {
     }
     v.m_dPeriod = v.m_dJDmax - v.m_dJDmin;
     v.m_dEpoch = v.m_dJDmin;
+    // The whole curve is shown: a cut-out of the curve before a file was added is no level of it.
+    v.ClearZoomHistory();
 }
 
 } // namespace
