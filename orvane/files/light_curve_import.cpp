@@ -251,6 +251,8 @@ void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels) {
     v.m_iJDmax = iHigh;
     v.m_dPeriod = jdHigh - jdLow;
     v.m_dEpoch = jdLow;
+    // The whole curve is shown: a cut-out of the curve before a file was added is no level of it.
+    v.ClearZoomHistory();
 }
 
 int CountPointsInRange(const LightCurveModel& v) {

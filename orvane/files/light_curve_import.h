@@ -95,7 +95,7 @@ void ShowWindowTitle(platform::Host& host, platform::MainFrame* mainWnd, const s
 // V (and with colourChannels B and R) magnitude limits and JD limits with their indices over the points with
 // a JD above 100 and a finite magnitude below 33.3 (ties take the later point); equal limits widened by `widen`
 // each way; a channel without magnitudes gets the empty range 33.3 down to -10. Period = JD span, epoch = smallest
-// JD. Without such a point ranges, period and epoch stay.
+// JD; the zoom history is cleared. Without such a point ranges, period, epoch and the history stay.
 void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels);
 
 // The points switched on (JD above 0) within m_dJDmin .. m_dJDmax: the valid points a read shows.

@@ -14,7 +14,7 @@ IndexInterval PointsOfInterval(const double* jd, int n, double from, double to) 
         if (firstInside < 0) firstInside = i;
         lastInside = i;
     }
-    if (firstInside >= 0) return {firstInside, lastInside};
+    if (firstInside >= 0) return {firstInside, lastInside, true};
     const double first = std::fabs(jd[0]), last = std::fabs(jd[n - 1]);
     bool startFound = from <= first, endFound = to >= last;
     range.first = startFound ? 0 : n - 1;

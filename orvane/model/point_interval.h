@@ -6,6 +6,7 @@ namespace orvane {
 
 struct IndexInterval {
     int first = 0, last = 0;
+    bool holdsPoints = false; // a point's time lies in the interval
 };
 
 // Indices of the points of an interval: from the first to the last point whose time lies in it. A night added

@@ -13,9 +13,13 @@ CPeriodView::IndexRange CPeriodView::ActiveRange() const {
     IndexRange range;
     const int n = std::clamp(m_nPoints, 0, kMaxPoints);
     if (n == 0) return range;
+    const int first = std::clamp(m_iJDmin, 0, n - 1), last = std::clamp(m_iJDmax, 0, n - 1);
+    // A cut-out without a point keeps the neighbours of its interval (or the point next to it beyond the data):
+    // its first index lies after the shown interval or its last one before it. It has no point to take.
+    if (m_nZoomLevel > 0 && (std::fabs(m_dJD[first]) > m_dJDmax || std::fabs(m_dJD[last]) < m_dJDmin)) return range;
     range.reversed = m_iJDmin > m_iJDmax;
-    range.first = range.reversed ? 0 : std::clamp(m_iJDmin, 0, n - 1);
-    range.last = range.reversed ? n - 1 : std::clamp(m_iJDmax, 0, n - 1);
+    range.first = range.reversed ? 0 : first;
+    range.last = range.reversed ? n - 1 : last;
     return range;
 }
 

@@ -325,7 +325,7 @@ public:
 
     // ---- folding and period search ----
     // The active index range, clamped to the loaded points; a reversed range (a file of earlier dates added
-    // behind later ones) means all loaded points. Empty without points.
+    // behind later ones) means all loaded points. Empty without points and for a cut-out without a point.
     struct IndexRange {
         int first = 0;
         int last = -1; // inclusive

@@ -112,6 +112,8 @@ void ComputeRanges(LightCurveModel& v) {
     }
     v.m_dPeriod = v.m_dJDmax - v.m_dJDmin;
     v.m_dEpoch = v.m_dJDmin;
+    // The whole curve is shown: a cut-out of the curve before a file was added is no level of it.
+    v.ClearZoomHistory();
 }
 
 } // namespace
@@ -152,12 +154,27 @@ void CPeriodView::ReadResultFile() {
     if (m_fFileTimeDiff == 99.0f) m_fTimeDiff = 0;
     m_dJDMinimumHel = 0;
     m_dJDMaximumHel = 0;
+    const bool addedToHeliocentric = m_nHJD == 1 && m_nRowsRead > 0 && m_nPoints > 0;
     m_nHJD = 0;
     m_bThreeColours = 0;
     for (const InstrumentEntry* entry : parse.instruments) ApplyInstrument(*this, *entry);
     ApplyHeader(*this, parse.header);
     m_nClockTimeKind[m_nDataSet] = std::strstr(parse.header.camera, "_LT") ? 1 : 2;
     for (const ResultNotice& notice : parse.notices) host().messageBox(notice.text, notice.caption);
+    // The magnitude calculation times every point of the curve from its date, in HJD where `m_nHJD` says so: rows
+    // added to a curve in HJD are timed in HJD as well, so that the times of one curve share one base. Without
+    // coordinates no row can be; the whole curve is geocentric again, which is said, and the extrema the finders
+    // found in HJD go with that base.
+    if (addedToHeliocentric) {
+        if (HasStarCoordinates()) {
+            m_nHJD = 1;
+        } else {
+            host().messageBox("Die hinzugefügte Datei hat keine Koordinaten (RA_DE=): alle Zeiten der Lichtkurve sind "
+                              "wieder geozentrisch (JD).\nDie gefundenen Extrema in JDhel werden verworfen.",
+                              "Warnung");
+            ClearFoundExtrema();
+        }
+    }
 
     const int firstRow = m_nRowsRead;
     // Fresh rows start switched on, whatever their slots held before.

@@ -19,7 +19,8 @@ namespace {
 const char* kMiniMaxPlaceholder = "Comment MiniMax";
 const char* kReportPlaceholder = "Comment Report-File";
 constexpr float kDaysPerMinute = 6.944e-4f;
-// An extremum error is never negative; the bound only keeps a slipped number out, in either unit.
+// An error (of an extremum in either unit, of a magnitude) is never negative; the bound only keeps a slipped
+// number out. A reader may leave a large magnitude error of its last row, which stays acceptable.
 constexpr float kLargestError = 100000.0f;
 
 } // namespace
@@ -113,7 +114,7 @@ void SET_Lichtkurve::exchange(DataExchange& dx) {
     dx.text(kCatPeriod, m_strCatPeriod);
     dx.text(kCatEpoch, m_strCatEpoch);
     dx.check(kDayAveraged, m_bDayAveraged);
-    dx.number(kMagError, m_fMagError);
+    dx.number(kMagError, m_fMagError, 0.0f, kLargestError);
     dx.text(kCheckStar, m_strCheckStar);
     dx.check(kUseTbvTvr, m_bUseTbvTvr);
     dx.number(kTb, m_fTb);
@@ -130,7 +131,7 @@ void SET_Lichtkurve::exchange(DataExchange& dx) {
     dx.check(kDaylight, m_bDaylightSaving);
     dx.check(kDetails, m_bDetailsAllowed);
     dx.number(kTimeDiff, m_fTimeDiff);
-    dx.number(kSwaspMaxErr, m_fSwaspMaxErr);
+    dx.number(kSwaspMaxErr, m_fSwaspMaxErr, 0.0f, kLargestError);
     dx.text(kMiniMaxComment, m_strMiniMaxComment);
     dx.text(kReportComment, m_strReportComment);
 }

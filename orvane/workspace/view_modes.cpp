@@ -17,6 +17,7 @@ void CPeriodView::OnViewLightCurve() {
     double jdMin = 2499999.0, jdMax = 2400000.0;
     int indexMin = m_iJDmin, indexMax = m_iJDmax;
     bool found = false;
+    int valid = 0;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
     for (int i = 0; i < n; ++i) {
         const double jd = m_dJD[i];
@@ -34,6 +35,7 @@ void CPeriodView::OnViewLightCurve() {
             indexMax = i;
         }
         found = true;
+        ++valid;
     }
     // Without a valid point the scan starts would leave an upside-down interval; the shown one stays.
     if (found) {
@@ -43,6 +45,10 @@ void CPeriodView::OnViewLightCurve() {
         m_iJDmax = indexMax;
         m_dPeriod = m_dJDmax - m_dJDmin;
         m_dEpoch = m_dJDmin;
+        // The whole curve is shown: its valid count, and no cut-out of it (made or half chosen) is left.
+        m_nPointsRead = valid;
+        if (m_bCutOutMode == 1) m_bCursorLine = 0;
+        ClearZoomHistory();
     }
     m_nOCCount = 0;
     invalidate();

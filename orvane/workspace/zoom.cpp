@@ -20,6 +20,16 @@ void widen(float value, float& low, float& high) {
     if (value > high) high = value;
 }
 
+// The valid count of an interval: its switched-on points among those the calculations take (the indices of the
+// interval); none when no point lies in it.
+int SwitchedOnPoints(const double* jd, int n, const IndexInterval& range) {
+    if (!range.holdsPoints) return 0;
+    int count = 0;
+    for (int i = std::max(range.first, 0); i <= std::min(range.last, n - 1); ++i)
+        if (jd[i] > 0) ++count;
+    return count;
+}
+
 } // namespace
 
 void CPeriodView::OnImageCutOut() {
@@ -35,9 +45,7 @@ void CPeriodView::ZoomToSelection() {
     const double from = m_dSelJDFrom, to = m_dSelJDTo;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
 
-    const IndexInterval range = PointsOfInterval(m_dJD, n, from, to);
-    m_iJDmin = range.first;
-    m_iJDmax = range.last;
+    IndexInterval range = PointsOfInterval(m_dJD, n, from, to);
 
     if (m_nZoomLevel < kTopLevel) ++m_nZoomLevel;
     if (m_nZoomLevel < 0) m_nZoomLevel = 0;
@@ -67,11 +75,12 @@ void CPeriodView::ZoomToSelection() {
         m_dJDmax += 0.01;
     }
 
-    // Counted in the interval shown: a cut-out of one time (a double click) is widened above and holds points.
-    m_nPointsRead = 0;
-    for (int i = 0; i < n; ++i) {
-        if (m_dJDmin < m_dJD[i] && m_dJD[i] < m_dJDmax) ++m_nPointsRead;
-    }
+    // A cut-out of one time (a double click) is widened above; where no point lies at that very time it takes the
+    // points the widened interval shows.
+    if (!range.holdsPoints && from == to) range = PointsOfInterval(m_dJD, n, m_dJDmin, m_dJDmax);
+    m_iJDmin = range.first;
+    m_iJDmax = range.last;
+    m_nPointsRead = SwitchedOnPoints(m_dJD, n, range);
     m_dPeriod = m_dJDmax - m_dJDmin;
     m_dEpoch = m_dJDmin;
 
@@ -100,9 +109,7 @@ void CPeriodView::ZoomBack() {
         m_iJDmin = range.first;
         m_iJDmax = range.last;
         // The points of the range that are switched on: one switched off by the right button is not valid.
-        m_nPointsRead = 0;
-        for (int i = std::max(m_iJDmin, 0); i <= std::min(m_iJDmax, n - 1); ++i)
-            if (m_dJD[i] > 0) ++m_nPointsRead;
+        m_nPointsRead = SwitchedOnPoints(m_dJD, n, range);
         m_dPeriod = m_dJDmax - m_dJDmin;
         m_dEpoch = m_dJDmin;
 

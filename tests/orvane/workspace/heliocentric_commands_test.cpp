@@ -8,6 +8,7 @@
 #include "orvane/app/command_ids.h"
 #include "orvane/app/period_app.h"
 #include "orvane/workspace/period_view.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "tests/support/orvane_window.h"
 
@@ -230,6 +231,60 @@ TEST(HeliocentricSample, ACutOutMadeBeforeTheConversionGoesBackToTheWholeConvert
     }
     EXPECT_NEAR(periods[0], 0.8372, 0.002);
     EXPECT_EQ(periods[1], periods[0]);
+}
+
+// A result file added to a curve converted to HJD is timed in HJD as well: the times of one curve share one base,
+// with the finder's HJD list. Where the added file brings no coordinates, the curve is geocentric again: the user
+// is told, and the HJD list goes with the base it belonged to.
+TEST(HeliocentricSample, AResultFileAddedToAnHJDCurveSharesItsTimeBase) {
+    const std::string august = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
+    for (const bool coordinates : {true, false}) {
+        SCOPED_TRACE(coordinates ? "added file with coordinates" : "added file without coordinates");
+        testing_support::OrvaneWindow w("", true);
+        CPeriodView& v = w.view();
+        std::string later = platform::readWholeFile(august).value();
+        for (std::size_t at; (at = later.find("2024-08-1")) != std::string::npos;) later.replace(at, 9, "2024-09-2");
+        if (!coordinates) later.replace(later.find("RA_DE="), 26, "RA_DE=   unknown");
+        const std::string laterPath = w.folder.write("Result_later.txt", later);
+
+        // The geocentric times of both files, each read alone.
+        w.host.answerFileDialog({laterPath});
+        if (!coordinates) w.host.answerMessage("RA_DE=  nicht korrekt");
+        ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+        const double laterFirst = v.m_dJD[0];
+        w.host.answerFileDialog({august});
+        ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+        const int n = v.m_nPoints;
+        const double first = v.m_dJD[0];
+
+        v.m_nMinFound = 1; // a minimum the finder found, converted with the curve
+        v.m_dFoundMinJD[1] = v.m_dJD[10];
+        w.host.answerMessage(kAskAll, "Frage:", platform::IDYES);
+        ASSERT_TRUE(w.app.routeCommand(kAllJDToJDhel));
+        ASSERT_EQ(v.m_dJD[0], v.HeliocentricJD(first));
+        const double foundMinimum = v.m_dFoundMinJD[1];
+
+        w.host.answerFileDialog({laterPath});
+        if (!coordinates) {
+            w.host.answerMessage("RA_DE=  nicht korrekt");
+            w.host.answerMessage("wieder geozentrisch");
+        }
+        ASSERT_TRUE(w.app.routeCommand(kOpenResultAdd));
+        w.host.verifyDone();
+        ASSERT_EQ(v.m_nPoints, 2 * n);
+        if (coordinates) {
+            EXPECT_EQ(v.m_nHJD, 1);
+            EXPECT_EQ(v.m_dJD[0], v.HeliocentricJD(first));
+            EXPECT_EQ(v.m_dJD[n], v.HeliocentricJD(laterFirst));
+            EXPECT_EQ(v.m_nMinFound, 1);
+            EXPECT_EQ(v.m_dFoundMinJD[1], foundMinimum);
+        } else {
+            EXPECT_EQ(v.m_nHJD, 0);
+            EXPECT_EQ(v.m_dJD[0], first);
+            EXPECT_EQ(v.m_dJD[n], laterFirst);
+            EXPECT_EQ(v.m_nMinFound, 0);
+        }
+    }
 }
 
 } // namespace

@@ -381,6 +381,29 @@ TEST(Mouse, ACutOutOfOneDoubleClickCountsThePointsItShows) {
     ASSERT_GT(v.m_dJDmax, v.m_dJD[5]);
     EXPECT_EQ(v.m_nPointsRead, 1);
     EXPECT_NE(w.Paint().findText("AnzValid= 1 von 12"), nullptr);
+    // The calculations take that point, not the whole curve.
+    const CPeriodView::IndexRange active = v.ActiveRange();
+    EXPECT_EQ(active.first, 5);
+    EXPECT_EQ(active.last, 5);
+}
+
+// A cut-out from the plot's left edge starts exactly at the first point's time: that point is in the cut-out, in
+// the points the fit and the search take, and in the valid count shown.
+TEST(Mouse, ACutOutWhoseEdgeLiesOnAPointCountsThatPoint) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    const std::vector<Mark> marks = w.LightCurveMarks(w.Paint());
+    const double first = v.m_dJDmin;
+    w.app.keyPress('A', 0, 'a');
+    w.Click(w.Client({v.m_nPlotLeft, 300}));
+    w.Click(MarkBetween(marks, 3, 4));
+    ASSERT_EQ(v.m_nZoomLevel, 1);
+    ASSERT_EQ(v.m_dJDmin, first);
+    EXPECT_EQ(v.m_iJDmin, 0);
+    EXPECT_EQ(v.m_iJDmax, 3);
+    EXPECT_EQ(v.m_nPointsRead, 4);
+    EXPECT_NE(w.Paint().findText("AnzValid= 4 von 12"), nullptr);
 }
 
 // A point switched off by the right button stays out of the valid count after a cut-out and the way back (Esc).

@@ -323,8 +323,9 @@ TEST(SettingsDialog, OkWithoutAnExtremumAsksAndYesKeepsTheDialogOpen) {
     host.verifyDone();
 }
 
-// Extremum errors and the star's coordinates outside their ranges are refused on OK with the framework's message
-// and the dialog stays open; Abbrechen then leaves the values as they were. The ends of the ranges are taken.
+// Extremum and magnitude errors and the star's coordinates outside their ranges are refused on OK with the
+// framework's message and the dialog stays open; Abbrechen then leaves the values as they were. The ends of the
+// ranges are taken.
 TEST(SettingsDialog, ErrorsAndCoordinatesOutsideTheirRangesAreRefused) {
     struct Case {
         int control;
@@ -341,6 +342,9 @@ TEST(SettingsDialog, ErrorsAndCoordinatesOutsideTheirRangesAreRefused) {
         {1066, "-1", "zwischen 0 und 23", "0", [](const SET_Lichtkurve& d) { EXPECT_EQ(d.m_nRAh, 0); }},
         {1067, "75", "zwischen 0 und 60", "59.5", [](const SET_Lichtkurve& d) { EXPECT_EQ(d.m_fRAmin, 59.5f); }},
         {1065, "382", "zwischen -90 und 90", "-90", [](const SET_Lichtkurve& d) { EXPECT_EQ(d.m_fDEdeg, -90.0f); }},
+        {1033, "-0.01", "zwischen 0 und 100000", "0", [](const SET_Lichtkurve& d) { EXPECT_EQ(d.m_fMagError, 0.0f); }},
+        {1076, "-1", "zwischen 0 und 100000", "0.5",
+         [](const SET_Lichtkurve& d) { EXPECT_EQ(d.m_fSwaspMaxErr, 0.5f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.control) + " " + c.refused);

@@ -225,6 +225,37 @@ TEST(ViewModes, AConvertedFoldStaysConvertedAfterEsc) {
     orvane.host.verifyDone();
 }
 
+// Key L in the phase view shows the whole curve: its count is that of the whole curve, and a cut-out made before
+// the fold (done, or waiting for its second click) is over: Esc stays on the whole curve, a click cuts nothing.
+TEST(ViewModes, KeyLAfterACutOutAndAFoldShowsTheWholeCurveWithItsCount) {
+    for (bool halfChosen : {false, true}) {
+        SCOPED_TRACE(halfChosen ? "cut-out waiting for its second click" : "cut-out done");
+        OrvaneWindow orvane;
+        CPeriodView& v = orvane.view();
+        loadPoints(v, {2459000.1, 2459000.2, -2459000.3, 2459000.4, 2459000.5, 2459000.6, 2459000.7});
+        orvane.app.routeCommand(kViewLightCurve);
+        orvane.app.routeCommand(kImageCutOut);
+        v.m_dSelJDFrom = 2459000.15; // the first click, which shows its line
+        v.m_bCursorLine = 1;
+        if (!halfChosen) {
+            v.m_dSelJDTo = 2459000.45; // the second click, which removes it
+            v.m_bCursorLine = 0;
+            v.ZoomToSelection();
+            ASSERT_EQ(v.m_nPointsRead, 2);
+        }
+        orvane.app.routeCommand(kViewFold);
+        orvane.app.keyPress('L', 0, 'l');
+        ASSERT_EQ(v.m_bLightCurveView, 1);
+        EXPECT_EQ(v.m_nPointsRead, 6);
+        EXPECT_EQ(v.m_nZoomLevel, 0);
+        EXPECT_EQ(v.m_bCutOutMode, 0);
+        EXPECT_EQ(v.m_bCursorLine, 0);
+        orvane.app.keyPress(platform::VK_ESCAPE, 0, 27);
+        EXPECT_EQ(v.m_dJDmin, 2459000.1);
+        EXPECT_EQ(v.m_dJDmax, 2459000.7);
+    }
+}
+
 TEST(ViewModes, NextStarCyclesThroughTheComparisonStarsAndJulianDateShowsJD) {
     OrvaneWindow orvane;
     CPeriodView& v = orvane.view();

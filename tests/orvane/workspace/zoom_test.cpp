@@ -6,6 +6,7 @@
 #include "orvane/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 #include "tests/support/orvane_window.h"
 
 using namespace orvane;
@@ -303,4 +304,96 @@ TEST(Zoom, AFreshCurveForgetsTheCutOutsOfTheCurveBefore) {
     EXPECT_EQ(v.m_dJDmax, jdMax);
     EXPECT_EQ(v.m_dEpoch, epoch);
     EXPECT_EQ(v.m_dPeriod, period);
+}
+
+// A cut-out without a point (between two points, after or before all data) gives the calculations no point: the
+// fit and the period search refuse with their messages instead of taking points that are not shown.
+TEST(Zoom, ACutOutWithoutAPointGivesTheFitAndTheSearchNoPoint) {
+    struct Case {
+        const char* name;
+        double from, to;
+    };
+    const Case cases[] = {
+        {"between two points", 2459000.005, 2459000.008},
+        {"after all data", 2459005.0, 2459006.0},
+        {"before all data", 2458990.0, 2458991.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow orvane(std::string(), true);
+        CPeriodView& v = orvane.view();
+        loadCurve(v);
+        v.m_dFourierPeriod = 0.3;
+        cutOut(v, c.from, c.to);
+        EXPECT_EQ(v.m_nPointsRead, 0);
+        EXPECT_TRUE(v.ActiveRange().empty());
+        orvane.host.answerMessage("Zu wenige Messwerte für die Fourier-Approximation");
+        orvane.app.routeCommand(kFourierApproximation);
+        orvane.host.answerMessage("Zu wenige Messwerte für die Periodensuche");
+        orvane.app.routeCommand(kPeriodSearch);
+        orvane.host.verifyDone();
+        EXPECT_EQ(v.m_dFourierRms, 0);
+    }
+}
+
+// A file added while a cut-out is shown brings the whole curve into view: the levels of the curve before the ADD
+// are no levels of it, so Esc neither narrows to the curve without the added file nor leaves its points out.
+TEST(Zoom, AFileAddedWhileZoomedShowsTheWholeCurveAndEscStaysThere) {
+    constexpr int kValueDialog = 144; // the column dialog of the JD-magnitude reader
+    struct Case {
+        const char* name;
+        std::function<void(OrvaneWindow&)> open, add;
+    };
+    const std::string august = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
+    const auto jdMagFile = [](OrvaneWindow& w, const char* name, double start) {
+        std::string text = "JD HJD var comp\n";
+        for (int i = 0; i < 20; ++i) text += platform::format("%.3f %.3f 11.0\n", start + 0.013 * i, 12.0 + 0.01 * i);
+        return w.folder.write(name, text);
+    };
+    const Case cases[] = {
+        {"result file ADD",
+         [&](OrvaneWindow& w) {
+             w.host.answerFileDialog({august});
+             w.app.routeCommand(kOpenResult);
+         },
+         [&](OrvaneWindow& w) {
+             std::string later = platform::readWholeFile(august).value();
+             for (std::size_t at; (at = later.find("2024-08-1")) != std::string::npos;)
+                 later.replace(at, 9, "2024-09-2");
+             w.host.answerFileDialog({w.folder.write("Result_later.txt", later)});
+             w.app.routeCommand(kOpenResultAdd);
+         }},
+        {"JD mag file added",
+         [&](OrvaneWindow& w) {
+             w.host.answerFileDialog({jdMagFile(w, "first.txt", 2459000.3)});
+             w.host.answerDialog(kValueDialog,
+                                 {platform::DialogStep::setText(1085, "0 1 2"), platform::DialogStep::ok()});
+             w.app.routeCommand(kOpenJDMag);
+         },
+         [&](OrvaneWindow& w) {
+             w.host.answerFileDialog({jdMagFile(w, "later.txt", 2459010.3)});
+             w.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDYES);
+             w.host.answerDialog(kValueDialog, {platform::DialogStep::ok()});
+             w.app.routeCommand(kOpenJDMag);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow orvane(std::string(), true);
+        CPeriodView& v = orvane.view();
+        c.open(orvane);
+        const double first = v.m_dJDmin, last = v.m_dJDmax;
+        cutOut(v, first + 0.3 * (last - first), first + 0.5 * (last - first));
+        ASSERT_EQ(v.m_nZoomLevel, 1);
+        const int before = v.m_nPoints;
+        c.add(orvane);
+        ASSERT_GT(v.m_nPoints, before);
+        const double wholeFirst = v.m_dJDmin, wholeLast = v.m_dJDmax;
+        EXPECT_EQ(v.m_nZoomLevel, 0);
+        orvane.app.keyPress(platform::VK_ESCAPE, platform::ModNone, 0);
+        orvane.host.verifyDone();
+        EXPECT_EQ(v.m_dJDmin, wholeFirst);
+        EXPECT_EQ(v.m_dJDmax, wholeLast);
+        EXPECT_GT(wholeLast, last);
+    }
 }
