@@ -256,3 +256,40 @@ TEST_F(DarkFlat, ADarkCorrectsOnlyPicturesOfItsOwnDepth) {
     EXPECT_EQ(view().m_nDarks, 1);
     EXPECT_EQ(view().m_anDark[10][10], 7);
 }
+
+// FITS darks of 16-bit, 32-bit and floating-point values are kept apart as the BMP ones are: a 32-bit dark of
+// 200000 taken off a 16-bit picture made every pixel the dark's minimum without a word, and a 16-bit dark took
+// its hot pixels off a 32-bit picture that had none there.
+TEST_F(DarkFlat, AFitsDarkCorrectsOnlyFitsPicturesOfItsOwnBitpix) {
+    const auto fits = [](int bitpix, const std::function<double(int)>& value) {
+        testing_support::FitsPicture p;
+        p.bitpix = bitpix;
+        if (bitpix != 16) p.bzero.reset();
+        p.width = 40;
+        p.height = 30;
+        for (int i = 0; i < 40 * 30; ++i) p.pixels.push_back(value(i % 40));
+        p.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'")};
+        return testing_support::fitsBytes(p);
+    };
+    const auto darkValue = [](int bitpix) {
+        return [bitpix](int x) { return bitpix == 16 ? 3000.0 + (x % 2) * 100 : 200000.0 + (x % 2) * 100; };
+    };
+    const auto lightValue = [](int x) { return 5000.0 + x; };
+    const std::pair<int, int> cases[] = {{32, 16}, {-32, 16}, {16, 32}, {16, -32}, {32, -32}};
+    for (const auto& [darkBitpix, lightBitpix] : cases) {
+        SCOPED_TRACE(std::to_string(darkBitpix) + " dark, " + std::to_string(lightBitpix) + " picture");
+        host.answerMessage("Darkfields werden gelöscht");
+        app.routeCommand(kClearDarks);
+        host.answerFileDialog({folder.write("dark/dark.fit", fits(darkBitpix, darkValue(darkBitpix)))});
+        host.answerMessage("Als Dark-Field speichern?", platform::IDYES);
+        app.routeCommand(kFileOpenDarkFlat);
+        ASSERT_EQ(view().m_nDarks, 1);
+
+        host.answerFileDialog({folder.write("light.fit", fits(lightBitpix, lightValue))});
+        host.answerMessage("Bittiefe", "Abbruch dark-Field", platform::IDOK);
+        app.routeCommand(kFileOpenFit);
+        host.verifyDone();
+        for (const int x : {0, 1, 20, 39}) EXPECT_EQ(view().m_anPix[10][x], lightValue(x)) << x;
+        EXPECT_EQ(view().m_nDarks, 1) << "the darks stay for the pictures they belong to";
+    }
+}
