@@ -83,7 +83,10 @@ void CBrelmoView::DarkFlatCorrection() {
                 m_nDarks = 0;
             }
             m_nMeanValue = static_cast<std::int32_t>(CentralMean(planes.plane0, width, height));
-            m_nBrightness = static_cast<std::int32_t>(30 - m_nMeanValue * m_fContrast / 3);
+            // The offset puts the sky of a FITS, PGM or RAW picture near the bottom of the display. A BMP or JPEG
+            // is shown (and saved) as its bytes are, so its values keep their place.
+            if (depth != 8 && depth != 24)
+                m_nBrightness = static_cast<std::int32_t>(30 - m_nMeanValue * m_fContrast / 3);
         }
     }
     if (m_nFlats > 0 && (height != m_nFlatHeight || width != m_nFlatWidth)) {

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "brelmo/app/command_ids.h"
+#include "platform/files.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/fits_writer.h"
 #include "tests/support/picture_bytes.h"
@@ -291,5 +293,64 @@ TEST_F(DarkFlat, AFitsDarkCorrectsOnlyFitsPicturesOfItsOwnBitpix) {
         host.verifyDone();
         for (const int x : {0, 1, 20, 39}) EXPECT_EQ(view().m_anPix[10][x], lightValue(x)) << x;
         EXPECT_EQ(view().m_nDarks, 1) << "the darks stay for the pictures they belong to";
+    }
+}
+
+// A BMP is shown as its bytes are: the dark step gives it no display offset of its own (an offset of -6 for a sky
+// of 110 was written into the file), and every saved file holds the corrected picture that is measured.
+TEST_F(DarkFlat, ACorrectedBmpIsSavedAsItIsMeasured) {
+    constexpr int W = 40, H = 10;
+    struct Case {
+        const char* name;
+        int bits;
+        const char* frame; // the calibration picture, by its path a dark or a flat
+        std::function<std::uint32_t(int)> frameValue, lightValue;
+        int corrected; // plane 0 at column 30 after the correction
+    };
+    const Case cases[] = {
+        {"8-bit dark", 8, "dark/d1.bmp", [](int x) { return x < 20 ? 40u : 60u; }, [](int x) { return 100u + x; }, 110},
+        {"24-bit flat", 24, "flat/f1.bmp", [](int x) { return x < 20 ? 0x404040u : 0x808080u; },
+         [](int x) { return x < 20 ? 0x202020u : 0x404040u; }, 137},
+    };
+    // Plane 0 of a grey pixel, or the blue, green and red bytes of a colour one, as the file holds them.
+    const auto pixelsOf = [](int bits, const std::string& file, int x, int y) {
+        const std::size_t offset = bits == 8 ? 54 + 4 * 256 : 54, stride = (W * bits / 8 + 3) / 4 * 4;
+        const std::size_t at = offset + (H - 1 - y) * stride + static_cast<std::size_t>(x) * (bits / 8);
+        std::vector<int> bytes;
+        for (int i = 0; i < bits / 8; ++i) bytes.push_back(static_cast<unsigned char>(file.at(at + i)));
+        return bytes;
+    };
+    const auto pixelsOfPlanes = [&](int bits, int x, int y) {
+        const CBrelmoView& v = view();
+        if (bits == 8) return std::vector<int>{v.m_anPix[y][x]};
+        return std::vector<int>{v.m_anPix[y][x] - v.m_anPixR[y][x] - v.m_anPixG[y][x], v.m_anPixG[y][x],
+                                v.m_anPixR[y][x]};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = [&](const std::function<std::uint32_t(int)>& value) {
+            return testing_support::bmpBytes(c.bits, W, H, [&](int x, int) { return value(x); });
+        };
+        host.answerFileDialog({folder.write(c.frame, picture(c.frameValue))});
+        const bool dark = std::string(c.frame).starts_with("dark");
+        if (dark)
+            host.answerMessage("Als Dark-Field speichern?", platform::IDYES);
+        else
+            host.answerMessage("f1.bmp", "Wird als Flat-Field gespeichert", platform::IDOK);
+        app.routeCommand(kFileOpenBmp);
+        host.answerFileDialog({folder.write("light.bmp", picture(c.lightValue))});
+        app.routeCommand(kFileOpenBmp);
+        ASSERT_EQ(view().m_anPix[5][30], c.corrected);
+        EXPECT_EQ(view().m_nBrightness, 0);
+
+        host.answerFileDialog({folder.file("copy.bmp")});
+        host.answerMessage("."); // the picture's file time
+        app.routeCommand(platform::ID_FILE_SAVE_AS);
+        const std::string copy = *platform::readWholeFile(folder.file("copy.bmp"));
+        for (const int x : {0, 5, 19, 20, 30, 39})
+            EXPECT_EQ(pixelsOf(c.bits, copy, x, 5), pixelsOfPlanes(c.bits, x, 5)) << "Save As, column " << x;
+        host.verifyDone();
+        host.answerMessage("gelöscht");
+        app.routeCommand(dark ? kClearDarks : kClearFlats);
     }
 }
