@@ -81,8 +81,9 @@ public:
     int m_nConverterTimeLimitMs = 60000;
 
     // ---- dark and flat frames ----
-    // Builds the frames from dark and flat pictures and corrects every other picture with them.
-    void DarkFlatCorrection();
+    // Builds the frames from dark and flat pictures and corrects every other picture with them. True when a dark
+    // or a flat was taken off the picture's planes.
+    bool DarkFlatCorrection();
     void OnDarkFlatStatus();
     void OnClearDarks();
     void OnClearFlats();

@@ -271,12 +271,13 @@ int CBrelmoView::LoadBmp() {
     const PictureRead read = ReadBmpPicture(*this, ResolvedFileName(), host());
     TouchRows(read.rowsWritten);
     if (read.result != 0) return 2;
-    // The file's bitmap is the display until the next render.
+    // The file's bitmap is the display until the next render, unless a dark or a flat changed the planes: then
+    // the corrected picture is shown, and it is what Save writes and "Ceate new image" copies back.
     m_render.kind = 0;
     m_vDisplayMarks.clear();
     invalidate();
     if (m_nStackCount <= 0) m_szAddList = std::string("Brelmo: Dateiliste Addition ") + "\n\r" + m_szFileName;
-    DarkFlatCorrection();
+    if (DarkFlatCorrection()) RenderByDepth();
     m_nStars = 0;
     ResetStarTables();
     ++m_nStackCount;

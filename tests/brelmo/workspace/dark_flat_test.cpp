@@ -296,8 +296,9 @@ TEST_F(DarkFlat, AFitsDarkCorrectsOnlyFitsPicturesOfItsOwnBitpix) {
     }
 }
 
-// A BMP is shown as its bytes are: the dark step gives it no display offset of its own (an offset of -6 for a sky
-// of 110 was written into the file), and every saved file holds the corrected picture that is measured.
+// A dark- or flat-corrected BMP is shown as the corrected picture that is measured, and Save and Save As write
+// it (Save wrote the file's bytes back uncorrected, and "Ceate new image" undid the correction). It is shown as
+// its bytes are: the dark step gives it no display offset (one of -6 for a sky of 110 was written into the file).
 TEST_F(DarkFlat, ACorrectedBmpIsSavedAsItIsMeasured) {
     constexpr int W = 40, H = 10;
     struct Case {
@@ -343,12 +344,19 @@ TEST_F(DarkFlat, ACorrectedBmpIsSavedAsItIsMeasured) {
         ASSERT_EQ(view().m_anPix[5][30], c.corrected);
         EXPECT_EQ(view().m_nBrightness, 0);
 
+        app.routeCommand(platform::ID_FILE_SAVE);
+        const std::string saved = *platform::readWholeFile(folder.file("light.bmp"));
         host.answerFileDialog({folder.file("copy.bmp")});
         host.answerMessage("."); // the picture's file time
         app.routeCommand(platform::ID_FILE_SAVE_AS);
         const std::string copy = *platform::readWholeFile(folder.file("copy.bmp"));
-        for (const int x : {0, 5, 19, 20, 30, 39})
+        for (const int x : {0, 5, 19, 20, 30, 39}) {
+            EXPECT_EQ(pixelsOf(c.bits, saved, x, 5), pixelsOfPlanes(c.bits, x, 5)) << "Save, column " << x;
             EXPECT_EQ(pixelsOf(c.bits, copy, x, 5), pixelsOfPlanes(c.bits, x, 5)) << "Save As, column " << x;
+        }
+        // The picture made anew from the display is the corrected one.
+        app.routeCommand(kCreateNewImage);
+        EXPECT_EQ(view().m_anPix[5][30], c.corrected);
         host.verifyDone();
         host.answerMessage("gelöscht");
         app.routeCommand(dark ? kClearDarks : kClearFlats);
