@@ -288,8 +288,10 @@ int CBrelmoView::LoadBmp() {
 
 void CBrelmoView::DibToPlanes() {
     host().setCursor(platform::CursorShape::Wait);
-    TouchRows(DisplayBitmapIntoPlanes(*this));
-    m_bPictureLoaded = 1;
+    const int rows = DisplayBitmapIntoPlanes(*this);
+    TouchRows(rows);
+    // A window without a picture has no display to copy and stays without one.
+    if (rows > 0) m_bPictureLoaded = 1;
     host().setCursor(platform::CursorShape::Arrow);
 }
 
