@@ -16,6 +16,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/fits_writer.h"
 #include "tests/support/picture_bytes.h"
+#include "tests/support/sensor_pgm.h"
 
 using namespace brelmo;
 
@@ -927,5 +928,37 @@ TEST_F(PictureFiles, ARefusedFitsFileLeavesThePictureItsOwnCards) {
         EXPECT_NE(header.find("'M31'"), std::string::npos) << c.name;
         EXPECT_EQ(header.find("2099"), std::string::npos) << c.name;
         EXPECT_EQ(header.find("WRONG"), std::string::npos) << c.name;
+    }
+}
+
+// A BMP has no exposure, telescope or time kind of its own: those of the picture before were shown in its status
+// line and written into the result file of its series. Its colour is its own too: after a colour picture an
+// 8-bit BMP was measured with the earlier picture's red and green and its darks refused as a colour camera's.
+TEST_F(PictureFiles, ABmpIsDescribedByItselfNotByThePictureBefore) {
+    testing_support::FitsPicture fits = smallFits();
+    fits.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'"),
+                  testing_support::fitsValueCard("EXPTIME", "30.0"),
+                  testing_support::fitsValueCard("TELESCOP", "'C8'")};
+    const auto grey = [](int x, int y) { return (x + y) % 200; };
+    for (const bool pgmBefore : {false, true}) {
+        for (const int bits : {8, 24}) {
+            SCOPED_TRACE(std::string(pgmBefore ? "PGM" : "FITS") + " before a " + std::to_string(bits) + "-bit BMP");
+            if (pgmBefore) {
+                host.answerFileDialog({folder.write("sensor.pgm", testing_support::sensorPgm(16, 8, grey))});
+                host.answerMessage("Deshalb bitte die Zeitangaben prüfen.");
+                app.routeCommand(kFileOpenPgm);
+                ASSERT_EQ(view().m_bColour, 1);
+            } else {
+                openFits("m31.fit", fits);
+                ASSERT_NE(std::string(view().m_szExposure), "ka");
+            }
+            openBmp("picture.bmp", bmpBytes(bits, 16, 8, [](int x, int) { return x * 0x010101u; }));
+            host.verifyDone();
+            const CBrelmoView& v = view();
+            EXPECT_EQ(std::string(v.m_szExposure), "ka");
+            EXPECT_EQ(std::string(v.m_szHeaderText1), "ka");
+            EXPECT_EQ(std::string(v.m_szTimeKind), "");
+            EXPECT_EQ(v.m_bColour, bits == 24 ? 1 : 0);
+        }
     }
 }
