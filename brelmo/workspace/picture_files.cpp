@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "brelmo/picture/fits_reader.h"
@@ -404,6 +405,9 @@ void CBrelmoView::OnTestPattern() {
     m_nBitsPerPixel = 24;
     m_nBitpix = 0;
     m_szFileName[0] = '\0';
+    // Its time is the time it is made: Save as gives the new file that time, not that of the picture before.
+    m_fileStatus = {static_cast<std::int64_t>(std::time(nullptr)), 0};
+    m_strFileDate = LocalTimeText(m_fileStatus.mtime, "%Y-%m-%dT%H:%M:%S");
     const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
     const int height = std::clamp(m_nHeight, 0, kPlaneRows);
     const platform::Size bitmap = m_dibDisplay.GetSize();

@@ -962,3 +962,19 @@ TEST_F(PictureFiles, ABmpIsDescribedByItselfNotByThePictureBefore) {
         }
     }
 }
+
+// The test pattern is made when it is made: Save as gave it the file time of the picture before it.
+TEST_F(PictureFiles, TheTestPatternIsSavedWithItsOwnTimeNotThatOfThePictureBefore) {
+    constexpr std::int64_t old = 1577880000; // 2020-01-01 noon
+    const std::string grey = folder.write("old.bmp", bmpBytes(8, 40, 30, [](int, int) { return 100u; }));
+    ASSERT_TRUE(platform::setFileModifiedTime(grey, old));
+    host.answerFileDialog({grey});
+    app.routeCommand(kFileOpenBmp);
+    app.routeCommand(kTestPattern);
+    host.answerFileDialog({folder.file("pattern.bmp")});
+    host.answerMessage("."); // the pattern's time
+    app.routeCommand(platform::ID_FILE_SAVE_AS);
+    host.verifyDone();
+    EXPECT_EQ(messages().back().first.find("2020"), std::string::npos) << messages().back().first;
+    EXPECT_GT(platform::fileModifiedTime(folder.file("pattern.bmp")).value_or(0), old + 86400);
+}
