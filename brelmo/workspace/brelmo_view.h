@@ -102,6 +102,8 @@ public:
     void OnMouseMove();
     // The picture pixel under a client point.
     platform::Point ClickToPicture(platform::Point client) const;
+    // Ends a profile, an active area or a distance whose first point was clicked on the picture before.
+    void ForgetUnfinishedClicks();
 
     // ---- stacking ----
     void OnSetStackMaster();

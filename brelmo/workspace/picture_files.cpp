@@ -281,6 +281,7 @@ int CBrelmoView::LoadBmp() {
     if (DarkFlatCorrection()) RenderByDepth();
     m_nStars = 0;
     ResetStarTables();
+    ForgetUnfinishedClicks();
     ++m_nStackCount;
     UpdateScrollSizes();
     StandardProcessing();

@@ -978,3 +978,38 @@ TEST_F(PictureFiles, TheTestPatternIsSavedWithItsOwnTimeNotThatOfThePictureBefor
     EXPECT_EQ(messages().back().first.find("2020"), std::string::npos) << messages().back().first;
     EXPECT_GT(platform::fileModifiedTime(folder.file("pattern.bmp")).value_or(0), old + 86400);
 }
+
+// A profile, an active area or a distance half clicked on one picture is not finished on the next one: its first
+// point lay on the picture before (an area's first corner was even replaced by the new picture's whole area).
+TEST_F(PictureFiles, AHalfClickedProfileAreaOrDistanceEndsWithANewPicture) {
+    const std::string first = bmpBytes(8, 40, 30, [](int x, int) { return 50u + x; });
+    struct Start {
+        const char* name;
+        std::function<void()> begin;
+    };
+    const Start starts[] = {
+        {"profile", [&] { view().onKeyDown('P', 1, 0); }},
+        {"area", [&] { view().onKeyDown('A', 1, 0); }},
+        {"distance", [&] { app.routeCommand(kDistanceMeasurement); }},
+    };
+    for (const Start& s : starts) {
+        for (const bool fitsNext : {false, true}) {
+            SCOPED_TRACE(std::string(s.name) + (fitsNext ? ", then a FITS picture" : ", then a BMP"));
+            app.routeCommand(kCloseFile);
+            openBmp("first.bmp", first);
+            s.begin();
+            click(30, 20);
+            if (fitsNext)
+                openFits("next.fit", smallFits());
+            else
+                openBmp("next.bmp", bmpBytes(8, 40, 30, [](int, int) { return 90u; }));
+            CBrelmoView& v = view();
+            EXPECT_EQ(v.m_nProfileMode, 0);
+            EXPECT_EQ(v.m_nAreaMode, 0);
+            const std::vector<int> whole = {0, v.m_nWidth, v.m_nHeight, 0};
+            click(1, 1); // would end the profile, area or distance; opens nothing of its own so near the edge
+            host.verifyDone();
+            EXPECT_EQ(std::vector<int>(v.m_rcArea, v.m_rcArea + 4), whole) << "the active area is the picture";
+        }
+    }
+}
