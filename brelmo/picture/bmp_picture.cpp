@@ -75,6 +75,11 @@ PictureRead ReadBmpPicture(PictureModel& m, std::FILE* file, platform::Host& hos
     m.m_nNaxis2 = m.m_nHeight;
     copyText(m.m_szCcdTemp, sizeof m.m_szCcdTemp, "ungekühlt");
     copyText(m.m_szColourPattern, sizeof m.m_szColourPattern, "TRTGTB");
+    // Nor does it tell exposure, telescope or time kind, as a PGM does not; an 8-bit BMP fills plane 0 only.
+    copyText(m.m_szExposure, sizeof m.m_szExposure, "ka");
+    copyText(m.m_szHeaderText1, sizeof m.m_szHeaderText1, "ka");
+    m.m_szTimeKind[0] = '\0';
+    m.m_bColour = bits == 24 ? 1 : 0;
     m.m_bPictureLoaded = 1;
     const int rows = DisplayBitmapIntoPlanes(m);
     // A BMP brings no display settings of its own: it is shown as its bytes are, whatever picture came before,

@@ -23,7 +23,7 @@ CalibrationKind CalibrationKindOfPath(std::string_view path) {
     return {upper.find("DARK") != std::string::npos, upper.find("FLAT") != std::string::npos};
 }
 
-int CalibrationDepth(int bitsPerPixel) { return bitsPerPixel == 8 || bitsPerPixel == 24 ? bitsPerPixel : 16; }
+int CalibrationDepth(int bitsPerPixel) { return bitsPerPixel; }
 
 void AverageIntoFrame(std::int32_t* frame, const std::int32_t* plane0, int width, int height, int n) {
     if (n <= 0) return;

@@ -27,7 +27,8 @@ struct CalibrationKind {
 CalibrationKind CalibrationKindOfPath(std::string_view path);
 
 // The range of values a picture of this many bits per pixel holds, as a dark knows it: 8 for 8-bit and 24 for
-// 24-bit BMP and JPEG pictures, 16 for the FITS, PGM and RAW pictures of up to 65535 a sample.
+// 24-bit BMP and JPEG pictures, 16 for the FITS, PGM and RAW pictures of up to 65535 a sample, 32 and -32 for
+// FITS pictures of 32-bit and floating-point values, whose range is their own.
 int CalibrationDepth(int bitsPerPixel);
 
 // Adds plane 0 as the n-th picture into a running-mean frame: frame x (n - 1) / n + plane / n.

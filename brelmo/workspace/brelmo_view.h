@@ -81,8 +81,9 @@ public:
     int m_nConverterTimeLimitMs = 60000;
 
     // ---- dark and flat frames ----
-    // Builds the frames from dark and flat pictures and corrects every other picture with them.
-    void DarkFlatCorrection();
+    // Builds the frames from dark and flat pictures and corrects every other picture with them. True when a dark
+    // or a flat was taken off the picture's planes.
+    bool DarkFlatCorrection();
     void OnDarkFlatStatus();
     void OnClearDarks();
     void OnClearFlats();
@@ -101,6 +102,8 @@ public:
     void OnMouseMove();
     // The picture pixel under a client point.
     platform::Point ClickToPicture(platform::Point client) const;
+    // Ends a profile, an active area or a distance whose first point was clicked on the picture before.
+    void ForgetUnfinishedClicks();
 
     // ---- stacking ----
     void OnSetStackMaster();

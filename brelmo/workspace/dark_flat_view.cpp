@@ -15,7 +15,7 @@ PixelPlanes CBrelmoView::PlanesRef() {
                        std::clamp(m_nHeight, 0, kPlaneRows)};
 }
 
-void CBrelmoView::DarkFlatCorrection() {
+bool CBrelmoView::DarkFlatCorrection() {
     const std::string path = m_szFileName;
     const CalibrationKind kind = CalibrationKindOfPath(path);
     const PixelPlanes planes = PlanesRef();
@@ -25,7 +25,7 @@ void CBrelmoView::DarkFlatCorrection() {
     if (kind.dark && kind.flat) host().messageBox("dark && flat gefunden", "FEHLER in Datei oder Verzeichnisnamen:");
     if (kind.dark && m_bColour == 1) {
         host().messageBox(path, "Dark-Korrektur ist bei Farb-Bildern noch nicht möglich");
-        return;
+        return false;
     }
     if (kind.dark && host().messageBox("Als Dark-Field speichern?\nDarks werden gemittelt.", path,
                                        platform::Buttons::YesNo) == platform::IDYES) {
@@ -64,7 +64,9 @@ void CBrelmoView::DarkFlatCorrection() {
         m_nFlatWidth = width;
         if (!kind.dark) m_nFlatHeight = height;
     }
-    if (kind.dark || kind.flat) return;
+    if (kind.dark || kind.flat) return false;
+
+    bool corrected = false;
 
     if (m_nDarks > 0) {
         if (height != m_nDarkHeight || width != m_nDarkWidth) {
@@ -78,19 +80,27 @@ void CBrelmoView::DarkFlatCorrection() {
                                                m_nDarkDepth, depth),
                               "Abbruch dark-Field");
         } else {
+            corrected = true;
             if (ApplyDarkFrame(planes, &m_anDark[0][0], m_nDarkMin) > 1000000) {
                 host().messageBox("dark-File ist heller als Bild\nAnzdark wird auf 0 gesetzt", "dark unwirksam");
                 m_nDarks = 0;
             }
             m_nMeanValue = static_cast<std::int32_t>(CentralMean(planes.plane0, width, height));
-            m_nBrightness = static_cast<std::int32_t>(30 - m_nMeanValue * m_fContrast / 3);
+            // The offset puts the sky of a FITS, PGM or RAW picture near the bottom of the display. A BMP or JPEG
+            // is shown (and saved) as its bytes are, so its values keep their place.
+            if (depth != 8 && depth != 24)
+                m_nBrightness = static_cast<std::int32_t>(30 - m_nMeanValue * m_fContrast / 3);
         }
     }
     if (m_nFlats > 0 && (height != m_nFlatHeight || width != m_nFlatWidth)) {
         host().messageBox("flat und aktuelle Datei haben nicht das gleich Bildformat", "Abbruch flat.Field");
         m_nFlats = 0;
     }
-    if (m_nFlats > 0) ApplyFlatFrame(planes, &m_anFlat[0][0], m_fFlatMean);
+    if (m_nFlats > 0) {
+        ApplyFlatFrame(planes, &m_anFlat[0][0], m_fFlatMean);
+        corrected = true;
+    }
+    return corrected;
 }
 
 void CBrelmoView::OnDarkFlatStatus() {

@@ -35,6 +35,7 @@ int CBrelmoView::ReadFitsFile(int a, int b, int c, int d) {
     DarkFlatCorrection();
     m_nStars = 0;
     ResetStarTables();
+    ForgetUnfinishedClicks();
     UpdateScrollSizes();
     if (b == 1) RenderColourBitmap();
     StandardProcessing();

@@ -367,4 +367,16 @@ void CBrelmoView::OnRButtonDown(Point client) {
     }
 }
 
+// Called by every picture load: a first point of the picture before is no point of the new one. A defined area
+// stays (its frame is the reader's business); one half clicked is dropped.
+void CBrelmoView::ForgetUnfinishedClicks() {
+    if (m_nAreaMode == 1 || m_nAreaMode == 2) {
+        m_nAreaMode = 0;
+        m_bCursorCorner1 = m_bCursorCorner2 = 0;
+        m_bCursorNormal = 1;
+    }
+    m_nProfileMode = 0;
+    m_nDistanceMode = m_bDistancePointA = 0;
+}
+
 } // namespace brelmo

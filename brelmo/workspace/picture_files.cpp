@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "brelmo/picture/fits_reader.h"
@@ -271,14 +272,16 @@ int CBrelmoView::LoadBmp() {
     const PictureRead read = ReadBmpPicture(*this, ResolvedFileName(), host());
     TouchRows(read.rowsWritten);
     if (read.result != 0) return 2;
-    // The file's bitmap is the display until the next render.
+    // The file's bitmap is the display until the next render, unless a dark or a flat changed the planes: then
+    // the corrected picture is shown, and it is what Save writes and "Ceate new image" copies back.
     m_render.kind = 0;
     m_vDisplayMarks.clear();
     invalidate();
     if (m_nStackCount <= 0) m_szAddList = std::string("Brelmo: Dateiliste Addition ") + "\n\r" + m_szFileName;
-    DarkFlatCorrection();
+    if (DarkFlatCorrection()) RenderByDepth();
     m_nStars = 0;
     ResetStarTables();
+    ForgetUnfinishedClicks();
     ++m_nStackCount;
     UpdateScrollSizes();
     StandardProcessing();
@@ -287,8 +290,10 @@ int CBrelmoView::LoadBmp() {
 
 void CBrelmoView::DibToPlanes() {
     host().setCursor(platform::CursorShape::Wait);
-    TouchRows(DisplayBitmapIntoPlanes(*this));
-    m_bPictureLoaded = 1;
+    const int rows = DisplayBitmapIntoPlanes(*this);
+    TouchRows(rows);
+    // A window without a picture has no display to copy and stays without one.
+    if (rows > 0) m_bPictureLoaded = 1;
     host().setCursor(platform::CursorShape::Arrow);
 }
 
@@ -401,6 +406,9 @@ void CBrelmoView::OnTestPattern() {
     m_nBitsPerPixel = 24;
     m_nBitpix = 0;
     m_szFileName[0] = '\0';
+    // Its time is the time it is made: Save as gives the new file that time, not that of the picture before.
+    m_fileStatus = {static_cast<std::int64_t>(std::time(nullptr)), 0};
+    m_strFileDate = LocalTimeText(m_fileStatus.mtime, "%Y-%m-%dT%H:%M:%S");
     const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
     const int height = std::clamp(m_nHeight, 0, kPlaneRows);
     const platform::Size bitmap = m_dibDisplay.GetSize();

@@ -37,6 +37,7 @@ int CBrelmoView::ReadSensorPgm(const std::string& path, const SensorPicture& sen
     DarkFlatCorrection();
     m_nStars = 0;
     ResetStarTables();
+    ForgetUnfinishedClicks();
     UpdateScrollSizes();
     RenderColourBitmap();
     return 0;

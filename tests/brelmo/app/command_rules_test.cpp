@@ -76,6 +76,15 @@ TEST(CommandRules, TheMenuFollowsThePictureAndItsSearch) {
              w.app.routeCommand(kCloseFile);
          },
          false, false},
+        // "Ceate new image" copies the display into the planes: without a picture there is none to copy.
+        {"fresh, new image", [](auto& w) { w.app.routeCommand(kCreateNewImage); }, false, false},
+        {"closed, new image",
+         [](auto& w) {
+             openFits(w);
+             w.app.routeCommand(kCloseFile);
+             w.app.routeCommand(kCreateNewImage);
+         },
+         false, false},
     };
     for (const WindowState& state : states) {
         SCOPED_TRACE(state.name);

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "brelmo/app/command_ids.h"
+#include "platform/files.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/fits_writer.h"
 #include "tests/support/picture_bytes.h"
@@ -255,4 +257,108 @@ TEST_F(DarkFlat, ADarkCorrectsOnlyPicturesOfItsOwnDepth) {
     host.verifyDone();
     EXPECT_EQ(view().m_nDarks, 1);
     EXPECT_EQ(view().m_anDark[10][10], 7);
+}
+
+// FITS darks of 16-bit, 32-bit and floating-point values are kept apart as the BMP ones are: a 32-bit dark of
+// 200000 taken off a 16-bit picture made every pixel the dark's minimum without a word, and a 16-bit dark took
+// its hot pixels off a 32-bit picture that had none there.
+TEST_F(DarkFlat, AFitsDarkCorrectsOnlyFitsPicturesOfItsOwnBitpix) {
+    const auto fits = [](int bitpix, const std::function<double(int)>& value) {
+        testing_support::FitsPicture p;
+        p.bitpix = bitpix;
+        if (bitpix != 16) p.bzero.reset();
+        p.width = 40;
+        p.height = 30;
+        for (int i = 0; i < 40 * 30; ++i) p.pixels.push_back(value(i % 40));
+        p.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'")};
+        return testing_support::fitsBytes(p);
+    };
+    const auto darkValue = [](int bitpix) {
+        return [bitpix](int x) { return bitpix == 16 ? 3000.0 + (x % 2) * 100 : 200000.0 + (x % 2) * 100; };
+    };
+    const auto lightValue = [](int x) { return 5000.0 + x; };
+    const std::pair<int, int> cases[] = {{32, 16}, {-32, 16}, {16, 32}, {16, -32}, {32, -32}};
+    for (const auto& [darkBitpix, lightBitpix] : cases) {
+        SCOPED_TRACE(std::to_string(darkBitpix) + " dark, " + std::to_string(lightBitpix) + " picture");
+        host.answerMessage("Darkfields werden gelöscht");
+        app.routeCommand(kClearDarks);
+        host.answerFileDialog({folder.write("dark/dark.fit", fits(darkBitpix, darkValue(darkBitpix)))});
+        host.answerMessage("Als Dark-Field speichern?", platform::IDYES);
+        app.routeCommand(kFileOpenDarkFlat);
+        ASSERT_EQ(view().m_nDarks, 1);
+
+        host.answerFileDialog({folder.write("light.fit", fits(lightBitpix, lightValue))});
+        host.answerMessage("Bittiefe", "Abbruch dark-Field", platform::IDOK);
+        app.routeCommand(kFileOpenFit);
+        host.verifyDone();
+        for (const int x : {0, 1, 20, 39}) EXPECT_EQ(view().m_anPix[10][x], lightValue(x)) << x;
+        EXPECT_EQ(view().m_nDarks, 1) << "the darks stay for the pictures they belong to";
+    }
+}
+
+// A dark- or flat-corrected BMP is shown as the corrected picture that is measured, and Save and Save As write
+// it (Save wrote the file's bytes back uncorrected, and "Ceate new image" undid the correction). It is shown as
+// its bytes are: the dark step gives it no display offset (one of -6 for a sky of 110 was written into the file).
+TEST_F(DarkFlat, ACorrectedBmpIsSavedAsItIsMeasured) {
+    constexpr int W = 40, H = 10;
+    struct Case {
+        const char* name;
+        int bits;
+        const char* frame; // the calibration picture, by its path a dark or a flat
+        std::function<std::uint32_t(int)> frameValue, lightValue;
+        int corrected; // plane 0 at column 30 after the correction
+    };
+    const Case cases[] = {
+        {"8-bit dark", 8, "dark/d1.bmp", [](int x) { return x < 20 ? 40u : 60u; }, [](int x) { return 100u + x; }, 110},
+        {"24-bit flat", 24, "flat/f1.bmp", [](int x) { return x < 20 ? 0x404040u : 0x808080u; },
+         [](int x) { return x < 20 ? 0x202020u : 0x404040u; }, 137},
+    };
+    // Plane 0 of a grey pixel, or the blue, green and red bytes of a colour one, as the file holds them.
+    const auto pixelsOf = [](int bits, const std::string& file, int x, int y) {
+        const std::size_t offset = bits == 8 ? 54 + 4 * 256 : 54, stride = (W * bits / 8 + 3) / 4 * 4;
+        const std::size_t at = offset + (H - 1 - y) * stride + static_cast<std::size_t>(x) * (bits / 8);
+        std::vector<int> bytes;
+        for (int i = 0; i < bits / 8; ++i) bytes.push_back(static_cast<unsigned char>(file.at(at + i)));
+        return bytes;
+    };
+    const auto pixelsOfPlanes = [&](int bits, int x, int y) {
+        const CBrelmoView& v = view();
+        if (bits == 8) return std::vector<int>{v.m_anPix[y][x]};
+        return std::vector<int>{v.m_anPix[y][x] - v.m_anPixR[y][x] - v.m_anPixG[y][x], v.m_anPixG[y][x],
+                                v.m_anPixR[y][x]};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = [&](const std::function<std::uint32_t(int)>& value) {
+            return testing_support::bmpBytes(c.bits, W, H, [&](int x, int) { return value(x); });
+        };
+        host.answerFileDialog({folder.write(c.frame, picture(c.frameValue))});
+        const bool dark = std::string(c.frame).starts_with("dark");
+        if (dark)
+            host.answerMessage("Als Dark-Field speichern?", platform::IDYES);
+        else
+            host.answerMessage("f1.bmp", "Wird als Flat-Field gespeichert", platform::IDOK);
+        app.routeCommand(kFileOpenBmp);
+        host.answerFileDialog({folder.write("light.bmp", picture(c.lightValue))});
+        app.routeCommand(kFileOpenBmp);
+        ASSERT_EQ(view().m_anPix[5][30], c.corrected);
+        EXPECT_EQ(view().m_nBrightness, 0);
+
+        app.routeCommand(platform::ID_FILE_SAVE);
+        const std::string saved = *platform::readWholeFile(folder.file("light.bmp"));
+        host.answerFileDialog({folder.file("copy.bmp")});
+        host.answerMessage("."); // the picture's file time
+        app.routeCommand(platform::ID_FILE_SAVE_AS);
+        const std::string copy = *platform::readWholeFile(folder.file("copy.bmp"));
+        for (const int x : {0, 5, 19, 20, 30, 39}) {
+            EXPECT_EQ(pixelsOf(c.bits, saved, x, 5), pixelsOfPlanes(c.bits, x, 5)) << "Save, column " << x;
+            EXPECT_EQ(pixelsOf(c.bits, copy, x, 5), pixelsOfPlanes(c.bits, x, 5)) << "Save As, column " << x;
+        }
+        // The picture made anew from the display is the corrected one.
+        app.routeCommand(kCreateNewImage);
+        EXPECT_EQ(view().m_anPix[5][30], c.corrected);
+        host.verifyDone();
+        host.answerMessage("gelöscht");
+        app.routeCommand(dark ? kClearDarks : kClearFlats);
+    }
 }

@@ -16,6 +16,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/fits_writer.h"
 #include "tests/support/picture_bytes.h"
+#include "tests/support/sensor_pgm.h"
 
 using namespace brelmo;
 
@@ -927,5 +928,88 @@ TEST_F(PictureFiles, ARefusedFitsFileLeavesThePictureItsOwnCards) {
         EXPECT_NE(header.find("'M31'"), std::string::npos) << c.name;
         EXPECT_EQ(header.find("2099"), std::string::npos) << c.name;
         EXPECT_EQ(header.find("WRONG"), std::string::npos) << c.name;
+    }
+}
+
+// A BMP has no exposure, telescope or time kind of its own: those of the picture before were shown in its status
+// line and written into the result file of its series. Its colour is its own too: after a colour picture an
+// 8-bit BMP was measured with the earlier picture's red and green and its darks refused as a colour camera's.
+TEST_F(PictureFiles, ABmpIsDescribedByItselfNotByThePictureBefore) {
+    testing_support::FitsPicture fits = smallFits();
+    fits.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'"),
+                  testing_support::fitsValueCard("EXPTIME", "30.0"),
+                  testing_support::fitsValueCard("TELESCOP", "'C8'")};
+    const auto grey = [](int x, int y) { return (x + y) % 200; };
+    for (const bool pgmBefore : {false, true}) {
+        for (const int bits : {8, 24}) {
+            SCOPED_TRACE(std::string(pgmBefore ? "PGM" : "FITS") + " before a " + std::to_string(bits) + "-bit BMP");
+            if (pgmBefore) {
+                host.answerFileDialog({folder.write("sensor.pgm", testing_support::sensorPgm(16, 8, grey))});
+                host.answerMessage("Deshalb bitte die Zeitangaben prüfen.");
+                app.routeCommand(kFileOpenPgm);
+                ASSERT_EQ(view().m_bColour, 1);
+            } else {
+                openFits("m31.fit", fits);
+                ASSERT_NE(std::string(view().m_szExposure), "ka");
+            }
+            openBmp("picture.bmp", bmpBytes(bits, 16, 8, [](int x, int) { return x * 0x010101u; }));
+            host.verifyDone();
+            const CBrelmoView& v = view();
+            EXPECT_EQ(std::string(v.m_szExposure), "ka");
+            EXPECT_EQ(std::string(v.m_szHeaderText1), "ka");
+            EXPECT_EQ(std::string(v.m_szTimeKind), "");
+            EXPECT_EQ(v.m_bColour, bits == 24 ? 1 : 0);
+        }
+    }
+}
+
+// The test pattern is made when it is made: Save as gave it the file time of the picture before it.
+TEST_F(PictureFiles, TheTestPatternIsSavedWithItsOwnTimeNotThatOfThePictureBefore) {
+    constexpr std::int64_t old = 1577880000; // 2020-01-01 noon
+    const std::string grey = folder.write("old.bmp", bmpBytes(8, 40, 30, [](int, int) { return 100u; }));
+    ASSERT_TRUE(platform::setFileModifiedTime(grey, old));
+    host.answerFileDialog({grey});
+    app.routeCommand(kFileOpenBmp);
+    app.routeCommand(kTestPattern);
+    host.answerFileDialog({folder.file("pattern.bmp")});
+    host.answerMessage("."); // the pattern's time
+    app.routeCommand(platform::ID_FILE_SAVE_AS);
+    host.verifyDone();
+    EXPECT_EQ(messages().back().first.find("2020"), std::string::npos) << messages().back().first;
+    EXPECT_GT(platform::fileModifiedTime(folder.file("pattern.bmp")).value_or(0), old + 86400);
+}
+
+// A profile, an active area or a distance half clicked on one picture is not finished on the next one: its first
+// point lay on the picture before (an area's first corner was even replaced by the new picture's whole area).
+TEST_F(PictureFiles, AHalfClickedProfileAreaOrDistanceEndsWithANewPicture) {
+    const std::string first = bmpBytes(8, 40, 30, [](int x, int) { return 50u + x; });
+    struct Start {
+        const char* name;
+        std::function<void()> begin;
+    };
+    const Start starts[] = {
+        {"profile", [&] { view().onKeyDown('P', 1, 0); }},
+        {"area", [&] { view().onKeyDown('A', 1, 0); }},
+        {"distance", [&] { app.routeCommand(kDistanceMeasurement); }},
+    };
+    for (const Start& s : starts) {
+        for (const bool fitsNext : {false, true}) {
+            SCOPED_TRACE(std::string(s.name) + (fitsNext ? ", then a FITS picture" : ", then a BMP"));
+            app.routeCommand(kCloseFile);
+            openBmp("first.bmp", first);
+            s.begin();
+            click(30, 20);
+            if (fitsNext)
+                openFits("next.fit", smallFits());
+            else
+                openBmp("next.bmp", bmpBytes(8, 40, 30, [](int, int) { return 90u; }));
+            CBrelmoView& v = view();
+            EXPECT_EQ(v.m_nProfileMode, 0);
+            EXPECT_EQ(v.m_nAreaMode, 0);
+            const std::vector<int> whole = {0, v.m_nWidth, v.m_nHeight, 0};
+            click(1, 1); // would end the profile, area or distance; opens nothing of its own so near the edge
+            host.verifyDone();
+            EXPECT_EQ(std::vector<int>(v.m_rcArea, v.m_rcArea + 4), whole) << "the active area is the picture";
+        }
     }
 }
