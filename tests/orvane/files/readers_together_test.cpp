@@ -408,3 +408,67 @@ TEST(ReadersTogether, TheValidCountAfterAnAddedFileLeavesSwitchedOffPointsOut) {
         EXPECT_EQ(v.m_nPointsRead, loaded + 1);
     }
 }
+
+// Cleaning, the night means, ETD (which cleans first) and an O-C column file leave fewer points than were read: a
+// file added next follows the points the curve holds, and no removed point comes back as a copy.
+TEST(ReadersTogether, AFileAddedAfterPointsWereRemovedFollowsTheKeptPoints) {
+    std::string nextNight = import_test::ResultFileText(20000);
+    for (std::size_t at = nextNight.find("2024-03-15"); at != std::string::npos; at = nextNight.find("2024-03-15"))
+        nextNight.replace(at, 10, "2024-03-16");
+    const std::string extended = "#TYPE=EXTENDED\n#DELIM=,\n"
+                                 "RR_LYR,2460385.50,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                                 "RR_LYR,2460385.51,12.1,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                                 "RR_LYR,2460385.52,12.2,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n";
+    const std::string oneMore =
+        "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2460390.5,12.3,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n";
+    struct Case {
+        const char* name;
+        int firstCommand;
+        std::string firstText;
+        std::function<void(Reader&)> shrink;
+        int kept;
+        int addCommand;
+        std::string addText;
+        int added;
+        double firstAddedJD;
+    };
+    const Case cases[] = {
+        {"Clean Data, then result ADD", kOpenResult, import_test::ResultFileText(20000),
+         [](Reader& r) {
+             r.view().m_dJD[1] = -r.view().m_dJD[1];
+             r.run(kDataCleaning);
+         },
+         1, kOpenResultAdd, nextNight, 2, 2460386.375},
+        {"night means, then result ADD", kOpenResult, import_test::ResultFileText(20000),
+         [](Reader& r) { r.run(kAverageDay); }, 1, kOpenResultAdd, nextNight, 2, 2460386.375},
+        {"ETD, then AAVSO Extended", kOpenAavsoFile, extended,
+         [](Reader& r) {
+             r.view().m_dJD[0] = -r.view().m_dJD[0];
+             r.run(kExportJDMag);
+         },
+         2, kOpenAavsoExtended, oneMore, 1, 2460390.5},
+        {"O-C column file, then AAVSO Extended", kOpenAavsoFile, extended,
+         [](Reader& r) {
+             r.host.answerFileDialog({r.write("minima.txt", "x\nhjd\n2455200.5\n2455100.5\n")});
+             r.run(kOcReadJDFirst);
+         },
+         0, kOpenAavsoExtended, oneMore, 1, 2460390.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("first.txt", c.firstText)});
+        orvane.run(c.firstCommand);
+        ASSERT_GE(v.m_nPoints, 2);
+        c.shrink(orvane);
+        ASSERT_EQ(v.m_nPoints, c.kept);
+
+        orvane.host.answerFileDialog({orvane.write("second.txt", c.addText)});
+        orvane.run(c.addCommand);
+        EXPECT_EQ(v.m_nPoints, c.kept + c.added);
+        EXPECT_NEAR(v.m_dJD[c.kept], c.firstAddedJD, 0.01);
+        for (int p = 0; p < v.m_nPoints; ++p)
+            for (int q = p + 1; q < v.m_nPoints; ++q) EXPECT_NE(std::fabs(v.m_dJD[p]), std::fabs(v.m_dJD[q])) << p << q;
+    }
+}
