@@ -131,6 +131,7 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     v.m_nPointsBeforeAdd = 0;
     v.m_nDataSet = 0;
     v.ClearFoundExtrema();   // the extrema found belong to the curve before
+    v.ClearTimings();        // and so do its timings
     v.ClearFourierFit();     // and so does the fit
     v.ClearZoomHistory();    // and so do its cut-outs
     v.m_dStarFluxSum[1] = 0; // and so does the flux reference of the transparency curve

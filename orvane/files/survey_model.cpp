@@ -135,6 +135,7 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     v.m_nComputeMode = 1;
     v.m_bDiffMagnitudes = 0;
     v.ClearFoundExtrema(); // the extrema found belong to the curve before
+    v.ClearTimings();      // and so do its timings
     v.ClearFourierFit();   // and so does the fit
     v.ClearZoomHistory();  // and so do its cut-outs
     v.m_b4xBinned = 0;

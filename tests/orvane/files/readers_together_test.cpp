@@ -314,6 +314,54 @@ TEST(ReadersTogether, AFreshCurveTakesNoComparisonStarsOrPictureNameOfTheCurveBe
     }
 }
 
+// A timing belongs to the curve it was made on: a fresh curve has none until one is made, and the MiniMax report
+// stops instead of reporting the curve before's minimum under the new curve's name.
+TEST(ReadersTogether, AFreshCurveHasNoTimingOfTheCurveBefore) {
+    std::vector<ReaderCase> readers;
+    for (const ReaderCase& c : Cases())
+        if (c.command != kOpenAavsoExtended) readers.push_back(c); // it appends to the loaded curve
+    readers.push_back({"ASAS", kOpenAsas2023, "HER_AR.txt", testing_support::Asas3Text(), nullptr});
+    readers.push_back({"Catalina", kOpenCss, "HER_AR.csv",
+                       "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
+                       "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+                       "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n",
+                       nullptr});
+    for (const ReaderCase& c : readers) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+        orvane.run(kOpenResult);
+        // What timing a minimum and a maximum leaves.
+        v.m_nExtremaMin = 1;
+        v.m_dJDMinimum = 2460385.3755;
+        v.m_dJDMinimumHel = 2460385.3785;
+        v.m_dJDMaximum = 2460385.3655;
+        v.m_dJDMaximumHel = 2460385.3685;
+        for (int channel = 0; channel < 3; ++channel) v.m_fMinMag[channel] = v.m_fMaxMag[channel] = 12.3f;
+
+        orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
+        if (c.script) c.script(orvane);
+        orvane.run(c.command);
+        ASSERT_GE(v.m_nPoints, 2);
+        EXPECT_EQ(v.m_dJDMinimum, 0);
+        EXPECT_EQ(v.m_dJDMinimumHel, 0);
+        EXPECT_EQ(v.m_dJDMaximum, 0);
+        EXPECT_EQ(v.m_dJDMaximumHel, 0);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_EQ(v.m_fMinMag[channel], 0) << channel;
+            EXPECT_EQ(v.m_fMaxMag[channel], 0) << channel;
+        }
+        if (v.m_bNoCompStrip == 1) continue; // survey reports take the time shown, without a stop
+        const std::size_t shown = orvane.messages().size();
+        orvane.run(kBavMiniMax);
+        const import_test::Messages said = orvane.messagesFrom(shown);
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back().second, "Abbruch:");
+        EXPECT_EQ(said.back().first.rfind("Fehler beim Minimum", 0), 0u) << said.back().first;
+    }
+}
+
 // Own measurements read after a survey curve are no survey data: no survey credit, source tag or coordinates of
 // the survey star stay, and the comparison strip is back.
 TEST(ReadersTogether, OwnDataAfterASurveyCurveCarriesNoSurveyMarks) {
