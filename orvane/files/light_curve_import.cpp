@@ -141,11 +141,15 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     ForgetCurveBefore(v);
 }
 
-void ForgetCurveBefore(LightCurveModel& v) {
+void ForgetComparisonStars(LightCurveModel& v) {
     for (int k = 1; k < kMaxStars; ++k) {
         v.m_fCompMagV[k] = v.m_fCompMagB[k] = v.m_fCompMagR[k] = 0; // no catalogue value: as in a new window
         platform::copyText(v.m_szStarNames[k], kStarNameSize, "-");
     }
+}
+
+void ForgetCurveBefore(LightCurveModel& v) {
+    ForgetComparisonStars(v);
     if (std::strcmp(v.m_szFilter, "RGB") == 0) platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "na");
     ForgetSurveySource(v);
 }
