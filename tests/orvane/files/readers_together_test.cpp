@@ -520,3 +520,41 @@ TEST(ReadersTogether, AFileAddedAfterPointsWereRemovedFollowsTheKeptPoints) {
             for (int q = p + 1; q < v.m_nPoints; ++q) EXPECT_NE(std::fabs(v.m_dJD[p]), std::fabs(v.m_dJD[q])) << p << q;
     }
 }
+
+// Differences to a comparison star and final magnitudes cannot share one curve: an AAVSO file is not added to
+// MUNIWIN V-C differences (the whole curve would pass for standard magnitudes and go out to the AAVSO as such).
+TEST(ReadersTogether, AnAavsoFileIsNotAddedToDifferencesToTheComparisonStar) {
+    using import_test::ModelSnapshot;
+    const std::string differences = std::string("JD V-C s1 V-K1 s2 C-K1 s3\n") + kMuniwinLine2 +
+                                    "\n2459000.40 0.512 0.01 1.2 0.01 0.3 0.01\n"
+                                    "2459000.41 0.520 0.01 1.2 0.01 0.3 0.01\n";
+    const std::string extended = "#TYPE=EXTENDED\n#DELIM=,\n"
+                                 "CYG V1500,2459000.5,12.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                                 "CYG V1500,2459000.6,12.2,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n";
+    for (int command : {kOpenAavsoExtended, kOpenAavsoFile}) {
+        SCOPED_TRACE(command);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("CYG_V1500.txt", differences)});
+        orvane.run(kOpenMuniwin);
+        ASSERT_EQ(v.m_nPoints, 2);
+        ASSERT_EQ(v.m_bDiffMagnitudes, 1);
+        const ModelSnapshot before(v);
+        const std::size_t shown = orvane.messages().size();
+
+        orvane.host.answerFileDialog({orvane.write("ext.txt", extended)});
+        orvane.run(command);
+        EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
+        EXPECT_EQ(v.m_bDiffMagnitudes, 1);
+        import_test::Messages said = orvane.messagesFrom(shown);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].second, "ADD - Abbruch:");
+        EXPECT_NE(said[0].first.find("Differenzhelligkeiten (V-C)"), std::string::npos) << said[0].first;
+
+        platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "TG");
+        orvane.run(kBavAavsoLightCurve);
+        said = orvane.messagesFrom(shown + 1);
+        ASSERT_FALSE(said.empty());
+        EXPECT_NE(said[0].first.find("Differenzen zum Vergleichsstern"), std::string::npos) << said[0].first;
+    }
+}
