@@ -114,6 +114,14 @@ void ComputeRanges(LightCurveModel& v) {
     v.m_dEpoch = v.m_dJDmin;
 }
 
+// 1 when the file's rows carry three colour channels, as the instrument table the reader applies says.
+int ColourModeOf(std::string_view text) {
+    int colour = 0;
+    for (const InstrumentEntry* entry : MatchInstruments(text))
+        if (entry->colour >= 0) colour = entry->colour;
+    return colour;
+}
+
 } // namespace
 
 void CPeriodView::ReadResultFile() {
@@ -131,6 +139,15 @@ void CPeriodView::ReadResultFile() {
             header.stars != m_nStars) {
             const ResultNotice notice = StarListNotice(header.stars, m_nStars);
             host().messageBox(notice.text, notice.caption);
+            return;
+        }
+        // One-colour rows have no B and R fluxes, and the colour mode holds for the whole curve.
+        if (header.starsRead && ColourModeOf(*file) != (m_bThreeColours != 0 ? 1 : 0)) {
+            host().messageBox(m_bThreeColours != 0 ? "Die Datei hat einfarbige Messungen, die geladene Lichtkurve "
+                                                     "Farbmessungen (V, B, R).\nDie Datei wird nicht hinzugefügt."
+                                                   : "Die Datei hat Farbmessungen (V, B, R), die geladene Lichtkurve "
+                                                     "einfarbige.\nDie Datei wird nicht hinzugefügt.",
+                              "ADD - Abbruch:");
             return;
         }
     }

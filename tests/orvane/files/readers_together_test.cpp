@@ -558,3 +558,44 @@ TEST(ReadersTogether, AnAavsoFileIsNotAddedToDifferencesToTheComparisonStar) {
         EXPECT_NE(said[0].first.find("Differenzen zum Vergleichsstern"), std::string::npos) << said[0].first;
     }
 }
+
+// One-colour and three-colour rows cannot share one curve (the one-colour rows have no B and R fluxes, and the
+// colour mode is the curve's): "open result.txt ADD" of a file of the other colour mode is refused with the cause.
+TEST(ReadersTogether, AResultFileOfTheOtherColourModeIsNotAdded) {
+    using import_test::ModelSnapshot;
+    const std::string mono = import_test::ResultFileText(20000);
+    const std::string colour = "RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8 COLOR_VBR\t\r\n"
+                               "Star 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78\r\n"
+                               "Star 1  110 210 TYC3142-1  11.200  11.800 10.900\r\n"
+                               "Star 2  120 220 TYC3142-2  12.000  12.500 11.600\r\n"
+                               "'2024-03-16T21:00:00 20000  40000  16000  E0  9000  18000  7000  11000  22000  9000  "
+                               "p1.fit\r\n"
+                               "'2024-03-16T21:02:00 21000  40100  16100  E0  9100  18100  7100  11100  22100  9100  "
+                               "p2.fit\r\n";
+    struct Case {
+        const char* name;
+        const std::string &first, &added;
+    };
+    const Case cases[] = {{"colour behind one colour", mono, colour}, {"one colour behind colour", colour, mono}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("Result_a.txt", c.first)});
+        orvane.run(kOpenResult);
+        ASSERT_EQ(v.m_nPoints, 2);
+        const int colours = v.m_bThreeColours;
+        const ModelSnapshot before(v);
+        const std::size_t shown = orvane.messages().size();
+
+        orvane.host.answerFileDialog({orvane.write("Result_b.txt", c.added)});
+        orvane.run(kOpenResultAdd);
+        EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
+        EXPECT_EQ(v.m_bThreeColours, colours);
+        for (int p = 0; p < v.m_nPoints; ++p) EXPECT_TRUE(std::isfinite(v.m_fMagB[p])) << p;
+        const import_test::Messages said = orvane.messagesFrom(shown);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].second, "ADD - Abbruch:");
+        EXPECT_NE(said[0].first.find("Farb"), std::string::npos) << said[0].first;
+    }
+}
