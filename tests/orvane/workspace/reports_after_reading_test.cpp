@@ -249,3 +249,27 @@ TEST(ReportsAfterReading, ACurveReadAfterOneWithMoreStarsExportsAsInAWindowOfIts
         EXPECT_EQ(after.quality, own.quality);
     }
 }
+
+// Points without a check-star value (a survey's, here) count in no check-star mean: the quality box gives the
+// mean of the values measured, as the rows give KMAG "na" for the others.
+TEST(ReportsAfterReading, TheCheckStarQualityLeavesPointsWithoutACheckValueOut) {
+    Reader r;
+    r.host.setCurrentFolder(r.folder.path());
+    r.host.answerFileDialog({r.write("HER_AR.csv", kCatalinaText)});
+    r.run(kOpenCss);
+    r.host.answerFileDialog(
+        {r.write("ext.txt", "#TYPE=EXTENDED\n#DELIM=,\n"
+                            "HER AR,2453467.5,14.6,0.01,TG,NO,STD,ENSEMBLE,na,K1,12.1,1,na,X,n\n"
+                            "HER AR,2453467.6,14.7,0.01,TG,NO,STD,ENSEMBLE,na,K1,12.3,1,na,X,n\n")});
+    r.run(kOpenAavsoExtended);
+    ASSERT_EQ(r.view().m_nPoints, 4);
+    r.view().m_iStar = 1; // the row the reader fills with KMAG
+    r.view().m_strDefaultDir = r.folder.path() + "reports/any.txt";
+    r.folder.write("reports/keep", "");
+    const std::size_t shown = r.messages().size();
+    r.run(kBavAavsoLightCurve);
+    std::string quality;
+    for (const auto& [text, caption] : r.messagesFrom(shown))
+        if (text.find("Quality check-star") != std::string::npos) quality = text;
+    EXPECT_NE(quality.find("magG= 12.200"), std::string::npos) << quality;
+}
