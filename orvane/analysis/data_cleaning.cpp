@@ -32,6 +32,7 @@ int CleanPoints(LightCurveModel& v, std::vector<int>& kept) {
         static_cast<int>(std::lower_bound(kept.begin(), kept.end(), std::max(v.m_nPointsBeforeAdd, 0)) - kept.begin());
     if (static_cast<int>(kept.size()) < n) GatherPoints(v, kept, MovedStarRows(v));
     v.m_nPoints = static_cast<int>(kept.size());
+    v.m_nRowsRead = v.m_nPoints; // a file added next goes behind the kept points, not into the removed ones
     if (v.m_nPointsBeforeAdd > 0) v.m_nPointsBeforeAdd = beforeAdd;
     ComputeCleanJDBounds(v);
     v.m_iJDmin = 0;

@@ -27,9 +27,11 @@ void Statistics(const float* mags, int n, float& mean, float& sigma) {
     sigma = count > 1 ? static_cast<float>(std::sqrt(squares / (count - 1))) : 0.0f;
 }
 
-// After a merge into `runs` points: the active range is all of them, no zoom, no added file.
+// After a merge into `runs` points: the active range is all of them, no zoom, no added file; a file added next
+// goes behind them.
 void TakeMergedCount(LightCurveModel& v, int runs) {
     v.m_nPoints = runs;
+    v.m_nRowsRead = runs;
     v.m_nPointsBeforeAdd = 0;
     v.m_iJDmin = 0;
     v.m_iJDmax = std::max(runs - 1, 0);

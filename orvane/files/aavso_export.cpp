@@ -266,8 +266,9 @@ AavsoRows AavsoLightCurveRows(const LightCurveModel& v, const std::string& name)
     int groupStart = -1;
     for (int i = 0; i < points; ++i) {
         if (!IsOn(v.m_dJD[i])) continue;
-        for (int ch = 0; ch < 3; ++ch)
-            if (IsUsableMagnitude(checkRows[ch][i])) sums[ch] += checkRows[ch][i], ++counts[ch];
+        for (int ch = 0; ch < 3; ++ch) // 0 is no check value, as in the rows
+            if (IsUsableMagnitude(checkRows[ch][i]) && checkRows[ch][i] != 0.0f)
+                sums[ch] += checkRows[ch][i], ++counts[ch];
         if (v.m_bDayAveraged != 1) {
             PointRows(out, v, c, notes, i);
             continue;

@@ -131,6 +131,7 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     v.m_nPointsBeforeAdd = 0;
     v.m_nDataSet = 0;
     v.ClearFoundExtrema();   // the extrema found belong to the curve before
+    v.ClearTimings();        // and so do its timings
     v.ClearFourierFit();     // and so does the fit
     v.ClearZoomHistory();    // and so do its cut-outs
     v.m_dStarFluxSum[1] = 0; // and so does the flux reference of the transparency curve
@@ -140,11 +141,15 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     ForgetCurveBefore(v);
 }
 
-void ForgetCurveBefore(LightCurveModel& v) {
+void ForgetComparisonStars(LightCurveModel& v) {
     for (int k = 1; k < kMaxStars; ++k) {
         v.m_fCompMagV[k] = v.m_fCompMagB[k] = v.m_fCompMagR[k] = 0; // no catalogue value: as in a new window
         platform::copyText(v.m_szStarNames[k], kStarNameSize, "-");
     }
+}
+
+void ForgetCurveBefore(LightCurveModel& v) {
+    ForgetComparisonStars(v);
     if (std::strcmp(v.m_szFilter, "RGB") == 0) platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "na");
     ForgetSurveySource(v);
 }

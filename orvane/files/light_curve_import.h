@@ -84,6 +84,9 @@ void StoreImportedPoints(LightCurveModel& v, int first, const std::vector<Import
 // Starts a fresh curve that the file at `path` fills as data set 0; it forgets the curve before (below).
 void StartFreshCurve(LightCurveModel& v, const std::string& path);
 
+// The comparison stars' names and catalogue magnitudes of the curve before, as in a new window.
+void ForgetComparisonStars(LightCurveModel& v);
+
 // What the curve before leaves that a reader of another curve may not set itself: the comparison stars' names
 // and catalogue magnitudes (the magnitude calculation would take them as this curve's), the filter "RGB" of a
 // colour transformation (which a one-colour curve is not), and the survey source and coordinates.

@@ -108,8 +108,11 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
         return false;
     }
 
+    // The star rows of the curve before, up to the one on show as check star, hold nothing of the survey's star.
+    const int staleRows = std::min(std::max({v.m_nStars, v.m_iStar + 1, 2}), kMaxStars);
     for (int i = 0; i < n; ++i) {
         const SurveyPoint& p = points[i];
+        for (int k = 1; k < staleRows; ++k) v.m_fStarMag[k][i] = v.m_fStarMagB[k][i] = v.m_fStarMagR[k][i] = 0;
         v.m_dJD[i] = p.jd;
         v.m_fMag[i] = v.m_fStarMag[0][i] = p.mag;
         v.m_dStarFlux[0][i] = FluxOfMagnitude(p.mag);
@@ -119,7 +122,6 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
         v.m_nPointPictures[i] = 0;
         v.m_date[i] = DateTimeRecord{}; // no later calculation takes a JD from an earlier file's date here
         if (c.twoChannels) v.m_fMagB[i] = v.m_fStarMagB[0][i] = p.magB;
-        if (c.clearComparison) v.m_fStarMag[1][i] = v.m_fStarMagB[1][i] = v.m_fStarMagR[1][i] = 0;
         if (c.keepErrors) {
             v.m_fMagErr[i] = p.error;
             v.m_nCamera[i] = p.camera;
@@ -134,9 +136,13 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     v.m_strDataFile[0] = c.fullPath.empty() ? c.fileName : c.fullPath;
     v.m_nComputeMode = 1;
     v.m_bDiffMagnitudes = 0;
-    v.ClearFoundExtrema(); // the extrema found belong to the curve before
-    v.ClearFourierFit();   // and so does the fit
-    v.ClearZoomHistory();  // and so do its cut-outs
+    v.m_nStars = 0; // no comparison star of the curve before is one of the survey's
+    ForgetComparisonStars(v);
+    v.m_strSourceProgram.clear(); // nor is the program its data came from
+    v.ClearFoundExtrema();        // the extrema found belong to the curve before
+    v.ClearTimings();             // and so do its timings
+    v.ClearFourierFit();          // and so does the fit
+    v.ClearZoomHistory();         // and so do its cut-outs
     v.m_b4xBinned = 0;
     v.m_bDayAveraged = 0; // night means were made of the curve before
 

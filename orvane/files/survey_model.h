@@ -51,10 +51,9 @@ struct SurveyCurve {
     std::string fullPath; // into m_szFilePath2 when not empty; m_strDataFile[0] takes it or the file name
     double jdThreshold = 1000;
     float magStep = 0.1f;
-    bool clearComparison = true; // clear the first comparison column of every point
-    bool keepErrors = false;     // errors and cameras per point (SuperWASP)
-    bool twoChannels = false;    // second channel in B (MACHO)
-    bool sortByTime = false;     // put the points in time order; equal times keep the file order (ASAS)
+    bool keepErrors = false;  // errors and cameras per point (SuperWASP)
+    bool twoChannels = false; // second channel in B (MACHO)
+    bool sortByTime = false;  // put the points in time order; equal times keep the file order (ASAS)
     const SurveyHeaderTexts* texts = nullptr;
 };
 

@@ -404,6 +404,12 @@ struct LightCurveModel {
         m_nMinFound = m_nMaxFound = m_nMinShown = m_nMaxShown = 0;
         std::snprintf(m_szPngName, sizeof m_szPngName, "%s", kUnformedPngName);
     }
+    // Forgets the times and magnitudes of the last timed maximum and minimum: they belong to the curve they were
+    // timed on, and the reports would give them for the next one. A reader that starts a fresh curve calls it.
+    void ClearTimings() {
+        m_dJDMaximum = m_dJDMinimum = m_dJDMaximumHel = m_dJDMinimumHel = 0;
+        for (int channel = 0; channel < 3; ++channel) m_fMaxMag[channel] = m_fMinMag[channel] = 0;
+    }
     // Drops the Fourier fit of the curve before (coefficients, mean error, shift, origin) and hides its curve; the
     // order and the base period stay as settings. A reader that starts a fresh curve calls it.
     void ClearFourierFit() {

@@ -94,6 +94,7 @@ void CPeriodView::OnReadOCData() {
     m_strOCDir = platform::folderOf(path);
     m_strOCSource.clear();
     m_nPoints = 0;
+    m_nRowsRead = 0;   // a file read next starts the curve anew
     m_nPointsRead = 0; // the counts describe the emptied curve
     ShowOCList();
 }

@@ -17,6 +17,13 @@ namespace orvane {
 void CPeriodView::ReadAavsoFile(const std::string& path) {
     const std::optional<std::string> file = ReadDataFileText(host(), path, path);
     if (!file) return;
+    // Final magnitudes behind differences to a comparison star would make the whole curve pass for final ones.
+    if (m_nPoints > 0 && m_nComputeMode == 1 && m_bDiffMagnitudes == 1) {
+        host().messageBox("Die Datei hat fertige Helligkeiten (AAVSO), die geladene Lichtkurve "
+                          "MUNIWIN-Differenzhelligkeiten (V-C).\nDie Datei wird nicht hinzugefügt.",
+                          "ADD - Abbruch:");
+        return;
+    }
     AavsoExtendedOptions options;
     options.firstRow = std::min(std::max(m_nRowsRead, 0), kMaxPoints);
     ReaderDialogue dialogue(HostAsk(host()));

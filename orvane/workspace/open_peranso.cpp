@@ -22,8 +22,6 @@ void CPeriodView::OnOpenPhoranso() {
     const std::vector<std::string> paths = host().fileDialog(request);
     if (paths.empty()) return; // a cancelled dialog says nothing
     const std::string& path = paths.front();
-    const std::string title = m_strMainTitle + "- PHORANSO - " + path;
-    ShowWindowTitle(host(), m_pMainWnd, title);
     const std::optional<std::string> file = ReadDataFileText(host(), path, path);
     if (!file) return;
     ReaderDialogue dialogue(HostAsk(host()));
@@ -33,7 +31,8 @@ void CPeriodView::OnOpenPhoranso() {
         return;
     }
 
-    // The file replaces the loaded curve as data set 0.
+    // The file replaces the loaded curve as data set 0; only now does the title name it.
+    ShowWindowTitle(host(), m_pMainWnd, m_strMainTitle + "- PHORANSO - " + path);
     StartFreshCurve(*this, path);
     m_strDefaultDir = platform::folderOf(path);
     m_strStarName = parse.starName;

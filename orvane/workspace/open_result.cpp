@@ -63,9 +63,7 @@ void ResetForResultFile(CPeriodView& v) {
     v.ClearFourierFit();   // and so does the fit
     v.ClearZoomHistory();  // and so do its cut-outs
     v.m_nResultFlag = 0;   // rows left out count for the loaded curve only
-    // The timings of the curve before go as well; the reader clears their heliocentric times anyway.
-    v.m_dJDMaximum = v.m_dJDMinimum = v.m_dJDMaximumHel = v.m_dJDMinimumHel = 0;
-    for (int channel = 0; channel < 3; ++channel) v.m_fMaxMag[channel] = v.m_fMinMag[channel] = 0;
+    v.ClearTimings();      // and so do its timings
     v.m_dJDmin = 246400000;
     v.m_dJDmax = 0;
     v.m_fMagMin = v.m_fMagMinB = v.m_fMagMinR = 30;
@@ -318,6 +316,7 @@ void CPeriodView::OnOpenJDMag() {
             m_nPointsBeforeAdd = 0;
             m_nDataSet = 0;
             ClearFoundExtrema();
+            ClearTimings();
             ClearFourierFit();
             ClearZoomHistory();
             m_bDayAveraged = 0; // night means were made of the curve before

@@ -188,7 +188,6 @@ void CPeriodView::ReadSwaspFile(const std::string& name, const std::string& path
     curve.fileName = name;
     curve.fullPath = path;
     curve.jdThreshold = 100;
-    curve.clearComparison = false;
     curve.keepErrors = true;
     curve.texts = &kSwaspTexts;
     if (!StoreSurveyCurve(*this, host(), read.points, curve)) return;
@@ -221,7 +220,6 @@ void CPeriodView::OnOpenKeplerFile() {
     curve.starName = SurveyStarName(name, true);
     curve.fileName = name;
     curve.magStep = 0.01f;
-    curve.clearComparison = false;
     curve.texts = &texts;
     if (!StoreSurveyCurve(*this, host(), read.points, curve)) return;
     invalidate();

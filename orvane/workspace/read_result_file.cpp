@@ -116,6 +116,14 @@ void ComputeRanges(LightCurveModel& v) {
     v.ClearZoomHistory();
 }
 
+// 1 when the file's rows carry three colour channels, as the instrument table the reader applies says.
+int ColourModeOf(std::string_view text) {
+    int colour = 0;
+    for (const InstrumentEntry* entry : MatchInstruments(text))
+        if (entry->colour >= 0) colour = entry->colour;
+    return colour;
+}
+
 } // namespace
 
 void CPeriodView::ReadResultFile() {
@@ -133,6 +141,15 @@ void CPeriodView::ReadResultFile() {
             header.stars != m_nStars) {
             const ResultNotice notice = StarListNotice(header.stars, m_nStars);
             host().messageBox(notice.text, notice.caption);
+            return;
+        }
+        // One-colour rows have no B and R fluxes, and the colour mode holds for the whole curve.
+        if (header.starsRead && ColourModeOf(*file) != (m_bThreeColours != 0 ? 1 : 0)) {
+            host().messageBox(m_bThreeColours != 0 ? "Die Datei hat einfarbige Messungen, die geladene Lichtkurve "
+                                                     "Farbmessungen (V, B, R).\nDie Datei wird nicht hinzugefügt."
+                                                   : "Die Datei hat Farbmessungen (V, B, R), die geladene Lichtkurve "
+                                                     "einfarbige.\nDie Datei wird nicht hinzugefügt.",
+                              "ADD - Abbruch:");
             return;
         }
     }
@@ -159,6 +176,7 @@ void CPeriodView::ReadResultFile() {
     m_bThreeColours = 0;
     for (const InstrumentEntry* entry : parse.instruments) ApplyInstrument(*this, *entry);
     ApplyHeader(*this, parse.header);
+    if (m_iStar >= m_nStars) m_iStar = 1; // the comparison star on show was one of a curve with more stars
     m_nClockTimeKind[m_nDataSet] = std::strstr(parse.header.camera, "_LT") ? 1 : 2;
     for (const ResultNotice& notice : parse.notices) host().messageBox(notice.text, notice.caption);
     // The magnitude calculation times every point of the curve from its date, in HJD where `m_nHJD` says so: rows

@@ -117,11 +117,15 @@ TEST(Peranso, TheMenuReplacesTheCurveWithDifferentialMagnitudes) {
     EXPECT_EQ(v.m_dJDmin, 2459000.5);
     EXPECT_STREQ(v.m_szStarNames[3], "-");
 
-    // Not a PERANSO file: the curve stays.
+    EXPECT_NE(v.m_pMainWnd->windowText().find(path), std::string::npos);
+
+    // Not a PERANSO file: the curve stays, and the title names it still.
     const ModelSnapshot before(v);
+    const std::string title = v.m_pMainWnd->windowText();
     orvane.host.answerFileDialog({orvane.write("other.txt", "a\nb\nc\n")});
     orvane.run(kOpenPhoranso);
     EXPECT_EQ(ModelSnapshot(v), before);
+    EXPECT_EQ(v.m_pMainWnd->windowText(), title);
     EXPECT_EQ(orvane.messages().back(), (std::pair<std::string, std::string>{"b", "Das ist keine CBA/PERANSO-Datei"}));
 }
 

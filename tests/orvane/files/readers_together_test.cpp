@@ -314,6 +314,54 @@ TEST(ReadersTogether, AFreshCurveTakesNoComparisonStarsOrPictureNameOfTheCurveBe
     }
 }
 
+// A timing belongs to the curve it was made on: a fresh curve has none until one is made, and the MiniMax report
+// stops instead of reporting the curve before's minimum under the new curve's name.
+TEST(ReadersTogether, AFreshCurveHasNoTimingOfTheCurveBefore) {
+    std::vector<ReaderCase> readers;
+    for (const ReaderCase& c : Cases())
+        if (c.command != kOpenAavsoExtended) readers.push_back(c); // it appends to the loaded curve
+    readers.push_back({"ASAS", kOpenAsas2023, "HER_AR.txt", testing_support::Asas3Text(), nullptr});
+    readers.push_back({"Catalina", kOpenCss, "HER_AR.csv",
+                       "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
+                       "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+                       "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n",
+                       nullptr});
+    for (const ReaderCase& c : readers) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+        orvane.run(kOpenResult);
+        // What timing a minimum and a maximum leaves.
+        v.m_nExtremaMin = 1;
+        v.m_dJDMinimum = 2460385.3755;
+        v.m_dJDMinimumHel = 2460385.3785;
+        v.m_dJDMaximum = 2460385.3655;
+        v.m_dJDMaximumHel = 2460385.3685;
+        for (int channel = 0; channel < 3; ++channel) v.m_fMinMag[channel] = v.m_fMaxMag[channel] = 12.3f;
+
+        orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
+        if (c.script) c.script(orvane);
+        orvane.run(c.command);
+        ASSERT_GE(v.m_nPoints, 2);
+        EXPECT_EQ(v.m_dJDMinimum, 0);
+        EXPECT_EQ(v.m_dJDMinimumHel, 0);
+        EXPECT_EQ(v.m_dJDMaximum, 0);
+        EXPECT_EQ(v.m_dJDMaximumHel, 0);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_EQ(v.m_fMinMag[channel], 0) << channel;
+            EXPECT_EQ(v.m_fMaxMag[channel], 0) << channel;
+        }
+        if (v.m_bNoCompStrip == 1) continue; // survey reports take the time shown, without a stop
+        const std::size_t shown = orvane.messages().size();
+        orvane.run(kBavMiniMax);
+        const import_test::Messages said = orvane.messagesFrom(shown);
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back().second, "Abbruch:");
+        EXPECT_EQ(said.back().first.rfind("Fehler beim Minimum", 0), 0u) << said.back().first;
+    }
+}
+
 // Own measurements read after a survey curve are no survey data: no survey credit, source tag or coordinates of
 // the survey star stay, and the comparison strip is back.
 TEST(ReadersTogether, OwnDataAfterASurveyCurveCarriesNoSurveyMarks) {
@@ -406,5 +454,148 @@ TEST(ReadersTogether, TheValidCountAfterAnAddedFileLeavesSwitchedOffPointsOut) {
         orvane.run(c.command);
         ASSERT_EQ(v.m_nPoints, loaded + 2);
         EXPECT_EQ(v.m_nPointsRead, loaded + 1);
+    }
+}
+
+// Cleaning, the night means, ETD (which cleans first) and an O-C column file leave fewer points than were read: a
+// file added next follows the points the curve holds, and no removed point comes back as a copy.
+TEST(ReadersTogether, AFileAddedAfterPointsWereRemovedFollowsTheKeptPoints) {
+    std::string nextNight = import_test::ResultFileText(20000);
+    for (std::size_t at = nextNight.find("2024-03-15"); at != std::string::npos; at = nextNight.find("2024-03-15"))
+        nextNight.replace(at, 10, "2024-03-16");
+    const std::string extended = "#TYPE=EXTENDED\n#DELIM=,\n"
+                                 "RR_LYR,2460385.50,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                                 "RR_LYR,2460385.51,12.1,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                                 "RR_LYR,2460385.52,12.2,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n";
+    const std::string oneMore =
+        "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2460390.5,12.3,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n";
+    struct Case {
+        const char* name;
+        int firstCommand;
+        std::string firstText;
+        std::function<void(Reader&)> shrink;
+        int kept;
+        int addCommand;
+        std::string addText;
+        int added;
+        double firstAddedJD;
+    };
+    const Case cases[] = {
+        {"Clean Data, then result ADD", kOpenResult, import_test::ResultFileText(20000),
+         [](Reader& r) {
+             r.view().m_dJD[1] = -r.view().m_dJD[1];
+             r.run(kDataCleaning);
+         },
+         1, kOpenResultAdd, nextNight, 2, 2460386.375},
+        {"night means, then result ADD", kOpenResult, import_test::ResultFileText(20000),
+         [](Reader& r) { r.run(kAverageDay); }, 1, kOpenResultAdd, nextNight, 2, 2460386.375},
+        {"ETD, then AAVSO Extended", kOpenAavsoFile, extended,
+         [](Reader& r) {
+             r.view().m_dJD[0] = -r.view().m_dJD[0];
+             r.run(kExportJDMag);
+         },
+         2, kOpenAavsoExtended, oneMore, 1, 2460390.5},
+        {"O-C column file, then AAVSO Extended", kOpenAavsoFile, extended,
+         [](Reader& r) {
+             r.host.answerFileDialog({r.write("minima.txt", "x\nhjd\n2455200.5\n2455100.5\n")});
+             r.run(kOcReadJDFirst);
+         },
+         0, kOpenAavsoExtended, oneMore, 1, 2460390.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("first.txt", c.firstText)});
+        orvane.run(c.firstCommand);
+        ASSERT_GE(v.m_nPoints, 2);
+        c.shrink(orvane);
+        ASSERT_EQ(v.m_nPoints, c.kept);
+
+        orvane.host.answerFileDialog({orvane.write("second.txt", c.addText)});
+        orvane.run(c.addCommand);
+        EXPECT_EQ(v.m_nPoints, c.kept + c.added);
+        EXPECT_NEAR(v.m_dJD[c.kept], c.firstAddedJD, 0.01);
+        for (int p = 0; p < v.m_nPoints; ++p)
+            for (int q = p + 1; q < v.m_nPoints; ++q) EXPECT_NE(std::fabs(v.m_dJD[p]), std::fabs(v.m_dJD[q])) << p << q;
+    }
+}
+
+// Differences to a comparison star and final magnitudes cannot share one curve: an AAVSO file is not added to
+// MUNIWIN V-C differences (the whole curve would pass for standard magnitudes and go out to the AAVSO as such).
+TEST(ReadersTogether, AnAavsoFileIsNotAddedToDifferencesToTheComparisonStar) {
+    using import_test::ModelSnapshot;
+    const std::string differences = std::string("JD V-C s1 V-K1 s2 C-K1 s3\n") + kMuniwinLine2 +
+                                    "\n2459000.40 0.512 0.01 1.2 0.01 0.3 0.01\n"
+                                    "2459000.41 0.520 0.01 1.2 0.01 0.3 0.01\n";
+    const std::string extended = "#TYPE=EXTENDED\n#DELIM=,\n"
+                                 "CYG V1500,2459000.5,12.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                                 "CYG V1500,2459000.6,12.2,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n";
+    for (int command : {kOpenAavsoExtended, kOpenAavsoFile}) {
+        SCOPED_TRACE(command);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("CYG_V1500.txt", differences)});
+        orvane.run(kOpenMuniwin);
+        ASSERT_EQ(v.m_nPoints, 2);
+        ASSERT_EQ(v.m_bDiffMagnitudes, 1);
+        const ModelSnapshot before(v);
+        const std::size_t shown = orvane.messages().size();
+
+        orvane.host.answerFileDialog({orvane.write("ext.txt", extended)});
+        orvane.run(command);
+        EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
+        EXPECT_EQ(v.m_bDiffMagnitudes, 1);
+        import_test::Messages said = orvane.messagesFrom(shown);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].second, "ADD - Abbruch:");
+        EXPECT_NE(said[0].first.find("Differenzhelligkeiten (V-C)"), std::string::npos) << said[0].first;
+
+        platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "TG");
+        orvane.run(kBavAavsoLightCurve);
+        said = orvane.messagesFrom(shown + 1);
+        ASSERT_FALSE(said.empty());
+        EXPECT_NE(said[0].first.find("Differenzen zum Vergleichsstern"), std::string::npos) << said[0].first;
+    }
+}
+
+// One-colour and three-colour rows cannot share one curve (the one-colour rows have no B and R fluxes, and the
+// colour mode is the curve's): "open result.txt ADD" of a file of the other colour mode is refused with the cause.
+TEST(ReadersTogether, AResultFileOfTheOtherColourModeIsNotAdded) {
+    using import_test::ModelSnapshot;
+    const std::string mono = import_test::ResultFileText(20000);
+    const std::string colour = "RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8 COLOR_VBR\t\r\n"
+                               "Star 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78\r\n"
+                               "Star 1  110 210 TYC3142-1  11.200  11.800 10.900\r\n"
+                               "Star 2  120 220 TYC3142-2  12.000  12.500 11.600\r\n"
+                               "'2024-03-16T21:00:00 20000  40000  16000  E0  9000  18000  7000  11000  22000  9000  "
+                               "p1.fit\r\n"
+                               "'2024-03-16T21:02:00 21000  40100  16100  E0  9100  18100  7100  11100  22100  9100  "
+                               "p2.fit\r\n";
+    struct Case {
+        const char* name;
+        const std::string &first, &added;
+    };
+    const Case cases[] = {{"colour behind one colour", mono, colour}, {"one colour behind colour", colour, mono}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("Result_a.txt", c.first)});
+        orvane.run(kOpenResult);
+        ASSERT_EQ(v.m_nPoints, 2);
+        const int colours = v.m_bThreeColours;
+        const ModelSnapshot before(v);
+        const std::size_t shown = orvane.messages().size();
+
+        orvane.host.answerFileDialog({orvane.write("Result_b.txt", c.added)});
+        orvane.run(kOpenResultAdd);
+        EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
+        EXPECT_EQ(v.m_bThreeColours, colours);
+        for (int p = 0; p < v.m_nPoints; ++p) EXPECT_TRUE(std::isfinite(v.m_fMagB[p])) << p;
+        const import_test::Messages said = orvane.messagesFrom(shown);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].second, "ADD - Abbruch:");
+        EXPECT_NE(said[0].first.find("Farb"), std::string::npos) << said[0].first;
     }
 }

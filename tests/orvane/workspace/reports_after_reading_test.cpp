@@ -233,3 +233,83 @@ TEST(ReportsAfterReading, ACurveOfSeveralBandsCarriesTheFilterOfItsMagnitudes) {
         EXPECT_NE(text.find(std::string("#Filter: ") + c.filter + "\r\n"), std::string::npos) << text;
     }
 }
+
+// The check star on show of a curve with more stars is none of the next curve's: its AAVSO light curve, check-star
+// quality box and SOFTWARE line are those the file gives in a window of its own.
+TEST(ReportsAfterReading, ACurveReadAfterOneWithMoreStarsExportsAsInAWindowOfItsOwn) {
+    const std::string twoStars = "RESULT6.TXT    AnzahlselSterne= 2   30  -10C  V  X25  Atik_UT  Newton8\r\n"
+                                 "Star 0  100 200 HERAR  33.333  33.333 33.333        RA_DE=   16 20.46    18.78\r\n"
+                                 "Star 1  110 210 TYC1-1  11.500  11.900 11.100\r\n"
+                                 "'2024-03-16T21:00:00 20000     40000   E0  p1.fit\r\n"
+                                 "'2024-03-16T21:02:00 21000     40100   E0  p2.fit\r\n";
+    struct Case {
+        const char* what;
+        int command;
+        const char* file;
+        std::string text;
+    };
+    const Case cases[] = {{"Catalina", kOpenCss, "HER_AR.csv", kCatalinaText},
+                          {"SuperWASP", kOpenSwasp, "HER_AR.csv",
+                           "HJD,camera,mag,err\n2454000.5,101,12.30,0.01\n2454001.5,102,12.40,0.02\n"},
+                          {"result file of two stars", kOpenResult, "Result_b.txt", twoStars}};
+    struct Export {
+        std::string report, quality;
+    };
+    const auto exportOf = [](Reader& r, const Case& c) {
+        r.host.setCurrentFolder(r.folder.path());
+        r.host.answerFileDialog({r.write(c.file, c.text)});
+        r.run(c.command);
+        EXPECT_EQ(r.view().m_nPoints, 2);
+        r.view().m_strStarName = "HER AR";
+        r.view().m_strDefaultDir = r.folder.path() + "reports/any.txt";
+        platform::copyText(r.view().m_szFilter, sizeof r.view().m_szFilter, "CV");
+        platform::copyText(r.view().m_szCheckStar, sizeof r.view().m_szCheckStar, "K1");
+        r.folder.write("reports/keep", "");
+        const std::size_t shown = r.messages().size();
+        r.run(kBavAavsoLightCurve);
+        Export out;
+        for (const auto& [text, caption] : r.messagesFrom(shown))
+            if (text.find("Quality check-star") != std::string::npos) out.quality = text;
+        const std::vector<std::string> found = platform::findFiles(r.folder.path() + "reports/", "*HER_AR*");
+        if (found.size() == 1)
+            out.report = platform::readWholeFile(r.folder.path() + "reports/" + found[0]).value_or("");
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reader alone;
+        const Export own = exportOf(alone, c);
+        ASSERT_NE(own.report, "");
+
+        AfterResultFile r;
+        ASSERT_EQ(r.v.m_nStars, 3);
+        r.v.m_iStar = 2; // the second comparison star on show
+        const Export after = exportOf(r, c);
+        EXPECT_EQ(after.report, own.report);
+        EXPECT_EQ(after.quality, own.quality);
+    }
+}
+
+// Points without a check-star value (a survey's, here) count in no check-star mean: the quality box gives the
+// mean of the values measured, as the rows give KMAG "na" for the others.
+TEST(ReportsAfterReading, TheCheckStarQualityLeavesPointsWithoutACheckValueOut) {
+    Reader r;
+    r.host.setCurrentFolder(r.folder.path());
+    r.host.answerFileDialog({r.write("HER_AR.csv", kCatalinaText)});
+    r.run(kOpenCss);
+    r.host.answerFileDialog(
+        {r.write("ext.txt", "#TYPE=EXTENDED\n#DELIM=,\n"
+                            "HER AR,2453467.5,14.6,0.01,TG,NO,STD,ENSEMBLE,na,K1,12.1,1,na,X,n\n"
+                            "HER AR,2453467.6,14.7,0.01,TG,NO,STD,ENSEMBLE,na,K1,12.3,1,na,X,n\n")});
+    r.run(kOpenAavsoExtended);
+    ASSERT_EQ(r.view().m_nPoints, 4);
+    r.view().m_iStar = 1; // the row the reader fills with KMAG
+    r.view().m_strDefaultDir = r.folder.path() + "reports/any.txt";
+    r.folder.write("reports/keep", "");
+    const std::size_t shown = r.messages().size();
+    r.run(kBavAavsoLightCurve);
+    std::string quality;
+    for (const auto& [text, caption] : r.messagesFrom(shown))
+        if (text.find("Quality check-star") != std::string::npos) quality = text;
+    EXPECT_NE(quality.find("magG= 12.200"), std::string::npos) << quality;
+}
