@@ -24,7 +24,8 @@ CatalogueLine ReadCatalogueLine(std::string_view line) {
     }
     const std::size_t at = line.find(" m:");
     std::string_view rest = at == std::string_view::npos ? std::string_view{} : line.substr(at + 3);
-    if (at == std::string_view::npos || !platform::scanFloat(rest, out.magnitude)) {
+    // "nan" and "inf" read as numbers but are no magnitude: such a line is bad like one without a magnitude.
+    if (at == std::string_view::npos || !platform::scanFiniteFloat(rest, out.magnitude)) {
         out.kind = CatalogueLineKind::BadMagnitude;
         return out;
     }

@@ -50,6 +50,14 @@ std::string_view restOfLine(std::string_view text, std::size_t start) {
     return line;
 }
 
+// Start of the last block: the last line that begins with the marker (the marker inside a line, as in a star
+// name, a chart or a picture path, is text); 0 when no line does.
+std::size_t lastBlockStart(std::string_view text) {
+    std::size_t header = text.rfind(kResultMarker);
+    while (header != npos && header > 0 && text[header - 1] != '\n') header = text.rfind(kResultMarker, header - 1);
+    return header == npos ? 0 : header;
+}
+
 // "%s" into nowhere: skips blanks and one token.
 bool skipToken(std::string_view& in) {
     std::size_t pos = 0;
@@ -91,7 +99,7 @@ public:
 
     void run() {
         // Rows in front of the last header belong to an earlier block.
-        const std::size_t lastHeader = text_.rfind(kResultMarker);
+        const std::size_t lastHeader = lastBlockStart(text_);
         int row = options_.firstRow;
         for (std::size_t lf = lineEnd(text_, 0); lf < text_.size(); lf = lineEnd(text_, lf + 1)) {
             const std::size_t start = lf + 1;
@@ -321,7 +329,7 @@ ResultParse ParseResultText(std::string_view text, const ResultReadOptions& opti
     out.header = ParseResultHeader(text);
     // The texts come from the first line; the rows read are those of the last block, so its header tells how
     // many stars they carry (a series captured again with other settings appends a block of another count).
-    if (const std::size_t last = text.rfind(kResultMarker); last != npos && last > 0 && text[last - 1] == '\n') {
+    if (const std::size_t last = lastBlockStart(text); last > 0) {
         const ResultHeader lastBlock = ParseResultHeader(text.substr(last));
         out.header.starsRead = lastBlock.starsRead;
         out.header.stars = lastBlock.stars;

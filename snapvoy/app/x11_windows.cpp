@@ -48,15 +48,17 @@ std::optional<QRect> outerRect(xcb_connection_t* c, xcb_window_t root, xcb_windo
                  geometry->height + 2 * border);
 }
 
-xcb_window_t netActiveWindow(xcb_connection_t* c, xcb_window_t root) {
+// The window the window manager reports as active; None when it reports none; nothing when the root has no
+// such property (no window manager that publishes it).
+std::optional<xcb_window_t> netActiveWindow(xcb_connection_t* c, xcb_window_t root) {
     static const char name[] = "_NET_ACTIVE_WINDOW";
     Reply<xcb_intern_atom_reply_t> atom(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE) return XCB_WINDOW_NONE;
+    if (!atom || atom->atom == XCB_ATOM_NONE) return std::nullopt;
     Reply<xcb_get_property_reply_t> property(
         xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) < 4)
-        return XCB_WINDOW_NONE;
+    if (!property || property->type == XCB_ATOM_NONE) return std::nullopt;
+    if (property->format != 32 || xcb_get_property_value_length(property.get()) < 4) return XCB_WINDOW_NONE;
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
 }
 
@@ -74,9 +76,11 @@ std::optional<QRect> activeWindowRect() {
     xcb_connection_t* c = connection();
     if (!c) return std::nullopt;
     const xcb_window_t root = rootWindow(c);
-    xcb_window_t window = netActiveWindow(c, root);
-    if (window == XCB_WINDOW_NONE) {
-        // Without a window manager (a bare X server) the window with the input focus is the active one.
+    const std::optional<xcb_window_t> reported = netActiveWindow(c, root);
+    xcb_window_t window = reported.value_or(XCB_WINDOW_NONE);
+    if (!reported) {
+        // Without a window manager (a bare X server) the window with the input focus is the active one. A
+        // manager that reports none keeps the focus on a helper window of its own, which is not.
         Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         if (!focus) return std::nullopt;
         window = focus->focus;

@@ -200,6 +200,32 @@ TEST_F(SkyWindow, CatalogueIdentifiesAcrossZeroHoursWithAnAmbiguousPairAndBadLin
     }
 }
 
+TEST_F(SkyWindow, ACatalogueMagnitudeThatIsNoNumberMakesTheLineBad) {
+    stars(field(), 150, 10, 0);
+    command(kCalculatePosition);
+    host.verifyDone();
+    std::string text = "header 1\r\nheader 2\r\nCat: test export\r\nignored\r\n";
+    text += format("Star 3  %s  m: 8.25\r\n", skyText(truth[3]).c_str());
+    const char* notNumbers[] = {"nan", "inf", "-infinity"};
+    for (int i = 0; i < 3; ++i)
+        text += format("Star %i  %s  m: %s\r\n", 4 + i, skyText(truth[static_cast<std::size_t>(4 + i)]).c_str(),
+                       notNumbers[i]);
+    folder.write("export.txt", text);
+    host.answerFileDialog({folder.path() + "export.txt"});
+    host.answerMessage("", "Star 4", platform::IDOK);
+    host.answerMessage("bereinstimmungen: 1 \nAnzahl Mehrdeutige:       0\nFehlerhafte Zeilen:       3", "Katalog",
+                       platform::IDOK);
+    host.answerMessage("", "Nicht identifizierte Sterne", platform::IDOK);
+    command(kReadCatalogue);
+    host.verifyDone();
+    EXPECT_NE(view().m_abStarFlags[3] & kFlagCatalogue, 0);
+    EXPECT_FLOAT_EQ(view().m_afStarCatMag[3], 8.25f);
+    for (int i = 4; i <= 6; ++i) {
+        EXPECT_EQ(view().m_abStarFlags[i] & kFlagCatalogue, 0) << i;
+        EXPECT_EQ(view().m_afStarCatMag[i], 100.0f) << i;
+    }
+}
+
 TEST_F(SkyWindow, CatalogueWithoutCatLineOrFileIsRefused) {
     stars(field(), 150, 10, 0);
     view().m_afStarCatMag[3] = 9.0f;

@@ -227,6 +227,27 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              EXPECT_STREQ(v.m_szResultCamera, "Atik_UT");
          },
          {}},
+        {"the last block begins at the last line that begins with the marker, not at the marker in its text",
+         [] {
+             ResultText text(2, "Atik_UT");
+             text.star(0, "RRLYR", 33.333, 33.333, 33.333).star(1, "TYC3142-1", 11.2, 11.8, 10.9);
+             text.mono(At(0), {1000, 2000});
+             text.header(3, "OtherCam", "Newton8", false);
+             text.star(0, "RRLYR", 33.333, 33.333, 33.333).star(1, "TYC3142-1", 11.2, 11.8, 10.9);
+             text.star(2, "X_RESULT6.TXT", 12.3, 12.5, 11.6);
+             text.mono(At(10), {20000, 40000, 16000});
+             text.mono(At(12), {21000, 40100, 16100}, 0, "C:\\RESULT6.TXT\\M56_002.fit");
+             return text.lf();
+         }(),
+         none,
+         [](const CPeriodView& v) {
+             EXPECT_EQ(v.m_nStars, 3);
+             EXPECT_EQ(v.m_nPoints, 2);
+             ExpectRow(v, 0, {20000, 40000, 16000});
+             ExpectRow(v, 1, {21000, 40100, 16100});
+             EXPECT_STREQ(v.m_szStarNames[2], "X_RESULT6.TXT");
+         },
+         {}},
         {"rows that do not begin with an apostrophe are skipped with one message",
          [] {
              ResultText text(3);

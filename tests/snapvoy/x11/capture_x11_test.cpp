@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 
 #include "snapvoy/app/main_form.h"
@@ -268,6 +270,51 @@ TEST_F(X11Capture, WithoutAnActiveWindowItSaysSoAndKeepsPictureAndClipboard) {
                         XCB_CURRENT_TIME);
     capture.Auto = true;
     host.answerMessage("no active window");
+    EXPECT_FALSE(capture.CaptureActiveWindow());
+    EXPECT_EQ(capture.bitmap(), before);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's text");
+}
+
+// A window manager that reports no active window keeps the input focus on a helper window of its own: an
+// unmanaged 1x1 window off the screen. That window is not the active one.
+TEST_F(X11Capture, WhenTheWindowManagerReportsNoActiveWindowItSaysSo) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    xcb_connection_t* c = x11->connection();
+    // A test before may have moved the server's focus away behind Qt's back.
+    ASSERT_FALSE(xcb_request_check(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_POINTER_ROOT,
+                                                                  static_cast<xcb_window_t>(window->winId()),
+                                                                  XCB_CURRENT_TIME)));
+    ASSERT_TRUE(capture.CaptureActiveWindow());
+    const QImage before = capture.bitmap();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    static const char name[] = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    ASSERT_TRUE(atom);
+    const xcb_atom_t activeAtom = atom->atom;
+    std::free(atom);
+    const xcb_window_t none = XCB_WINDOW_NONE;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, activeAtom, XCB_ATOM_WINDOW, 32, 1, &none);
+    const xcb_window_t helper = xcb_generate_id(c);
+    const std::uint32_t overrideRedirect = 1;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, helper, root, -100, -100, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    // The other tests run on a bare server, where the window with the input focus is the active one.
+    struct Restore {
+        xcb_connection_t* c;
+        xcb_window_t root, helper;
+        xcb_atom_t activeAtom;
+        ~Restore() {
+            xcb_delete_property(c, root, activeAtom);
+            xcb_destroy_window(c, helper);
+            xcb_flush(c);
+        }
+    } restore{c, root, helper, activeAtom};
+    ASSERT_FALSE(xcb_request_check(c, xcb_map_window_checked(c, helper)));
+    ASSERT_FALSE(
+        xcb_request_check(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_POINTER_ROOT, helper, XCB_CURRENT_TIME)));
+    capture.Auto = true;
+    host.answerMessage("There is no active window to capture.");
     EXPECT_FALSE(capture.CaptureActiveWindow());
     EXPECT_EQ(capture.bitmap(), before);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's text");
