@@ -18,6 +18,9 @@ namespace orvane {
 
 namespace {
 
+// The largest magnitude correction taken: a hundred magnitudes is beyond any use already.
+constexpr float kMaxMagCorrection = 100.0f;
+
 // The number at the start of a text, when it is a finite one. A decimal comma counts as the decimal point
 // (a text without a point), so that "0,15" is 0.15 and not 0 followed by something else.
 bool ParseFinite(std::string text, float& value) {
@@ -142,6 +145,12 @@ void CPeriodView::OnMagCorrection() {
     if (host().runModal(dialog) != platform::IDOK) return;
     float c = 0;
     if (!ParseFinite(dialog.m_strValue, c)) return;
+    // Beyond any magnitude scale the flux factor 10^(-c/2.5) leaves the numbers a double holds.
+    if (std::fabs(c) > kMaxMagCorrection) {
+        host().messageBox(platform::format("magCorrection %g: höchstens %g mag", c, kMaxMagCorrection),
+                          "falsche Parameter");
+        return;
+    }
     const int n = ClampedCount(m_nPoints, kMaxPoints);
     if (m_iJDmin < 0 || m_iJDmax < 3) {
         m_iJDmin = 0;

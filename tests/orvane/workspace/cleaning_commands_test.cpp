@@ -161,10 +161,19 @@ TEST(MagCorrection, CorrectsTheShownTimesWithBothEndsAndChangesNothingWithoutANu
         int mode;
         bool zoomed;
         float c;
+        bool refused = false; // said so with a message
     };
     const Case cases[] = {
-        {"0.25", 1, false, 0.25f}, {"0.25", 2, false, 0.25f}, {"0.25", 1, true, 0.25f},     {nullptr, 1, false, 0.0f},
-        {"abc", 1, false, 0.0f},   {"0,25", 1, false, 0.25f}, {" -0,25 ", 2, true, -0.25f}, // a decimal comma
+        {"0.25", 1, false, 0.25f},
+        {"0.25", 2, false, 0.25f},
+        {"0.25", 1, true, 0.25f},
+        {nullptr, 1, false, 0.0f},
+        {"abc", 1, false, 0.0f},
+        {"0,25", 1, false, 0.25f},
+        {" -0,25 ", 2, true, -0.25f}, // a decimal comma
+        // Corrections beyond any magnitude scale would push the fluxes past infinity.
+        {"-99999", 2, false, 0.0f, true},
+        {"1000", 1, false, 0.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.answer ? c.answer : "Cancel") + " mode " + std::to_string(c.mode));
@@ -185,6 +194,7 @@ TEST(MagCorrection, CorrectsTheShownTimesWithBothEndsAndChangesNothingWithoutANu
             steps.push_back(DialogStep::cancel());
         }
         w.host.answerDialog(kValueDialog, steps);
+        if (c.refused) w.host.answerMessage("höchstens 100 mag", "falsche Parameter", platform::IDOK);
         w.app.routeCommand(kMagCorrection);
         for (int i = 0; i < 10; ++i) {
             const bool inside = i >= first && i <= last;
@@ -192,6 +202,7 @@ TEST(MagCorrection, CorrectsTheShownTimesWithBothEndsAndChangesNothingWithoutANu
             EXPECT_NEAR(v.m_fMag[i], 10.0f + 0.1f * static_cast<float>(i) + (inside ? c.c : 0.0f), 1e-4) << i;
         }
         EXPECT_EQ(v.m_fMagShift, 0.0f);
+        EXPECT_EQ(w.messages().size(), c.refused ? 1u : 0u);
         w.host.verifyDone();
     }
 }
