@@ -1,8 +1,10 @@
 // The commands that switch between the light-curve, phase and O-C views, the conversion of a folded curve back
 // into a light curve, the next comparison star, and the star statistics other commands rely on.
 
+#include <algorithm>
 #include <cmath>
 
+#include "orvane/model/point_interval.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
@@ -15,7 +17,6 @@ void CPeriodView::OnViewLightCurve() {
 
     // Scan of the valid points. The magnitude bounds are not reset: they only grow.
     double jdMin = 2499999.0, jdMax = 2400000.0;
-    int indexMin = m_iJDmin, indexMax = m_iJDmax;
     bool found = false;
     int valid = 0;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
@@ -26,14 +27,8 @@ void CPeriodView::OnViewLightCurve() {
             if (m_fMag[i] < m_fMagMin) m_fMagMin = m_fMag[i];
             if (m_fMag[i] > m_fMagMax) m_fMagMax = m_fMag[i];
         }
-        if (jd <= jdMin) {
-            jdMin = jd;
-            indexMin = i;
-        }
-        if (jd >= jdMax) {
-            jdMax = jd;
-            indexMax = i;
-        }
+        jdMin = std::min(jdMin, jd);
+        jdMax = std::max(jdMax, jd);
         found = true;
         ++valid;
     }
@@ -41,8 +36,11 @@ void CPeriodView::OnViewLightCurve() {
     if (found) {
         m_dJDmin = jdMin;
         m_dJDmax = jdMax;
-        m_iJDmin = indexMin;
-        m_iJDmax = indexMax;
+        // Every shown point is active, also where the points are not stored in time order (nights added out of
+        // order, a converted fold): the indices of the first and the last point inside.
+        const IndexInterval shown = PointsOfInterval(m_dJD, n, jdMin, jdMax);
+        m_iJDmin = shown.first;
+        m_iJDmax = shown.last;
         m_dPeriod = m_dJDmax - m_dJDmin;
         m_dEpoch = m_dJDmin;
         // The whole curve is shown: its valid count, and no cut-out of it (made or half chosen) is left.

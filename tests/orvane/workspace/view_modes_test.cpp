@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "orvane/app/command_ids.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/orvane_window.h"
@@ -42,7 +44,7 @@ TEST(ViewModes, LightCurveViewScansTheValidPointsAndKeepsWiderMagnitudeBounds) {
     EXPECT_EQ(v.m_bPhaseView, 0);
     EXPECT_EQ(v.m_bBRView, 0);
     EXPECT_EQ(v.m_dJDmin, 2459000.3);
-    EXPECT_EQ(v.m_iJDmin, 2);
+    EXPECT_EQ(v.m_iJDmin, 0); // point 0 is shown: it is active although a later index holds the earliest time
     EXPECT_EQ(v.m_dJDmax, 2459001.2);
     EXPECT_EQ(v.m_iJDmax, 3);
     EXPECT_DOUBLE_EQ(v.m_dPeriod, 2459001.2 - 2459000.3);
@@ -253,6 +255,61 @@ TEST(ViewModes, KeyLAfterACutOutAndAFoldShowsTheWholeCurveWithItsCount) {
         orvane.app.keyPress(platform::VK_ESCAPE, 0, 27);
         EXPECT_EQ(v.m_dJDmin, 2459000.1);
         EXPECT_EQ(v.m_dJDmax, 2459000.7);
+    }
+}
+
+// Where the whole curve is shown, the fit and the searches take every shown point, also when the points are not
+// stored in time order: nights added out of order, or a fold converted into one cycle.
+TEST(ViewModes, EveryShownPointIsActiveWhenTheWholeCurveIsShown) {
+    const std::string sample = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
+    const std::string sampleText = platform::readWholeFile(sample).value();
+    // The sample's nights moved by text: "2024-08-1x" becomes `replacement` followed by x.
+    const auto moved = [&](const char* replacement) {
+        std::string text = sampleText;
+        for (std::size_t at; (at = text.find("2024-08-1")) != std::string::npos;) text.replace(at, 9, replacement);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        int afterwards; // a command run once the nights are read, or 0
+    };
+    const Case cases[] = {
+        {"nights added early, late, middle", 0},
+        {"then View Lightcurve", kViewLightCurve},
+        {"then the magnitude calculation", kMagCalculation},
+        {"the fold converted into a light curve", kFoldToLightCurve},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow orvane(std::string(), true);
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({sample});
+        ASSERT_TRUE(orvane.app.routeCommand(kOpenResult));
+        if (c.afterwards == kFoldToLightCurve) {
+            ASSERT_TRUE(orvane.app.routeCommand(kViewFold));
+            v.m_dPeriod = 0.8372;
+            orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDYES);
+        } else {
+            for (const char* later : {"2024-09-2", "2024-08-2"}) {
+                orvane.host.answerFileDialog(
+                    {orvane.folder.write(std::string("Result_") + later + ".txt", moved(later))});
+                ASSERT_TRUE(orvane.app.routeCommand(kOpenResultAdd));
+            }
+            ASSERT_EQ(v.m_nPoints, 1200);
+        }
+        if (c.afterwards != 0) {
+            ASSERT_TRUE(orvane.app.routeCommand(c.afterwards));
+        }
+        ASSERT_EQ(v.m_nZoomLevel, 0);
+        const CPeriodView::IndexRange active = v.ActiveRange();
+        int shown = 0, inactive = 0;
+        for (int i = 0; i < v.m_nPoints; ++i) {
+            if (!(v.m_dJD[i] >= v.m_dJDmin && v.m_dJD[i] <= v.m_dJDmax)) continue;
+            ++shown;
+            if (!active.reversed && (i < active.first || i > active.last)) ++inactive;
+        }
+        EXPECT_EQ(shown, v.m_nPoints);
+        EXPECT_EQ(inactive, 0);
     }
 }
 
