@@ -136,18 +136,21 @@ void CPeriodView::ReadResultFile() {
             return;
         }
     }
+    // A file without a result block, with an unusable star count or without a row to keep (a run stopped behind
+    // its header, every row error-marked and eliminated): the model, the title and the data sets stay as they
+    // were (an empty data set would recolour the loaded curve), and the messages that name the cause are all
+    // that is said.
+    const ResultParse check = CheckResultText(*file, m_bElimErrors != 0);
+    if (!check.accepted || check.rowsStored == 0) {
+        for (const ResultNotice& notice : check.notices) host().messageBox(notice.text, notice.caption);
+        if (check.accepted) host().messageBox("MW=1 gesetzt", "Keine gültigen Messwerte gelesen, MW == 0");
+        return;
+    }
     ResultReadOptions options;
     options.firstRow = m_nRowsRead;
     options.dataSet = m_nDataSet;
     options.dropErrorRows = m_bElimErrors != 0;
     const ResultParse parse = ParseResultText(*file, options, ModelTarget(*this));
-    // A file without a result block, or with an unusable star count: the model, the title and the data sets
-    // stay as they were (an empty data set would recolour the loaded curve), and the one message that names
-    // the cause is all that is said.
-    if (!parse.accepted) {
-        for (const ResultNotice& notice : parse.notices) host().messageBox(notice.text, notice.caption);
-        return;
-    }
     ShowWindowTitle(host(), m_pMainWnd, m_strMainTitle + " - " + m_strStatusMark + m_szFilePath);
     m_strSourceProgram = "Brelmo"; // only a file taken names the program the curve's data come from
 
