@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "orvane/model/point_interval.h"
 #include "orvane/workspace/period_view.h"
@@ -96,9 +97,15 @@ void CPeriodView::OnFoldToLightCurve() {
         host().messageBox("Die Periode muss größer als 0 sein.\nKeine Umwandlung.", caption);
         return;
     }
-    if (host().messageBox("Achtung, origial-Daten gehen verloren\nkonvertieren?", caption, platform::Buttons::YesNo) !=
-        platform::IDYES)
-        return;
+    // The fold of a cut-out shows only the cut-out's points: only those are converted. The others are switched
+    // off with their times kept, so that nothing of them is lost, and the question says so.
+    const bool cutOut = m_nZoomLevel > 0;
+    const IndexRange shown = ActiveRange();
+    const std::string question = std::string("Achtung, origial-Daten gehen verloren\nkonvertieren?") +
+                                 (cutOut ? "\nNur die Punkte des Ausschnitts werden umgewandelt; die übrigen werden "
+                                           "ausgeschaltet und behalten ihre Zeiten."
+                                         : "");
+    if (host().messageBox(question, caption, platform::Buttons::YesNo) != platform::IDYES) return;
 
     // The middle cycle of the data.
     const double cycles = std::floor((m_dJDmax - m_dJDmin) / m_dPeriod);
@@ -110,6 +117,10 @@ void CPeriodView::OnFoldToLightCurve() {
     m_dJDmax = 0;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
     for (int i = 0; i < n; ++i) {
+        if (cutOut && (shown.empty() || i < shown.first || i > shown.last)) {
+            m_dJD[i] = -std::fabs(m_dJD[i]);
+            continue;
+        }
         // A switched-off point keeps its sign, and so stays off, in the new cycle.
         const double jd = std::fabs(m_dJD[i]);
         const double q = (jd - m_dEpoch) / m_dPeriod;

@@ -188,6 +188,33 @@ TEST(ViewModes, FoldToLightCurveMovesEveryPointIntoTheMiddleCycleAndKeepsSwitche
     }
 }
 
+// The fold of a cut-out shows only the cut-out's points: those become the light curve. The others keep their
+// times, switched off, so that nothing of them is lost.
+TEST(ViewModes, TheTransferOfACutOutsFoldConvertsOnlyItsPoints) {
+    OrvaneWindow orvane;
+    CPeriodView& v = orvane.view();
+    loadPoints(v, {2459000.0, 2459000.1, 2459000.2, 2459000.3, -2459000.4, 2459000.5, 2459000.6, 2459000.7, -2459000.8,
+                   2459000.9});
+    orvane.app.routeCommand(kViewLightCurve);
+    v.OnImageCutOut();
+    v.m_dSelJDFrom = 2459000.25;
+    v.m_dSelJDTo = 2459000.65;
+    v.ZoomToSelection();
+    ASSERT_EQ(v.m_nZoomLevel, 1);
+    ASSERT_TRUE(orvane.app.routeCommand(kViewFold));
+    v.m_dPeriod = 0.15;
+    v.m_dEpoch = 2459000.3;
+    orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDYES);
+    ASSERT_TRUE(orvane.app.routeCommand(kFoldToLightCurve));
+    for (int i : {0, 1, 2, 7, 8, 9}) EXPECT_DOUBLE_EQ(v.m_dJD[i], -(2459000.0 + 0.1 * i)) << i; // off, times kept
+    for (int i : {3, 5, 6}) {
+        EXPECT_GT(v.m_dJD[i], 0) << i;
+        EXPECT_LT(v.m_dJD[i] - v.m_dJDmin, 0.15) << i;
+    }
+    EXPECT_LT(v.m_dJD[4], 0); // switched off before: stays off
+    EXPECT_LT(v.m_dJDmax - v.m_dJDmin, 0.15);
+}
+
 // A result file's times come from its dates at every magnitude calculation; the converted curve keeps its own
 // times after it, and is a curve of its own: Esc has no cut-out of the curve before to go back to.
 TEST(ViewModes, AConvertedFoldStaysConvertedAfterEsc) {
