@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "orvane/files/light_curve_import.h"
 #include "platform/files.h"
@@ -345,6 +346,46 @@ ResultParse ParseResultText(std::string_view text, const ResultReadOptions& opti
     out.accepted = true;
     BodyReader(text, out.header.stars, out.colour != 0, options, target, out).run();
     return out;
+}
+
+ResultParse CheckResultText(std::string_view text, bool dropErrorRows) {
+    // One row of every array a read writes; the flux planes hold every star of that row.
+    struct OneRow {
+        int starX[kMaxStars] = {}, starY[kMaxStars] = {};
+        char starNames[kMaxStars][kStarNameSize] = {};
+        float magV[kMaxStars] = {}, magB[kMaxStars] = {}, magR[kMaxStars] = {};
+        float trans[3] = {};
+        int raHours = 0;
+        float raMinutes = 0, decDegrees = 0;
+        char checkStar[64] = {};
+        DateTimeRecord date{};
+        int dataSet = 0;
+        double fluxV[kMaxStars] = {}, fluxB[kMaxStars] = {}, fluxR[kMaxStars] = {};
+    };
+    const auto room = std::make_unique<OneRow>();
+    ResultTarget target;
+    target.starX = room->starX;
+    target.starY = room->starY;
+    target.starNames = room->starNames;
+    target.magV = room->magV;
+    target.magB = room->magB;
+    target.magR = room->magR;
+    target.trans = room->trans;
+    target.raHours = &room->raHours;
+    target.raMinutes = &room->raMinutes;
+    target.decDegrees = &room->decDegrees;
+    target.checkStar = room->checkStar;
+    target.checkStarSize = sizeof room->checkStar;
+    target.dates = &room->date;
+    target.dataSets = &room->dataSet;
+    target.fluxV = room->fluxV;
+    target.fluxB = room->fluxB;
+    target.fluxR = room->fluxR;
+    target.starStride = 1;
+    target.rowCapacity = 1;
+    ResultReadOptions options;
+    options.dropErrorRows = dropErrorRows;
+    return ParseResultText(text, options, target);
 }
 
 std::string CurveNameOf(const std::string& starName) {

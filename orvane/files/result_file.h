@@ -111,6 +111,11 @@ struct ResultParse {
 // 1 .. 198.
 ResultParse ParseResultText(std::string_view text, const ResultReadOptions& options, const ResultTarget& target);
 
+// Reads the text as ParseResultText does, into room of its own for one row and writing nowhere else: whether the
+// reader takes the file and finds a row in it (rowsStored 0 or 1). The notices are those of the header and of the
+// lines in front of the first row kept.
+ResultParse CheckResultText(std::string_view text, bool dropErrorRows);
+
 // Curve name from the variable's star name: "_" become blanks, or a name without "_" gets a blank before
 // its last three letters (the constellation); names of GSC stars stay as they are.
 std::string CurveNameOf(const std::string& starName);

@@ -13,6 +13,7 @@
 #include "orvane/files/magnitude.h"
 #include "orvane/files/magnitude_statistics.h"
 #include "orvane/files/summer_time.h"
+#include "orvane/model/point_interval.h"
 #include "orvane/workspace/period_view.h"
 
 namespace orvane {
@@ -92,16 +93,16 @@ void TakeRanges(LightCurveModel& v, int points, int stars) {
             TakeIntoRange(v.m_fMag[p], v.m_fMagMin, v.m_fMagMax);
         }
         if (t > 1000) {
-            if (t < v.m_dJDmin) {
-                v.m_dJDmin = t;
-                v.m_iJDmin = p;
-            }
-            if (t > v.m_dJDmax) {
-                v.m_dJDmax = t;
-                v.m_iJDmax = p;
-            }
+            v.m_dJDmin = std::min(v.m_dJDmin, t);
+            v.m_dJDmax = std::max(v.m_dJDmax, t);
             if (stars > 1) v.m_dStarFluxSum[1] = std::max(v.m_dStarFluxSum[1], v.m_dStarFlux[1][p]);
         }
+    }
+    // The whole interval is shown: every point in it is active, in whatever order the points are stored.
+    if (v.m_dJDmin <= v.m_dJDmax) {
+        const IndexInterval shown = PointsOfInterval(v.m_dJD, points, v.m_dJDmin, v.m_dJDmax);
+        v.m_iJDmin = shown.first;
+        v.m_iJDmax = shown.last;
     }
 }
 

@@ -55,6 +55,9 @@ bool UsablePeriod(double period) { return period > 0 && std::isfinite(period); }
 
 std::string FixedText(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
 
+// A press left of this x opens the light-curve settings, in every view.
+constexpr int kSettingsStripRight = 90;
+
 } // namespace
 
 // ---- left button ----
@@ -68,7 +71,7 @@ void CPeriodView::onLButtonDown(unsigned, Point point) {
     if (m_bBRView == 1 && p.x < 950) PressOCWindow(p);
     if (m_bBRView == 1 && m_nBlazhkoMode == 0) PressOCSearchRange(p);
     if (m_bLightCurveView == 1 && m_bCutOutMode == 0 && p.x > 190) PressLightCurve(p);
-    if (p.x < 90) OnSettingsLichtkurve();
+    if (p.x < kSettingsStripRight) OnSettingsLichtkurve();
     if (m_bPhaseView == 1) PressPhase(p);
     if (m_bLightCurveView == 1) PressTimeDistance(p);
     invalidate();
@@ -316,7 +319,8 @@ void CPeriodView::onLButtonUp(unsigned, Point point) {
         if (m_nExtremaMin > 0) TimeExtremumAt(p, false);
         invalidate();
     }
-    if (m_bLightCurveView == 1 && m_bCutOutMode == 1) ReleaseCutOut(p);
+    // A click on the settings strip opened the settings: it is no edge of a cut-out.
+    if (m_bLightCurveView == 1 && m_bCutOutMode == 1 && p.x >= kSettingsStripRight) ReleaseCutOut(p);
     if (m_bPhaseView == 1 && m_bSearchPanel == 1 && m_nSearchRangeState > 0) ReleaseSearchRange(p);
 }
 

@@ -134,13 +134,14 @@ bool ReadChosenFiles(CPeriodView& v, const std::vector<std::string>& paths) {
     return accepted;
 }
 
-// Whether the reader will take the file: readable, a result file, a usable star count in its header. A fresh
-// curve starts only for such a file, so that a wrong choice or a file gone leaves the loaded curve.
-bool ReadsAsResultFile(const std::string& path) {
+// Whether the reader will take the file: readable, a result file, a usable star count in its header and a row
+// to keep. A fresh curve starts only for such a file, so that a wrong choice, a file gone or one without rows
+// leaves the loaded curve.
+bool ReadsAsResultFile(const CPeriodView& v, const std::string& path) {
     const std::optional<std::string> text = platform::readWholeFile(path);
-    if (!text || text->find("RESULT6.TXT") == std::string::npos) return false;
-    const ResultHeader header = ParseResultHeader(*text);
-    return header.starsRead && header.stars >= kMinResultStars && header.stars <= kMaxResultStars;
+    if (!text) return false;
+    const ResultParse check = CheckResultText(*text, v.m_bElimErrors != 0);
+    return check.accepted && check.rowsStored > 0;
 }
 
 // Reads the result file named on the command line into the curve.
@@ -172,13 +173,14 @@ void CPeriodView::OnOpenResult() {
         if (platform::fileExists(path)) ResetForResultFile(*this);
         ReadCommandLineResult(*this, path);
     } else if (m_bRenew == 1) {
-        if (ReadsAsResultFile(m_szFilePath)) ResetForResultFile(*this);
+        if (ReadsAsResultFile(*this, m_szFilePath)) ResetForResultFile(*this);
         OnOpenResultFile();
     } else {
         // Ask first: a cancelled dialog keeps the loaded curve, and so do files the reader refuses (it says why).
         const std::vector<std::string> paths = AskForResultFiles(*this);
         if (paths.empty()) return;
-        if (std::any_of(paths.begin(), paths.end(), ReadsAsResultFile)) {
+        if (std::any_of(paths.begin(), paths.end(),
+                        [this](const std::string& path) { return ReadsAsResultFile(*this, path); })) {
             ResetForResultFile(*this);
             m_strSourceProgram = "Brelmo";
         }

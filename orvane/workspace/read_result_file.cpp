@@ -1,6 +1,7 @@
 // Reading a result file of the photometry program into the light-curve window: the parse written into the
 // model, the header and instrument taken over, the warnings, the magnitude calculation and the ranges.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "orvane/files/light_curve_import.h"
 #include "orvane/files/result_file.h"
 #include "orvane/files/stalled_clock.h"
+#include "orvane/model/point_interval.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -92,14 +94,8 @@ void ComputeRanges(LightCurveModel& v) {
             if (v.m_fMag[i] < v.m_fMagMin) v.m_fMagMin = v.m_fMag[i];
             if (v.m_fMag[i] > v.m_fMagMax) v.m_fMagMax = v.m_fMag[i];
         }
-        if (v.m_dJD[i] <= v.m_dJDmin) {
-            v.m_dJDmin = v.m_dJD[i];
-            v.m_iJDmin = i;
-        }
-        if (v.m_dJD[i] >= v.m_dJDmax) {
-            v.m_dJDmax = v.m_dJD[i];
-            v.m_iJDmax = i;
-        }
+        v.m_dJDmin = std::min(v.m_dJDmin, v.m_dJD[i]);
+        v.m_dJDmax = std::max(v.m_dJDmax, v.m_dJD[i]);
     }
     if (v.m_fMagMin == v.m_fMagMax) {
         v.m_fMagMin -= 0.01f;
@@ -110,6 +106,10 @@ void ComputeRanges(LightCurveModel& v) {
         v.m_dJDmin -= 0.01;
         v.m_dJDmax += 0.01;
     }
+    // Every point in the interval is active: files added out of time order are not sorted in.
+    const IndexInterval shown = PointsOfInterval(v.m_dJD, v.m_nPoints, v.m_dJDmin, v.m_dJDmax);
+    v.m_iJDmin = shown.first;
+    v.m_iJDmax = shown.last;
     v.m_dPeriod = v.m_dJDmax - v.m_dJDmin;
     v.m_dEpoch = v.m_dJDmin;
     // The whole curve is shown: a cut-out of the curve before a file was added is no level of it.
@@ -153,18 +153,21 @@ void CPeriodView::ReadResultFile() {
             return;
         }
     }
+    // A file without a result block, with an unusable star count or without a row to keep (a run stopped behind
+    // its header, every row error-marked and eliminated): the model, the title and the data sets stay as they
+    // were (an empty data set would recolour the loaded curve), and the messages that name the cause are all
+    // that is said.
+    const ResultParse check = CheckResultText(*file, m_bElimErrors != 0);
+    if (!check.accepted || check.rowsStored == 0) {
+        for (const ResultNotice& notice : check.notices) host().messageBox(notice.text, notice.caption);
+        if (check.accepted) host().messageBox("MW=1 gesetzt", "Keine gültigen Messwerte gelesen, MW == 0");
+        return;
+    }
     ResultReadOptions options;
     options.firstRow = m_nRowsRead;
     options.dataSet = m_nDataSet;
     options.dropErrorRows = m_bElimErrors != 0;
     const ResultParse parse = ParseResultText(*file, options, ModelTarget(*this));
-    // A file without a result block, or with an unusable star count: the model, the title and the data sets
-    // stay as they were (an empty data set would recolour the loaded curve), and the one message that names
-    // the cause is all that is said.
-    if (!parse.accepted) {
-        for (const ResultNotice& notice : parse.notices) host().messageBox(notice.text, notice.caption);
-        return;
-    }
     ShowWindowTitle(host(), m_pMainWnd, m_strMainTitle + " - " + m_strStatusMark + m_szFilePath);
     m_strSourceProgram = "Brelmo"; // only a file taken names the program the curve's data come from
 

@@ -1,8 +1,11 @@
 // The commands that switch between the light-curve, phase and O-C views, the conversion of a folded curve back
 // into a light curve, the next comparison star, and the star statistics other commands rely on.
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "orvane/model/point_interval.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
@@ -15,7 +18,6 @@ void CPeriodView::OnViewLightCurve() {
 
     // Scan of the valid points. The magnitude bounds are not reset: they only grow.
     double jdMin = 2499999.0, jdMax = 2400000.0;
-    int indexMin = m_iJDmin, indexMax = m_iJDmax;
     bool found = false;
     int valid = 0;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
@@ -26,14 +28,8 @@ void CPeriodView::OnViewLightCurve() {
             if (m_fMag[i] < m_fMagMin) m_fMagMin = m_fMag[i];
             if (m_fMag[i] > m_fMagMax) m_fMagMax = m_fMag[i];
         }
-        if (jd <= jdMin) {
-            jdMin = jd;
-            indexMin = i;
-        }
-        if (jd >= jdMax) {
-            jdMax = jd;
-            indexMax = i;
-        }
+        jdMin = std::min(jdMin, jd);
+        jdMax = std::max(jdMax, jd);
         found = true;
         ++valid;
     }
@@ -41,8 +37,11 @@ void CPeriodView::OnViewLightCurve() {
     if (found) {
         m_dJDmin = jdMin;
         m_dJDmax = jdMax;
-        m_iJDmin = indexMin;
-        m_iJDmax = indexMax;
+        // Every shown point is active, also where the points are not stored in time order (nights added out of
+        // order, a converted fold): the indices of the first and the last point inside.
+        const IndexInterval shown = PointsOfInterval(m_dJD, n, jdMin, jdMax);
+        m_iJDmin = shown.first;
+        m_iJDmax = shown.last;
         m_dPeriod = m_dJDmax - m_dJDmin;
         m_dEpoch = m_dJDmin;
         // The whole curve is shown: its valid count, and no cut-out of it (made or half chosen) is left.
@@ -98,9 +97,15 @@ void CPeriodView::OnFoldToLightCurve() {
         host().messageBox("Die Periode muss größer als 0 sein.\nKeine Umwandlung.", caption);
         return;
     }
-    if (host().messageBox("Achtung, origial-Daten gehen verloren\nkonvertieren?", caption, platform::Buttons::YesNo) !=
-        platform::IDYES)
-        return;
+    // The fold of a cut-out shows only the cut-out's points: only those are converted. The others are switched
+    // off with their times kept, so that nothing of them is lost, and the question says so.
+    const bool cutOut = m_nZoomLevel > 0;
+    const IndexRange shown = ActiveRange();
+    const std::string question = std::string("Achtung, origial-Daten gehen verloren\nkonvertieren?") +
+                                 (cutOut ? "\nNur die Punkte des Ausschnitts werden umgewandelt; die übrigen werden "
+                                           "ausgeschaltet und behalten ihre Zeiten."
+                                         : "");
+    if (host().messageBox(question, caption, platform::Buttons::YesNo) != platform::IDYES) return;
 
     // The middle cycle of the data.
     const double cycles = std::floor((m_dJDmax - m_dJDmin) / m_dPeriod);
@@ -112,6 +117,10 @@ void CPeriodView::OnFoldToLightCurve() {
     m_dJDmax = 0;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
     for (int i = 0; i < n; ++i) {
+        if (cutOut && (shown.empty() || i < shown.first || i > shown.last)) {
+            m_dJD[i] = -std::fabs(m_dJD[i]);
+            continue;
+        }
         // A switched-off point keeps its sign, and so stays off, in the new cycle.
         const double jd = std::fabs(m_dJD[i]);
         const double q = (jd - m_dEpoch) / m_dPeriod;

@@ -468,7 +468,7 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
          [](const CPeriodView& v) {
              EXPECT_EQ(v.m_nPoints, 0);
              EXPECT_EQ(v.m_nRowsRead, 0); // a file added next starts at the first slot
-             EXPECT_EQ(v.m_nDataSet, 1);
+             EXPECT_EQ(v.m_nDataSet, 0);  // refused: it takes no data set
          },
          {{"MW=1 gesetzt", "Keine gültigen Messwerte gelesen, MW == 0"}}},
         {"a file that is not a result file: only the box that names the cause",

@@ -362,6 +362,30 @@ TEST(Mouse, CutOutWithTwoReleasesAndBack) {
     EXPECT_EQ(v.m_dJDmax, jdMax);
 }
 
+// A click on the settings strip left of the plot opens the settings; while a cut-out waits for its clicks it is
+// none of them: the cut-out lies between the two clicks in the plot.
+TEST(Mouse, ASettingsClickIsNoEdgeOfAWaitingCutOut) {
+    Window w;
+    w.LoadLightCurve();
+    CPeriodView& v = w.view();
+    w.Paint();
+    const double jdMin = v.m_dJDmin, span = v.m_dJDmax - v.m_dJDmin;
+    w.app.keyPress('A', 0, 'a');
+    ASSERT_EQ(v.m_bCutOutMode, 1);
+    w.host.answerDialog(131, {platform::DialogStep::cancel()});
+    w.Click(w.Client({50, 300}));
+    EXPECT_EQ(v.m_bCutOutMode, 1);
+    EXPECT_LT(v.m_dSelJDFrom, 1);
+    EXPECT_EQ(v.m_bCursorLine, 0);
+    w.Click(w.Client({330, 300}));
+    EXPECT_EQ(v.m_nZoomLevel, 0);
+    w.Click(w.Client({890, 300}));
+    EXPECT_EQ(v.m_nZoomLevel, 1);
+    EXPECT_NEAR(v.m_dJDmin, jdMin + 80 * span / 800, 1e-9);
+    EXPECT_NEAR(v.m_dJDmax, jdMin + 640 * span / 800, 1e-9);
+    w.host.verifyDone();
+}
+
 // A double click after key A gives both ends of the cut-out at one time; the interval is widened around it, and
 // the valid count shown is that of the points it holds (not of the empty interval before the widening).
 TEST(Mouse, ACutOutOfOneDoubleClickCountsThePointsItShows) {

@@ -188,25 +188,37 @@ TEST(OpenResult, ACancelledDialogKeepsTheLoadedCurve) {
 }
 
 TEST(OpenResult, AChosenFileThatIsNoResultFileKeepsTheLoadedCurve) {
+    // Another star's result file whose run stopped behind its star lines, and one whose rows are all error-marked.
+    std::string otherStar = ResultFileText(30000, 22);
+    otherStar.replace(otherStar.find("RRLYR"), 5, "SWCYG");
+    const std::string headerOnly = otherStar.substr(0, otherStar.find("\r\n'") + 2);
+    std::string errorMarked = otherStar;
+    for (std::size_t at; (at = errorMarked.find(" E0 ")) != std::string::npos;) errorMarked.replace(at, 4, " E1 ");
     struct Case {
         const char* what;
         std::string content; // empty: the file is gone when it is read
         Messages said;
+        bool eliminateErrors;
     };
     const Case cases[] = {
         {"AAVSO file",
          "#TYPE=EXTENDED\n#DELIM=,\nAR_HER,2459000.4,12.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n",
-         {{"Datenfehler, möglicherweise altes Format", ""}}},
+         {{"Datenfehler, möglicherweise altes Format", ""}},
+         false},
         {"no star count",
          "RESULT6.TXT    AnzahlselSterne= x\n",
-         {{"Die Zahl der Sterne im Dateikopf fehlt oder ist kleiner als 1", "Abbruch"}}},
-        {"gone", "", {{"File existiert nicht", ""}}},
+         {{"Die Zahl der Sterne im Dateikopf fehlt oder ist kleiner als 1", "Abbruch"}},
+         false},
+        {"gone", "", {{"File existiert nicht", ""}}, false},
+        {"header without rows", headerOnly, {{"MW=1 gesetzt", ""}}, false},
+        {"only error-marked rows, eliminated", errorMarked, {{"MW=1 gesetzt", ""}}, true},
     };
     for (const Case& c : cases) {
         for (const bool renew : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (renew ? ", renew" : ", open"));
             Opener orvane;
             CPeriodView& v = orvane.view();
+            v.m_bElimErrors = c.eliminateErrors ? 1 : 0;
             const std::string a = orvane.folder.write("Result_a.txt", ResultFileText(20000));
             orvane.host.answerFileDialog({a});
             orvane.run(kOpenResult);
@@ -223,6 +235,8 @@ TEST(OpenResult, AChosenFileThatIsNoResultFileKeepsTheLoadedCurve) {
             EXPECT_EQ(v.m_nDataSet, 1);
             EXPECT_EQ(v.m_dStarFlux[0][1], 21000);
             EXPECT_EQ(v.m_strStarName, "RR LYR");
+            EXPECT_STREQ(v.m_szStarNames[0], "RRLYR");
+            EXPECT_STREQ(v.m_szFilePath, a.c_str());
             Messages said = orvane.messages();
             said.erase(said.begin(), said.begin() + static_cast<long>(before));
             ASSERT_EQ(said.size(), 1u);
@@ -330,13 +344,15 @@ TEST(OpenResult, ARefusedAddLeavesTitleDataSetsAndPathAsTheyWere) {
     const std::string noResult = orvane.folder.write("notes.txt", "just a note\r\nsecond line\r\n");
     const std::string badStars = orvane.folder.write(
         "Result_bad.txt", "RESULT6.TXT    AnzahlselSterne= 900   30  -10C  V  X25  Atik_UT  N8\r\n");
+    const std::string noRows = ResultFileText(30000);
+    const std::string headerOnly = orvane.folder.write("Result_head.txt", noRows.substr(0, noRows.find("\r\n'") + 2));
     orvane.host.answerFileDialog({loaded});
     orvane.run(kOpenResult);
     ASSERT_EQ(v.m_nPoints, 2);
     const std::string title = v.m_pMainWnd->windowText();
     std::size_t told = orvane.messages().size();
 
-    for (const std::string& refused : {noResult, badStars}) {
+    for (const std::string& refused : {noResult, badStars, headerOnly}) {
         SCOPED_TRACE(refused);
         orvane.host.answerFileDialog({refused});
         orvane.run(kOpenResultAdd);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "orvane/app/command_ids.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/orvane_window.h"
@@ -42,7 +44,7 @@ TEST(ViewModes, LightCurveViewScansTheValidPointsAndKeepsWiderMagnitudeBounds) {
     EXPECT_EQ(v.m_bPhaseView, 0);
     EXPECT_EQ(v.m_bBRView, 0);
     EXPECT_EQ(v.m_dJDmin, 2459000.3);
-    EXPECT_EQ(v.m_iJDmin, 2);
+    EXPECT_EQ(v.m_iJDmin, 0); // point 0 is shown: it is active although a later index holds the earliest time
     EXPECT_EQ(v.m_dJDmax, 2459001.2);
     EXPECT_EQ(v.m_iJDmax, 3);
     EXPECT_DOUBLE_EQ(v.m_dPeriod, 2459001.2 - 2459000.3);
@@ -186,6 +188,33 @@ TEST(ViewModes, FoldToLightCurveMovesEveryPointIntoTheMiddleCycleAndKeepsSwitche
     }
 }
 
+// The fold of a cut-out shows only the cut-out's points: those become the light curve. The others keep their
+// times, switched off, so that nothing of them is lost.
+TEST(ViewModes, TheTransferOfACutOutsFoldConvertsOnlyItsPoints) {
+    OrvaneWindow orvane;
+    CPeriodView& v = orvane.view();
+    loadPoints(v, {2459000.0, 2459000.1, 2459000.2, 2459000.3, -2459000.4, 2459000.5, 2459000.6, 2459000.7, -2459000.8,
+                   2459000.9});
+    orvane.app.routeCommand(kViewLightCurve);
+    v.OnImageCutOut();
+    v.m_dSelJDFrom = 2459000.25;
+    v.m_dSelJDTo = 2459000.65;
+    v.ZoomToSelection();
+    ASSERT_EQ(v.m_nZoomLevel, 1);
+    ASSERT_TRUE(orvane.app.routeCommand(kViewFold));
+    v.m_dPeriod = 0.15;
+    v.m_dEpoch = 2459000.3;
+    orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDYES);
+    ASSERT_TRUE(orvane.app.routeCommand(kFoldToLightCurve));
+    for (int i : {0, 1, 2, 7, 8, 9}) EXPECT_DOUBLE_EQ(v.m_dJD[i], -(2459000.0 + 0.1 * i)) << i; // off, times kept
+    for (int i : {3, 5, 6}) {
+        EXPECT_GT(v.m_dJD[i], 0) << i;
+        EXPECT_LT(v.m_dJD[i] - v.m_dJDmin, 0.15) << i;
+    }
+    EXPECT_LT(v.m_dJD[4], 0); // switched off before: stays off
+    EXPECT_LT(v.m_dJDmax - v.m_dJDmin, 0.15);
+}
+
 // A result file's times come from its dates at every magnitude calculation; the converted curve keeps its own
 // times after it, and is a curve of its own: Esc has no cut-out of the curve before to go back to.
 TEST(ViewModes, AConvertedFoldStaysConvertedAfterEsc) {
@@ -253,6 +282,61 @@ TEST(ViewModes, KeyLAfterACutOutAndAFoldShowsTheWholeCurveWithItsCount) {
         orvane.app.keyPress(platform::VK_ESCAPE, 0, 27);
         EXPECT_EQ(v.m_dJDmin, 2459000.1);
         EXPECT_EQ(v.m_dJDmax, 2459000.7);
+    }
+}
+
+// Where the whole curve is shown, the fit and the searches take every shown point, also when the points are not
+// stored in time order: nights added out of order, or a fold converted into one cycle.
+TEST(ViewModes, EveryShownPointIsActiveWhenTheWholeCurveIsShown) {
+    const std::string sample = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
+    const std::string sampleText = platform::readWholeFile(sample).value();
+    // The sample's nights moved by text: "2024-08-1x" becomes `replacement` followed by x.
+    const auto moved = [&](const char* replacement) {
+        std::string text = sampleText;
+        for (std::size_t at; (at = text.find("2024-08-1")) != std::string::npos;) text.replace(at, 9, replacement);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        int afterwards; // a command run once the nights are read, or 0
+    };
+    const Case cases[] = {
+        {"nights added early, late, middle", 0},
+        {"then View Lightcurve", kViewLightCurve},
+        {"then the magnitude calculation", kMagCalculation},
+        {"the fold converted into a light curve", kFoldToLightCurve},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow orvane(std::string(), true);
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({sample});
+        ASSERT_TRUE(orvane.app.routeCommand(kOpenResult));
+        if (c.afterwards == kFoldToLightCurve) {
+            ASSERT_TRUE(orvane.app.routeCommand(kViewFold));
+            v.m_dPeriod = 0.8372;
+            orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDYES);
+        } else {
+            for (const char* later : {"2024-09-2", "2024-08-2"}) {
+                orvane.host.answerFileDialog(
+                    {orvane.folder.write(std::string("Result_") + later + ".txt", moved(later))});
+                ASSERT_TRUE(orvane.app.routeCommand(kOpenResultAdd));
+            }
+            ASSERT_EQ(v.m_nPoints, 1200);
+        }
+        if (c.afterwards != 0) {
+            ASSERT_TRUE(orvane.app.routeCommand(c.afterwards));
+        }
+        ASSERT_EQ(v.m_nZoomLevel, 0);
+        const CPeriodView::IndexRange active = v.ActiveRange();
+        int shown = 0, inactive = 0;
+        for (int i = 0; i < v.m_nPoints; ++i) {
+            if (!(v.m_dJD[i] >= v.m_dJDmin && v.m_dJD[i] <= v.m_dJDmax)) continue;
+            ++shown;
+            if (!active.reversed && (i < active.first || i > active.last)) ++inactive;
+        }
+        EXPECT_EQ(shown, v.m_nPoints);
+        EXPECT_EQ(inactive, 0);
     }
 }
 
