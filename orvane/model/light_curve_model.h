@@ -339,7 +339,8 @@ struct LightCurveModel {
     int m_nFourierMode;
     double m_dFourierRms;
     double m_dFourierShift;
-    double m_dFourierOrigin; // time of angle 0 of the coefficients, kept from their fit; 0 before any fit
+    double m_dFourierOrigin;    // time of angle 0 of the coefficients, kept from their fit; 0 before any fit
+    double m_dFourierFitPeriod; // base period the coefficients were fitted with; 0 before any fit
     float m_fMaxDeriv1;
     float m_fMaxDeriv2;
     int m_bFitRunning;
@@ -401,15 +402,20 @@ struct LightCurveModel {
         m_nMinFound = m_nMaxFound = m_nMinShown = m_nMaxShown = 0;
         std::snprintf(m_szPngName, sizeof m_szPngName, "%s", kUnformedPngName);
     }
-    // Drops the Fourier fit of the curve before (coefficients, mean error, shift, origin) and hides its curve; the
-    // order and the base period stay as settings. A reader that starts a fresh curve calls it.
+    // Drops the Fourier fit of the curve before (coefficients, mean error, shift, origin and the period they were
+    // fitted with) and hides its curve; the order and the base period of the next fit stay as settings. A reader
+    // that starts a fresh curve calls it.
     void ClearFourierFit() {
         for (int i = 0; i < kFourierTerms; ++i) m_dFourierA[i] = m_dFourierB[i] = 0;
         m_nFourierMode = 0;
         m_dFourierRms = 0;
         m_dFourierShift = 0;
         m_dFourierOrigin = 0;
+        m_dFourierFitPeriod = 0;
     }
+    // The base period of the coefficients: the one of their fit. The period search and the O-C computations
+    // set m_dFourierPeriod, the base period of the next fit, and must not stretch the curve already fitted.
+    double FourierFitPeriod() const { return m_dFourierFitPeriod != 0 ? m_dFourierFitPeriod : m_dFourierPeriod; }
 };
 
 // A count of the model held within 0 and the limit of its arrays.
