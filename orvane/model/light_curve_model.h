@@ -171,7 +171,8 @@ struct LightCurveModel {
     int m_bCheckFiles;
     int m_b4xBinned;
     int m_bDayAveraged;
-    int m_nSelCamera; // SuperWASP camera whose points were switched off last
+    int m_bColoursBinned; // V holds (R + 2V + B)/4 of the channels: every calculation combines them again
+    int m_nSelCamera;     // SuperWASP camera whose points were switched off last
 
     // Interaction states that a key arms and the next mouse clicks complete; all 0 when the window opens.
     int m_nMeasureState;     // Shift+D: 1 the next left click starts a time-distance measurement
