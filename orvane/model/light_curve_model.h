@@ -364,6 +364,8 @@ struct LightCurveModel {
     int m_nOCTimeBase;                // -1 undetermined, 0 gjd, 1 hjd, 10 BAV MiniMax file
     int m_bOCAppend;                  // 1: the TOM reader adds to the list
     std::string m_strLcdbFile;        // the minima database file read last
+    std::string m_strLcdbStar;        // the star that database file was read for
+    std::string m_strTimingStar;      // the star of the curve on which the extremum was timed
 
     // Photometry options of the magnitude calculation.
     float m_fTrans[7]; // Tr, Tg, Tb, Tbv, Tvr, Cbvo, Cvro

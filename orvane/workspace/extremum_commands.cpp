@@ -162,6 +162,7 @@ void ShowListEntry(CPeriodView& v, Kind kind, double time, float mag) {
     double& geocentric = maximum ? v.m_dJDMaximum : v.m_dJDMinimum;
     double& heliocentric = maximum ? v.m_dJDMaximumHel : v.m_dJDMinimumHel;
     (maximum ? v.m_fMaxMag : v.m_fMinMag)[0] = mag;
+    v.m_strTimingStar = v.m_strStarName;
     if (v.CurveTimesAreHeliocentric()) {
         heliocentric = time;
         const bool keplerOfItsOwnBase =
