@@ -269,6 +269,10 @@ struct LightCurveModel {
     std::string m_strBavTeams; // team codes of the BAV observer list, separated by commas
     int m_nExtremaMax;
     int m_nExtremaMin;
+    // While a finder's list holds the kinds above, the kinds of the settings are kept here (m_bFinderKinds 1).
+    int m_nSettingsExtremaMax;
+    int m_nSettingsExtremaMin;
+    int m_bFinderKinds;
     char m_szExtremaMax[100]; // texts of the settings file behind the numbers
     char m_szExtremaMin[100];
     char m_szInfoMode[10];
@@ -399,12 +403,21 @@ struct LightCurveModel {
         m_nZoomLevel = 0;
         m_bCutOutMode = 0;
     }
-    // Empties both finder lists and forgets the picture name the MiniMax report formed of the timing, so that a
-    // screen picture of the next curve is not named after this one; a reader that starts a fresh curve calls it.
+    // Empties both finder lists, puts the settings' kinds of extremum back in place of the lists' and forgets the
+    // picture name the MiniMax report formed of the timing, so that a screen picture of the next curve is not
+    // named after this one; a reader that starts a fresh curve calls it.
     void ClearFoundExtrema() {
         m_nMinFound = m_nMaxFound = m_nMinShown = m_nMaxShown = 0;
+        if (m_bFinderKinds) {
+            m_nExtremaMax = m_nSettingsExtremaMax;
+            m_nExtremaMin = m_nSettingsExtremaMin;
+            m_bFinderKinds = 0;
+        }
         std::snprintf(m_szPngName, sizeof m_szPngName, "%s", kUnformedPngName);
     }
+    // The kinds of extremum the settings ask for, also while a finder's list holds its own.
+    int SettingsExtremaMax() const { return m_bFinderKinds ? m_nSettingsExtremaMax : m_nExtremaMax; }
+    int SettingsExtremaMin() const { return m_bFinderKinds ? m_nSettingsExtremaMin : m_nExtremaMin; }
     // Drops the Fourier fit of the curve before (coefficients, mean error, shift, origin and the period they were
     // fitted with) and hides its curve; the order and the base period of the next fit stay as settings. A reader
     // that starts a fresh curve calls it.
