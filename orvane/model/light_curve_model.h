@@ -404,8 +404,8 @@ struct LightCurveModel {
         m_bCutOutMode = 0;
     }
     // Empties both finder lists, puts the settings' kinds of extremum back in place of the lists' and forgets the
-    // picture name the MiniMax report formed of the timing, so that a screen picture of the next curve is not
-    // named after this one; a reader that starts a fresh curve calls it.
+    // picture names the MiniMax report formed of the timing, so that a picture of the next curve is not named
+    // after this one; a reader that starts a fresh curve calls it.
     void ClearFoundExtrema() {
         m_nMinFound = m_nMaxFound = m_nMinShown = m_nMaxShown = 0;
         if (m_bFinderKinds) {
@@ -414,6 +414,7 @@ struct LightCurveModel {
             m_bFinderKinds = 0;
         }
         std::snprintf(m_szPngName, sizeof m_szPngName, "%s", kUnformedPngName);
+        m_szMiniMaxFile[0] = '\0';
     }
     // The kinds of extremum the settings ask for, also while a finder's list holds its own.
     int SettingsExtremaMax() const { return m_bFinderKinds ? m_nSettingsExtremaMax : m_nExtremaMax; }

@@ -533,3 +533,26 @@ TEST(MiniMaxReport, AFreshCurveReportsTheKindsOfTheSettingsAgain) {
         EXPECT_EQ(records[0][3], platform::format("%10.5f", timed - 2400000));
     }
 }
+
+// The picture name a MiniMax report formed belongs to its curve: after a fresh curve key T gives the provisional
+// name and the hint again.
+TEST(MiniMaxReport, AFreshCurveForgetsThePictureNameOfTheReport) {
+    OrvaneWindow w("", true);
+    CPeriodView& v = w.view();
+    const std::string sample = w.folder.file("Result_Cyg_SynEA_2024-08-10.txt");
+    std::filesystem::copy_file(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt", sample);
+    w.host.answerFileDialog({sample});
+    ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+    ASSERT_TRUE(w.app.routeCommand(kSearchMinimum));
+    platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABC");
+    v.m_strDefaultDir = w.folder.path() + "Result_x.txt";
+    ASSERT_TRUE(w.app.routeCommand(kBavMiniMax));
+    ASSERT_NE(std::string(v.m_szMiniMaxFile).find(".jpg"), std::string::npos);
+
+    w.host.answerFileDialog({sample});
+    ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+    w.host.answerMessage("erst MiniMax-File speichern\nhier nur ein Provisorium", "Hinweis", platform::IDOK);
+    w.app.keyPress('T', 0, 't');
+    w.host.verifyDone();
+    EXPECT_EQ(w.host.clipboardText(), "STB_Sternname_JDhel_Bem_Kürzel.jpg");
+}
