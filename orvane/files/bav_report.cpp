@@ -88,7 +88,7 @@ std::string ComposeBavReport(const LightCurveModel& v) {
                      c[1], c[2], c[0], c[3], c[5], c[4], c[6]);
     }
 
-    AppendFormat(t, "\nFourier-Koeffizienten:\nFourier-Periode= %f d\nNr      A         B", v.m_dFourierPeriod);
+    AppendFormat(t, "\nFourier-Koeffizienten:\nFourier-Periode= %f d\nNr      A         B", v.FourierFitPeriod());
     const int order = std::min(v.m_nFourierOrder, kFourierTerms - 1);
     for (int n = 0; n <= order; ++n) AppendFormat(t, "\n%2i  %9lf %9lf", n, v.m_dFourierA[n], v.m_dFourierB[n]);
 

@@ -122,8 +122,8 @@ std::string ComposeTransformationReport(const LightCurveModel& v, const ColourFi
     if (v.m_nFourierMode >= 1) {
         text += format("\n\nFourier Approx.: %i Freq.", v.m_nFourierOrder);
         text += format("\n\nMittlere Fehler= %f mag", v.m_dFourierRms);
-        text += format("\n\nPeriode= %f Tage", v.m_dFourierPeriod);
-        text += format("\nGrund-Frequenz = %f  1/Tage", v.m_dFourierPeriod != 0 ? 1 / v.m_dFourierPeriod : 0.0);
+        text += format("\n\nPeriode= %f Tage", v.FourierFitPeriod());
+        text += format("\nGrund-Frequenz = %f  1/Tage", v.FourierFitPeriod() != 0 ? 1 / v.FourierFitPeriod() : 0.0);
         text += "\nFourierKoeffizienten: n   A[n]  B[n]";
         for (int n = 0; n < 20; ++n) text += format("\n %2i  %7.7f  %7.7f", n, v.m_dFourierA[n], v.m_dFourierB[n]);
     }

@@ -171,7 +171,8 @@ struct LightCurveModel {
     int m_bCheckFiles;
     int m_b4xBinned;
     int m_bDayAveraged;
-    int m_nSelCamera; // SuperWASP camera whose points were switched off last
+    int m_bColoursBinned; // V holds (R + 2V + B)/4 of the channels: every calculation combines them again
+    int m_nSelCamera;     // SuperWASP camera whose points were switched off last
 
     // Interaction states that a key arms and the next mouse clicks complete; all 0 when the window opens.
     int m_nMeasureState;     // Shift+D: 1 the next left click starts a time-distance measurement
@@ -268,6 +269,10 @@ struct LightCurveModel {
     std::string m_strBavTeams; // team codes of the BAV observer list, separated by commas
     int m_nExtremaMax;
     int m_nExtremaMin;
+    // While a finder's list holds the kinds above, the kinds of the settings are kept here (m_bFinderKinds 1).
+    int m_nSettingsExtremaMax;
+    int m_nSettingsExtremaMin;
+    int m_bFinderKinds;
     char m_szExtremaMax[100]; // texts of the settings file behind the numbers
     char m_szExtremaMin[100];
     char m_szInfoMode[10];
@@ -339,7 +344,8 @@ struct LightCurveModel {
     int m_nFourierMode;
     double m_dFourierRms;
     double m_dFourierShift;
-    double m_dFourierOrigin; // time of angle 0 of the coefficients, kept from their fit; 0 before any fit
+    double m_dFourierOrigin;    // time of angle 0 of the coefficients, kept from their fit; 0 before any fit
+    double m_dFourierFitPeriod; // base period the coefficients were fitted with; 0 before any fit
     float m_fMaxDeriv1;
     float m_fMaxDeriv2;
     int m_bFitRunning;
@@ -365,6 +371,8 @@ struct LightCurveModel {
     int m_nOCTimeBase;                // -1 undetermined, 0 gjd, 1 hjd, 10 BAV MiniMax file
     int m_bOCAppend;                  // 1: the TOM reader adds to the list
     std::string m_strLcdbFile;        // the minima database file read last
+    std::string m_strLcdbStar;        // the star that database file was read for
+    std::string m_strTimingStar;      // the star of the curve on which the extremum was timed
 
     // Photometry options of the magnitude calculation.
     float m_fTrans[7]; // Tr, Tg, Tb, Tbv, Tvr, Cbvo, Cvro
@@ -398,11 +406,18 @@ struct LightCurveModel {
         m_nZoomLevel = 0;
         m_bCutOutMode = 0;
     }
-    // Empties both finder lists and forgets the picture name the MiniMax report formed of the timing, so that a
-    // screen picture of the next curve is not named after this one; a reader that starts a fresh curve calls it.
+    // Empties both finder lists, puts the settings' kinds of extremum back in place of the lists' and forgets the
+    // picture names the MiniMax report formed of the timing, so that a picture of the next curve is not named
+    // after this one; a reader that starts a fresh curve calls it.
     void ClearFoundExtrema() {
         m_nMinFound = m_nMaxFound = m_nMinShown = m_nMaxShown = 0;
+        if (m_bFinderKinds) {
+            m_nExtremaMax = m_nSettingsExtremaMax;
+            m_nExtremaMin = m_nSettingsExtremaMin;
+            m_bFinderKinds = 0;
+        }
         std::snprintf(m_szPngName, sizeof m_szPngName, "%s", kUnformedPngName);
+        m_szMiniMaxFile[0] = '\0';
     }
     // Forgets the times and magnitudes of the last timed maximum and minimum: they belong to the curve they were
     // timed on, and the reports would give them for the next one. A reader that starts a fresh curve calls it.
@@ -410,15 +425,23 @@ struct LightCurveModel {
         m_dJDMaximum = m_dJDMinimum = m_dJDMaximumHel = m_dJDMinimumHel = 0;
         for (int channel = 0; channel < 3; ++channel) m_fMaxMag[channel] = m_fMinMag[channel] = 0;
     }
-    // Drops the Fourier fit of the curve before (coefficients, mean error, shift, origin) and hides its curve; the
-    // order and the base period stay as settings. A reader that starts a fresh curve calls it.
+    // The kinds of extremum the settings ask for, also while a finder's list holds its own.
+    int SettingsExtremaMax() const { return m_bFinderKinds ? m_nSettingsExtremaMax : m_nExtremaMax; }
+    int SettingsExtremaMin() const { return m_bFinderKinds ? m_nSettingsExtremaMin : m_nExtremaMin; }
+    // Drops the Fourier fit of the curve before (coefficients, mean error, shift, origin and the period they were
+    // fitted with) and hides its curve; the order and the base period of the next fit stay as settings. A reader
+    // that starts a fresh curve calls it.
     void ClearFourierFit() {
         for (int i = 0; i < kFourierTerms; ++i) m_dFourierA[i] = m_dFourierB[i] = 0;
         m_nFourierMode = 0;
         m_dFourierRms = 0;
         m_dFourierShift = 0;
         m_dFourierOrigin = 0;
+        m_dFourierFitPeriod = 0;
     }
+    // The base period of the coefficients: the one of their fit. The period search and the O-C computations
+    // set m_dFourierPeriod, the base period of the next fit, and must not stretch the curve already fitted.
+    double FourierFitPeriod() const { return m_dFourierFitPeriod != 0 ? m_dFourierFitPeriod : m_dFourierPeriod; }
 };
 
 // A count of the model held within 0 and the limit of its arrays.

@@ -130,6 +130,7 @@ void CPeriodView::OnBinningRVB() {
     }
     OnDataCleaning();
     CombineColourChannels(*this);
+    m_bColoursBinned = 1;
     CountValidPoints(*this);
     ComputeStarStatistics();
     platform::copyText(m_szFilter, sizeof m_szFilter, "R+2V+B");

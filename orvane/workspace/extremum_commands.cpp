@@ -162,6 +162,7 @@ void ShowListEntry(CPeriodView& v, Kind kind, double time, float mag) {
     double& geocentric = maximum ? v.m_dJDMaximum : v.m_dJDMinimum;
     double& heliocentric = maximum ? v.m_dJDMaximumHel : v.m_dJDMinimumHel;
     (maximum ? v.m_fMaxMag : v.m_fMinMag)[0] = mag;
+    v.m_strTimingStar = v.m_strStarName;
     if (v.CurveTimesAreHeliocentric()) {
         heliocentric = time;
         const bool keplerOfItsOwnBase =
@@ -322,6 +323,12 @@ void RunFinder(CPeriodView& v, const FinderKind& finder) {
     int& shown = maximum ? v.m_nMaxShown : v.m_nMinShown;
     found = 0;
     shown = 0;
+    // The list's kinds stand in for the settings' until the list goes with its curve.
+    if (!v.m_bFinderKinds) {
+        v.m_nSettingsExtremaMax = v.m_nExtremaMax;
+        v.m_nSettingsExtremaMin = v.m_nExtremaMin;
+        v.m_bFinderKinds = 1;
+    }
     v.m_nExtremaMax = finder.extremaMax;
     v.m_nExtremaMin = finder.extremaMin;
     v.m_bStopSearch = 0;

@@ -57,21 +57,21 @@ double Origin(const LightCurveModel& v) { return v.m_dFourierOrigin != 0 ? v.m_d
 
 double CPeriodView::FourierValue(double t, int n) {
     return fourier::Value(m_dFourierA, m_dFourierB, ClampOrder(n),
-                          fourier::Theta(t, Origin(*this), m_dFourierPeriod, fourier::kPiSingle));
+                          fourier::Theta(t, Origin(*this), FourierFitPeriod(), fourier::kPiSingle));
 }
 
 double CPeriodView::FourierDerivative(double t, int n) {
     return fourier::Derivative(m_dFourierA, m_dFourierB, ClampOrder(n),
-                               fourier::Theta(t, Origin(*this), m_dFourierPeriod, fourier::kPiDouble));
+                               fourier::Theta(t, Origin(*this), FourierFitPeriod(), fourier::kPiDouble));
 }
 
 double CPeriodView::FourierSecondDerivative(double t, int n) {
     return fourier::SecondDerivative(m_dFourierA, m_dFourierB, ClampOrder(n),
-                                     fourier::Theta(t, Origin(*this), m_dFourierPeriod, fourier::kPiSingle));
+                                     fourier::Theta(t, Origin(*this), FourierFitPeriod(), fourier::kPiSingle));
 }
 
 double CPeriodView::FourierValueShifted(double t, int n, float shift) {
-    const double theta = ((t - Origin(*this)) + shift) * 2.0 * fourier::kPiSingle / m_dFourierPeriod;
+    const double theta = ((t - Origin(*this)) + shift) * 2.0 * fourier::kPiSingle / FourierFitPeriod();
     return fourier::Value(m_dFourierA, m_dFourierB, ClampOrder(n), theta);
 }
 
@@ -168,8 +168,9 @@ CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n, double* rmsBefore, doub
         if (count > 0) m_dFourierA[0] = sum / static_cast<float>(count);
     }
 
-    // The search goes on from the coefficients as they are, at their origin.
+    // The search goes on from the coefficients as they are, at their origin, with the base period now set.
     m_dFourierOrigin = Origin(*this);
+    m_dFourierFitPeriod = m_dFourierPeriod;
     const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
     const fourier::Basis basis(Angles(points.time, m_dFourierOrigin, m_dFourierPeriod), n);
     std::vector<double> x = fourier::ToColumns(m_dFourierA, m_dFourierB, n);
@@ -217,6 +218,7 @@ CPeriodView::FitEnd CPeriodView::RunFourierLeastSquares(int n) {
     // The exact least-squares series at the fixed base period; its angles count from the start of the shown
     // interval, and the coefficients keep that origin.
     m_dFourierOrigin = m_dJDmin;
+    m_dFourierFitPeriod = m_dFourierPeriod;
     const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
     const fourier::Basis basis(Angles(points.time, m_dFourierOrigin, m_dFourierPeriod), n);
     fourier::FitLeastSquares(basis, points.mag, m_dFourierA, m_dFourierB);
@@ -234,9 +236,9 @@ int CPeriodView::FitFourierLeastSquares(int n) { return RunFourierLeastSquares(n
 void CPeriodView::FourierGradient(int n) {
     n = ClampOrder(n);
     const IndexRange range = ActiveRange();
-    if (range.empty() || !UsablePeriod(m_dFourierPeriod)) return;
+    if (range.empty() || !UsablePeriod(FourierFitPeriod())) return;
     const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
-    const fourier::Basis basis(Angles(points.time, Origin(*this), m_dFourierPeriod), n);
+    const fourier::Basis basis(Angles(points.time, Origin(*this), FourierFitPeriod()), n);
     const double divisor = std::max(1, range.last - range.first);
     std::vector<double> x = fourier::ToColumns(m_dFourierA, m_dFourierB, n);
     const double r0 = std::sqrt(fourier::SumSquares(basis, points.mag, x) / divisor);
@@ -263,11 +265,12 @@ FitPoints ScanPoints(const CPeriodView& view) {
 
 void CPeriodView::FindFourierShift() {
     const FitPoints points = ScanPoints(*this);
-    if (points.time.size() < 2 || m_nPoints < 2 || !UsablePeriod(m_dFourierPeriod)) return;
+    if (points.time.size() < 2 || m_nPoints < 2 || !UsablePeriod(FourierFitPeriod())) return;
     const int n = ClampOrder(m_nFourierOrder);
-    const fourier::Basis basis(Angles(points.time, Origin(*this), m_dFourierPeriod), n);
-    const fourier::ScanResult scan = fourier::ScanShifts(basis, points.mag, m_dFourierA, m_dFourierB, m_dFourierPeriod,
-                                                         static_cast<float>(m_dFourierPeriod * 0.001));
+    const fourier::Basis basis(Angles(points.time, Origin(*this), FourierFitPeriod()), n);
+    const fourier::ScanResult scan =
+        fourier::ScanShifts(basis, points.mag, m_dFourierA, m_dFourierB, FourierFitPeriod(),
+                            static_cast<float>(FourierFitPeriod() * 0.001));
     // Without a sum below the starting bound the shift and the mean error stay.
     if (scan.found) {
         m_dFourierRms = static_cast<float>(std::sqrt(scan.best / static_cast<float>(m_nPoints - 1)));
@@ -278,12 +281,12 @@ void CPeriodView::FindFourierShift() {
 
 void CPeriodView::OnFourierMagFit() {
     const FitPoints points = ScanPoints(*this);
-    if (points.time.size() < 2 || m_nPoints < 2 || !UsablePeriod(m_dFourierPeriod)) return;
+    if (points.time.size() < 2 || m_nPoints < 2 || !UsablePeriod(FourierFitPeriod())) return;
     const int n = ClampOrder(m_nFourierOrder);
-    const fourier::Basis basis(Angles(points.time, Origin(*this), m_dFourierPeriod), n);
+    const fourier::Basis basis(Angles(points.time, Origin(*this), FourierFitPeriod()), n);
     const float level = static_cast<float>(m_dFourierA[0]);
     const float shift = static_cast<float>(m_dFourierShift);
-    const double delta = shift * 2.0 * fourier::kPiSingle / m_dFourierPeriod;
+    const double delta = shift * 2.0 * fourier::kPiSingle / FourierFitPeriod();
     // Residuals of the shifted series without its level; each trial level then costs one pass.
     double a[kFourierTerms];
     std::copy(m_dFourierA, m_dFourierA + kFourierTerms, a);

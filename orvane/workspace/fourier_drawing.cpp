@@ -13,7 +13,7 @@ void CPeriodView::DrawFourierCurve(platform::Canvas& dc, const DrawingKit& kit) 
     const int x0 = m_nPlotLeft, y0 = m_nPlotTop;
     const double bottom = m_fPlotMagBottom, top = m_fPlotMagTop;
     const double span = m_dJDmax - m_dJDmin;
-    if (!(bottom - top > 0) || !std::isfinite(span) || !(m_dFourierPeriod > 0) || !std::isfinite(m_dFourierPeriod))
+    if (!(bottom - top > 0) || !std::isfinite(span) || !(FourierFitPeriod() > 0) || !std::isfinite(FourierFitPeriod()))
         return;
     const float shift = static_cast<float>(m_dFourierShift);
 

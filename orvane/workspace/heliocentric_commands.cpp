@@ -59,12 +59,14 @@ std::optional<double> CPeriodView::GeocentricJD(double hjd) const {
 }
 
 void CPeriodView::ComputeJDmaximumhel() {
+    m_strTimingStar = m_strStarName;
     ExtremumToHeliocentric(*this, m_dJDMaximum, m_dJDMaximumHel,
                            "JDmaximumhel kann nicht berechnet werden,\nKoordinaten sind RA=0 DE=0\n\n"
                            "Eintrag in 'Settings' hilft.");
 }
 
 void CPeriodView::ComputeJDminimumhel() {
+    m_strTimingStar = m_strStarName;
     ExtremumToHeliocentric(*this, m_dJDMinimum, m_dJDMinimumHel,
                            "JDminimumhel kann nicht berechnet werden, \nKoordinaten sind RA=0 DE=0\n\n"
                            "Eintrag in 'Settings' hilft.");

@@ -151,6 +151,7 @@ void TakeBackSettings(const SET_Lichtkurve& d, LightCurveModel& v) {
     TAKE_TEXT(v.m_szPixelPitch, d.m_strPixelPitch);
     v.m_nExtremaMax = d.m_bMaximum;
     v.m_nExtremaMin = d.m_bMinimum ? 1 : d.m_bSecMinimum ? 2 : 0;
+    v.m_bFinderKinds = 0; // the kinds chosen are the settings' now
     v.m_bSmoothExtrema = d.m_bMovingAverage;
     v.m_nSmoothHalf = (d.m_nMovingAverage - 1) / 2;
     v.m_nOutlierSigma = d.m_nOutlierSigma;

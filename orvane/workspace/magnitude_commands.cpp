@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "orvane/analysis/point_averaging.h"
 #include "orvane/analysis/time_conversion.h"
 #include "orvane/files/magnitude.h"
 #include "orvane/files/magnitude_statistics.h"
@@ -172,6 +173,8 @@ void CPeriodView::OnMagCalculation() {
     // Faulty data would otherwise ask once per point.
     if (run.negativeFluxPoints > 0) host().messageBox(WithPointCount("I<0 Z=3423", run.negativeFluxPoints));
     if (run.dataErrorPoints > 0) host().messageBox(WithPointCount("Datenfehler Z=3496", run.dataErrorPoints));
+    // A binned curve stays binned: its ranges and statistics are those of the combined magnitudes.
+    if (m_bColoursBinned && m_bThreeColours == 1) CombineColourChannels(*this);
 
     TakeRanges(*this, points, stars);
     StoreStatistics(*this, stars, points);

@@ -228,6 +228,7 @@ void CPeriodView::PressPhase(Point p) {
             ExtremumMagsAt(p.y, maximum);
             if (m_nHJD == 1) {
                 (maximum ? m_dJDMaximumHel : m_dJDMinimumHel) = time;
+                m_strTimingStar = m_strStarName;
             } else if (maximum) {
                 m_dJDMaximum = time;
                 ComputeJDmaximumhel();

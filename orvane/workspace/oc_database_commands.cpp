@@ -41,6 +41,12 @@ struct GcvsElements {
     }
 };
 
+// Whether the timings now held belong to the star named; a timing whose star was never noted counts as the
+// current star's.
+bool TimingOfStar(const LightCurveModel& m, const std::string& star) {
+    return m.m_strTimingStar.empty() || platform::equalsNoCase(platform::trim(m.m_strTimingStar), platform::trim(star));
+}
+
 std::vector<OCEntry> Joined(std::vector<OCEntry> front, const std::vector<OCEntry>& back) {
     front.insert(front.end(), back.begin(), back.end());
     return front;
@@ -157,15 +163,26 @@ void CPeriodView::OnLcdbRead() {
     if (parse.period && m_dPeriod == 1.0) m_dPeriod = *parse.period;
     if (parse.epoch && m_dEpoch == 0) m_dEpoch = *parse.epoch;
     m_dEpoch = FullJDEpoch(m_dEpoch);
-    const int timesLeft =
-        parse.timesLeft + StoreOCEntries(*this, first, Joined(OwnLcdbTimings(*this, first), parse.entries));
+    // The user's timings go in front only when they are of this star.
+    std::vector<OCEntry> own;
+    if (TimingOfStar(*this, m_strStarName)) own = OwnLcdbTimings(*this, first);
+    const int timesLeft = parse.timesLeft + StoreOCEntries(*this, first, Joined(own, parse.entries));
     if (m_dEpoch == 0) m_dEpoch = m_dJDmin;
     m_strLcdbFile = path;
+    m_strLcdbStar = m_strStarName;
     ShowReadOCList("Data from BAV-LkDB ", timesLeft);
 }
 
 void CPeriodView::OnLcdbSave() {
     if (m_strLcdbFile.empty()) return;
+    // A database file takes the timings of its own star only.
+    const bool timed = ReportedMinimumHel(*this) > 0 || ReportedMaximumHel(*this) > 0;
+    if (timed && !TimingOfStar(*this, m_strLcdbStar)) {
+        host().messageBox(platform::format("Die Zeitbestimmung gehört zu Stern %s, die Datenbank zu %s",
+                                           m_strTimingStar.c_str(), m_strLcdbStar.c_str()),
+                          "Nicht gespeichert");
+        return;
+    }
     if (host().messageBox(m_strLcdbFile, "Neues MinMax in Datenbak speichern?", platform::Buttons::YesNo) !=
         platform::IDYES)
         return;

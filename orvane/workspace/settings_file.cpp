@@ -69,6 +69,7 @@ void CPeriodView::ReadSettings() {
 
     m_nExtremaMax = platform::atoiC(m_szExtremaMax);
     m_nExtremaMin = platform::atoiC(m_szExtremaMin);
+    m_bFinderKinds = 0;
     m_nInfoMode = m_szInfoMode[0] == '\0' ? 1 : platform::atoiC(m_szInfoMode);
     m_settingsAsRead = SettingsEntries();
 }
@@ -102,8 +103,8 @@ std::vector<platform::ProfileEntry> CPeriodView::SettingsEntries() const {
                             m_szFilter,       m_szChipSize,      m_szPixelPitch,  m_szExposure,
                             m_szISO,          m_szChipTemp,      m_szBinning,     m_szAperture};
     for (std::size_t i = 0; i < std::size(keys); ++i) add(keys[i].first, keys[i].second, values[i]);
-    add("Extrema", "Maximum", platform::format("%i", m_nExtremaMax));
-    add("Extrema", "Minimum", platform::format("%i", m_nExtremaMin));
+    add("Extrema", "Maximum", platform::format("%i", SettingsExtremaMax()));
+    add("Extrema", "Minimum", platform::format("%i", SettingsExtremaMin()));
     add("InfoMode", "InfoMode", platform::format("%i", m_nInfoMode));
     add("InfoMode", "JDmagSpalten", m_szJDmagSpalten);
     return entries;
@@ -114,8 +115,8 @@ std::vector<platform::ProfileEntry> CPeriodView::SettingsEntries() const {
 // put its old copy of the observer back over what another one stored meanwhile.
 void CPeriodView::WriteSettings() {
     const std::string file = SettingsFilePath();
-    copyText(m_szExtremaMax, sizeof m_szExtremaMax, platform::format("%i", m_nExtremaMax));
-    copyText(m_szExtremaMin, sizeof m_szExtremaMin, platform::format("%i", m_nExtremaMin));
+    copyText(m_szExtremaMax, sizeof m_szExtremaMax, platform::format("%i", SettingsExtremaMax()));
+    copyText(m_szExtremaMin, sizeof m_szExtremaMin, platform::format("%i", SettingsExtremaMin()));
     copyText(m_szInfoMode, sizeof m_szInfoMode, platform::format("%i", m_nInfoMode));
 
     const std::string missing = "\x01"; // no stored value can be this: the profile calls trim control characters

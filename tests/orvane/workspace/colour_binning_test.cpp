@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "orvane/app/command_ids.h"
+#include "platform/keys.h"
+#include "tests/support/colour_field.h"
 #include "tests/support/orvane_window.h"
 
 using namespace orvane;
@@ -54,4 +57,53 @@ TEST(ColourBinning, SwitchedOffPointsGoAndEveryChannelOfTheRestIsCombined) {
     EXPECT_FLOAT_EQ(v.m_fMagMax, *std::max_element(mags.begin(), mags.end()));
     EXPECT_NEAR(v.m_fStarAvg[1], mean, 1e-5); // the statistics follow the combined magnitudes
     EXPECT_STREQ(v.m_szFilter, "R+2V+B");
+}
+
+// The binned curve stays binned: a recalculation from the fluxes (zoom back, a magnitude correction, a pier-flip
+// correction, each of size 0 here) combines the channels again, so V keeps meaning R+2V+B as its label says.
+TEST(ColourBinning, StaysAfterZoomBackCorrectionAndPierFlip) {
+    const struct {
+        const char* what;
+        std::function<void(testing_support::OrvaneWindow&)> recalculate;
+    } roads[] = {
+        {"cut-out and Esc",
+         [](testing_support::OrvaneWindow& w) {
+             CPeriodView& v = w.view();
+             v.m_dSelJDFrom = (v.m_dJD[4] + v.m_dJD[5]) / 2;
+             v.m_dSelJDTo = (v.m_dJD[12] + v.m_dJD[13]) / 2;
+             v.ZoomToSelection();
+             w.app.keyPress(platform::VK_ESCAPE, 0, 0);
+             EXPECT_EQ(v.m_nZoomLevel, 0);
+         }},
+        {"mag correction",
+         [](testing_support::OrvaneWindow& w) {
+             w.host.answerDialog(144, {platform::DialogStep::setText(1085, "0"), platform::DialogStep::ok()});
+             w.app.routeCommand(kMagCorrection);
+         }},
+        {"pier flip",
+         [](testing_support::OrvaneWindow& w) {
+             CPeriodView& v = w.view();
+             v.m_dSelJDFrom = (v.m_dJD[14] + v.m_dJD[15]) / 2;
+             v.m_dSelJDTo = 0;
+             w.host.answerDialog(144, {platform::DialogStep::setText(1085, "0.0  1.0"), platform::DialogStep::ok()});
+             w.app.keyPress('U', 0, 'u');
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        testing_support::OrvaneWindow w;
+        CPeriodView& v = w.view();
+        testing_support::MakeColourFluxField(v, testing_support::ColourTruth{}, 8, 30);
+        v.m_nInfoMode = 0;
+        ASSERT_TRUE(w.app.routeCommand(kMagCalculation));
+        std::vector<float> combined;
+        for (int i = 0; i < 30; ++i) combined.push_back((2 * v.m_fMag[i] + v.m_fMagB[i] + v.m_fMagR[i]) / 4);
+        ASSERT_TRUE(w.app.routeCommand(kBinningColours));
+        ASSERT_EQ(v.m_nPoints, 30);
+
+        road.recalculate(w);
+        w.host.verifyDone();
+        for (int i = 0; i < 30; ++i) EXPECT_NEAR(v.m_fMag[i], combined[i], 1e-4) << i;
+        EXPECT_STREQ(v.m_szFilter, "R+2V+B");
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -246,6 +247,53 @@ TEST_F(FourierCommands, GradientPointsUphillFromTheLeastSquaresSeries) {
         EXPECT_GT(view().m_dFourierGradA[0] * offset, 0) << offset;
         EXPECT_GT(view().m_dFourierGradB[2] * offset, 0) << offset;
         view().m_dFourierB[2] -= offset;
+    }
+}
+
+// The period search and every O-C computation set the base period of the next fit; the fit already made keeps
+// the base period it was fitted with, so its curve and the extremum timed on it stay where they were.
+TEST_F(FourierCommands, AFitKeepsItsBasePeriodWhenTheElementsChange) {
+    const struct {
+        const char* what;
+        std::function<void(CPeriodView&)> change;
+    } roads[] = {
+        {"period search",
+         [this](CPeriodView& v) {
+             v.m_dPeriodFrom = 0.3;
+             v.m_dPeriodTo = 0.9;
+             app.routeCommand(kPeriodSearch);
+         }},
+        {"E+ in the O-C view",
+         [this](CPeriodView& v) {
+             app.routeCommand(kViewOcDiagram);
+             v.m_nOCCount = 2;
+             v.m_dOCJD[0] = 2440000.5;
+             v.m_dOCJD[1] = 2440010.5;
+             v.m_dJDmin = v.m_dOCJDFrom = 2440000.5;
+             v.m_dJDmax = v.m_dOCJDTo = 2440010.5;
+             v.m_dEpoch = 2440000.4;
+             v.m_dPeriod = 0.8372;
+             app.routeCommand(kEpochPlusStep);
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        LoadNight();
+        view().m_nRAh = 20; // a star with coordinates: the timing gets its heliocentric time
+        view().m_fDEdeg = 40;
+        app.routeCommand(kFourierApproximation);
+        app.routeCommand(kSearchMaximum);
+        const double maximum = view().m_dJDMaximum;
+        const double value = view().FourierValue(jd[50], 4);
+        ASSERT_NEAR(maximum, kStart + 0.25 * 0.45, 0.01);
+
+        road.change(view());
+        ASSERT_NE(view().m_dFourierPeriod, 0.5); // the setting for the next fit moved
+        app.routeCommand(kViewLightCurve);
+        view().m_dJDMaximum = 0;
+        app.routeCommand(kSearchMaximum);
+        EXPECT_NEAR(view().m_dJDMaximum, maximum, 1e-6);
+        EXPECT_NEAR(view().FourierValue(jd[50], 4), value, 1e-9);
     }
 }
 

@@ -486,3 +486,73 @@ TEST(MiniMaxReport, ATimingOfUndeterminedTimeBaseIsRefusedWithItsCause) {
     EXPECT_TRUE(r.reports().empty());
     for (const auto& [text, caption] : r.messages()) EXPECT_EQ(text.find("heliozentrisch"), std::string::npos) << text;
 }
+
+// A finder's kind of extremum belongs to its list: a fresh curve forgets the list and reports the kind the
+// settings ask for again.
+TEST(MiniMaxReport, AFreshCurveReportsTheKindsOfTheSettingsAgain) {
+    const struct {
+        const char* what;
+        int settingsMax, settingsMin;
+        int finder;
+        const char* answer;
+        int timing;
+    } cases[] = {
+        {"Find Maxima after settings of minima", 0, 1, kFindMaxima, "11.0 14.0 0 1.0 10", kSearchMinimum},
+        {"Find Minima after settings of maxima", 1, 0, kFindMinima, "12.0 14.0 -1 1.0 10", kSearchMaximum},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrvaneWindow w("", true);
+        CPeriodView& v = w.view();
+        const std::string sample = w.folder.file("Result_Cyg_SynEA_2024-08-10.txt");
+        std::filesystem::copy_file(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt", sample);
+        w.host.answerFileDialog({sample});
+        ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+        v.m_nExtremaMax = c.settingsMax;
+        v.m_nExtremaMin = c.settingsMin;
+        w.host.answerDialog(135, {platform::DialogStep::setText(1080, c.answer), platform::DialogStep::ok()});
+        ASSERT_TRUE(w.app.routeCommand(c.finder));
+        ASSERT_GT(v.m_nMinFound + v.m_nMaxFound, 0);
+
+        w.host.answerFileDialog({sample});
+        ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+        EXPECT_EQ(v.m_nExtremaMax, c.settingsMax);
+        EXPECT_EQ(v.m_nExtremaMin, c.settingsMin);
+        ASSERT_TRUE(w.app.routeCommand(c.timing));
+        const double timed = c.timing == kSearchMinimum ? v.m_dJDMinimum : v.m_dJDMaximum;
+        ASSERT_GT(timed, 2460000);
+        platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABC");
+        v.m_strDefaultDir = w.folder.path() + "Result_x.txt";
+        ASSERT_TRUE(w.app.routeCommand(kBavMiniMax));
+        const std::vector<std::string> files = platform::findFiles(w.folder.path(), "*MiniMax.txt");
+        ASSERT_EQ(files.size(), 1u);
+        const std::vector<std::vector<std::string>> records =
+            Records(platform::readWholeFile(w.folder.path() + files[0]).value_or(""));
+        ASSERT_EQ(records.size(), 1u);
+        ASSERT_GE(records[0].size(), 5u);
+        EXPECT_EQ(records[0][3], platform::format("%10.5f", timed - 2400000));
+    }
+}
+
+// The picture name a MiniMax report formed belongs to its curve: after a fresh curve key T gives the provisional
+// name and the hint again.
+TEST(MiniMaxReport, AFreshCurveForgetsThePictureNameOfTheReport) {
+    OrvaneWindow w("", true);
+    CPeriodView& v = w.view();
+    const std::string sample = w.folder.file("Result_Cyg_SynEA_2024-08-10.txt");
+    std::filesystem::copy_file(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt", sample);
+    w.host.answerFileDialog({sample});
+    ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+    ASSERT_TRUE(w.app.routeCommand(kSearchMinimum));
+    platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABC");
+    v.m_strDefaultDir = w.folder.path() + "Result_x.txt";
+    ASSERT_TRUE(w.app.routeCommand(kBavMiniMax));
+    ASSERT_NE(std::string(v.m_szMiniMaxFile).find(".jpg"), std::string::npos);
+
+    w.host.answerFileDialog({sample});
+    ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+    w.host.answerMessage("erst MiniMax-File speichern\nhier nur ein Provisorium", "Hinweis", platform::IDOK);
+    w.app.keyPress('T', 0, 't');
+    w.host.verifyDone();
+    EXPECT_EQ(w.host.clipboardText(), "STB_Sternname_JDhel_Bem_Kürzel.jpg");
+}

@@ -357,3 +357,38 @@ TEST(DatabaseCommandsOnTheSample, AFinderMinimumOfGeocentricDataIsSavedHeliocent
         EXPECT_EQ(platform::readWholeFile(path), expected);
     }
 }
+
+// A timing belongs to the star of its curve: it goes neither into the database file nor into the list of another
+// star, whether that database was read before the curve or after the star name was changed.
+TEST(DatabaseCommandsOfTwoStars, ATimingGoesOnlyIntoTheDatabaseOfItsOwnStar) {
+    for (const bool databaseFirst : {true, false}) {
+        SCOPED_TRACE(databaseFirst ? "database read, then a curve of another star" : "timing, then the star changed");
+        testing_support::OCListWindow w("MINIMA_LcDB"); // star Cyg V0425, GCVS number 100001
+        CPeriodView& v = w.view();
+        const std::string path = w.folder.write("MINIMA_LcDB/100001.txt", kDatabaseFile);
+        if (databaseFirst) {
+            ASSERT_TRUE(w.app.routeCommand(kOcReadLcdb));
+        }
+
+        // A minimum of Cyg SynEA, from its result file.
+        w.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
+        ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+        ASSERT_EQ(v.m_strStarName, "Cyg SynEA");
+        w.host.answerDialog(135,
+                            {platform::DialogStep::setText(1080, "12.0 14.0 -1 1.0 10"), platform::DialogStep::ok()});
+        ASSERT_TRUE(w.app.routeCommand(kFindMinima));
+        ASSERT_GT(v.m_dJDMinimumHel, 2460000);
+
+        if (databaseFirst) {
+            w.host.answerMessage("Die Zeitbestimmung gehört zu Stern Cyg SynEA, die Datenbank zu Cyg V0425",
+                                 "Nicht gespeichert", 1);
+            ASSERT_TRUE(w.app.routeCommand(kOcSaveLcdb));
+        } else {
+            v.m_strStarName = "Cyg V0425"; // as the settings dialog sets it
+            ASSERT_TRUE(w.app.routeCommand(kOcReadLcdb));
+            EXPECT_EQ(w.Times(), (std::vector<double>{2455123.4567, 2455124.0001, 2455300.25}));
+        }
+        w.host.verifyDone();
+        EXPECT_EQ(platform::readWholeFile(path), kDatabaseFile);
+    }
+}
