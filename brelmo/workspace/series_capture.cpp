@@ -573,8 +573,10 @@ void CBrelmoView::CaptureLightCurve() {
 }
 
 // The star list files: mode 0 the master list before the first picture (the found stars also become the
-// master list), mode 1 the list of an accepted picture.
+// master list, unless a master picture is set: its list belongs to the all-stars series and its flux columns),
+// mode 1 the list of an accepted picture.
 void CBrelmoView::WriteStarListFile(int mode) {
+    const bool takeAsMaster = mode == 0 && m_nPicture < 0;
     const int selected = std::clamp(m_nSelStars, 0, kMaxSelStars);
     const int found = std::clamp(m_nStars, 0, brelmo::kMaxStars);
     std::vector<brelmo::ListedSelStar> sel(static_cast<std::size_t>(selected));
@@ -598,13 +600,13 @@ void CBrelmoView::WriteStarListFile(int mode) {
         f.brightness = m_anStarFlux[j];
         f.selId = m_anSelId[j];
         for (int k = 0; k < 4; ++k) f.distance[k] = m_afStarDistance[k][j];
-        if (mode == 0) {
+        if (takeAsMaster) {
             m_anMasterX[j] = m_anStarX[j];
             m_anMasterY[j] = m_anStarY[j];
             m_anMasterFlux[j] = m_anStarFlux[j];
         }
     }
-    if (mode == 0) m_nMasterStars = found;
+    if (takeAsMaster) m_nMasterStars = found;
     const std::string picture = host().resolvePath(m_szFileName);
     const std::string path = brelmo::exportFileName(picture, mode == 0 ? "_master.txt" : ".txt");
     const std::string text =
