@@ -481,7 +481,9 @@ void CBrelmoView::LoadNextSeriesPicture(CaptureRun& run) {
             break;
     }
     if (!run.load.automatic && m_nNoConfirm == 1) m_nNoConfirm = 0;
+    // The clicked stars served this series: clicking ends with them, a new set begins with a new reset.
     m_nSelStarsClicked = 0;
+    m_nClickIndex = 100;
 }
 
 // Tells how the series ended and starts orvane once per window when it ended as a whole.

@@ -10,6 +10,8 @@
 
 #include "brelmo/app/command_ids.h"
 #include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/series_capture_window.h"
 
@@ -46,6 +48,15 @@ protected:
             }
         }
         return lines;
+    }
+    // A left click on picture position (x, y).
+    void Click(int x, int y) {
+        platform::RecordingCanvas canvas;
+        view().prepareCanvas(canvas);
+        const float zoom = view().m_fZoom;
+        view().onLButtonDown(platform::MK_LBUTTON,
+                             canvas.toDevice(platform::Point{static_cast<int>(100 + (x + 0.5f) * zoom),
+                                                             static_cast<int>(-(100 + (y + 0.5f) * zoom))}));
     }
 };
 
@@ -166,6 +177,36 @@ TEST_F(SeriesSecondNight, TheHeaderShowsThePositionsThisSeriesUses) {
     ASSERT_EQ(stars.size(), 4u);
     EXPECT_EQ(stars[0], "0 70 101 NightB");
     EXPECT_EQ(stars[3], "3 150 41 C2");
+}
+
+// The stars clicked for night A are that series' stars only: a single click in night B's picture afterwards
+// opens the magnifier, and B's series takes the stars of its own settings file and leaves that file as it is.
+TEST_F(SeriesSecondNight, ClicksOfACapturedNightAreNotTheNextNightsStars) {
+    const std::string a = WriteSeries(2, folder.path() + "a/");
+    Open(a + "V1234Cyg_001.fit");
+    ASSERT_TRUE(app.routeCommand(kResetSelectedStars));
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{60, 50}, {130, 45}, {90, 110}, {150, 120}}) Click(x, y);
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+
+    const std::string b = WriteSeries(1, folder.path() + "b/");
+    std::string settings = SettingsOf("NightB");
+    settings.replace(settings.find("  60   50"), 9, "  70   60");
+    platform::writeWholeFile(b + "settings_V1234Cyg.txt", settings);
+    Open(b + "V1234Cyg_001.fit");
+    host.answerDialog(132, {DialogStep::ok()});
+    Click(110, 80);
+    host.verifyDone();
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(platform::readWholeFile(b + "settings_V1234Cyg.txt"), settings);
+    const std::vector<std::string> stars = StarLines(ResultOf(b, "NightB"));
+    ASSERT_EQ(stars.size(), 4u);
+    EXPECT_EQ(stars[0], "0 70 101 NightB");
 }
 
 } // namespace
