@@ -118,6 +118,17 @@ int LastBlockStars(std::string_view text) {
     return platform::scanInt(line, stars) && stars >= 0 ? stars : -1;
 }
 
+std::string LastBlockVariable(std::string_view text) {
+    const std::size_t header = text.rfind("RESULT6.TXT");
+    if (header == std::string_view::npos) return {};
+    const std::size_t star = text.find("\nStar 0 ", header);
+    if (star == std::string_view::npos) return {};
+    const std::string line(text.substr(star + 1, text.find('\n', star + 1) - star - 1));
+    char name[64] = "";
+    int index = 0, x = 0, y = 0;
+    return std::sscanf(line.c_str(), "Star %d %d %d %63s", &index, &x, &y, name) == 4 ? name : std::string();
+}
+
 std::string ResultFileName(const std::string& folder, std::string_view starName, std::string_view dateText) {
     std::string name = "Result_" + FieldText(starName) + std::string(dateText.substr(0, 11)) + ".txt";
     for (std::size_t i = 7; i < name.size(); ++i) {

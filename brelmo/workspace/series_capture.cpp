@@ -178,13 +178,25 @@ bool CBrelmoView::OpenSeriesList(const CaptureRun& run) {
 bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
     // Rows continued under a block's header are read by its number of stars; settings that now name another
     // number would append rows no reader takes apart right. Checked before anything changes.
+    // So would rows of another variable under the header that names the first.
     if (m_bContinue && !m_bResultHeaderPending) {
-        const int blockStars = brelmo::LastBlockStars(platform::readWholeFile(m_szResultFile).value_or(""));
+        const std::string text = platform::readWholeFile(m_szResultFile).value_or("");
+        const int blockStars = brelmo::LastBlockStars(text);
         if (blockStars >= 0 && blockStars != run.stars) {
             host().messageBox(platform::format("%s\nDie Serie dieser Ergebnisdatei hat %i Sterne, die Einstellungen "
                                                "jetzt %i.\n'continue series' setzt eine Serie nur mit denselben "
                                                "Sternen fort; für andere Sterne 'continue series' abwählen.",
                                                m_szResultFile, blockStars, run.stars),
+                              "Kann Serie nicht fortsetzen:");
+            return false;
+        }
+        const std::string blockVariable = brelmo::LastBlockVariable(text);
+        const std::string variable = brelmo::FieldText(m_aSelStars[0].szName);
+        if (!blockVariable.empty() && blockVariable != variable) {
+            host().messageBox(platform::format("%s\nDie Serie dieser Ergebnisdatei gilt %s, die Einstellungen jetzt "
+                                               "%s.\n'continue series' setzt eine Serie nur mit denselben Sternen "
+                                               "fort; für einen anderen Stern 'continue series' abwählen.",
+                                               m_szResultFile, blockVariable.c_str(), variable.c_str()),
                               "Kann Serie nicht fortsetzen:");
             return false;
         }

@@ -209,4 +209,28 @@ TEST_F(SeriesSecondNight, ClicksOfACapturedNightAreNotTheNextNightsStars) {
     EXPECT_EQ(stars[0], "0 70 101 NightB");
 }
 
+// "Weiter" in night B whose settings name another variable: B's stars are not appended under the header of
+// A's variable; the continuation is refused and A's file stays as it was.
+TEST_F(SeriesSecondNight, WeiterOnAnotherVariableIsRefusedAndWritesNothing) {
+    const std::string a = WriteSeries(3, folder.path() + "a/");
+    Open(a + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1120)});
+    host.answerDialog(153, {DialogStep::click(1124)});
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    const std::string before = platform::readWholeFile(ResultOf(a)).value_or("");
+    ASSERT_EQ(RowPictures(ResultOf(a)).size(), 1u);
+
+    const std::string b = WriteSeries(2, folder.path() + "b/");
+    platform::writeWholeFile(b + "settings_V1234Cyg.txt", SettingsOf("NightBVar"));
+    Open(b + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerMessage("NightBVar", "Kann Serie nicht fortsetzen:", IDOK);
+    ASSERT_TRUE(app.routeCommand(kContinueSeries));
+    host.verifyDone();
+    EXPECT_EQ(platform::readWholeFile(ResultOf(a)).value_or(""), before);
+    EXPECT_FALSE(platform::fileExists(ResultOf(b, "NightBVar")));
+}
+
 } // namespace
