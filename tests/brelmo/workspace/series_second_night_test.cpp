@@ -233,4 +233,28 @@ TEST_F(SeriesSecondNight, WeiterOnAnotherVariableIsRefusedAndWritesNothing) {
     EXPECT_FALSE(platform::fileExists(ResultOf(b, "NightBVar")));
 }
 
+// A comparison star's line deleted from the settings file (lines 0, 1 and 3 left): the next series takes the
+// three stars of the file in their order, never the deleted star kept from the read before.
+TEST_F(SeriesSecondNight, AStarLineLeftOutTakesTheLinesThatAreThere) {
+    const std::string night = WriteSeries(1, folder.path() + "night/");
+    Open(night + "V1234Cyg_001.fit");
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    ASSERT_EQ(StarLines(ResultOf(night)).size(), 4u);
+
+    std::string settings = testing_support::kSeriesSettings;
+    const std::size_t c1 = settings.find("Star  2");
+    settings.erase(c1, settings.find('\n', c1) + 1 - c1);
+    platform::writeWholeFile(night + "settings_V1234Cyg.txt", settings);
+    Open(night + "V1234Cyg_001.fit");
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(StarLines(ResultOf(night)),
+              (std::vector<std::string>{"0 60 111 V1234Cyg", "1 130 116 Check1", "2 150 41 C2"}));
+}
+
 } // namespace
