@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "brelmo/app/command_ids.h"
+#include "brelmo/workspace/look_dialogs.h"
 #include "platform/files.h"
 #include "platform/script_host.h"
 #include "platform/text.h"
@@ -277,6 +278,29 @@ TEST_F(MeasureAllStars, ACaptureWritingItsStarListKeepsTheMasterList) {
     ASSERT_EQ(v.m_nPicture, 5);
     EXPECT_EQ(v.m_aPictures[5].ShiftX, 10);
     ExpectColumn(5, 5);
+}
+
+// A star shown from the scatter graph puts the master picture into the window; a continued measurement then
+// measures only the pictures that have no column yet.
+TEST_F(MeasureAllStars, AContinuedRunAfterTheScatterShowedAStarMeasuresOnlyNewPictures) {
+    std::vector<std::string> night = WriteNight("night", 5);
+    Open(night[0]);
+    Measure(platform::IDYES);
+    host.answerDialog(
+        149, {DialogStep::run([](platform::Dialog& d) { static_cast<Profil&>(d).m_nResult = 3; }), DialogStep::ok()});
+    ASSERT_TRUE(app.routeCommand(kShowScatterSA));
+    host.verifyDone();
+    CBrelmoView& v = view();
+    ASSERT_EQ(std::string(v.m_szFileName), night[0]);
+
+    night = WriteNight("night", 7);
+    Measure(platform::IDNO);
+    host.verifyDone();
+    EXPECT_EQ(v.m_nPicture, 6);
+    EXPECT_EQ(v.m_aPictures[5].ShiftX, 10);
+    EXPECT_EQ(v.m_aPictures[6].ShiftX, 12);
+    ExpectColumn(5, 5);
+    ExpectColumn(6, 6);
 }
 
 namespace {
