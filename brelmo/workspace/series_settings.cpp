@@ -301,13 +301,12 @@ int CBrelmoView::RunSettingsRequest(int request) {
         }
         case Bildserie::kEditSettings:
             // Read again without the list: the read that asked for the editor builds it once, from the
-            // settings taken last.
+            // settings taken last. Abbrechen in the settings shown again ends the capture.
             if (!OpenInWordpad(m_szSettingsFile)) {
                 host().messageBox("öffnen mit wordpad.exe fehlgeschlagen");
-            } else {
-                ReadSeriesSettings(false);
+                return 0;
             }
-            return 0;
+            return ReadSeriesSettings(false) == -1 ? -1 : 0;
         default: return 0;
     }
 }

@@ -257,4 +257,22 @@ TEST_F(SeriesSecondNight, AStarLineLeftOutTakesTheLinesThatAreThere) {
               (std::vector<std::string>{"0 60 111 V1234Cyg", "1 130 116 Check1", "2 150 41 C2"}));
 }
 
+// Abbrechen in the settings shown again after "EDIT settings" ends the capture: no picture is asked about and
+// the night's result file stays as it was.
+TEST_F(SeriesSecondNight, CancelAfterEditSettingsEndsTheCapture) {
+    const std::string night = WriteSeries(1, folder.path() + "night/");
+    Open(night + "V1234Cyg_001.fit");
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    const std::string before = platform::readWholeFile(ResultOf(night)).value_or("");
+
+    host.answerDialog(151, {DialogStep::click(1152)});
+    host.answerDialog(151, {DialogStep::cancel()});
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(platform::readWholeFile(ResultOf(night)).value_or(""), before);
+}
+
 } // namespace
