@@ -275,4 +275,27 @@ TEST_F(SeriesSecondNight, CancelAfterEditSettingsEndsTheCapture) {
     EXPECT_EQ(platform::readWholeFile(ResultOf(night)).value_or(""), before);
 }
 
+// A southern declination typed in the settings dialog is saved with the clicked stars and read back by the
+// next series of the night: both blocks carry it.
+TEST_F(SeriesSecondNight, ASouthernDeclinationSavedIsReadBack) {
+    const std::string night = WriteSeries(1, folder.path() + "night/");
+    Open(night + "V1234Cyg_001.fit");
+    ASSERT_TRUE(app.routeCommand(kResetSelectedStars));
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{60, 50}, {130, 45}, {90, 110}, {150, 120}}) Click(x, y);
+    host.answerDialog(151, {DialogStep::setText(1138, "5 35.5 -5.4"), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_NE(platform::readWholeFile(night + "settings_V1234Cyg.txt").value_or("").find("RA_DE= 5 35.50 -5.40"),
+              std::string::npos);
+
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_NE(platform::readWholeFile(ResultOf(night)).value_or("").find("RA_DE=   5 35.50    -5.40"),
+              std::string::npos);
+}
+
 } // namespace
