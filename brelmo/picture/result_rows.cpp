@@ -103,12 +103,23 @@ std::string ComposeResultHeader(const ResultBlock& block, bool appendedToText) {
     return out;
 }
 
-int LastBlockStars(std::string_view text) {
-    constexpr std::string_view kHeader = "RESULT6.TXT", kCount = "AnzahlselSterne=";
-    // A header begins its line; the marker elsewhere (in a star name, a chart or a picture path) is text.
+namespace {
+
+// Where the last block's header begins. A header begins its line; the marker elsewhere (in a star name, a chart
+// or a picture path) is text.
+std::size_t LastHeaderAt(std::string_view text) {
+    constexpr std::string_view kHeader = "RESULT6.TXT";
     std::size_t header = text.rfind(kHeader);
     while (header != std::string_view::npos && header > 0 && text[header - 1] != '\n')
         header = text.rfind(kHeader, header - 1);
+    return header;
+}
+
+} // namespace
+
+int LastBlockStars(std::string_view text) {
+    constexpr std::string_view kCount = "AnzahlselSterne=";
+    const std::size_t header = LastHeaderAt(text);
     if (header == std::string_view::npos) return -1;
     std::string_view line = text.substr(header, text.find('\n', header) - header);
     const std::size_t count = line.find(kCount);
@@ -119,7 +130,7 @@ int LastBlockStars(std::string_view text) {
 }
 
 std::string LastBlockVariable(std::string_view text) {
-    const std::size_t header = text.rfind("RESULT6.TXT");
+    const std::size_t header = LastHeaderAt(text);
     if (header == std::string_view::npos) return {};
     const std::size_t star = text.find("\nStar 0 ", header);
     if (star == std::string_view::npos) return {};
