@@ -103,12 +103,23 @@ std::string ComposeResultHeader(const ResultBlock& block, bool appendedToText) {
     return out;
 }
 
-int LastBlockStars(std::string_view text) {
-    constexpr std::string_view kHeader = "RESULT6.TXT", kCount = "AnzahlselSterne=";
-    // A header begins its line; the marker elsewhere (in a star name, a chart or a picture path) is text.
+namespace {
+
+// Where the last block's header begins. A header begins its line; the marker elsewhere (in a star name, a chart
+// or a picture path) is text.
+std::size_t LastHeaderAt(std::string_view text) {
+    constexpr std::string_view kHeader = "RESULT6.TXT";
     std::size_t header = text.rfind(kHeader);
     while (header != std::string_view::npos && header > 0 && text[header - 1] != '\n')
         header = text.rfind(kHeader, header - 1);
+    return header;
+}
+
+} // namespace
+
+int LastBlockStars(std::string_view text) {
+    constexpr std::string_view kCount = "AnzahlselSterne=";
+    const std::size_t header = LastHeaderAt(text);
     if (header == std::string_view::npos) return -1;
     std::string_view line = text.substr(header, text.find('\n', header) - header);
     const std::size_t count = line.find(kCount);
@@ -116,6 +127,17 @@ int LastBlockStars(std::string_view text) {
     line.remove_prefix(count + kCount.size());
     int stars = -1;
     return platform::scanInt(line, stars) && stars >= 0 ? stars : -1;
+}
+
+std::string LastBlockVariable(std::string_view text) {
+    const std::size_t header = LastHeaderAt(text);
+    if (header == std::string_view::npos) return {};
+    const std::size_t star = text.find("\nStar 0 ", header);
+    if (star == std::string_view::npos) return {};
+    const std::string line(text.substr(star + 1, text.find('\n', star + 1) - star - 1));
+    char name[64] = "";
+    int index = 0, x = 0, y = 0;
+    return std::sscanf(line.c_str(), "Star %d %d %d %63s", &index, &x, &y, name) == 4 ? name : std::string();
 }
 
 std::string ResultFileName(const std::string& folder, std::string_view starName, std::string_view dateText) {

@@ -75,6 +75,10 @@ std::string ComposeResultHeader(const ResultBlock& block, bool appendedToText);
 // continued under that header must carry that many stars.
 int LastBlockStars(std::string_view text);
 
+// The name of star 0 (the variable) in the last block's header of a result file's text; empty when there is
+// none to read.
+std::string LastBlockVariable(std::string_view text);
+
 // "<folder>Result_<star>_<first 11 characters of the date with ' made _>.txt". Separators and blanks in the
 // star name or date become '_', so the name stays one file in the picture folder.
 std::string ResultFileName(const std::string& folder, std::string_view starName, std::string_view dateText);

@@ -132,8 +132,7 @@ void ParseSeriesSettings(std::string_view text, SeriesSettings& s, SettingsFileS
             std::string_view in = Behind(line, pos, 6);
             const bool read = platform::scanInt(in, s.m_nRaHours) && platform::scanFiniteFloat(in, s.m_fRaMinutes) &&
                               platform::scanFiniteFloat(in, s.m_fDecDegrees);
-            if (!read || s.m_nRaHours < 0 || s.m_nRaHours > 23 || s.m_fRaMinutes < 0 || s.m_fRaMinutes > 60 ||
-                s.m_fDecDegrees < 0 || s.m_fDecDegrees > 360) {
+            if (!read || !SkyPositionInRange(s.m_nRaHours, s.m_fRaMinutes, s.m_fDecDegrees)) {
                 notices.push_back(
                     {"Koordinaten des Veränderlichen sind falsch und werden gelöscht", "RA_DE - Warnung"});
                 s.m_nRaHours = 0;
@@ -159,6 +158,10 @@ void ParseSeriesSettings(std::string_view text, SeriesSettings& s, SettingsFileS
             notices.push_back({s.m_szChart, "AAVSO-Chart:", true});
         }
     }
+}
+
+bool SkyPositionInRange(int hours, float minutes, float degrees) {
+    return hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 60 && degrees >= -90 && degrees <= 90;
 }
 
 std::string SettingsRangeProblem(const SeriesSettings& s) {

@@ -55,6 +55,10 @@ struct SettingsFileStars {
 void ParseSeriesSettings(std::string_view text, SeriesSettings& s, SettingsFileStars& file,
                          std::vector<SeriesNotice>& notices);
 
+// A sky position of the variable within the sky: hours 0..23, minutes 0..60, a declination from pole to pole.
+// The settings dialog takes it and the settings file reads it back with this one check.
+bool SkyPositionInRange(int hours, float minutes, float degrees);
+
 // R, U and S outside 1..150, 2..160 and up to 500: the problem text, else empty.
 std::string SettingsRangeProblem(const SeriesSettings& s);
 

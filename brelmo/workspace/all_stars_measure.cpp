@@ -2,6 +2,7 @@
 // the master picture, each picture searched and matched to the master, its column of the flux matrix filled;
 // then the evaluation. Also the scatter graph's way back to a star of the master picture.
 
+#include <algorithm>
 #include <cstring>
 
 #include "brelmo/picture/series_run.h"
@@ -61,8 +62,9 @@ void CBrelmoView::MeasureAllPictures() {
     if (BuildListFile(dialog.m_strPath, dialog.m_strSearch, 0) != 1) return;
 
     // The list begins at the current picture's minute; the picture of the last filled column is skipped
-    // wherever it stands, every other one fills the next column. That picture is the master for column 0, the
-    // one this measurement filled column m_nPicture from, else the current one (opened and matched by hand).
+    // wherever it stands, and so is every picture of an earlier column (the window may show the master again,
+    // put there by the scatter graph); every other one fills the next column. The last filled picture is the
+    // master for column 0, the one this measurement filled column m_nPicture from, else the current one.
     PictureSequence list;
     if (!list.OpenList(m_strListFile)) {
         host().messageBox(m_strListFile, "Kann File nicht öffnen:");
@@ -75,7 +77,9 @@ void CBrelmoView::MeasureAllPictures() {
     m_bStopAllStars = 0;
     std::string path;
     while (list.Next(path) == PictureSequence::Step::Path) {
-        if (path == lastFilled) continue;
+        if (path == lastFilled ||
+            std::find(m_vColumnPictures.begin(), m_vColumnPictures.end(), path) != m_vColumnPictures.end())
+            continue;
         if (m_nPicture >= kMaxPictures - 1) {
             host().messageBox(platform::format("Anzahl Bilder > %i", kMaxPictures - 1), "Abbruch der Serie");
             break;
@@ -101,6 +105,7 @@ void CBrelmoView::MeasureAllPictures() {
         lastFilled = path;
         m_nLastFilledColumn = m_nPicture;
         m_strLastFilledPicture = path;
+        m_vColumnPictures.push_back(path);
         invalidate();
         host().pump(20);
         if (m_bStopAllStars) break;

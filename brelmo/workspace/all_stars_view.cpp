@@ -29,6 +29,7 @@ void CBrelmoView::ClearSeriesEvaluation() {
     m_nAllStarsPicture = 0;
     m_nLastFilledColumn = 0;
     m_strLastFilledPicture.clear();
+    m_vColumnPictures.clear();
 }
 
 namespace {

@@ -405,6 +405,8 @@ public:
     // The column the measurement of all stars filled last and the picture it filled it from.
     std::int32_t m_nLastFilledColumn;
     std::string m_strLastFilledPicture;
+    // The pictures of the columns so far, the master first: a continued measurement measures none again.
+    std::vector<std::string> m_vColumnPictures;
     // The measurement of all stars runs; a refused close asks it to stop after its picture.
     std::int32_t m_bAllStarsRunning;
     std::int32_t m_bStopAllStars;

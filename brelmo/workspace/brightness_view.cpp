@@ -159,9 +159,13 @@ int CBrelmoView::HellBerechnenLochblende(int mark, int maxStars) {
     if (emptyAnnulus) host().messageBox("HellBerechnenLochblende", "AnzPixU==0");
     if (2.0f * R > m_fMinStarDistance) m_fMinStarDistance = 2.0f * R;
     for (int i = 0; i < stars; ++i) m_anSelId[i] = -200;
+    // The sort moves each star's data with it; P1 and P2 are given their stars' new numbers as after a search
+    // (a reference cut off by maxStars is given up and said).
+    const StarsBefore before = KeepStarsBefore();
     MoveStars(brelmo::orderByKeyDescending(m_anStarFlux, stars));
     while (m_nStars > 1 && m_abStarFlags[m_nStars - 1] == brelmo::kFlagRemoved) --m_nStars;
     if (maxStars >= 0 && maxStars < m_nStars) m_nStars = maxStars;
+    GiveStarsTheirData(before);
     if (mark == 1) KennungSterne(1, R, 20, m_nStars);
     return 0;
 }

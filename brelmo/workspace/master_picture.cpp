@@ -55,6 +55,7 @@ int CBrelmoView::SetMasterPicture() {
     std::fill(std::begin(m_anMatchX), std::end(m_anMatchX), 0);
     std::fill(std::begin(m_anMatchY), std::end(m_anMatchY), 0);
     ClearSeriesEvaluation();
+    m_vColumnPictures.push_back(host().resolvePath(m_szMasterFileName));
     return 0;
 }
 

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "brelmo/measure/plane.h"
+#include "brelmo/measure/star_identity.h"
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/picture/picture_data_file.h"
 #include "brelmo/workspace/brelmo_view.h"
@@ -105,17 +107,38 @@ void CBrelmoView::OnOpenPictureData() {
         host().messageBox(format("alt in Datei: %i  neu: %i", n, m_nStars));
         return;
     }
+    // Each saved line goes to the star found at its place: the search's order follows the brightness within
+    // the aperture radius, which may have changed since the file was saved.
+    std::vector<brelmo::PictureDataStar> lines;
+    std::vector<std::int32_t> savedX, savedY;
     for (const brelmo::PictureDataStar& star : read.data.stars) {
         // Older files numbered the stars 1 to the count; the last of those was not a star.
         if (star.number >= n) continue;
-        if (m_bInfoMode)
-            host().messageBox(format("%i %i %i %f %f %f %i", star.number, star.x, star.y,
-                                     static_cast<double>(star.catalogueMagnitude), star.ra, star.dec, star.flags));
-        m_afStarCatMag[star.number] = star.catalogueMagnitude;
-        m_aarcStarRa2[star.number].m_dAngle = star.ra;
-        m_aarcStarDec2[star.number].m_dAngle = star.dec;
-        m_abStarFlags[star.number] = star.flags;
+        lines.push_back(star);
+        savedX.push_back(star.x);
+        savedY.push_back(star.y);
     }
+    const std::vector<int> saved = brelmo::matchStarsByPlace(
+        savedX.data(), savedY.data(), static_cast<int>(lines.size()), m_anStarX, m_anStarY, n, 2);
+    int placed = 0;
+    for (int j = 0; j < n; ++j) {
+        if (saved[static_cast<std::size_t>(j)] < 0) continue;
+        const brelmo::PictureDataStar& star = lines[static_cast<std::size_t>(saved[static_cast<std::size_t>(j)])];
+        if (m_bInfoMode)
+            host().messageBox(format("%i %i %i %f %f %f %i", j, star.x, star.y,
+                                     static_cast<double>(star.catalogueMagnitude), star.ra, star.dec, star.flags));
+        m_afStarCatMag[j] = star.catalogueMagnitude;
+        m_aarcStarRa2[j].m_dAngle = star.ra;
+        m_aarcStarDec2[j].m_dAngle = star.dec;
+        m_abStarFlags[j] = star.flags;
+        ++placed;
+    }
+    if (placed < static_cast<int>(lines.size()))
+        host().messageBox(format("%i Sterne der Datei stehen an keinem gefundenen Stern, ihre Daten wurden nicht "
+                                 "\xC3\xBC"
+                                 "bernommen",
+                                 static_cast<int>(lines.size()) - placed),
+                          "Warnung");
     // The first two position references become P1 and P2 again; star 0 cannot be one.
     for (int p = 1; p < n; ++p) {
         if (!(m_abStarFlags[p] & brelmo::kFlagPositionRef)) continue;

@@ -96,6 +96,7 @@ bool CBrelmoView::OpenFitFile(const std::string& path) {
     if (m_nPicture >= 0) {
         ++m_nPicture;
         if (m_nPicture > 0) {
+            m_vColumnPictures.push_back(host().resolvePath(path));
             SterneSuchen2();
             if (PicMatch() < 2.0f && m_nPicture < kMaxPictures) {
                 invalidate();

@@ -178,13 +178,25 @@ bool CBrelmoView::OpenSeriesList(const CaptureRun& run) {
 bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
     // Rows continued under a block's header are read by its number of stars; settings that now name another
     // number would append rows no reader takes apart right. Checked before anything changes.
+    // So would rows of another variable under the header that names the first.
     if (m_bContinue && !m_bResultHeaderPending) {
-        const int blockStars = brelmo::LastBlockStars(platform::readWholeFile(m_szResultFile).value_or(""));
+        const std::string text = platform::readWholeFile(m_szResultFile).value_or("");
+        const int blockStars = brelmo::LastBlockStars(text);
         if (blockStars >= 0 && blockStars != run.stars) {
             host().messageBox(platform::format("%s\nDie Serie dieser Ergebnisdatei hat %i Sterne, die Einstellungen "
                                                "jetzt %i.\n'continue series' setzt eine Serie nur mit denselben "
                                                "Sternen fort; für andere Sterne 'continue series' abwählen.",
                                                m_szResultFile, blockStars, run.stars),
+                              "Kann Serie nicht fortsetzen:");
+            return false;
+        }
+        const std::string blockVariable = brelmo::LastBlockVariable(text);
+        const std::string variable = brelmo::FieldText(m_aSelStars[0].szName);
+        if (!blockVariable.empty() && blockVariable != variable) {
+            host().messageBox(platform::format("%s\nDie Serie dieser Ergebnisdatei gilt %s, die Einstellungen jetzt "
+                                               "%s.\n'continue series' setzt eine Serie nur mit denselben Sternen "
+                                               "fort; für einen anderen Stern 'continue series' abwählen.",
+                                               m_szResultFile, blockVariable.c_str(), variable.c_str()),
                               "Kann Serie nicht fortsetzen:");
             return false;
         }
@@ -481,7 +493,9 @@ void CBrelmoView::LoadNextSeriesPicture(CaptureRun& run) {
             break;
     }
     if (!run.load.automatic && m_nNoConfirm == 1) m_nNoConfirm = 0;
+    // The clicked stars served this series: clicking ends with them, a new set begins with a new reset.
     m_nSelStarsClicked = 0;
+    m_nClickIndex = 100;
 }
 
 // Tells how the series ended and starts orvane once per window when it ended as a whole.
@@ -573,8 +587,10 @@ void CBrelmoView::CaptureLightCurve() {
 }
 
 // The star list files: mode 0 the master list before the first picture (the found stars also become the
-// master list), mode 1 the list of an accepted picture.
+// master list, unless a master picture is set: its list belongs to the all-stars series and its flux columns),
+// mode 1 the list of an accepted picture.
 void CBrelmoView::WriteStarListFile(int mode) {
+    const bool takeAsMaster = mode == 0 && m_nPicture < 0;
     const int selected = std::clamp(m_nSelStars, 0, kMaxSelStars);
     const int found = std::clamp(m_nStars, 0, brelmo::kMaxStars);
     std::vector<brelmo::ListedSelStar> sel(static_cast<std::size_t>(selected));
@@ -598,13 +614,13 @@ void CBrelmoView::WriteStarListFile(int mode) {
         f.brightness = m_anStarFlux[j];
         f.selId = m_anSelId[j];
         for (int k = 0; k < 4; ++k) f.distance[k] = m_afStarDistance[k][j];
-        if (mode == 0) {
+        if (takeAsMaster) {
             m_anMasterX[j] = m_anStarX[j];
             m_anMasterY[j] = m_anStarY[j];
             m_anMasterFlux[j] = m_anStarFlux[j];
         }
     }
-    if (mode == 0) m_nMasterStars = found;
+    if (takeAsMaster) m_nMasterStars = found;
     const std::string picture = host().resolvePath(m_szFileName);
     const std::string path = brelmo::exportFileName(picture, mode == 0 ? "_master.txt" : ".txt");
     const std::string text =

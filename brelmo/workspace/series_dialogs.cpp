@@ -1,5 +1,6 @@
 #include "brelmo/workspace/series_dialogs.h"
 
+#include "brelmo/picture/series_files.h"
 #include "platform/text.h"
 
 namespace brelmo {
@@ -20,8 +21,7 @@ bool ScanRaDe(std::string text, int& hours, float& minutes, float& degrees) {
     minutes = degrees = 0;
     std::string_view in = text;
     if (platform::scanInt(in, hours) && platform::scanFloat(in, minutes)) platform::scanFloat(in, degrees);
-    return platform::trim(in).empty() && hours >= 0 && hours <= 23 && minutes >= 0 && minutes <= 60 && degrees >= -90 &&
-           degrees <= 90;
+    return platform::trim(in).empty() && SkyPositionInRange(hours, minutes, degrees);
 }
 
 ControlTemplate Label(int x, int y, int w, int h, const char* text) {

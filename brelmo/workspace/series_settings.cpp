@@ -124,18 +124,22 @@ void CBrelmoView::TakeSeriesSettings(std::string_view text, bool running) {
     if (file.colourRead)
         for (int i = 0; i < 6; ++i) m_aSelStars[i].fColourIndex = file.colourIndex[i];
     if (!running) {
+        // The stars of the lines present, in their order and one after the other: a line left out (or given
+        // twice) never lets a star of an earlier read stand among them.
+        int place = 0;
         for (int k = 0; k < brelmo::kSettingsStarLines; ++k) {
             const brelmo::SettingsStar& star = file.stars[k];
             if (!star.present) continue;
-            SelStarRecord& record = m_aSelStars[k];
+            SelStarRecord& record = m_aSelStars[place];
             copyText(record.szName, sizeof record.szName, star.name);
             record.fMag1 = star.mag[0];
             record.fMag2 = star.mag[1];
             record.fMag3 = star.mag[2];
-            m_anSelX[k] = m_nSelStarsClicked >= 2 ? m_anSelMasterX[k] : star.x;
-            m_anSelY[k] = m_nSelStarsClicked >= 2 ? m_anSelMasterY[k] : star.y;
+            m_anSelX[place] = m_nSelStarsClicked >= 2 ? m_anSelMasterX[place] : star.x;
+            m_anSelY[place] = m_nSelStarsClicked >= 2 ? m_anSelMasterY[place] : star.y;
+            ++place;
         }
-        m_nStarLines = file.starLines;
+        m_nStarLines = place;
     }
     if (!problem.empty()) host().messageBox(problem, "Problem mit settings-Daten:");
     if (!running) m_nSelStars = m_nStarLines;
@@ -297,13 +301,12 @@ int CBrelmoView::RunSettingsRequest(int request) {
         }
         case Bildserie::kEditSettings:
             // Read again without the list: the read that asked for the editor builds it once, from the
-            // settings taken last.
+            // settings taken last. Abbrechen in the settings shown again ends the capture.
             if (!OpenInWordpad(m_szSettingsFile)) {
                 host().messageBox("öffnen mit wordpad.exe fehlgeschlagen");
-            } else {
-                ReadSeriesSettings(false);
+                return 0;
             }
-            return 0;
+            return ReadSeriesSettings(false) == -1 ? -1 : 0;
         default: return 0;
     }
 }

@@ -75,7 +75,8 @@ TEST(SeriesSettingsFile, KeysFlagsAndLimitsOfSmallFiles) {
         EXPECT_EQ(p.s.m_nAlignDist, 6);
         for (int side : p.s.m_anSides) EXPECT_EQ(side, 1);
     }
-    for (const char* bad : {"SETTINGS\nRA_DE= 25 10 10", "SETTINGS\nRA_DE= 10 10 -5", "SETTINGS\nRA_DE= 10 10"}) {
+    for (const char* bad : {"SETTINGS\nRA_DE= 25 10 10", "SETTINGS\nRA_DE= 10 10 -95", "SETTINGS\nRA_DE= 10 10 95",
+                            "SETTINGS\nRA_DE= 10 10"}) {
         Parsed p(bad);
         EXPECT_TRUE(p.said("RA_DE - Warnung")) << bad;
         EXPECT_EQ(p.s.m_nRaHours, 0) << bad;

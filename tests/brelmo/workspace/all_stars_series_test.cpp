@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "brelmo/app/command_ids.h"
+#include "brelmo/workspace/look_dialogs.h"
 #include "platform/files.h"
 #include "platform/script_host.h"
 #include "platform/text.h"
@@ -241,6 +242,65 @@ TEST_F(MeasureAllStars, AClosedWindowStopsTheRunAfterItsPicture) {
     EXPECT_EQ(view().m_nPicture, 2);
     EXPECT_EQ(view().m_nEvaluatedPicture, 2);
     EXPECT_EQ(app.frames().size(), 1u);
+}
+
+// A light-curve capture that writes its star list files in the middle of an all-stars series leaves the
+// series' master list alone: the next picture is matched against the master and fills its column with the
+// master's stars.
+TEST_F(MeasureAllStars, ACaptureWritingItsStarListKeepsTheMasterList) {
+    std::vector<std::string> night = WriteNight("night", 5);
+    Open(night[0]);
+    Measure(platform::IDYES);
+    host.verifyDone();
+    CBrelmoView& v = view();
+    ASSERT_EQ(v.m_nPicture, 4);
+    const std::vector<int> masterX(v.m_anMasterX, v.m_anMasterX + v.m_nMasterStars);
+    const std::vector<int> masterY(v.m_anMasterY, v.m_anMasterY + v.m_nMasterStars);
+
+    // Three stars of the picture in the window (n_004) as the series' stars.
+    static const std::vector<NightStar> field = NightField();
+    std::string settings = "SETTINGS6 for Astroart4 plug-in USEPOS\r\nR= 5 \r\nU= 10 \r\n";
+    for (int i = 0; i < 3; ++i) {
+        const NightStar s = StarIn(field[i], i, 4, false);
+        settings += platform::format("Star  %d  %4.0f %4.0f  S%d  10.000  10.000 10.000\r\n", i, s.x, s.y, i);
+    }
+    platform::writeWholeFile(platform::folderOf(night[0]) + "settings_n.txt", settings);
+    host.answerDialog(151, {DialogStep::click(1192), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1124)});
+    host.answerMessage("Anzahl Bilder = 1", "Serie Beendet", platform::IDOK);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(std::vector<int>(v.m_anMasterX, v.m_anMasterX + v.m_nMasterStars), masterX);
+    EXPECT_EQ(std::vector<int>(v.m_anMasterY, v.m_anMasterY + v.m_nMasterStars), masterY);
+
+    night = WriteNight("night", 6);
+    Open(night[5]);
+    ASSERT_EQ(v.m_nPicture, 5);
+    EXPECT_EQ(v.m_aPictures[5].ShiftX, 10);
+    ExpectColumn(5, 5);
+}
+
+// A star shown from the scatter graph puts the master picture into the window; a continued measurement then
+// measures only the pictures that have no column yet.
+TEST_F(MeasureAllStars, AContinuedRunAfterTheScatterShowedAStarMeasuresOnlyNewPictures) {
+    std::vector<std::string> night = WriteNight("night", 5);
+    Open(night[0]);
+    Measure(platform::IDYES);
+    host.answerDialog(
+        149, {DialogStep::run([](platform::Dialog& d) { static_cast<Profil&>(d).m_nResult = 3; }), DialogStep::ok()});
+    ASSERT_TRUE(app.routeCommand(kShowScatterSA));
+    host.verifyDone();
+    CBrelmoView& v = view();
+    ASSERT_EQ(std::string(v.m_szFileName), night[0]);
+
+    night = WriteNight("night", 7);
+    Measure(platform::IDNO);
+    host.verifyDone();
+    EXPECT_EQ(v.m_nPicture, 6);
+    EXPECT_EQ(v.m_aPictures[5].ShiftX, 10);
+    EXPECT_EQ(v.m_aPictures[6].ShiftX, 12);
+    ExpectColumn(5, 5);
+    ExpectColumn(6, 6);
 }
 
 namespace {

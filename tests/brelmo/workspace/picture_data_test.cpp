@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "brelmo/app/command_ids.h"
 #include "brelmo/measure/plane.h"
@@ -87,6 +90,49 @@ TEST_F(DataWindow, SavedStarsComeBackBySearchingAgain) {
     EXPECT_NEAR(v.m_aarcStarDec2[5].m_dAngle, -1.2, 1e-6);
     EXPECT_EQ(v.m_nP1Star, 2);
     EXPECT_EQ(v.m_nP2Star, 5);
+}
+
+// A compact and a wide star of nearly the same brightness change places in the search's order when the
+// aperture radius changes between saving and opening: each star still gets the data saved at its place.
+TEST_F(DataWindow, SavedDataGoToTheStarAtTheirPlaceWhenTheOrderChanged) {
+    StarPicture pic(400, 301);
+    pic.sky(1000).noise(5, 3);
+    for (int i = 0; i < 8; ++i) pic.star(60 + 55 * (i % 6), 90 + 100 * (i / 6), 30000 + 4000 * i, 1.4);
+    pic.star(200, 190, 62000, 1.2).star(300, 190, 64000, 3.0);
+    pic.render();
+    loadPicture(pic);
+    CBrelmoView& v = view();
+    std::strcpy(v.m_szFileName, (folder.path() + "m13.v.fit").c_str());
+    v.m_nApertureRadius = 7;
+    v.m_nEnvironmentRadius = 14;
+    v.ResetStarTables();
+    searched();
+    std::vector<std::pair<int, int>> places;
+    for (int i = 0; i < 10; ++i) {
+        places.emplace_back(v.m_anStarX[i], v.m_anStarY[i]);
+        v.m_afStarCatMag[i] = 10.0f + 0.1f * static_cast<float>(i);
+    }
+    host.answerMessage(dataFile, "Speichern in", platform::IDOK);
+    command(kSavePictureData);
+
+    v.m_nApertureRadius = 3;
+    v.m_nEnvironmentRadius = 9;
+    host.answerMessage(dataFile);
+    host.answerMessage("Jetzt werden mit gelesenen Parametern Maxima suchen");
+    command(kOpenPictureData);
+    host.verifyDone();
+    ASSERT_EQ(v.m_nStars, 10);
+    int moved = 0;
+    for (int j = 0; j < 10; ++j) {
+        const auto at = std::find_if(places.begin(), places.end(), [&](const std::pair<int, int>& p) {
+            return std::abs(p.first - v.m_anStarX[j]) <= 2 && std::abs(p.second - v.m_anStarY[j]) <= 2;
+        });
+        ASSERT_NE(at, places.end()) << j;
+        const int saved = static_cast<int>(at - places.begin());
+        moved += saved != j;
+        EXPECT_FLOAT_EQ(v.m_afStarCatMag[j], 10.0f + 0.1f * static_cast<float>(saved)) << j;
+    }
+    EXPECT_GT(moved, 0) << "the pair keeps its order: the picture does not show the case";
 }
 
 TEST_F(DataWindow, MissingDamagedOrOtherCountChangesNoStars) {

@@ -10,6 +10,8 @@
 
 #include "brelmo/app/command_ids.h"
 #include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/series_capture_window.h"
 
@@ -46,6 +48,15 @@ protected:
             }
         }
         return lines;
+    }
+    // A left click on picture position (x, y).
+    void Click(int x, int y) {
+        platform::RecordingCanvas canvas;
+        view().prepareCanvas(canvas);
+        const float zoom = view().m_fZoom;
+        view().onLButtonDown(platform::MK_LBUTTON,
+                             canvas.toDevice(platform::Point{static_cast<int>(100 + (x + 0.5f) * zoom),
+                                                             static_cast<int>(-(100 + (y + 0.5f) * zoom))}));
     }
 };
 
@@ -166,6 +177,125 @@ TEST_F(SeriesSecondNight, TheHeaderShowsThePositionsThisSeriesUses) {
     ASSERT_EQ(stars.size(), 4u);
     EXPECT_EQ(stars[0], "0 70 101 NightB");
     EXPECT_EQ(stars[3], "3 150 41 C2");
+}
+
+// The stars clicked for night A are that series' stars only: a single click in night B's picture afterwards
+// opens the magnifier, and B's series takes the stars of its own settings file and leaves that file as it is.
+TEST_F(SeriesSecondNight, ClicksOfACapturedNightAreNotTheNextNightsStars) {
+    const std::string a = WriteSeries(2, folder.path() + "a/");
+    Open(a + "V1234Cyg_001.fit");
+    ASSERT_TRUE(app.routeCommand(kResetSelectedStars));
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{60, 50}, {130, 45}, {90, 110}, {150, 120}}) Click(x, y);
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+
+    const std::string b = WriteSeries(1, folder.path() + "b/");
+    std::string settings = SettingsOf("NightB");
+    settings.replace(settings.find("  60   50"), 9, "  70   60");
+    platform::writeWholeFile(b + "settings_V1234Cyg.txt", settings);
+    Open(b + "V1234Cyg_001.fit");
+    host.answerDialog(132, {DialogStep::ok()});
+    Click(110, 80);
+    host.verifyDone();
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(platform::readWholeFile(b + "settings_V1234Cyg.txt"), settings);
+    const std::vector<std::string> stars = StarLines(ResultOf(b, "NightB"));
+    ASSERT_EQ(stars.size(), 4u);
+    EXPECT_EQ(stars[0], "0 70 101 NightB");
+}
+
+// "Weiter" in night B whose settings name another variable: B's stars are not appended under the header of
+// A's variable; the continuation is refused and A's file stays as it was.
+TEST_F(SeriesSecondNight, WeiterOnAnotherVariableIsRefusedAndWritesNothing) {
+    const std::string a = WriteSeries(3, folder.path() + "a/");
+    Open(a + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1120)});
+    host.answerDialog(153, {DialogStep::click(1124)});
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    const std::string before = platform::readWholeFile(ResultOf(a)).value_or("");
+    ASSERT_EQ(RowPictures(ResultOf(a)).size(), 1u);
+
+    const std::string b = WriteSeries(2, folder.path() + "b/");
+    platform::writeWholeFile(b + "settings_V1234Cyg.txt", SettingsOf("NightBVar"));
+    Open(b + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerMessage("NightBVar", "Kann Serie nicht fortsetzen:", IDOK);
+    ASSERT_TRUE(app.routeCommand(kContinueSeries));
+    host.verifyDone();
+    EXPECT_EQ(platform::readWholeFile(ResultOf(a)).value_or(""), before);
+    EXPECT_FALSE(platform::fileExists(ResultOf(b, "NightBVar")));
+}
+
+// A comparison star's line deleted from the settings file (lines 0, 1 and 3 left): the next series takes the
+// three stars of the file in their order, never the deleted star kept from the read before.
+TEST_F(SeriesSecondNight, AStarLineLeftOutTakesTheLinesThatAreThere) {
+    const std::string night = WriteSeries(1, folder.path() + "night/");
+    Open(night + "V1234Cyg_001.fit");
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    ASSERT_EQ(StarLines(ResultOf(night)).size(), 4u);
+
+    std::string settings = testing_support::kSeriesSettings;
+    const std::size_t c1 = settings.find("Star  2");
+    settings.erase(c1, settings.find('\n', c1) + 1 - c1);
+    platform::writeWholeFile(night + "settings_V1234Cyg.txt", settings);
+    Open(night + "V1234Cyg_001.fit");
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(StarLines(ResultOf(night)),
+              (std::vector<std::string>{"0 60 111 V1234Cyg", "1 130 116 Check1", "2 150 41 C2"}));
+}
+
+// Abbrechen in the settings shown again after "EDIT settings" ends the capture: no picture is asked about and
+// the night's result file stays as it was.
+TEST_F(SeriesSecondNight, CancelAfterEditSettingsEndsTheCapture) {
+    const std::string night = WriteSeries(1, folder.path() + "night/");
+    Open(night + "V1234Cyg_001.fit");
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    const std::string before = platform::readWholeFile(ResultOf(night)).value_or("");
+
+    host.answerDialog(151, {DialogStep::click(1152)});
+    host.answerDialog(151, {DialogStep::cancel()});
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(platform::readWholeFile(ResultOf(night)).value_or(""), before);
+}
+
+// A southern declination typed in the settings dialog is saved with the clicked stars and read back by the
+// next series of the night: both blocks carry it.
+TEST_F(SeriesSecondNight, ASouthernDeclinationSavedIsReadBack) {
+    const std::string night = WriteSeries(1, folder.path() + "night/");
+    Open(night + "V1234Cyg_001.fit");
+    ASSERT_TRUE(app.routeCommand(kResetSelectedStars));
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{60, 50}, {130, 45}, {90, 110}, {150, 120}}) Click(x, y);
+    host.answerDialog(151, {DialogStep::setText(1138, "5 35.5 -5.4"), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_NE(platform::readWholeFile(night + "settings_V1234Cyg.txt").value_or("").find("RA_DE= 5 35.50 -5.40"),
+              std::string::npos);
+
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_NE(platform::readWholeFile(ResultOf(night)).value_or("").find("RA_DE=   5 35.50    -5.40"),
+              std::string::npos);
 }
 
 } // namespace

@@ -299,6 +299,43 @@ TEST_F(StarWindow, RightClickMakesCalibrationAndPositionStars) {
     rightClick(5, 5);
 }
 
+// The aperture method sorts the stars by its own fluxes, where a faint neighbour in the background ring of a
+// star lowers it behind another. P1 and P2 stay with their stars, as their flags and entered positions do.
+TEST_F(StarWindow, TheApertureSortKeepsP1AndP2WithTheirStars) {
+    StarPicture pic(400, 301);
+    pic.sky(1000).noise(5, 3);
+    for (int i = 0; i < 8; ++i) pic.star(60 + 55 * (i % 6), 90 + 100 * (i / 6), 30000 + 4000 * i, 1.4);
+    pic.star(250, 190, 44000, 1.4).star(261, 190, 20000, 1.4);
+    pic.render();
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_fMinStarDistance = 10;
+    v.m_nApertureRadius = 5;
+    v.m_nEnvironmentRadius = 14;
+    search(9, 100); // the faint neighbour is not taken as a star
+    ASSERT_EQ(v.m_nStars, 9);
+    const auto numberAt = [&v](int x, int y) {
+        for (int p = 0; p < v.m_nStars; ++p)
+            if (std::abs(v.m_anStarX[p] - x) <= 2 && std::abs(v.m_anStarY[p] - y) <= 2) return p;
+        return -1;
+    };
+    const int crowded = numberAt(250, 190), other = numberAt(60, 190);
+    ASSERT_GT(crowded, 0);
+    ASSERT_GT(other, 0);
+    v.m_nP1Star = crowded;
+    v.m_nP2Star = other;
+    v.m_abStarFlags[crowded] |= kFlagPositionRef;
+    v.m_abStarFlags[other] |= kFlagPositionRef;
+
+    v.m_bMethodAperture = 1;
+    v.m_bMethodRing = 0;
+    command(kMeasureMagnitude);
+    ASSERT_NE(numberAt(250, 190), crowded) << "the star keeps its number: the picture does not show the case";
+    EXPECT_EQ(v.m_nP1Star, numberAt(250, 190));
+    EXPECT_EQ(v.m_nP2Star, numberAt(60, 190));
+    EXPECT_TRUE(v.m_abStarFlags[v.m_nP1Star] & kFlagPositionRef);
+}
+
 // A second search of the same picture (here in a narrower area, so that the star numbers change): each star
 // found again keeps its references, sky positions, catalogue magnitude and flags; P1 and P2 follow their stars.
 TEST_F(StarWindow, ASecondSearchKeepsEachStarsSkyDataWithTheStar) {
