@@ -18,12 +18,13 @@ using platform::format;
 
 void CBrelmoView::OnProcessHotPix500() {
     RemoveHotPixels500(PlanesRef(), m_nMeanValue);
-    RenderColourBitmap();
+    // An 8-bit picture has plane 0 only (planes 1 and 2 may hold the picture before it): it is drawn grey.
+    RenderByDepth();
 }
 
 void CBrelmoView::OnHotPix100() {
     RemoveHotPixels100(PlanesRef());
-    RenderColourBitmap();
+    RenderByDepth();
 }
 
 // The standard processing names the hot-pixel step by its threshold; there is one such step.
@@ -46,7 +47,7 @@ void CBrelmoView::NormaliseBrightness(float factor) {
         host().messageBox("Pmax == 0", "FEHLER:");
         return;
     }
-    RenderColourBitmap();
+    RenderByDepth();
     invalidate();
 }
 

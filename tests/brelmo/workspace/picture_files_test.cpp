@@ -1013,3 +1013,34 @@ TEST_F(PictureFiles, AHalfClickedProfileAreaOrDistanceEndsWithANewPicture) {
         }
     }
 }
+
+// The hot-pixel commands find nothing hot in a smooth 8-bit picture; it stays grey on the screen and Save writes
+// its own bytes back, also when a colour picture came before it and left its channels in planes 1 and 2 (the
+// standard processing's hot-pixel step included).
+TEST_F(PictureFiles, HotPixelCommandsKeepAnEightBitPictureAfterAColourOne) {
+    const std::string colour = bmpBytes(24, 40, 30, [](int, int) { return 0x3C4650u; });
+    const std::string grey = bmpBytes(8, 40, 30, [](int x, int) { return 100u + x; });
+    const std::size_t pixels = 54 + 4 * 256;
+    struct Case {
+        const char* name;
+        int command; // 0: the standard processing's hot-pixel step while the picture is read
+    };
+    for (const Case& c :
+         {Case{"HotPix +500", kProcessHotPix500}, Case{"HotPix +100", kHotPix100}, Case{"standard processing", 0}}) {
+        app.routeCommand(kCloseFile);
+        openBmp("colour.bmp", colour);
+        view().m_bStdHotPixel = c.command == 0;
+        openBmp("grey.bmp", grey);
+        view().m_bStdHotPixel = 0;
+        CBrelmoView& v = view();
+        ASSERT_EQ(v.m_nBitsPerPixel, 8);
+        if (c.command != 0) app.routeCommand(c.command);
+        EXPECT_EQ(v.m_anPix[10][5], 105) << c.name;
+        app.routeCommand(platform::ID_FILE_SAVE);
+        const auto saved = platform::readWholeFile(folder.file("grey.bmp"));
+        ASSERT_TRUE(saved) << c.name;
+        ASSERT_EQ(saved->size(), grey.size()) << c.name;
+        EXPECT_TRUE(saved->substr(pixels) == grey.substr(pixels)) << c.name;
+    }
+    host.verifyDone();
+}
