@@ -1044,3 +1044,49 @@ TEST_F(PictureFiles, HotPixelCommandsKeepAnEightBitPictureAfterAColourOne) {
     }
     host.verifyDone();
 }
+
+// "Ceate new image" makes the picture what the display shows, in every row (the window draws only the rows it
+// shows), and the picture looks the same afterwards: Save as writes what was shown, and saturated colours keep
+// their channels (white is the screen's mark only).
+TEST_F(PictureFiles, CreateNewImageTakesTheWholeDisplayAsItLooks) {
+    using Pixel = std::function<std::uint32_t(int, int)>;
+    struct Case {
+        const char* name;
+        int bits, width, height;
+        Pixel before;
+        int display; // command before the copy
+        Pixel after;
+    };
+    const Pixel pureRed = [](int x, int) { return x < 4 ? 0xFF0000u : 0x0A141Eu; };
+    const Case cases[] = {
+        {"24 bits, brighter", 24, 40, 3000, [](int, int) { return 0x0A141Eu; }, kBrighter,
+         [](int, int) { return 0x323C46u; }},
+        {"8 bits, brighter", 8, 40, 3000, [](int, int) { return 50u; }, kBrighter, [](int, int) { return 90u; }},
+        {"pure red, Renew", 24, 8, 4, pureRed, kRenewPicture, pureRed},
+    };
+    for (const Case& c : cases) {
+        openBmp("before.bmp", bmpBytes(c.bits, c.width, c.height, c.before));
+        CBrelmoView& v = view();
+        v.setClientSize({800, 600});
+        app.routeCommand(c.display);
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.onDraw(canvas);
+        app.routeCommand(kCreateNewImage);
+        for (const int row : {1, c.height - 2}) {
+            const std::uint32_t p = c.after(1, row);
+            const std::int32_t sum = c.bits == 8 ? p : (p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16);
+            EXPECT_EQ(v.m_anPix[row][1], sum) << c.name << ", row " << row;
+        }
+        host.answerFileDialog({folder.file("after.bmp")});
+        host.answerMessage("."); // the picture's file time
+        app.routeCommand(platform::ID_FILE_SAVE_AS);
+        const auto saved = platform::readWholeFile(folder.file("after.bmp"));
+        ASSERT_TRUE(saved) << c.name;
+        const std::string expected = bmpBytes(c.bits, c.width, c.height, c.after);
+        ASSERT_EQ(saved->size(), expected.size()) << c.name;
+        const std::size_t pixels = c.bits == 8 ? 54 + 4 * 256 : 54;
+        EXPECT_TRUE(saved->substr(pixels) == expected.substr(pixels)) << c.name;
+    }
+    host.verifyDone();
+}
