@@ -1090,3 +1090,32 @@ TEST_F(PictureFiles, CreateNewImageTakesTheWholeDisplayAsItLooks) {
     }
     host.verifyDone();
 }
+
+// "Ceate new image" on a 16-bit FITS picture: each channel takes the brightness it was shown with at 16-bit scale
+// (a sky shown at 30 becomes about 30 x 256 a channel, a column shown white the top), and the picture is shown as
+// it was before.
+TEST_F(PictureFiles, CreateNewImageOfASixteenBitPictureKeepsWhatWasShown) {
+    testing_support::FitsPicture sky = smallFits();
+    sky.width = 100;
+    sky.height = 100;
+    sky.pixels.assign(100 * 100, 20000);
+    for (int y = 0; y < 100; ++y) sky.pixels[y * 100 + 50] = 30000;
+    openFits("sky.fit", sky);
+    CBrelmoView& v = view();
+    ASSERT_EQ(v.m_nBitsPerPixel, 16);
+    app.routeCommand(kRenewPicture);
+    v.EnsureRendered();
+    const std::size_t bytes = static_cast<std::size_t>(v.m_dibDisplay.RowStride()) * 100;
+    const std::string before(reinterpret_cast<const char*>(v.m_dibDisplay.Bits()), bytes);
+    ASSERT_EQ(static_cast<std::uint8_t>(before[3 * 10]), 30) << "the sky's blue as shown";
+
+    app.routeCommand(kCreateNewImage);
+    EXPECT_GE(v.m_anPix[40][10], 3 * 30 * 256);
+    EXPECT_LT(v.m_anPix[40][10], 3 * 31 * 256);
+    EXPECT_EQ(v.m_anPixR[40][10], v.m_anPixG[40][10]);
+    EXPECT_EQ(v.m_anPix[40][50], 3 * 65535) << "shown white: every channel at the top";
+    app.routeCommand(kZoomIn);
+    v.EnsureRendered();
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(v.m_dibDisplay.Bits()), bytes) == before);
+    host.verifyDone();
+}
