@@ -335,12 +335,14 @@ bool writeBitmap(const CDib& dib, const std::string& path, platform::Host& host)
 } // namespace
 
 // The whole display bitmap as the picture is, without what the screen marks over it: a saturated channel
-// white. A bitmap that is the file's own is left as it is.
-// Returns what the screen's render was.
+// white, the overlay's marks (active area frame, clicked stars, labels) and the info mark. A bitmap that is the
+// file's own is left as it is. Returns what the screen's render was.
 CBrelmoView::RenderRequest CBrelmoView::RenderWithoutMarks() {
     const RenderRequest screen = m_render;
     if (m_render.kind != 0) {
         m_render.whiteSaturation = false;
+        m_render.labels = false;
+        m_render.infoMark = false;
         std::memset(m_abRowRendered, 0, sizeof m_abRowRendered);
     }
     EnsureRendered();

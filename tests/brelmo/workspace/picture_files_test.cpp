@@ -1119,3 +1119,28 @@ TEST_F(PictureFiles, CreateNewImageOfASixteenBitPictureKeepsWhatWasShown) {
     EXPECT_TRUE(std::string(reinterpret_cast<const char*>(v.m_dibDisplay.Bits()), bytes) == before);
     host.verifyDone();
 }
+
+// The active area's frame is drawn on the screen only: Save writes the picture's own pixels, grey or colour, and
+// the screen shows the frame again afterwards.
+TEST_F(PictureFiles, SaveKeepsTheActiveAreaFrameOutOfTheFile) {
+    for (const int bits : {8, 24}) {
+        const std::string original = bmpBytes(bits, 40, 30, [](int, int) { return 0x646464u; });
+        openBmp("area.bmp", original);
+        CBrelmoView& v = view();
+        v.onKeyDown('A', 1, 0);
+        click(5, 5);
+        click(30, 20);
+        ASSERT_EQ(v.m_nAreaMode, 3) << bits;
+        app.routeCommand(platform::ID_FILE_SAVE);
+        const auto saved = platform::readWholeFile(folder.file("area.bmp"));
+        ASSERT_TRUE(saved) << bits;
+        ASSERT_EQ(saved->size(), original.size()) << bits;
+        const std::size_t pixels = bits == 8 ? 54 + 4 * 256 : 54;
+        EXPECT_TRUE(saved->substr(pixels) == original.substr(pixels)) << bits << " bits";
+        v.EnsureRendered();
+        const std::size_t frameCorner = static_cast<std::size_t>(29 - 5) * v.m_dibDisplay.RowStride() + 5 * bits / 8;
+        EXPECT_NE(v.m_dibDisplay.Bits()[frameCorner], 100) << bits << " bits: the frame on the screen";
+        app.routeCommand(kCloseFile);
+    }
+    host.verifyDone();
+}
