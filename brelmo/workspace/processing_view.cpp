@@ -103,7 +103,10 @@ void CBrelmoView::OnSubtractDark() {
         host().messageBox("Baustelle");
         return;
     }
-    SubtractLevel(PlanesRef(), static_cast<std::uint32_t>(std::max(m_nHistMin, 0)));
+    // The dark level is that of the picture shown; the statistics give the darkest sum of its three channels,
+    // so each channel loses a third of it.
+    if (!ComputeImageStatistics()) return;
+    SubtractLevel(PlanesRef(), static_cast<std::uint32_t>(std::max(m_nHistMin, 0) / 3));
     RenderColourBitmap();
 }
 

@@ -1144,3 +1144,27 @@ TEST_F(PictureFiles, SaveKeepsTheActiveAreaFrameOutOfTheFile) {
     }
     host.verifyDone();
 }
+
+// "Ausgleich (Dunkelwert)" takes the dark level of the picture shown, whatever statistics came before (here those
+// of a FITS picture), and takes a third of the darkest sum of the channels from each channel.
+TEST_F(PictureFiles, SubtractDarkTakesTheLevelOfEachChannelOfThePictureShown) {
+    testing_support::FitsPicture sky = smallFits();
+    sky.width = 100;
+    sky.height = 100;
+    sky.pixels.assign(100 * 100, 20000);
+    openFits("sky.fit", sky);
+    host.answerMessage("häufigste Helligkeit");
+    app.routeCommand(kImageStatistics);
+    openBmp("c.bmp", bmpBytes(24, 120, 90, [](int x, int) { return 0x0A141Eu + 0x010101u * x; }));
+    CBrelmoView& v = view();
+    app.routeCommand(kSubtractDark);
+    // The darkest sum inside the border lies in one of the first columns (60 + 3 x).
+    ASSERT_LT(v.m_nHistMin, 60 + 3 * 20);
+    const int level = v.m_nHistMin / 3;
+    for (const int x : {30, 100}) {
+        EXPECT_EQ(v.m_anPixR[40][x], 10 + x - level) << x;
+        EXPECT_EQ(v.m_anPixG[40][x], 20 + x - level) << x;
+        EXPECT_EQ(v.m_anPix[40][x], 60 + 3 * x - 3 * level) << x;
+    }
+    host.verifyDone();
+}
