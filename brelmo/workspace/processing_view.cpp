@@ -43,7 +43,8 @@ void CBrelmoView::OnSmooth() {
 }
 
 void CBrelmoView::NormaliseBrightness(float factor) {
-    if (!NormalisePlanes(PlanesRef(), m_nBorder, factor)) {
+    // An 8-bit picture is grey in plane 0 alone: its top is 255.
+    if (!NormalisePlanes(PlanesRef(), m_nBorder, factor, m_nBitsPerPixel == 8 ? 255u : 764u)) {
         host().messageBox("Pmax == 0", "FEHLER:");
         return;
     }
@@ -51,8 +52,8 @@ void CBrelmoView::NormaliseBrightness(float factor) {
     invalidate();
 }
 
-// The menu's normalisation brings the brightest pixel to 764, the top of an 8-bit colour picture: a picture of
-// more channel bits would lose its values, so it is refused.
+// The menu's normalisation brings the brightest pixel to 764, the top of an 8-bit colour picture (255 for a grey
+// one): a picture of more channel bits would lose its values, so it is refused.
 void CBrelmoView::OnNormaliseBrightness() {
     if (m_nBitsPerPixel != 8 && m_nBitsPerPixel != 24) {
         host().messageBox(format("Normalisation brightness nur für 8-Bit-Bilder (BMP, JPG):\ndas Bild mit %i "

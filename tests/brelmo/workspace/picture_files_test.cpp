@@ -1168,3 +1168,20 @@ TEST_F(PictureFiles, SubtractDarkTakesTheLevelOfEachChannelOfThePictureShown) {
     }
     host.verifyDone();
 }
+
+// "Normalisation brightness" brings an 8-bit grey picture's brightest pixel to 255, its own top, and Save writes
+// the scaled picture (a colour picture's top of 764 would make everything above a third of the star white).
+TEST_F(PictureFiles, NormalisationOfAGreyPictureReachesItsOwnTop) {
+    const auto star = [](int x, int y) { return std::abs(x - 60) <= 1 && std::abs(y - 45) <= 1; };
+    const std::string original = bmpBytes(8, 120, 90, [&](int x, int y) { return star(x, y) ? 215u : 70u; });
+    openBmp("n.bmp", original);
+    app.routeCommand(kNormaliseBrightness);
+    app.routeCommand(platform::ID_FILE_SAVE);
+    const auto saved = platform::readWholeFile(folder.file("n.bmp"));
+    ASSERT_TRUE(saved);
+    const std::string expected = bmpBytes(8, 120, 90, [&](int x, int y) { return star(x, y) ? 255u : 83u; });
+    ASSERT_EQ(saved->size(), expected.size());
+    EXPECT_TRUE(saved->substr(54 + 4 * 256) == expected.substr(54 + 4 * 256));
+    EXPECT_EQ(view().m_anPix[45][60], 255);
+    host.verifyDone();
+}

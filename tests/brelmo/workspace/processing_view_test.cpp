@@ -183,12 +183,12 @@ TEST_F(ProcessingCommands, InvertAndNormaliseKeepPicturesOfMoreThanEightBits) {
     app.routeCommand(kInvertGrey);
     EXPECT_EQ(v.m_anPix[2][2], 20000);
 
-    // An 8-bit grey picture is inverted within its byte, and normalised.
+    // An 8-bit grey picture is inverted within its byte, and normalised to its own top.
     picture(8, 30, 30, 0, 0, 100);
     app.routeCommand(kInvertGrey);
     EXPECT_EQ(v.m_anPix[4][4], 155);
     app.routeCommand(kNormaliseBrightness);
-    EXPECT_EQ(v.m_anPix[4][4], 764);
+    EXPECT_EQ(v.m_anPix[4][4], 255);
     host.verifyDone();
 }
 
