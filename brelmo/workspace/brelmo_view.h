@@ -63,6 +63,7 @@ public:
     void onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
 
     // ---- picture model ----
+    void ForgetStatistics();
     void ResetPictureData();
     void ResetStarTables();
     // ---- camera RAW and PGM pictures ----

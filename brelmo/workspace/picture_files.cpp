@@ -272,6 +272,7 @@ int CBrelmoView::LoadBmp() {
     const PictureRead read = ReadBmpPicture(*this, ResolvedFileName(), host());
     TouchRows(read.rowsWritten);
     if (read.result != 0) return 2;
+    ForgetStatistics();
     // The file's bitmap is the display until the next render, unless a dark or a flat changed the planes: then
     // the corrected picture is shown, and it is what Save writes and "Ceate new image" copies back.
     m_render.kind = 0;

@@ -104,9 +104,8 @@ void CBrelmoView::OnSubtractDark() {
         host().messageBox("Baustelle");
         return;
     }
-    // The dark level is that of the picture shown; the statistics give the darkest sum of its three channels,
-    // so each channel loses a third of it.
-    if (!ComputeImageStatistics()) return;
+    // The statistics of the picture shown (none: nothing is taken) give the darkest sum of its three channels;
+    // each channel loses a third of it.
     SubtractLevel(PlanesRef(), static_cast<std::uint32_t>(std::max(m_nHistMin, 0) / 3));
     RenderColourBitmap();
 }

@@ -1145,8 +1145,8 @@ TEST_F(PictureFiles, SaveKeepsTheActiveAreaFrameOutOfTheFile) {
     host.verifyDone();
 }
 
-// "Ausgleich (Dunkelwert)" takes the dark level of the picture shown, whatever statistics came before (here those
-// of a FITS picture), and takes a third of the darkest sum of the channels from each channel.
+// "Ausgleich (Dunkelwert)" takes the dark level from the statistics of the picture shown, never those of the
+// picture before (here a FITS picture), and takes a third of the darkest sum of the channels from each channel.
 TEST_F(PictureFiles, SubtractDarkTakesTheLevelOfEachChannelOfThePictureShown) {
     testing_support::FitsPicture sky = smallFits();
     sky.width = 100;
@@ -1157,6 +1157,10 @@ TEST_F(PictureFiles, SubtractDarkTakesTheLevelOfEachChannelOfThePictureShown) {
     app.routeCommand(kImageStatistics);
     openBmp("c.bmp", bmpBytes(24, 120, 90, [](int x, int) { return 0x0A141Eu + 0x010101u * x; }));
     CBrelmoView& v = view();
+    app.routeCommand(kSubtractDark);
+    EXPECT_EQ(v.m_anPix[40][30], 60 + 3 * 30) << "no statistics of this picture yet: nothing taken";
+    host.answerMessage("häufigste Helligkeit");
+    app.routeCommand(kImageStatistics);
     app.routeCommand(kSubtractDark);
     // The darkest sum inside the border lies in one of the first columns (60 + 3 x).
     ASSERT_LT(v.m_nHistMin, 60 + 3 * 20);
