@@ -115,16 +115,26 @@ int DisplayBitmapIntoPlanes(PictureModel& m) {
         return rows;
     }
     if (m.m_nBitsPerPixel == 16) {
-        // The displayed brightness written back at 16-bit scale.
+        // Each channel takes the brightness it is shown with, at 16-bit scale (a shown level of 30 becomes
+        // 7680), and the display then shows the new values as they were shown before. The channels are
+        // those of the colour renderer: plane 1 red, plane 2 green, blue the rest of plane 0.
         const int planeRows = std::clamp(m.m_nHeight, 0, kPlaneRows);
+        auto shown = [&](std::uint32_t value) {
+            const double level = (value * static_cast<double>(m.m_fContrast) + m.m_nBrightness) * 256.0;
+            return static_cast<std::uint32_t>(std::clamp(level, 0.0, 65535.0));
+        };
         for (int y = 0; y < planeRows; ++y) {
             for (int x = 0; x < width; ++x) {
-                const double v =
-                    static_cast<double>(static_cast<std::uint32_t>(m.m_anPix[y][x])) * m.m_fContrast * 256 +
-                    m.m_nBrightness * 256.0;
-                m.m_anPix[y][x] = static_cast<std::int32_t>(std::clamp(v, 0.0, 65535.0));
+                const std::uint32_t red = static_cast<std::uint32_t>(m.m_anPixR[y][x]);
+                const std::uint32_t green = static_cast<std::uint32_t>(m.m_anPixG[y][x]);
+                const std::uint32_t blue = static_cast<std::uint32_t>(m.m_anPix[y][x]) - red - green;
+                m.m_anPixR[y][x] = static_cast<std::int32_t>(shown(red));
+                m.m_anPixG[y][x] = static_cast<std::int32_t>(shown(green));
+                m.m_anPix[y][x] = static_cast<std::int32_t>(shown(blue) + shown(red) + shown(green));
             }
         }
+        m.m_fContrast = 1.0f / 256.0f;
+        m.m_nBrightness = 0;
         return planeRows;
     }
     return 0;

@@ -88,7 +88,7 @@ void SmoothPlane(std::int32_t* plane, std::int32_t* work, int width, int height)
                     static_cast<std::size_t>(std::max(width - 2, 0)) * sizeof(std::int32_t));
 }
 
-bool NormalisePlanes(const PixelPlanes& planes, int border, float factor) {
+bool NormalisePlanes(const PixelPlanes& planes, int border, float factor, std::uint32_t top) {
     std::uint32_t brightest = 0;
     for (int y = border + 1; y <= planes.height - border - 2; ++y)
         for (int x = border + 1; x <= planes.width - border - 2; ++x)
@@ -99,7 +99,7 @@ bool NormalisePlanes(const PixelPlanes& planes, int border, float factor) {
     for (std::int32_t* plane : {planes.plane0, planes.plane1, planes.plane2})
         for (int y = 0; y < planes.height; ++y) {
             std::int32_t* row = plane + rowStart(y);
-            for (int x = 0; x < planes.width; ++x) row[x] = s(static_cast<std::uint64_t>(u(row[x])) * 764u / c);
+            for (int x = 0; x < planes.width; ++x) row[x] = s(static_cast<std::uint64_t>(u(row[x])) * top / c);
         }
     return true;
 }

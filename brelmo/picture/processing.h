@@ -22,9 +22,10 @@ void RemoveHotPixels100(const PixelPlanes& planes);
 // outermost rows and columns keep their values.
 void SmoothPlane(std::int32_t* plane, std::int32_t* work, int width, int height);
 
-// Scales all three planes so that the brightest plane-0 pixel inside the border (times factor) becomes 764.
-// Returns false, changing nothing, when that maximum times factor is 0.
-bool NormalisePlanes(const PixelPlanes& planes, int border, float factor);
+// Scales all three planes so that the brightest plane-0 pixel inside the border (times factor) becomes top (764,
+// the top of a colour picture's plane 0; 255 for a grey picture). Returns false, changing nothing, when that
+// maximum times factor is 0.
+bool NormalisePlanes(const PixelPlanes& planes, int border, float factor, std::uint32_t top = 764);
 
 // 8 bits: plane 0 = 255 - its lowest 8 bits.
 void InvertGreyPlane(const PixelPlanes& planes);

@@ -177,6 +177,14 @@ void CBrelmoView::onInitialUpdate() {
     CreateFirstSettings(pathIniMissing, iniMissing);
 }
 
+// The statistics belong to the picture that goes: "Ausgleich (Dunkelwert)" must not take its minimum.
+void CBrelmoView::ForgetStatistics() {
+    std::memset(m_anHistogram, 0, sizeof m_anHistogram);
+    std::memset(m_anBackgroundGrid, 0, sizeof m_anBackgroundGrid);
+    m_nHistMaxCount = m_nHistMode = m_nHistMin = m_nHistMax = 0;
+    m_fHistMean = 0;
+}
+
 void CBrelmoView::ResetPictureData() {
     invalidate();
     m_bListSubfolders = 0;
@@ -186,11 +194,7 @@ void CBrelmoView::ResetPictureData() {
     m_nWidth = m_nHeight = 0;
     m_nStars = 0;
 
-    // The statistics belong to the picture that goes: "Ausgleich (Dunkelwert)" must not take its minimum.
-    std::memset(m_anHistogram, 0, sizeof m_anHistogram);
-    std::memset(m_anBackgroundGrid, 0, sizeof m_anBackgroundGrid);
-    m_nHistMaxCount = m_nHistMode = m_nHistMin = m_nHistMax = 0;
-    m_fHistMean = 0;
+    ForgetStatistics();
 
     m_fContrast = 1.0f;
     m_bAreaIsPicture = 1;

@@ -63,6 +63,7 @@ public:
     void onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
 
     // ---- picture model ----
+    void ForgetStatistics();
     void ResetPictureData();
     void ResetStarTables();
     // ---- camera RAW and PGM pictures ----
@@ -525,6 +526,8 @@ private:
         bool whiteSaturation; // off while a picture file is written
     };
     RenderRequest m_render;
+    // Renders the whole bitmap without the screen's marks, for a file or the planes; returns the screen's render.
+    RenderRequest RenderWithoutMarks();
     std::uint8_t m_abRowRendered[kPlaneRows];
     // Pixels marked over the display (a profile's two pixels a step, at most 2000 steps, and its first point).
     static constexpr std::size_t kMaxDisplayMarks = 4001;

@@ -16,6 +16,7 @@ int CBrelmoView::ReadFitsFile(int a, int b, int c, int d) {
     const PictureRead read = ReadFitsPicture(*this, ResolvedFileName(), host(), m_abFitsRows, a == 1);
     TouchRows(read.rowsWritten);
     if (read.result != 0) return read.result;
+    ForgetStatistics();
 
     // A picture read into the bitmap of the one before keeps it only where it fits: the bitmap of an 8-bit BMP,
     // or one of another size, would show (and save) the picture grey or cut.

@@ -273,6 +273,7 @@ int CBrelmoView::LoadBmp() {
     const PictureRead read = ReadBmpPicture(*this, ResolvedFileName(), host());
     TouchRows(read.rowsWritten);
     if (read.result != 0) return 2;
+    ForgetStatistics();
     // The file's bitmap is the display until the next render, unless a dark or a flat changed the planes: then
     // the corrected picture is shown, and it is what Save writes and "Ceate new image" copies back.
     m_render.kind = 0;
@@ -289,12 +290,22 @@ int CBrelmoView::LoadBmp() {
     return 0;
 }
 
+// The picture becomes what the display shows, in every row and without the screen's marks; a BMP picture's
+// display settings then show its new values as they are, so it looks as before.
 void CBrelmoView::DibToPlanes() {
     host().setCursor(platform::CursorShape::Wait);
+    if (m_nBitsPerPixel != 16) RenderWithoutMarks();
     const int rows = DisplayBitmapIntoPlanes(*this);
     TouchRows(rows);
     // A window without a picture has no display to copy and stays without one.
-    if (rows > 0) m_bPictureLoaded = 1;
+    if (rows > 0) {
+        m_bPictureLoaded = 1;
+        if (m_nBitsPerPixel == 8 || m_nBitsPerPixel == 24) {
+            m_fContrast = 1.0f;
+            m_nBrightness = 0;
+        }
+    }
+    if (m_render.kind != 0) RenderByDepth();
     host().setCursor(platform::CursorShape::Arrow);
 }
 
@@ -325,18 +336,27 @@ bool writeBitmap(const CDib& dib, const std::string& path, platform::Host& host)
 
 } // namespace
 
-// The screen shows a pixel white when one of its channels is saturated; the file keeps the channels as they
-// are, so the rows are rendered for it without that mark, and for the screen again afterwards.
-bool CBrelmoView::WritePictureBitmap(const std::string& path) {
-    const bool rendered = m_render.kind != 0;
-    if (rendered) {
+// The whole display bitmap as the picture is, without what the screen marks over it: a saturated channel
+// white, the overlay's marks (active area frame, clicked stars, labels) and the info mark. A bitmap that is the
+// file's own is left as it is. Returns what the screen's render was.
+CBrelmoView::RenderRequest CBrelmoView::RenderWithoutMarks() {
+    const RenderRequest screen = m_render;
+    if (m_render.kind != 0) {
         m_render.whiteSaturation = false;
+        m_render.labels = false;
+        m_render.infoMark = false;
         std::memset(m_abRowRendered, 0, sizeof m_abRowRendered);
     }
     EnsureRendered();
+    return screen;
+}
+
+// The file keeps the picture's pixels as they are; the screen is rendered with its marks again afterwards.
+bool CBrelmoView::WritePictureBitmap(const std::string& path) {
+    const RenderRequest screen = RenderWithoutMarks();
     const bool written = writeBitmap(m_dibDisplay, path, host());
-    if (rendered) {
-        m_render.whiteSaturation = true;
+    if (screen.kind != 0) {
+        m_render = screen;
         std::memset(m_abRowRendered, 0, sizeof m_abRowRendered);
         invalidate();
     }

@@ -18,12 +18,13 @@ using platform::format;
 
 void CBrelmoView::OnProcessHotPix500() {
     RemoveHotPixels500(PlanesRef(), m_nMeanValue);
-    RenderColourBitmap();
+    // An 8-bit picture has plane 0 only (planes 1 and 2 may hold the picture before it): it is drawn grey.
+    RenderByDepth();
 }
 
 void CBrelmoView::OnHotPix100() {
     RemoveHotPixels100(PlanesRef());
-    RenderColourBitmap();
+    RenderByDepth();
 }
 
 // The standard processing names the hot-pixel step by its threshold; there is one such step.
@@ -42,16 +43,17 @@ void CBrelmoView::OnSmooth() {
 }
 
 void CBrelmoView::NormaliseBrightness(float factor) {
-    if (!NormalisePlanes(PlanesRef(), m_nBorder, factor)) {
+    // An 8-bit picture is grey in plane 0 alone: its top is 255.
+    if (!NormalisePlanes(PlanesRef(), m_nBorder, factor, m_nBitsPerPixel == 8 ? 255u : 764u)) {
         host().messageBox("Pmax == 0", "FEHLER:");
         return;
     }
-    RenderColourBitmap();
+    RenderByDepth();
     invalidate();
 }
 
-// The menu's normalisation brings the brightest pixel to 764, the top of an 8-bit colour picture: a picture of
-// more channel bits would lose its values, so it is refused.
+// The menu's normalisation brings the brightest pixel to 764, the top of an 8-bit colour picture (255 for a grey
+// one): a picture of more channel bits would lose its values, so it is refused.
 void CBrelmoView::OnNormaliseBrightness() {
     if (m_nBitsPerPixel != 8 && m_nBitsPerPixel != 24) {
         host().messageBox(format("Normalisation brightness nur für 8-Bit-Bilder (BMP, JPG):\ndas Bild mit %i "
@@ -102,7 +104,9 @@ void CBrelmoView::OnSubtractDark() {
         host().messageBox("Baustelle");
         return;
     }
-    SubtractLevel(PlanesRef(), static_cast<std::uint32_t>(std::max(m_nHistMin, 0)));
+    // The statistics of the picture shown (none: nothing is taken) give the darkest sum of its three channels;
+    // each channel loses a third of it.
+    SubtractLevel(PlanesRef(), static_cast<std::uint32_t>(std::max(m_nHistMin, 0) / 3));
     RenderColourBitmap();
 }
 

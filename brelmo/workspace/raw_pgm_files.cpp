@@ -32,6 +32,7 @@ int CBrelmoView::ReadSensorPgm(const std::string& path, const SensorPicture& sen
     const PictureRead read = ReadPgmPicture(*this, host().resolvePath(path), path, picture, host());
     TouchRows(read.rowsWritten);
     if (read.result != 0) return -1;
+    ForgetStatistics();
     if (m_nStackCount <= 1 || m_dibDisplay.GetSize().cx != m_nWidth || m_dibDisplay.GetSize().cy != m_nNaxis2)
         CreateDisplayBitmap(m_nNaxis2, m_nWidth);
     DarkFlatCorrection();

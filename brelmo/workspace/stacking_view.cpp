@@ -114,7 +114,6 @@ void CBrelmoView::OnStackSeries() {
                                       "Zu addierende Dateien sind zu klicken.\n Danach kann die Summe gespeichert "
                                       "werden.\n\nHotPixel entfernen?",
                                       "Hinweis:", platform::Buttons::YesNo) == platform::IDYES;
-    CloseFile();
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::OpenMultiple;
     request.initialFolder = platform::folderOf(PictureDialogStart());
@@ -125,6 +124,8 @@ void CBrelmoView::OnStackSeries() {
         host().messageBox("", "Fehler in CFileDialog");
         return;
     }
+    // The picture shown is closed only now that files to add are chosen: Cancel leaves it as it is.
+    CloseFile();
     m_strDefaultPath = files[0];
     m_bColourRedraw = 0;
     m_nStackAdded = 0;

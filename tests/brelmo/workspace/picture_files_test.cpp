@@ -1013,3 +1013,179 @@ TEST_F(PictureFiles, AHalfClickedProfileAreaOrDistanceEndsWithANewPicture) {
         }
     }
 }
+
+// The hot-pixel commands find nothing hot in a smooth 8-bit picture; it stays grey on the screen and Save writes
+// its own bytes back, also when a colour picture came before it and left its channels in planes 1 and 2 (the
+// standard processing's hot-pixel step included).
+TEST_F(PictureFiles, HotPixelCommandsKeepAnEightBitPictureAfterAColourOne) {
+    const std::string colour = bmpBytes(24, 40, 30, [](int, int) { return 0x3C4650u; });
+    const std::string grey = bmpBytes(8, 40, 30, [](int x, int) { return 100u + x; });
+    const std::size_t pixels = 54 + 4 * 256;
+    struct Case {
+        const char* name;
+        int command; // 0: the standard processing's hot-pixel step while the picture is read
+    };
+    for (const Case& c :
+         {Case{"HotPix +500", kProcessHotPix500}, Case{"HotPix +100", kHotPix100}, Case{"standard processing", 0}}) {
+        app.routeCommand(kCloseFile);
+        openBmp("colour.bmp", colour);
+        view().m_bStdHotPixel = c.command == 0;
+        openBmp("grey.bmp", grey);
+        view().m_bStdHotPixel = 0;
+        CBrelmoView& v = view();
+        ASSERT_EQ(v.m_nBitsPerPixel, 8);
+        if (c.command != 0) app.routeCommand(c.command);
+        EXPECT_EQ(v.m_anPix[10][5], 105) << c.name;
+        app.routeCommand(platform::ID_FILE_SAVE);
+        const auto saved = platform::readWholeFile(folder.file("grey.bmp"));
+        ASSERT_TRUE(saved) << c.name;
+        ASSERT_EQ(saved->size(), grey.size()) << c.name;
+        EXPECT_TRUE(saved->substr(pixels) == grey.substr(pixels)) << c.name;
+    }
+    host.verifyDone();
+}
+
+// "Ceate new image" makes the picture what the display shows, in every row (the window draws only the rows it
+// shows), and the picture looks the same afterwards: Save as writes what was shown, and saturated colours keep
+// their channels (white is the screen's mark only).
+TEST_F(PictureFiles, CreateNewImageTakesTheWholeDisplayAsItLooks) {
+    using Pixel = std::function<std::uint32_t(int, int)>;
+    struct Case {
+        const char* name;
+        int bits, width, height;
+        Pixel before;
+        int display; // command before the copy
+        Pixel after;
+    };
+    const Pixel pureRed = [](int x, int) { return x < 4 ? 0xFF0000u : 0x0A141Eu; };
+    const Case cases[] = {
+        {"24 bits, brighter", 24, 40, 3000, [](int, int) { return 0x0A141Eu; }, kBrighter,
+         [](int, int) { return 0x323C46u; }},
+        {"8 bits, brighter", 8, 40, 3000, [](int, int) { return 50u; }, kBrighter, [](int, int) { return 90u; }},
+        {"pure red, Renew", 24, 8, 4, pureRed, kRenewPicture, pureRed},
+    };
+    for (const Case& c : cases) {
+        openBmp("before.bmp", bmpBytes(c.bits, c.width, c.height, c.before));
+        CBrelmoView& v = view();
+        v.setClientSize({800, 600});
+        app.routeCommand(c.display);
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.onDraw(canvas);
+        app.routeCommand(kCreateNewImage);
+        for (const int row : {1, c.height - 2}) {
+            const std::uint32_t p = c.after(1, row);
+            const std::int32_t sum = c.bits == 8 ? p : (p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16);
+            EXPECT_EQ(v.m_anPix[row][1], sum) << c.name << ", row " << row;
+        }
+        host.answerFileDialog({folder.file("after.bmp")});
+        host.answerMessage("."); // the picture's file time
+        app.routeCommand(platform::ID_FILE_SAVE_AS);
+        const auto saved = platform::readWholeFile(folder.file("after.bmp"));
+        ASSERT_TRUE(saved) << c.name;
+        const std::string expected = bmpBytes(c.bits, c.width, c.height, c.after);
+        ASSERT_EQ(saved->size(), expected.size()) << c.name;
+        const std::size_t pixels = c.bits == 8 ? 54 + 4 * 256 : 54;
+        EXPECT_TRUE(saved->substr(pixels) == expected.substr(pixels)) << c.name;
+    }
+    host.verifyDone();
+}
+
+// "Ceate new image" on a 16-bit FITS picture: each channel takes the brightness it was shown with at 16-bit scale
+// (a sky shown at 30 becomes about 30 x 256 a channel, a column shown white the top), and the picture is shown as
+// it was before.
+TEST_F(PictureFiles, CreateNewImageOfASixteenBitPictureKeepsWhatWasShown) {
+    testing_support::FitsPicture sky = smallFits();
+    sky.width = 100;
+    sky.height = 100;
+    sky.pixels.assign(100 * 100, 20000);
+    for (int y = 0; y < 100; ++y) sky.pixels[y * 100 + 50] = 30000;
+    openFits("sky.fit", sky);
+    CBrelmoView& v = view();
+    ASSERT_EQ(v.m_nBitsPerPixel, 16);
+    app.routeCommand(kRenewPicture);
+    v.EnsureRendered();
+    const std::size_t bytes = static_cast<std::size_t>(v.m_dibDisplay.RowStride()) * 100;
+    const std::string before(reinterpret_cast<const char*>(v.m_dibDisplay.Bits()), bytes);
+    ASSERT_EQ(static_cast<std::uint8_t>(before[3 * 10]), 30) << "the sky's blue as shown";
+
+    app.routeCommand(kCreateNewImage);
+    EXPECT_GE(v.m_anPix[40][10], 3 * 30 * 256);
+    EXPECT_LT(v.m_anPix[40][10], 3 * 31 * 256);
+    EXPECT_EQ(v.m_anPixR[40][10], v.m_anPixG[40][10]);
+    EXPECT_EQ(v.m_anPix[40][50], 3 * 65535) << "shown white: every channel at the top";
+    app.routeCommand(kZoomIn);
+    v.EnsureRendered();
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(v.m_dibDisplay.Bits()), bytes) == before);
+    host.verifyDone();
+}
+
+// The active area's frame is drawn on the screen only: Save writes the picture's own pixels, grey or colour, and
+// the screen shows the frame again afterwards.
+TEST_F(PictureFiles, SaveKeepsTheActiveAreaFrameOutOfTheFile) {
+    for (const int bits : {8, 24}) {
+        const std::string original = bmpBytes(bits, 40, 30, [](int, int) { return 0x646464u; });
+        openBmp("area.bmp", original);
+        CBrelmoView& v = view();
+        v.onKeyDown('A', 1, 0);
+        click(5, 5);
+        click(30, 20);
+        ASSERT_EQ(v.m_nAreaMode, 3) << bits;
+        app.routeCommand(platform::ID_FILE_SAVE);
+        const auto saved = platform::readWholeFile(folder.file("area.bmp"));
+        ASSERT_TRUE(saved) << bits;
+        ASSERT_EQ(saved->size(), original.size()) << bits;
+        const std::size_t pixels = bits == 8 ? 54 + 4 * 256 : 54;
+        EXPECT_TRUE(saved->substr(pixels) == original.substr(pixels)) << bits << " bits";
+        v.EnsureRendered();
+        const std::size_t frameCorner = static_cast<std::size_t>(29 - 5) * v.m_dibDisplay.RowStride() + 5 * bits / 8;
+        EXPECT_NE(v.m_dibDisplay.Bits()[frameCorner], 100) << bits << " bits: the frame on the screen";
+        app.routeCommand(kCloseFile);
+    }
+    host.verifyDone();
+}
+
+// "Ausgleich (Dunkelwert)" takes the dark level from the statistics of the picture shown, never those of the
+// picture before (here a FITS picture), and takes a third of the darkest sum of the channels from each channel.
+TEST_F(PictureFiles, SubtractDarkTakesTheLevelOfEachChannelOfThePictureShown) {
+    testing_support::FitsPicture sky = smallFits();
+    sky.width = 100;
+    sky.height = 100;
+    sky.pixels.assign(100 * 100, 20000);
+    openFits("sky.fit", sky);
+    host.answerMessage("häufigste Helligkeit");
+    app.routeCommand(kImageStatistics);
+    openBmp("c.bmp", bmpBytes(24, 120, 90, [](int x, int) { return 0x0A141Eu + 0x010101u * x; }));
+    CBrelmoView& v = view();
+    app.routeCommand(kSubtractDark);
+    EXPECT_EQ(v.m_anPix[40][30], 60 + 3 * 30) << "no statistics of this picture yet: nothing taken";
+    host.answerMessage("häufigste Helligkeit");
+    app.routeCommand(kImageStatistics);
+    app.routeCommand(kSubtractDark);
+    // The darkest sum inside the border lies in one of the first columns (60 + 3 x).
+    ASSERT_LT(v.m_nHistMin, 60 + 3 * 20);
+    const int level = v.m_nHistMin / 3;
+    for (const int x : {30, 100}) {
+        EXPECT_EQ(v.m_anPixR[40][x], 10 + x - level) << x;
+        EXPECT_EQ(v.m_anPixG[40][x], 20 + x - level) << x;
+        EXPECT_EQ(v.m_anPix[40][x], 60 + 3 * x - 3 * level) << x;
+    }
+    host.verifyDone();
+}
+
+// "Normalisation brightness" brings an 8-bit grey picture's brightest pixel to 255, its own top, and Save writes
+// the scaled picture (a colour picture's top of 764 would make everything above a third of the star white).
+TEST_F(PictureFiles, NormalisationOfAGreyPictureReachesItsOwnTop) {
+    const auto star = [](int x, int y) { return std::abs(x - 60) <= 1 && std::abs(y - 45) <= 1; };
+    const std::string original = bmpBytes(8, 120, 90, [&](int x, int y) { return star(x, y) ? 215u : 70u; });
+    openBmp("n.bmp", original);
+    app.routeCommand(kNormaliseBrightness);
+    app.routeCommand(platform::ID_FILE_SAVE);
+    const auto saved = platform::readWholeFile(folder.file("n.bmp"));
+    ASSERT_TRUE(saved);
+    const std::string expected = bmpBytes(8, 120, 90, [&](int x, int y) { return star(x, y) ? 255u : 83u; });
+    ASSERT_EQ(saved->size(), expected.size());
+    EXPECT_TRUE(saved->substr(54 + 4 * 256) == expected.substr(54 + 4 * 256));
+    EXPECT_EQ(view().m_anPix[45][60], 255);
+    host.verifyDone();
+}

@@ -183,12 +183,12 @@ TEST_F(ProcessingCommands, InvertAndNormaliseKeepPicturesOfMoreThanEightBits) {
     app.routeCommand(kInvertGrey);
     EXPECT_EQ(v.m_anPix[2][2], 20000);
 
-    // An 8-bit grey picture is inverted within its byte, and normalised.
+    // An 8-bit grey picture is inverted within its byte, and normalised to its own top.
     picture(8, 30, 30, 0, 0, 100);
     app.routeCommand(kInvertGrey);
     EXPECT_EQ(v.m_anPix[4][4], 155);
     app.routeCommand(kNormaliseBrightness);
-    EXPECT_EQ(v.m_anPix[4][4], 764);
+    EXPECT_EQ(v.m_anPix[4][4], 255);
     host.verifyDone();
 }
 
@@ -256,7 +256,7 @@ TEST_F(ProcessingCommands, PsfFilterConvolvesPlaneZeroWithTheKernel) {
 }
 
 // "Ceate new image": what the display shows becomes the picture. A 24-bit picture takes the display bitmap's
-// bytes; a 16-bit one its displayed brightness at 16-bit scale.
+// bytes; a 16-bit one the displayed brightness of each channel at 16-bit scale.
 TEST_F(ProcessingCommands, CreateNewImageTakesTheDisplayedPicture) {
     struct Case {
         int bits;
@@ -268,7 +268,7 @@ TEST_F(ProcessingCommands, CreateNewImageTakesTheDisplayedPicture) {
     const Case cases[] = {
         {24, 2.0f, 5, 10, 20, 30, 65 + 45 + 25, 25, 45},
         {16, 0.2f, -50, 0, 0, 1000, 1000 * 256 / 5 - 50 * 256, 0, 0},
-        {16, 0.2f, 300, 0, 0, 1000, 65535, 0, 0},
+        {16, 0.2f, 300, 0, 0, 1000, 3 * 65535, 65535, 65535}, // every channel shown white
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bits << " bits, brightness " << c.brightness);
@@ -281,10 +281,8 @@ TEST_F(ProcessingCommands, CreateNewImageTakesTheDisplayedPicture) {
         v.EnsureRendered();
         app.routeCommand(kCreateNewImage);
         EXPECT_EQ(v.m_anPix[40][40], c.plane0);
-        if (c.bits == 24) {
-            EXPECT_EQ(v.m_anPixR[40][40], c.plane1);
-            EXPECT_EQ(v.m_anPixG[40][40], c.plane2);
-        }
+        EXPECT_EQ(v.m_anPixR[40][40], c.plane1);
+        EXPECT_EQ(v.m_anPixG[40][40], c.plane2);
         EXPECT_EQ(v.m_bPictureLoaded, 1);
     }
 }

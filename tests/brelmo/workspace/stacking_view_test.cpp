@@ -131,6 +131,22 @@ TEST_F(StackingWindow, OneFileCancelAndTooSmallPictures) {
     host.verifyDone();
 }
 
+// Cancel at the file dialog leaves the picture shown as it is: it is closed only once files to add are chosen.
+TEST_F(StackingWindow, CancelAtTheFileDialogKeepsThePictureShown) {
+    const std::string shown = picture("shown.fit", 0, 0, 0);
+    host.answerFileDialog({shown});
+    app.routeCommand(kFileOpenFit);
+    view().m_anPix[50][50] = 12345; // worked on, not saved
+    begin({});
+    host.answerMessage("", "Fehler in CFileDialog", platform::IDOK);
+    run();
+    host.verifyDone();
+    EXPECT_EQ(view().m_bPictureLoaded, 1);
+    EXPECT_EQ(std::string(view().m_szFileName), shown);
+    EXPECT_EQ(view().m_nWidth, kW);
+    EXPECT_EQ(pix(50, 50), 12345);
+}
+
 TEST_F(StackingWindow, TheShiftDialogShowsBothPicturesAndTheWindowAtTheCurrentShift) {
     const std::vector<std::string> files = {picture("a.fit", 0, 0, 0), picture("b.fit", 7, -5, 320)};
     begin(files);
