@@ -104,6 +104,17 @@ bool NormalisePlanes(const PixelPlanes& planes, int border, float factor, std::u
     return true;
 }
 
+void LimitPlanes(const PixelPlanes& planes, std::int32_t top0, std::int32_t topChannels) {
+    for (int y = 0; y < planes.height; ++y) {
+        const std::size_t at = rowStart(y);
+        for (int x = 0; x < planes.width; ++x) {
+            planes.plane0[at + x] = std::clamp(planes.plane0[at + x], 0, top0);
+            planes.plane1[at + x] = std::clamp(planes.plane1[at + x], 0, topChannels);
+            planes.plane2[at + x] = std::clamp(planes.plane2[at + x], 0, topChannels);
+        }
+    }
+}
+
 void InvertGreyPlane(const PixelPlanes& planes) {
     for (int y = 0; y < planes.height; ++y) {
         std::int32_t* row = planes.plane0 + rowStart(y);

@@ -27,6 +27,10 @@ void SmoothPlane(std::int32_t* plane, std::int32_t* work, int width, int height)
 // maximum times factor is 0.
 bool NormalisePlanes(const PixelPlanes& planes, int border, float factor, std::uint32_t top = 764);
 
+// Holds plane 0 within 0..top0 and planes 1 and 2 within 0..topChannels: a scaled picture's values then still fit
+// its depth.
+void LimitPlanes(const PixelPlanes& planes, std::int32_t top0, std::int32_t topChannels);
+
 // 8 bits: plane 0 = 255 - its lowest 8 bits.
 void InvertGreyPlane(const PixelPlanes& planes);
 // Grey pictures of more than 8 bits: plane 0 = top - value, top being 65535 or the largest value when the picture

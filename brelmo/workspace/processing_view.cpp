@@ -48,6 +48,9 @@ void CBrelmoView::NormaliseBrightness(float factor) {
         host().messageBox("Pmax == 0", "FEHLER:");
         return;
     }
+    // The brightest pixel is sought inside the border and the channels scale with the sum: a brighter border
+    // pixel or a pure colour would leave the picture's depth.
+    LimitPlanes(PlanesRef(), m_nBitsPerPixel == 8 ? 255 : 765, 255);
     RenderByDepth();
     invalidate();
 }

@@ -1189,3 +1189,25 @@ TEST_F(PictureFiles, NormalisationOfAGreyPictureReachesItsOwnTop) {
     EXPECT_EQ(view().m_anPix[45][60], 255);
     host.verifyDone();
 }
+
+// A colour picture's channels stay within their byte and its sum within three of them: the brightest pixel is
+// sought inside the border, so a brighter one on the border, and a pure colour, would be scaled beyond them.
+TEST_F(PictureFiles, NormalisationOfAColourPictureKeepsItsChannelsWithinTheirByte) {
+    const std::string original = bmpBytes(24, 120, 90, [](int x, int y) -> std::uint32_t {
+        if (x == 5 && y == 0) return 0xFFFFFFu;   // on the border
+        if (x == 60 && y == 45) return 0xC8C8C8u; // the brightest inside: 600
+        if (x == 30 && y == 30) return 0xFF0000u; // pure red
+        return 0x202020u;
+    });
+    openBmp("c.bmp", original);
+    app.routeCommand(kNormaliseBrightness);
+    const CBrelmoView& v = view();
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x) {
+            ASSERT_TRUE(v.m_anPix[y][x] >= 0 && v.m_anPix[y][x] <= 765) << x << "," << y << " " << v.m_anPix[y][x];
+            ASSERT_TRUE(v.m_anPixR[y][x] >= 0 && v.m_anPixR[y][x] <= 255) << x << "," << y << " " << v.m_anPixR[y][x];
+            ASSERT_TRUE(v.m_anPixG[y][x] >= 0 && v.m_anPixG[y][x] <= 255) << x << "," << y << " " << v.m_anPixG[y][x];
+        }
+    EXPECT_EQ(v.m_anPix[45][60], 764);
+    host.verifyDone();
+}
