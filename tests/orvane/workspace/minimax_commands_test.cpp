@@ -59,6 +59,19 @@ std::vector<std::vector<std::string>> Records(const std::string& report) {
     return records;
 }
 
+// Writes the MiniMax report of the curve shown (as station "ABC") into the window's folder and gives its records;
+// none when not exactly one report was written.
+std::vector<std::vector<std::string>> WriteMiniMaxRecords(OrvaneWindow& w) {
+    CPeriodView& v = w.view();
+    platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABC");
+    v.m_strDefaultDir = w.folder.path() + "Result_x.txt";
+    EXPECT_TRUE(w.app.routeCommand(kBavMiniMax));
+    const std::vector<std::string> files = platform::findFiles(w.folder.path(), "*MiniMax.txt");
+    EXPECT_EQ(files.size(), 1u);
+    if (files.size() != 1) return {};
+    return Records(platform::readWholeFile(w.folder.path() + files[0]).value_or(""));
+}
+
 } // namespace
 
 TEST(MiniMaxReport, WrittenBytesNamesClipboardAndWordpad) {
@@ -388,13 +401,7 @@ TEST(MiniMaxReport, FinderRecordsCarryTheTimeInItsOwnBase) {
         ASSERT_EQ(v.m_nMinFound, 2);
         const std::vector<double> found = {v.m_dFoundMinJD[1], v.m_dFoundMinJD[2]};
         if (base == Base::HeliocentricAfterTheFinder) convert();
-        platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABC");
-        v.m_strDefaultDir = w.folder.path() + "Result_x.txt";
-        ASSERT_TRUE(w.app.routeCommand(kBavMiniMax));
-        const std::vector<std::string> files = platform::findFiles(w.folder.path(), "*MiniMax.txt");
-        ASSERT_EQ(files.size(), 1u);
-        const std::vector<std::vector<std::string>> records =
-            Records(platform::readWholeFile(w.folder.path() + files[0]).value_or(""));
+        const std::vector<std::vector<std::string>> records = WriteMiniMaxRecords(w);
         ASSERT_EQ(records.size(), 2u);
         for (int k = 1; k <= 2; ++k) {
             SCOPED_TRACE(k);
@@ -521,13 +528,7 @@ TEST(MiniMaxReport, AFreshCurveReportsTheKindsOfTheSettingsAgain) {
         ASSERT_TRUE(w.app.routeCommand(c.timing));
         const double timed = c.timing == kSearchMinimum ? v.m_dJDMinimum : v.m_dJDMaximum;
         ASSERT_GT(timed, 2460000);
-        platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABC");
-        v.m_strDefaultDir = w.folder.path() + "Result_x.txt";
-        ASSERT_TRUE(w.app.routeCommand(kBavMiniMax));
-        const std::vector<std::string> files = platform::findFiles(w.folder.path(), "*MiniMax.txt");
-        ASSERT_EQ(files.size(), 1u);
-        const std::vector<std::vector<std::string>> records =
-            Records(platform::readWholeFile(w.folder.path() + files[0]).value_or(""));
+        const std::vector<std::vector<std::string>> records = WriteMiniMaxRecords(w);
         ASSERT_EQ(records.size(), 1u);
         ASSERT_GE(records[0].size(), 5u);
         EXPECT_EQ(records[0][3], platform::format("%10.5f", timed - 2400000));
