@@ -79,6 +79,20 @@ void CBrelmoView::OnFileOpenFit() {
     OpenFitFile(paths[0]);
 }
 
+// Samples beyond the largest value a plane holds were limited to it by the reader: stars above it read as one
+// flat value, so the user is told how many pixels that concerns.
+void CBrelmoView::SayLimitedSamples() {
+    const int rows = std::clamp(m_nHeight, 0, kPlaneRows), columns = std::clamp(m_nWidth, 0, kPlaneColumns);
+    long long limited = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            if (m_anPix[y][x] >= kMaxSampleValue) ++limited;
+    if (limited > 0)
+        host().messageBox(
+            platform::format("%lli Pixel mit Werten ab %i auf %i begrenzt", limited, kMaxSampleValue, kMaxSampleValue),
+            "FIT-Datei");
+}
+
 bool CBrelmoView::OpenFitFile(const std::string& path) {
     const std::string previousName = m_szFileName;
     const std::string previousTitle = m_szFileTitle;
@@ -92,6 +106,7 @@ bool CBrelmoView::OpenFitFile(const std::string& path) {
         return false;
     }
     noteRecentFile(path);
+    SayLimitedSamples();
     // With a master picture, every further picture is searched and matched against it.
     if (m_nPicture >= 0) {
         ++m_nPicture;

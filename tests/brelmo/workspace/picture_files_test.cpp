@@ -1211,3 +1211,20 @@ TEST_F(PictureFiles, NormalisationOfAColourPictureKeepsItsChannelsWithinTheirByt
     EXPECT_EQ(v.m_anPix[45][60], 764);
     host.verifyDone();
 }
+
+// Samples beyond the largest value a plane holds are limited to it; opening such a picture says how many were, as
+// stars of 250000 and 600000 would otherwise read as one flat value without a word. A picture within it says
+// nothing.
+TEST_F(PictureFiles, OpeningAFitsPictureSaysHowManySamplesWereLimited) {
+    testing_support::FitsPicture bright = smallFits();
+    bright.bitpix = 32;
+    bright.bzero.reset();
+    bright.pixels = {100, 250000, 600000, 100, 100, 196604, 100, 100};
+    host.answerMessage("2 Pixel mit Werten ab 196605 auf 196605 begrenzt", "FIT-Datei", platform::IDOK);
+    openFits("bright.fit", bright);
+    EXPECT_EQ(view().m_bPictureLoaded, 1);
+    EXPECT_EQ(view().m_anPix[2][1], 196605);
+    bright.pixels = {100, 196604, 100, 100, 100, 100, 100, 100};
+    openFits("within.fit", bright);
+    host.verifyDone();
+}
