@@ -59,6 +59,13 @@ std::vector<std::vector<std::string>> Records(const std::string& report) {
     return records;
 }
 
+// The sample night copied into the window's folder: its path.
+std::string CopySample(OrvaneWindow& w) {
+    const std::string sample = w.folder.file("Result_Cyg_SynEA_2024-08-10.txt");
+    std::filesystem::copy_file(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt", sample);
+    return sample;
+}
+
 // Writes the MiniMax report of the curve shown (as station "ABC") into the window's folder and gives its records;
 // none when not exactly one report was written.
 std::vector<std::vector<std::string>> WriteMiniMaxRecords(OrvaneWindow& w) {
@@ -383,8 +390,7 @@ TEST(MiniMaxReport, FinderRecordsCarryTheTimeInItsOwnBase) {
         SCOPED_TRACE(static_cast<int>(base));
         OrvaneWindow w("", true);
         CPeriodView& v = w.view();
-        const std::string sample = w.folder.file("Result_Cyg_SynEA_2024-08-10.txt");
-        std::filesystem::copy_file(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt", sample);
+        const std::string sample = CopySample(w);
         w.host.answerFileDialog({sample});
         ASSERT_TRUE(w.app.routeCommand(kOpenResult));
         ASSERT_EQ(v.m_nHJD, 0);
@@ -427,8 +433,7 @@ TEST(MiniMaxReport, FinderRecordsCarryTheTimeInItsOwnBase) {
 TEST(MiniMaxReport, AMinimumTimedAfterTheFinderIsReportedInsteadOfTheList) {
     OrvaneWindow w("", true);
     CPeriodView& v = w.view();
-    const std::string sample = w.folder.file("Result_Cyg_SynEA_2024-08-10.txt");
-    std::filesystem::copy_file(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt", sample);
+    const std::string sample = CopySample(w);
     w.host.answerFileDialog({sample});
     ASSERT_TRUE(w.app.routeCommand(kOpenResult));
     platform::copyText(v.m_szBavCode, sizeof v.m_szBavCode, "ABC");
@@ -511,8 +516,7 @@ TEST(MiniMaxReport, AFreshCurveReportsTheKindsOfTheSettingsAgain) {
         SCOPED_TRACE(c.what);
         OrvaneWindow w("", true);
         CPeriodView& v = w.view();
-        const std::string sample = w.folder.file("Result_Cyg_SynEA_2024-08-10.txt");
-        std::filesystem::copy_file(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt", sample);
+        const std::string sample = CopySample(w);
         w.host.answerFileDialog({sample});
         ASSERT_TRUE(w.app.routeCommand(kOpenResult));
         v.m_nExtremaMax = c.settingsMax;
@@ -540,8 +544,7 @@ TEST(MiniMaxReport, AFreshCurveReportsTheKindsOfTheSettingsAgain) {
 TEST(MiniMaxReport, AFreshCurveForgetsThePictureNameOfTheReport) {
     OrvaneWindow w("", true);
     CPeriodView& v = w.view();
-    const std::string sample = w.folder.file("Result_Cyg_SynEA_2024-08-10.txt");
-    std::filesystem::copy_file(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt", sample);
+    const std::string sample = CopySample(w);
     w.host.answerFileDialog({sample});
     ASSERT_TRUE(w.app.routeCommand(kOpenResult));
     ASSERT_TRUE(w.app.routeCommand(kSearchMinimum));
