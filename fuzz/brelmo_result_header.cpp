@@ -1,5 +1,5 @@
-// The star count of the last block's header in a result file, on arbitrary bytes: then the same bytes with a
-// block appended as the series capture appends one, whose own count must be the one read back.
+// The star count and the variable of the last block's header in a result file, on arbitrary bytes: then the same
+// bytes with a block appended as the series capture appends one, whose own count must be the one read back.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int stars = brelmo::LastBlockStars(text);
     Require(stars >= -1);
     Require(stars == -1 || text.find("RESULT6.TXT") != std::string_view::npos);
+    Require(brelmo::LastBlockVariable(text).size() <= size);
 
     // The block's texts and star names come from the same bytes, so that they can hold whatever a user typed.
     brelmo::ResultBlock block;
@@ -25,5 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         block.stars.push_back({i, i, std::string(text.substr(std::min<std::size_t>(size, 10u * i), 30))});
     const std::string appended = std::string(text) + brelmo::ComposeResultHeader(block, !text.empty());
     Require(brelmo::LastBlockStars(appended) == count);
+    Require(brelmo::LastBlockVariable(appended).size() <= appended.size());
     return 0;
 }
