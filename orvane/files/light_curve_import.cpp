@@ -100,6 +100,17 @@ ResultNotice StarListNotice(int fileStars, int curveStars) {
             "ADD - Abbruch:"};
 }
 
+ResultNotice TimeBaseNotice(int curveHJD, int fileHJD) {
+    const auto kind = [](int hjd) {
+        return hjd == 1 ? "HJD (heliozentrisch)" : hjd == 0 ? "JD (geozentrisch)" : "JD ohne Angabe geo/helio";
+    };
+    return {platform::format("Die geladenen Daten sind %s, diese Datei ist %s.\nDie Datei wird nicht addiert.\n\n"
+                             "Hinweis: zuerst die JD-Daten laden, Light Curve/ all JD -> JDhel, dann die HJD-Daten "
+                             "addieren.",
+                             kind(curveHJD), kind(fileHJD)),
+            "ADD - Abbruch:"};
+}
+
 // ---- writing into the window ----
 
 void StoreImportedPoints(LightCurveModel& v, int first, const std::vector<ImportedPoint>& points, int dataSet) {

@@ -75,6 +75,10 @@ ResultNotice PointLimitNotice(int rowsLeft);
 // would hold stars it never measured.
 ResultNotice StarListNotice(int fileStars, int curveStars);
 
+// A file of another time base than the loaded points (m_nHJD: 0 JD, 1 HJD, -1 not given) is not added: one curve
+// holds times of one kind, and every report names one.
+ResultNotice TimeBaseNotice(int curveHJD, int fileHJD);
+
 // ---- writing into the light-curve model ----
 
 // Writes the points at first, first + 1, ... with the data-set number. Each point's clock date is cleared, so

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "orvane/files/aavso_file.h"
+#include "orvane/files/light_curve_import.h"
 #include "orvane/files/point_order.h"
 #include "orvane/files/read_curve_statistics.h"
 #include "orvane/workspace/input_dialogs.h"
@@ -29,6 +30,13 @@ void CPeriodView::ReadAavsoFile(const std::string& path) {
     ReaderDialogue dialogue(HostAsk(host()));
     const AavsoExtendedParse parse = ParseAavsoExtended(*file, options, dialogue);
     if (!parse.isAavso || parse.refused) return; // the loaded curve stays as it was
+    // One curve holds times of one kind: the time base counts for every point, in every report.
+    const int fileHJD = parse.heliocentric ? 1 : 0;
+    if (m_nPoints > 0 && fileHJD != m_nHJD) {
+        const ResultNotice notice = TimeBaseNotice(m_nHJD, fileHJD);
+        host().messageBox(notice.text, notice.caption);
+        return;
+    }
 
     m_strSourceProgram = "AAVSO";
     m_bShowBV = 0;
@@ -36,7 +44,7 @@ void CPeriodView::ReadAavsoFile(const std::string& path) {
     m_bChannelV = parse.channel[0];
     m_bChannelB = parse.channel[1];
     m_bChannelR = parse.channel[2];
-    if (parse.heliocentric) m_nHJD = 1;
+    m_nHJD = fileHJD;
     if (!parse.starName.empty()) m_strStarName = parse.starName;
     if (!parse.filter.empty()) platform::copyText(m_szFilter, sizeof m_szFilter, parse.filter);
     m_fMagError[0] = parse.lastError;

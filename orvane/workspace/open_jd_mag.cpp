@@ -75,13 +75,7 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     const int first = std::clamp(m_nPoints, 0, kMaxPoints);
     // One curve holds times of one kind: the time base counts for every point, in every report.
     if (first > 0 && m_nHJD != loadedHJD) {
-        const char* kinds[2] = {"JD (geozentrisch)", "HJD (heliozentrisch)"};
-        host().messageBox(
-            platform::format("Die geladenen Daten sind %s, diese Datei ist %s.\nDie Datei wird nicht addiert.\n\n"
-                             "Hinweis: zuerst die JD-Daten laden, Light Curve/ all JD -> JDhel, dann die HJD-Daten "
-                             "addieren.",
-                             kinds[loadedHJD == 1 ? 1 : 0], kinds[m_nHJD == 1 ? 1 : 0]),
-            path);
+        host().messageBox(TimeBaseNotice(loadedHJD, m_nHJD).text, path);
         m_nHJD = loadedHJD;
         return;
     }

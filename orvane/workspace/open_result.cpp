@@ -236,9 +236,8 @@ void CPeriodView::OnOpenResultFile() {
 }
 
 void CPeriodView::OnOpenAavsoFile() {
-    // The time base counts for the files read now; with none accepted it stays that of the loaded curve.
-    const int hjdBefore = m_nHJD;
-    m_nHJD = 0;
+    // Each file read sets the time base; one of another base than the loaded points is not added (the reader
+    // says so), and with none accepted the base stays that of the loaded curve.
     bool accepted = false, full = false;
     if (HasCommandLine() || m_bRenew == 1) {
         std::string path = std::string(m_szFilePath);
@@ -256,7 +255,6 @@ void CPeriodView::OnOpenAavsoFile() {
             if (full) break;
         }
     }
-    if (!accepted) m_nHJD = hjdBefore;
 }
 
 void CPeriodView::OnOpenAavsoExtended() {
@@ -268,15 +266,10 @@ void CPeriodView::OnOpenAavsoExtended() {
     request.hideReadOnly = true;
     const std::vector<std::string> paths = host().fileDialog(request);
     if (paths.empty()) return;
-    // Nothing of the loaded curve changes before the file is accepted: its time base, and the date of its first
-    // point, which the next magnitude calculation reads.
-    const int hjdBefore = m_nHJD;
-    m_nHJD = 0;
+    // Nothing of the loaded curve changes before the file is accepted: its time base (the reader sets that of the
+    // file), and the date of its first point, which the next magnitude calculation reads.
     bool full = false;
-    if (!ReadAsDataFile(*this, paths.front(), full, [&] { ReadAavsoFile(paths.front()); })) {
-        m_nHJD = hjdBefore;
-        return;
-    }
+    if (!ReadAsDataFile(*this, paths.front(), full, [&] { ReadAavsoFile(paths.front()); })) return;
     m_date[0].year = 0; // no start date is drawn
     if (m_nHJD == 1) host().messageBox("Es wurden HJD Daten gelesen, alle JD sind ab jetzt HJD", "Information:");
 }

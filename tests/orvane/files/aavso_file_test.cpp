@@ -157,8 +157,9 @@ TEST(AavsoExtended, AFileReadThroughTheMenuIsAFinalCurveWithItsPathAndNames) {
     EXPECT_EQ(orvane.messages(),
               (Messages{{"Es wurden HJD Daten gelesen, alle JD sind ab jetzt HJD", "Information:"}}));
 
-    // A second file through the other opener is appended as data set 1.
-    const std::string second = orvane.write("ext2.txt", kExtendedHeader + ExtendedLine("2459002.5", "12.3", "V"));
+    // A second file of the same time base through the other opener is appended as data set 1.
+    const std::string second =
+        orvane.write("ext2.txt", "#TYPE=EXTENDED\n#DELIM=,\n#DATE=HJD\n" + ExtendedLine("2459002.5", "12.3", "V"));
     orvane.host.answerFileDialog({second});
     orvane.run(kOpenAavsoFile);
     EXPECT_EQ(v.m_nPoints, 4);
@@ -493,4 +494,84 @@ TEST(AavsoExtended, AFileOfJDAndHJDRowsReadsTheRowsOfOneTimeBase) {
     orvane.host.answerMessage("HJD", caption, platform::IDCANCEL);
     orvane.run(kOpenAavsoExtended);
     EXPECT_EQ(ModelSnapshot(v), before);
+}
+
+// One curve has one time base: a file of the other base is not added to the loaded points through either opener.
+// The message names the cause, and the loaded curve keeps its points and its base.
+TEST(AavsoExtended, AFileOfTheOtherTimeBaseIsNotAddedToTheLoadedPoints) {
+    const std::string hjdFile = "#TYPE=EXTENDED\n#DELIM=,\n#DATE=HJD\n" + ExtendedLine("2459001.5", "12.3", "TG") +
+                                ExtendedLine("2459001.6", "12.4", "TG");
+    const std::string jdFile =
+        kExtendedHeader + ExtendedLine("2459001.5", "12.3", "TG") + ExtendedLine("2459001.6", "12.4", "TG");
+    struct Case {
+        const char* name;
+        int loadCommand;
+        const char* loadedName;
+        std::string loaded;
+        int addCommand;
+        std::string added;
+        int hjd; // of the loaded points
+    };
+    const Case cases[] = {
+        {"HJD survey curve, JD file", kOpenSwasp, "HER_AR.csv",
+         "HJD,camera,mag,err\n2454000.5,101,12.30,0.01\n2454001.5,102,12.40,0.02\n", kOpenAavsoExtended, jdFile, 1},
+        {"HJD file, JD file", kOpenAavsoExtended, "first.txt", hjdFile, kOpenAavsoExtended, jdFile, 1},
+        {"JD file, HJD file", kOpenAavsoExtended, "first.txt", jdFile, kOpenAavsoExtended, hjdFile, 0},
+        {"HJD file, JD file through the multi-select opener", kOpenAavsoExtended, "first.txt", hjdFile, kOpenAavsoFile,
+         jdFile, 1},
+        {"JD file, HJD file through the multi-select opener", kOpenAavsoExtended, "first.txt", jdFile, kOpenAavsoFile,
+         hjdFile, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write(c.loadedName, c.loaded)});
+        orvane.run(c.loadCommand);
+        ASSERT_EQ(v.m_nPoints, 2);
+        ASSERT_EQ(v.m_nHJD, c.hjd);
+        const ModelSnapshot before(v);
+        const std::size_t shown = orvane.messages().size();
+
+        orvane.host.answerFileDialog({orvane.write("added.txt", c.added)});
+        orvane.run(c.addCommand);
+        EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
+        const Messages said = orvane.messagesFrom(shown);
+        ASSERT_EQ(said.size(), 1u) << "one refusal, and no word that every JD is HJD now";
+        EXPECT_EQ(said[0].second, "ADD - Abbruch:");
+        EXPECT_NE(said[0].first.find("HJD (heliozentrisch)"), std::string::npos) << said[0].first;
+        EXPECT_NE(said[0].first.find("JD (geozentrisch)"), std::string::npos) << said[0].first;
+    }
+}
+
+// Files of both time bases chosen in one dialog: the first file gives the curve its base, and a file of the other
+// base is not added behind it (the message says which and why).
+TEST(AavsoExtended, FilesOfBothTimeBasesInOneDialogKeepTheBaseOfTheFirstFile) {
+    const std::string hjdFile = "#TYPE=EXTENDED\n#DELIM=,\n#DATE=HJD\n" + ExtendedLine("2459001.5", "12.3", "TG");
+    const std::string jdFile = kExtendedHeader + ExtendedLine("2459002.5", "12.4", "TG");
+    struct Case {
+        const char* name;
+        std::string first, second;
+        double jd;
+        int hjd;
+    };
+    const Case cases[] = {{"HJD file first", hjdFile, jdFile, 2459001.5, 1},
+                          {"JD file first", jdFile, hjdFile, 2459002.5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        const std::string first = orvane.write("a.txt", c.first), second = orvane.write("b.txt", c.second);
+        orvane.host.answerFileDialog({first, second});
+        orvane.run(kOpenAavsoFile);
+        ASSERT_EQ(v.m_nPoints, 1);
+        EXPECT_EQ(v.m_dJD[0], c.jd);
+        EXPECT_EQ(v.m_nHJD, c.hjd);
+        EXPECT_EQ(v.m_nDataSet, 1);
+        EXPECT_EQ(v.m_strDataFile[0], first);
+        const Messages said = orvane.messages();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].second, "ADD - Abbruch:");
+        EXPECT_NE(said[0].first.find("nicht addiert"), std::string::npos) << said[0].first;
+    }
 }
