@@ -25,6 +25,15 @@ void CPeriodView::ReadAavsoFile(const std::string& path) {
                           "ADD - Abbruch:");
         return;
     }
+    // Behind magnitudes the calculation forms (result file, MUNIWIN instrumental, CBA/PERANSO, JD mag with
+    // comparison stars) they would stop the calculation for the loaded points too.
+    if (m_nPoints > 0 && m_nComputeMode != 1) {
+        host().messageBox("Die Datei hat fertige Helligkeiten (AAVSO), die geladene Lichtkurve berechnete "
+                          "Helligkeiten (Result-Datei, MUNIWIN, CBA/PERANSO oder JD mag).\nDie Datei wird nicht "
+                          "hinzugefügt.",
+                          "ADD - Abbruch:");
+        return;
+    }
     AavsoExtendedOptions options;
     options.firstRow = std::min(std::max(m_nRowsRead, 0), kMaxPoints);
     ReaderDialogue dialogue(HostAsk(host()));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -573,5 +574,60 @@ TEST(AavsoExtended, FilesOfBothTimeBasesInOneDialogKeepTheBaseOfTheFirstFile) {
         ASSERT_EQ(said.size(), 1u);
         EXPECT_EQ(said[0].second, "ADD - Abbruch:");
         EXPECT_NE(said[0].first.find("nicht addiert"), std::string::npos) << said[0].first;
+    }
+}
+
+// The points of a result file, a MUNIWIN instrumental file or a JD-magnitude file with comparison stars get their
+// magnitudes from the calculation; the final magnitudes of an AAVSO file behind them would stop it for the whole
+// curve. The file is not added: the loaded curve stays, and a corrected catalogue value still moves its points.
+TEST(AavsoExtended, AFileOfFinalMagnitudesIsNotAddedToCalculatedMagnitudes) {
+    const std::string extended = "#TYPE=EXTENDED\n#DELIM=,\n" + ExtendedLine("2459001.5", "12.3", "TG") +
+                                 ExtendedLine("2459001.6", "12.4", "TG");
+    struct Case {
+        const char* name;
+        int loadCommand;
+        const char* loadedName;
+        std::string loaded;
+        std::function<void(Reader&)> script;
+    };
+    const Case cases[] = {
+        {"result file", kOpenResult, "Result_a.txt", import_test::ResultFileText(20000), nullptr},
+        {"MUNIWIN instrumental", kOpenMuniwin, "CYG_V1500_b.txt",
+         "JD V s1 C s2 K1 s3\nJD: geocentric, Filter: V, Aperture: 3\n"
+         "2459000.5 12.0 0.01 11.0 0.01 11.5 0.01\n2459000.6 12.2 0.01 11.0 0.01 11.5 0.01\n",
+         nullptr},
+        {"JD magnitudes with a comparison star", kOpenJDMag, "jdmag.txt",
+         "JD var comp\n2459000.5 12.0 11.0\n2459000.6 12.2 11.0\n",
+         [](Reader& r) {
+             r.host.answerMessage("HJD", "Sind die Daten HJD", platform::IDNO);
+             r.host.answerDialog(144, {platform::DialogStep::setText(1085, "0 1 2"), platform::DialogStep::ok()});
+         }},
+    };
+    for (int addCommand : {kOpenAavsoExtended, kOpenAavsoFile}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (addCommand == kOpenAavsoFile ? ", multi-select" : ", Extended"));
+            Reader orvane;
+            CPeriodView& v = orvane.view();
+            orvane.host.answerFileDialog({orvane.write(c.loadedName, c.loaded)});
+            if (c.script) c.script(orvane);
+            orvane.run(c.loadCommand);
+            ASSERT_EQ(v.m_nPoints, 2);
+            const ModelSnapshot before(v);
+            const std::size_t shown = orvane.messages().size();
+
+            orvane.host.answerFileDialog({orvane.write("ext.txt", extended)});
+            orvane.run(addCommand);
+            EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
+            const Messages said = orvane.messagesFrom(shown);
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0].second, "ADD - Abbruch:");
+            EXPECT_NE(said[0].first.find("berechnet"), std::string::npos) << said[0].first;
+
+            // The loaded points are still calculated: a brighter comparison star makes the variable brighter.
+            const float mag = v.m_fMag[0];
+            for (int k = 1; k < v.m_nStars; ++k) v.m_fCompMagV[k] -= 1.0f;
+            orvane.run(kMagCalculation);
+            EXPECT_NEAR(v.m_fMag[0], mag - 1.0f, 1e-3);
+        }
     }
 }

@@ -65,18 +65,21 @@ TEST(ReadersTogether, ReadOnlyFilesBehindAResultFileKeepTheirTimesAndMagnitudesT
         SCOPED_TRACE(c.name);
         Reader orvane;
         CPeriodView& v = orvane.view();
-        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-        orvane.run(kOpenResult);
-        ASSERT_EQ(v.m_nPoints, 2);
-        ASSERT_GT(v.m_date[0].year, 0);
+        // The Extended reader appends, and not behind calculated magnitudes: it reads into the empty window. The
+        // others start a fresh curve.
+        if (c.command != kOpenAavsoExtended) {
+            orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+            orvane.run(kOpenResult);
+            ASSERT_EQ(v.m_nPoints, 2);
+            ASSERT_GT(v.m_date[0].year, 0);
+        }
 
         const std::string path = orvane.write(c.fileName, c.text);
         ASSERT_EQ(chmod(path.c_str(), 0444), 0);
         orvane.host.answerFileDialog({path});
         if (c.script) c.script(orvane);
         orvane.run(c.command);
-        // The Extended reader appends; the others start a fresh curve.
-        const int p = c.command == kOpenAavsoExtended ? 2 : 0;
+        const int p = 0;
         ASSERT_EQ(v.m_nPoints, p + 2);
         EXPECT_EQ(v.m_dJD[p], 2459000.5);
         EXPECT_EQ(v.m_dJD[p + 1], 2459000.6);
@@ -113,8 +116,10 @@ TEST(ReadersTogether, AFiftyFirstDataFileIsRefusedByEveryOpener) {
 TEST(ReadersTogether, AFileWithoutPointsKeepsRangesPeriodAndEpoch) {
     Reader orvane;
     CPeriodView& v = orvane.view();
-    orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-    orvane.run(kOpenResult);
+    orvane.host.answerFileDialog({orvane.write(
+        "v.txt", "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2459000.4,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n"
+                 "RR_LYR,2459000.6,12.2,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n")});
+    orvane.run(kOpenAavsoExtended);
     const double period = v.m_dPeriod, epoch = v.m_dEpoch, jdMin = v.m_dJDmin, jdMax = v.m_dJDmax;
     ASSERT_GT(period, 0);
     orvane.host.answerFileDialog({orvane.write(
@@ -198,13 +203,11 @@ TEST(ReadersTogether, AResultFileIsNotAddedBehindFinalMagnitudes) {
         SCOPED_TRACE(addCommand);
         Reader orvane;
         CPeriodView& v = orvane.view();
-        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-        orvane.run(kOpenResult);
         orvane.host.answerFileDialog({orvane.write(
             "ext.txt", "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2460386.5,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n"
                        "RR_LYR,2460386.6,12.2,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n")});
         orvane.run(kOpenAavsoFile);
-        ASSERT_EQ(v.m_nPoints, 4);
+        ASSERT_EQ(v.m_nPoints, 2);
         const ModelSnapshot before(v);
         const std::size_t shown = orvane.messages().size();
 
@@ -215,7 +218,7 @@ TEST(ReadersTogether, AResultFileIsNotAddedBehindFinalMagnitudes) {
         ASSERT_EQ(said.size(), 1u);
         EXPECT_NE(said[0].first.find("fertige Helligkeiten"), std::string::npos) << said[0].first;
         EXPECT_EQ(said[0].second, "ADD - Abbruch:");
-        EXPECT_EQ(orvane.host.fileDialogs().size(), 2u) << "no dialog for a file that cannot be added";
+        EXPECT_EQ(orvane.host.fileDialogs().size(), 1u) << "no dialog for a file that cannot be added";
         orvane.host.verifyDone();
     }
 }
