@@ -224,6 +224,10 @@ void CPeriodView::ReadResultFile() {
 
     ++m_nDataSet;
     OnMagCalculation();
+    // The coefficients of an accepted transformation stay with the window, and the calculation has applied them to
+    // these three colours: the curve is labelled as the transformation labels it, so no export calls it
+    // untransformed.
+    if (m_bThreeColours == 1 && m_bTransValid == 1) platform::copyText(m_szFilter, sizeof m_szFilter, "RGB");
     m_strStarName = CurveNameOf(m_strStarName);
 
     // Time stamps of this file: a series whose later pictures all carry the first one's time can be spread

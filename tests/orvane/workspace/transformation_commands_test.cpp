@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvane/app/command_ids.h"
@@ -116,6 +117,80 @@ TEST(ColourTransformationCommand, TheNextOneColourCurveIsNeitherTransformedNorOn
         << "no rows of untransformed data marked transformed";
     ASSERT_FALSE(t.host.messages().empty());
     EXPECT_EQ(t.host.messages().back().text.rfind("Filter muss", 0), 0u) << t.host.messages().back().text;
+}
+
+namespace {
+
+// A three-colour result file of four comparison stars whose colours differ, one night of two pictures.
+std::string ColourResultFile(const char* day, const std::string& firstRow, const std::string& secondRow) {
+    return std::string("RESULT6.TXT    AnzahlselSterne= 5   30  -10C  TG  X25  Atik_UT  Newton8 COLOR_VBR\t\r\n") +
+           "Star 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78\r\n"
+           "Star 1  110 210 TYC3142-1  11.200  11.800 10.900\r\n"
+           "Star 2  120 220 TYC3142-2  12.000  12.900 11.400\r\n"
+           "Star 3  130 230 TYC3142-3  11.500  11.900 11.200\r\n"
+           "Star 4  140 240 TYC3142-4  12.500  13.600 11.800\r\n"
+           "'2024-03-" +
+           day + "T21:00:00 " + firstRow + "  p1.fit\r\n'2024-03-" + day + "T21:02:00 " + secondRow + "  p2.fit\r\n";
+}
+
+// FILT and TRANS of every row of an AAVSO light-curve export.
+std::vector<std::string> FilterColumns(const std::string& file) {
+    std::vector<std::string> columns;
+    for (const std::string_view line : platform::splitLines(file)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::string field;
+        for (char c : line) {
+            if (c != ',')
+                field += c;
+            else
+                fields.push_back(std::exchange(field, {}));
+        }
+        if (fields.size() > 5) columns.push_back(fields[4] + "," + fields[5]);
+    }
+    return columns;
+}
+
+} // namespace
+
+// The coefficients of a transformation stay for the window's life, and the calculation applies them to every
+// three-colour curve: a three-colour file read afterwards, fresh or added, holds transformed magnitudes. It is
+// labelled and exported as the curve of the transformation itself, not as untransformed TG rows.
+TEST(ColourTransformationCommand, AColourFileReadAfterATransformationIsNotExportedAsUntransformed) {
+    const std::string night15 = ColourResultFile("15",
+                                                 "7258 19989 9358 15389 5818  E0  2911 8017 2992 7178 1600  "
+                                                 "14191 35810 22284 27164 15346",
+                                                 "6931 19989 9358 15389 5818  E0  2780 8017 2992 7178 1600  "
+                                                 "13552 35810 22284 27164 15346");
+    const std::string night16 = ColourResultFile("16",
+                                                 "6619 19989 9358 15389 5818  E0  2655 8017 2992 7178 1600  "
+                                                 "12942 35810 22284 27164 15346",
+                                                 "6321 19989 9358 15389 5818  E0  2535 8017 2992 7178 1600  "
+                                                 "12359 35810 22284 27164 15346");
+    for (const int command : {kOpenResult, kOpenResultAdd}) {
+        SCOPED_TRACE(command == kOpenResult ? "fresh" : "added");
+        OrvaneWindow w("", true);
+        CPeriodView& v = w.view();
+        w.host.answerFileDialog({w.folder.write("Result_RR_LYR_15.txt", night15)});
+        ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+        ASSERT_EQ(v.m_bThreeColours, 1);
+        w.host.answerMessage("Transformationkeffizienten", "Farbkorrektur durchführen?", platform::IDYES);
+        ASSERT_TRUE(w.app.routeCommand(kColourTransformation));
+        ASSERT_EQ(v.m_bTransValid, 1);
+        ASSERT_TRUE(w.app.routeCommand(kBavAavsoLightCurve));
+        const std::vector<std::string> transformed =
+            FilterColumns(platform::readWholeFile(v.m_strExportFile).value_or(""));
+        ASSERT_FALSE(transformed.empty());
+
+        w.host.answerFileDialog({w.folder.write("Result_RR_LYR_16.txt", night16)});
+        ASSERT_TRUE(w.app.routeCommand(command));
+        ASSERT_EQ(v.m_nPoints, command == kOpenResult ? 2 : 4);
+        EXPECT_STREQ(v.m_szFilter, "RGB");
+        ASSERT_TRUE(w.app.routeCommand(kBavAavsoLightCurve));
+        std::vector<std::string> expected = transformed; // the rows of two pictures
+        if (command == kOpenResultAdd) expected.insert(expected.end(), transformed.begin(), transformed.end());
+        EXPECT_EQ(FilterColumns(platform::readWholeFile(v.m_strExportFile).value_or("")), expected);
+    }
 }
 
 TEST(ColourTransformationCommand, RefusalsChangeNothing) {
