@@ -204,9 +204,6 @@ public:
             if (checkProgram) checkProgram(canvas ? &*canvas : nullptr);
         }
         host_.clearRecords();
-        // For reading what an input does: its sequence, printed when the environment asks for it.
-        if (std::getenv("SEQUENCE_FUZZ_PRINT"))
-            for (const std::string& line : log_) std::fprintf(stderr, "%s\n", line.c_str());
     }
 
     // Whether the file was given by a dialog in this input, so that its content may be on show.
@@ -249,6 +246,10 @@ public:
     }
     void note(const std::string& line) {
         log_.push_back(line.rfind("  ", 0) == 0 ? line : platform::format("%3d ", step_) + line);
+        // For reading what an input does: each line as it happens, so that a sanitizer's stop still shows the
+        // steps before it.
+        static const bool print = std::getenv("SEQUENCE_FUZZ_PRINT") != nullptr;
+        if (print) std::fprintf(stderr, "%s\n", log_.back().c_str());
     }
 
 private:

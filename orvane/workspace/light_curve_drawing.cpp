@@ -132,7 +132,9 @@ void CPeriodView::DrawMagnitudeScale(platform::Canvas& dc, const DrawingKit& kit
         }
         // Labels carry the decimals the step needs, and stand at least a font height apart.
         const int decimals = MagnitudeLabelDecimals(s);
-        const int every = p < kLabelHeight ? static_cast<int>(std::ceil(kLabelHeight / p)) : 1;
+        // A step too small for any second label on the plot (a huge typed range) labels only the top line.
+        const int every =
+            p < kLabelHeight ? static_cast<int>(std::min<double>(std::ceil(kLabelHeight / p), kMaxGridLines + 1)) : 1;
         for (int k = 0; k <= kMaxGridLines && k <= kPlotHeight / p; ++k) {
             const int y = y0 + static_cast<int>(k * p);
             if (k >= 1) {

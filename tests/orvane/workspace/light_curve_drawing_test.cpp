@@ -123,6 +123,20 @@ TEST(LightCurveDrawing, NoTwoMagnitudeLabelsAreEqualOrOverlap) {
     EXPECT_EQ(MagnitudeLabelDecimals(0.001), 3);
 }
 
+// A scale typed far beyond any star's magnitudes still draws: its grid lines lie too close for more than one label.
+TEST(LightCurveDrawing, AMagnitudeRangeOfAnySizeDrawsOneLabelAtLeast) {
+    for (const float half : {1e4f, 1e9f, 1e30f}) {
+        SCOPED_TRACE(half);
+        OrvaneWindow orvane;
+        CPeriodView& v = orvane.view();
+        v.m_bFixedMagRange = 1; // the settings dialog's range
+        v.m_fPlotMagTop = -half;
+        v.m_fPlotMagBottom = half;
+        const Grid grid = gridOf(paint(v));
+        EXPECT_GE(grid.labels.size(), 1u);
+    }
+}
+
 TEST(LightCurveDrawing, ThreeChannelsCoverEveryChannelAndALaterChannelReplacesAnEarlierOne) {
     OrvaneWindow orvane;
     CPeriodView& v = orvane.view();
