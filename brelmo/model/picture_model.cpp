@@ -22,6 +22,10 @@ std::string PictureTooLargeText(long long columns, long long rows) {
     return platform::format("Breit=%lld\nHoch=%lld\nerlaubt sind 5000x3500", columns, rows);
 }
 
+std::string DepthText(int bitsPerPixel) {
+    return bitsPerPixel == -32 ? "32 Bit Gleitkomma" : platform::format("%i Bit", bitsPerPixel);
+}
+
 void* PictureModel::operator new(std::size_t size) {
     void* block = platform::AllocateLargeBlock(size);
     if (!block) throw std::bad_alloc();

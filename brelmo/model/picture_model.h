@@ -32,6 +32,9 @@ constexpr bool PictureSizeFits(long long columns, long long rows) {
 std::string PictureTooLargeText(long long columns, long long rows);
 constexpr const char* kPictureTooLargeCaption = "Bild zu groß";
 
+// A picture's depth as messages name it: "16 Bit", and "32 Bit Gleitkomma" for floating-point FITS (kept as -32).
+std::string DepthText(int bitsPerPixel);
+
 // Cells of the planes: left column, top row, columns, rows.
 struct PlaneArea {
     std::int32_t left;

@@ -38,6 +38,7 @@ std::int64_t TruncatedNet(double net);
 struct RowStar {
     double net = 0, green = 0, blue = 0, red = 0;
     std::int64_t problems = 0; // border hits of the re-centring, +1000 for a measuring problem
+    bool measured = true;      // false: the star gave no sums (its position refused, no ring pixels)
 };
 
 // The error number of a row: the stars' problem counters plus 10000 for every star whose truncated net is

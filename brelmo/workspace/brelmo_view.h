@@ -329,6 +329,7 @@ public:
     // The open commands after their dialog: true when the picture was read (it then goes to the recent files).
     bool OpenFitFile(const std::string& path);
     void SayLimitedSamples();
+    void SayFloatBelowOne();
     bool OpenBmpFile(const std::string& path);
     bool OpenJpgFile(const std::string& path);
     // Where the picture dialogs start: the last picture chosen, or on a first start the sample series of the

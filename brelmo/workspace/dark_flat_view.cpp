@@ -75,9 +75,9 @@ bool CBrelmoView::DarkFlatCorrection() {
         } else if (depth != m_nDarkDepth) {
             // Its pixels would all lie below a dark of another range (or far above it): the picture stays as read,
             // and the darks stay for the pictures they belong to.
-            host().messageBox(platform::format("Dark (%i Bit) und aktuelle Datei (%i Bit) haben nicht die gleiche "
+            host().messageBox(platform::format("Dark (%s) und aktuelle Datei (%s) haben nicht die gleiche "
                                                "Bittiefe\nDas Bild wird nicht dark-korrigiert",
-                                               m_nDarkDepth, depth),
+                                               DepthText(m_nDarkDepth).c_str(), DepthText(depth).c_str()),
                               "Abbruch dark-Field");
         } else {
             corrected = true;

@@ -93,6 +93,26 @@ void CBrelmoView::SayLimitedSamples() {
             "FIT-Datei");
 }
 
+// A floating-point picture is read as the integer part of each value, so a picture scaled to 0..1 reads as 0
+// everywhere: the user is told why it is black.
+void CBrelmoView::SayFloatBelowOne() {
+    if (m_nBitsPerPixel != -32) return;
+    const int rows = std::clamp(m_nNaxis2, 0, kPlaneRows), columns = std::clamp(m_nNaxis1, 0, kPlaneColumns);
+    std::int32_t largest = 0;
+    long long zeros = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            largest = std::max(largest, m_anPix[y][x]);
+            zeros += m_anPix[y][x] == 0;
+        }
+    if (largest > 1) return;
+    host().messageBox(platform::format("Gleitkomma-Bild: gelesen wird der ganzzahlige Teil jedes Werts, Werte unter 1 "
+                                       "werden 0.\nDas Bild hat keinen Wert über %i, %lli von %lli Pixeln sind 0: es "
+                                       "erscheint schwarz.",
+                                       largest, zeros, static_cast<long long>(rows) * columns),
+                      "FIT-Datei");
+}
+
 bool CBrelmoView::OpenFitFile(const std::string& path) {
     const std::string previousName = m_szFileName;
     const std::string previousTitle = m_szFileTitle;
@@ -107,6 +127,7 @@ bool CBrelmoView::OpenFitFile(const std::string& path) {
     }
     noteRecentFile(path);
     SayLimitedSamples();
+    SayFloatBelowOne();
     // With a master picture, every further picture is searched and matched against it.
     if (m_nPicture >= 0) {
         ++m_nPicture;

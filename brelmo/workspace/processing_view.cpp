@@ -59,9 +59,9 @@ void CBrelmoView::NormaliseBrightness(float factor) {
 // one): a picture of more channel bits would lose its values, so it is refused.
 void CBrelmoView::OnNormaliseBrightness() {
     if (m_nBitsPerPixel != 8 && m_nBitsPerPixel != 24) {
-        host().messageBox(format("Normalisation brightness nur für 8-Bit-Bilder (BMP, JPG):\ndas Bild mit %i "
-                                 "Bit/Pixel bleibt unverändert",
-                                 m_nBitsPerPixel),
+        host().messageBox(format("Normalisation brightness nur für 8-Bit-Bilder (BMP, JPG):\ndas Bild mit %s je "
+                                 "Pixel bleibt unverändert",
+                                 DepthText(m_nBitsPerPixel).c_str()),
                           "Normalisation brightness");
         return;
     }

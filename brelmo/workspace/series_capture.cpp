@@ -340,7 +340,8 @@ void CBrelmoView::MeasureSeriesPicture(CaptureRun& run) {
         star.fNetG = static_cast<float>(nets.green);
         star.fNetR = static_cast<float>(nets.red);
         star.fNetB = static_cast<float>(nets.blue);
-        row[i] = {nets.net, nets.green, nets.blue, nets.red, star.nProblems};
+        // A refused position leaves no pixel counts, and with them no ring: both are no measurement.
+        row[i] = {nets.net, nets.green, nets.blue, nets.red, star.nProblems, !nets.noRing};
     }
 }
 
@@ -446,6 +447,17 @@ void CBrelmoView::WriteSeriesRow(CaptureRun& run) {
         host().setStatusText("Bild hat schon eine Zeile in der Ergebnisdatei, nicht noch einmal geschrieben: " +
                              run.load.path);
         SaveSelStars(run.stars);
+        return;
+    }
+    // A star that gave no sums would stand in the row with a net of 0, which reads as a measurement of no light
+    // (and orvane leaves such a row out): the picture gets no row, and the next one is compared with the last
+    // picture written.
+    for (int i = 0; i < run.stars; ++i) {
+        if (m_vRowStars[i].measured) continue;
+        host().messageBox(platform::format("Stern %i (%s) konnte in diesem Bild nicht gemessen werden.\nDas Bild "
+                                           "bekommt keine Zeile in der Ergebnisdatei:\n%s",
+                                           i, m_aSelStars[i].szName, run.load.path.c_str()),
+                          "Keine Zeile geschrieben");
         return;
     }
     brelmo::ComposeResultRow(m_strRow, TrimmedDate(m_szPictureDate), m_vRowStars, run.colourRows, m_aSelStars[0].fPeak,

@@ -123,9 +123,24 @@ void CBrelmoView::TakeSeriesSettings(std::string_view text, bool running) {
     if (m_nAlignDist <= 0) m_nAlignDist = m_nR;
     if (file.colourRead)
         for (int i = 0; i < 6; ++i) m_aSelStars[i].fColourIndex = file.colourIndex[i];
-    if (!running) {
-        // The stars of the lines present, in their order and one after the other: a line left out (or given
-        // twice) never lets a star of an earlier read stand among them.
+    // Lines 0 and 1 give the variable and the check star their roles: with one of them left out, the stars
+    // behind it would move up into its role, so the file's stars are not taken.
+    int roleLeftOut = -1;
+    bool starsBehind = false;
+    for (int k = 0; k < brelmo::kSettingsStarLines; ++k) {
+        if (!file.stars[k].present && k < 2 && roleLeftOut < 0) roleLeftOut = k;
+        if (file.stars[k].present && roleLeftOut >= 0) starsBehind = true;
+    }
+    if (!running && starsBehind) {
+        host().messageBox(platform::format("Star-Zeile %i (%s) fehlt in der settings-Datei.\nDie Sterne der Datei "
+                                           "werden nicht übernommen: Zeile 0 ist der Veränderliche, Zeile 1 der "
+                                           "Checkstern.",
+                                           roleLeftOut, roleLeftOut == 0 ? "Veränderlicher" : "Checkstern"),
+                          "settings-Datei unvollständig");
+        m_nStarLines = 0;
+    } else if (!running) {
+        // The stars of the lines present, in their order and one after the other: a comparison star's line left
+        // out (or a line given twice) never lets a star of an earlier read stand among them.
         int place = 0;
         for (int k = 0; k < brelmo::kSettingsStarLines; ++k) {
             const brelmo::SettingsStar& star = file.stars[k];

@@ -277,8 +277,19 @@ TEST_F(DarkFlat, AFitsDarkCorrectsOnlyFitsPicturesOfItsOwnBitpix) {
         return [bitpix](int x) { return bitpix == 16 ? 3000.0 + (x % 2) * 100 : 200000.0 + (x % 2) * 100; };
     };
     const auto lightValue = [](int x) { return 5000.0 + x; };
-    const std::pair<int, int> cases[] = {{32, 16}, {-32, 16}, {16, 32}, {16, -32}, {32, -32}};
-    for (const auto& [darkBitpix, lightBitpix] : cases) {
+    // The message names a floating-point depth as the user knows it, not by its BITPIX.
+    struct Case {
+        int darkBitpix, lightBitpix;
+        const char* told;
+    };
+    const Case cases[] = {
+        {32, 16, "Dark (32 Bit) und aktuelle Datei (16 Bit)"},
+        {-32, 16, "Dark (32 Bit Gleitkomma) und aktuelle Datei (16 Bit)"},
+        {16, 32, "Dark (16 Bit) und aktuelle Datei (32 Bit)"},
+        {16, -32, "Dark (16 Bit) und aktuelle Datei (32 Bit Gleitkomma)"},
+        {32, -32, "Dark (32 Bit) und aktuelle Datei (32 Bit Gleitkomma)"},
+    };
+    for (const auto& [darkBitpix, lightBitpix, told] : cases) {
         SCOPED_TRACE(std::to_string(darkBitpix) + " dark, " + std::to_string(lightBitpix) + " picture");
         host.answerMessage("Darkfields werden gelöscht");
         app.routeCommand(kClearDarks);
@@ -288,7 +299,7 @@ TEST_F(DarkFlat, AFitsDarkCorrectsOnlyFitsPicturesOfItsOwnBitpix) {
         ASSERT_EQ(view().m_nDarks, 1);
 
         host.answerFileDialog({folder.write("light.fit", fits(lightBitpix, lightValue))});
-        host.answerMessage("Bittiefe", "Abbruch dark-Field", platform::IDOK);
+        host.answerMessage(told, "Abbruch dark-Field", platform::IDOK);
         app.routeCommand(kFileOpenFit);
         host.verifyDone();
         for (const int x : {0, 1, 20, 39}) EXPECT_EQ(view().m_anPix[10][x], lightValue(x)) << x;

@@ -1228,3 +1228,34 @@ TEST_F(PictureFiles, OpeningAFitsPictureSaysHowManySamplesWereLimited) {
     openFits("within.fit", bright);
     host.verifyDone();
 }
+
+// A floating-point picture is read as the integer part of its values, so one scaled to 0..1 reads all black:
+// opening it says so, with the count of pixels that read 0. A picture with values of 2 and more says nothing.
+TEST_F(PictureFiles, OpeningAFloatPictureOfValuesBelowOneSaysItReadsBlack) {
+    struct Case {
+        const char* name;
+        std::vector<double> pixels;
+        const char* told; // nullptr: no message
+    };
+    const Case cases[] = {
+        {"all below 1",
+         {0.1, 0.12, 0.95, 0.5, 0.1, 0.11, 0.13, 0.0},
+         "Das Bild hat keinen Wert über 0, 8 von 8 Pixeln sind 0"},
+        {"scaled to 0..1",
+         {0.1, 0.12, 1.0, 0.5, 0.1, 0.11, 0.13, 0.0},
+         "Das Bild hat keinen Wert über 1, 7 von 8 Pixeln sind 0"},
+        {"values of 2 and more", {0.1, 0.12, 2.5, 0.5, 0.1, 0.11, 0.13, 0.0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::FitsPicture picture = smallFits();
+        picture.bitpix = -32;
+        picture.bzero.reset();
+        picture.pixels = c.pixels;
+        if (c.told) host.answerMessage(c.told, "FIT-Datei", platform::IDOK);
+        openFits("normalised.fits", picture);
+        EXPECT_EQ(view().m_bPictureLoaded, 1);
+        EXPECT_EQ(view().m_anPix[0][2], static_cast<int>(c.pixels[2])) << "the integer part is read";
+        host.verifyDone();
+    }
+}

@@ -174,9 +174,16 @@ TEST_F(ProcessingCommands, InvertAndNormaliseKeepPicturesOfMoreThanEightBits) {
     app.routeCommand(kInvertGrey);
     for (int x = 0; x < 4; ++x) EXPECT_EQ(v.m_anPix[2][x], values[x]) << x;
 
-    host.answerMessage("nur für 8-Bit-Bilder", "Normalisation brightness", platform::IDOK);
-    app.routeCommand(kNormaliseBrightness);
-    EXPECT_EQ(v.m_anPix[2][2], 20000);
+    // The refusal names the picture's depth as the user knows it; a floating-point picture's BITPIX (-32) is not.
+    for (const auto& [bits, told] :
+         {std::pair{16, "das Bild mit 16 Bit je Pixel"}, std::pair{-32, "das Bild mit 32 Bit Gleitkomma je Pixel"}}) {
+        v.m_nBitsPerPixel = bits;
+        host.answerMessage(std::string("nur für 8-Bit-Bilder (BMP, JPG):\n") + told + " bleibt unverändert",
+                           "Normalisation brightness", platform::IDOK);
+        app.routeCommand(kNormaliseBrightness);
+        EXPECT_EQ(v.m_anPix[2][2], 20000) << bits;
+    }
+    v.m_nBitsPerPixel = 16;
 
     v.m_bColour = 1; // a colour camera's picture: red + green + blue in plane 0
     host.answerMessage("Farbbild bleibt unverändert", "Invert (B/W only)", platform::IDOK);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -168,6 +169,38 @@ TEST_F(SeriesCapture, ARowThatCannotBeWrittenLeavesTheOldFileAndStopsTheSeries) 
         EXPECT_STREQ(view().m_szFileName, (night + "V1234Cyg_001.fit").c_str());
     }
     EXPECT_EQ(OrvaneStarts(), 0);
+}
+
+// A picture in which a selected star could not be measured (its position lies beyond the picture) gets no row,
+// even when the user takes it: the star's zeros would stand in the file as a measurement, which orvane then
+// leaves out without a word. The user is told which star and picture; the pictures measured in full keep theirs.
+TEST_F(SeriesCapture, APictureWithAStarThatCouldNotBeMeasuredGetsNoRow) {
+    platform::writeWholeFile(folder.file("orvane"), "");
+    const std::string night = WriteSeries(2, folder.path() + "night/");
+    // The second picture is cut on the right: star 3 (C2, x 150) lies too near its edge to be measured.
+    std::mt19937 random(3);
+    platform::writeWholeFile(night + "V1234Cyg_002.fit",
+                             testing_support::FieldPicture(160, testing_support::kSeriesHeight,
+                                                           testing_support::Field(1), "2024-03-05T20:05:07", random));
+    Open(night + "V1234Cyg_001.fit");
+    AutoRun();
+    host.answerMessage("YES = n", "Sternposition zu nahe am Max-Rand", IDNO);
+    host.answerMessage("Alignment Fehler", "Info", IDOK);
+    host.answerMessage("YES = n", "Sternposition zu nahe am Max-Rand", IDNO);
+    host.answerMessage("Fehler bei Sternsuche", "ABBRUCH", IDOK);
+    host.answerDialog(153, {DialogStep::click(1120)}); // USE
+    host.answerMessage("Stern 3 (C2)", "Keine Zeile", IDOK);
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+
+    const std::string result = ResultOf(night);
+    EXPECT_EQ(Rows(result), std::make_pair(1, 1));
+    EXPECT_EQ(RowPictures(result), std::vector<std::string>{"V1234Cyg_001.fit"});
+    const auto told = std::find_if(host.messages().begin(), host.messages().end(),
+                                   [](const auto& m) { return m.caption.find("Keine Zeile") != std::string::npos; });
+    ASSERT_NE(told, host.messages().end());
+    EXPECT_NE(told->text.find("V1234Cyg_002.fit"), std::string::npos) << told->text;
 }
 
 // The last number a counted series can reach ends it with a message that names the last picture.
@@ -401,17 +434,20 @@ TEST_F(SeriesCapture, RefusalsAndChangesInTheMiddleOfASeries) {
     host.answerDialog(153, {DialogStep::click(1142), DialogStep::click(1199)});
     host.answerDialog(151, {DialogStep::setText(1126, "9"), DialogStep::ok()}); // the settings call
     host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    for (int k = 1; k <= 3; ++k)
+        host.answerMessage(platform::format("Stern 0 (V1234Cyg) konnte in diesem Bild nicht gemessen werden.\nDas "
+                                            "Bild bekommt keine Zeile in der Ergebnisdatei:\n%sV1234Cyg_%03d.fit",
+                                            night.c_str(), k),
+                           "Keine Zeile geschrieben", IDOK);
     host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
     EXPECT_EQ(view().m_nSelStars, 4);
     EXPECT_EQ(view().m_nR, 10);
     EXPECT_EQ(view().m_nRSettings, 10);
-    // R 10 with U 10 leaves no ring: every star's nets are 0 and its row is marked, nothing is divided by 0.
-    const std::string result = night + "Result_V1234Cyg_2024-03-05.txt";
-    EXPECT_EQ(Rows(result), std::make_pair(3, 0));
-    EXPECT_NE(platform::readWholeFile(result)->find("         0         0         0         0  E44000  "),
-              std::string::npos);
+    // R 10 with U 10 leaves no ring: no star is measured (nothing is divided by 0), so no picture gets a row of
+    // zeros; each picture says so, and a capture without a row leaves no result file.
+    EXPECT_FALSE(std::filesystem::exists(night + "Result_V1234Cyg_2024-03-05.txt"));
 }
 
 // Each stop or failure ends the series with a closed result file of the pictures done.

@@ -298,4 +298,27 @@ TEST_F(SeriesSecondNight, ASouthernDeclinationSavedIsReadBack) {
               std::string::npos);
 }
 
+// The Star lines 0 (the variable) and 1 (the check star) give their stars' roles: with one of them left out, the
+// stars behind it are not moved up into its role (the check star measured as the variable). The file's stars are
+// not taken, the user is told which line is missing, and the capture ends before it measures anything.
+TEST_F(SeriesSecondNight, AVariableOrCheckStarLineLeftOutIsNamedAndNoStarTakesItsRole) {
+    for (const int left : {0, 1}) {
+        SCOPED_TRACE(left);
+        const std::string night = folder.path() + platform::format("night%d/", left);
+        WriteSeries(1, night);
+        std::string settings = testing_support::kSeriesSettings;
+        const std::size_t line = settings.find(platform::format("Star  %d", left));
+        settings.erase(line, settings.find('\n', line) + 1 - line);
+        platform::writeWholeFile(night + "settings_V1234Cyg.txt", settings);
+        Open(night + "V1234Cyg_001.fit");
+        host.answerMessage(platform::format("Star-Zeile %d", left), "settings-Datei", IDOK);
+        host.answerDialog(151, {DialogStep::ok()});
+        host.answerMessage("Anzahl selektierter Sterne = 0", "Kein Stern selektiert", IDOK);
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        EXPECT_FALSE(platform::fileExists(ResultOf(night)));
+        EXPECT_EQ(view().m_nSelStars, 0);
+    }
+}
+
 } // namespace

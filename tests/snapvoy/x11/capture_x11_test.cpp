@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -69,6 +70,50 @@ bool waitFor(const std::function<bool()>& condition) {
 
 class X11Capture : public ::testing::Test {
 protected:
+    // Gives the pattern window the server's input focus, as every test begins, and waits until Qt has read every
+    // event the server sent up to then (the focus events among them): a mark written on the window comes back
+    // behind them. Asking Qt alone is not enough: while Qt still holds the window for active (a focus change it
+    // has not read yet) activateWindow() asks nothing of the server, and a request stamped with Qt's last event
+    // time loses against a change the server made later at its current time.
+    static bool FocusPatternWindow() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11) return false;
+        xcb_connection_t* c = x11->connection();
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        if (xcb_generic_error_t* error = xcb_request_check(
+                c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_POINTER_ROOT, id, XCB_CURRENT_TIME))) {
+            std::free(error);
+            return false;
+        }
+        static const char name[] = "_SUITE_TEST_MARK";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+        if (!atom) return false;
+        MarkFilter mark(id, atom->atom);
+        std::free(atom);
+        QCoreApplication::instance()->installNativeEventFilter(&mark);
+        const std::uint32_t value = 1;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, mark.atom, XCB_ATOM_CARDINAL, 32, 1, &value);
+        xcb_flush(c);
+        const bool marked = waitFor([&] { return mark.seen; });
+        QCoreApplication::instance()->removeNativeEventFilter(&mark);
+        return marked && waitFor([] { return QApplication::activeWindow() == window; });
+    }
+    // Sees the property change of the mark on the window.
+    struct MarkFilter : QAbstractNativeEventFilter {
+        MarkFilter(xcb_window_t on, xcb_atom_t name) : marked(on), atom(name) {}
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+            if (type != "xcb_generic_event_t") return false;
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+            const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+            seen = seen || (property->window == marked && property->atom == atom);
+            return false;
+        }
+        xcb_window_t marked;
+        xcb_atom_t atom;
+        bool seen = false;
+    };
+
     static void SetUpTestSuite() {
         ASSERT_TRUE(onX11()) << "run on an X server";
         window = new PatternWindow;
@@ -88,8 +133,7 @@ protected:
         capture.Auto = false;
         QGuiApplication::clipboard()->setText("the user's text");
         // An overlay of the test before took the focus; a bare X server gives it to no window when it goes.
-        window->activateWindow();
-        ASSERT_TRUE(waitFor([] { return QApplication::activeWindow() == window; }));
+        ASSERT_TRUE(FocusPatternWindow());
     }
     // The window's part of a picture of the whole screen.
     static QImage windowPart(const QImage& screen) { return screen.copy(window->geometry()); }
@@ -273,6 +317,20 @@ TEST_F(X11Capture, WithoutAnActiveWindowItSaysSoAndKeepsPictureAndClipboard) {
     EXPECT_FALSE(capture.CaptureActiveWindow());
     EXPECT_EQ(capture.bitmap(), before);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's text");
+}
+
+// The set-up's focus holds when the server's focus was moved behind Qt's back (as the tests of no active window
+// move it) and Qt has not read that yet: Qt then still holds the pattern window for active.
+TEST_F(X11Capture, TheFocusOfTheSetUpHoldsAfterTheServerMovedItBehindQtsBack) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    xcb_connection_t* c = x11->connection();
+    ASSERT_FALSE(xcb_request_check(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_POINTER_ROOT,
+                                                                  XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME)));
+    ASSERT_TRUE(FocusPatternWindow());
+    const std::optional<QImage> shot = capture.CaptureActiveWindow();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(snapvoy_test::samePixels(*shot, *expected));
 }
 
 // A window manager that reports no active window keeps the input focus on a helper window of its own: an
