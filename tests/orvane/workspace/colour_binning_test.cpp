@@ -60,7 +60,7 @@ TEST(ColourBinning, SwitchedOffPointsGoAndEveryChannelOfTheRestIsCombined) {
 }
 
 // The binned curve stays binned: a recalculation from the fluxes (zoom back, a magnitude correction, a pier-flip
-// correction) combines the channels again, so V keeps meaning R+2V+B as its label says, and a
+// correction, a second binning) combines the channels again, so V keeps meaning R+2V+B as its label says, and a
 // correction moves the binned curve by exactly what was typed, from the first point it acts on.
 TEST(ColourBinning, StaysAfterZoomBackCorrectionAndPierFlip) {
     const struct {
@@ -116,6 +116,11 @@ TEST(ColourBinning, StaysAfterZoomBackCorrectionAndPierFlip) {
              w.app.keyPress(platform::VK_ESCAPE, 0, 0);
          },
          0.1f, 0},
+        {"binning again",
+         [](testing_support::OrvaneWindow& w) {
+             w.host.answerMessage("Die Farbkanäle sind bereits addiert", "Hinweis", platform::IDOK);
+             w.app.routeCommand(kBinningColours);
+         }},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.what);
