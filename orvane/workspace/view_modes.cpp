@@ -98,9 +98,10 @@ void CPeriodView::OnFoldToLightCurve() {
         return;
     }
     // The fold of a cut-out shows only the cut-out's points: only those are converted. The others are switched
-    // off with their times kept, so that nothing of them is lost, and the question says so.
+    // off with their times kept, so that nothing of them is lost, and the question says so. The points are those
+    // of the cut-out's time interval: a night stored between two of its nights (added out of time order) is not.
     const bool cutOut = m_nZoomLevel > 0;
-    const IndexRange shown = ActiveRange();
+    const double shownFrom = m_dJDmin, shownTo = m_dJDmax;
     const std::string question = std::string("Achtung, origial-Daten gehen verloren\nkonvertieren?") +
                                  (cutOut ? "\nNur die Punkte des Ausschnitts werden umgewandelt; die übrigen werden "
                                            "ausgeschaltet und behalten ihre Zeiten."
@@ -117,7 +118,7 @@ void CPeriodView::OnFoldToLightCurve() {
     m_dJDmax = 0;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
     for (int i = 0; i < n; ++i) {
-        if (cutOut && (shown.empty() || i < shown.first || i > shown.last)) {
+        if (cutOut && !(std::fabs(m_dJD[i]) >= shownFrom && std::fabs(m_dJD[i]) <= shownTo)) {
             m_dJD[i] = -std::fabs(m_dJD[i]);
             continue;
         }
