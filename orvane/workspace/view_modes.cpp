@@ -15,7 +15,15 @@ void CPeriodView::OnViewLightCurve() {
     m_bPhaseView = 0;
     m_bBRView = 0;
     m_bLightCurveView = 1;
+    if (ShowWholeCurve()) {
+        m_dPeriod = m_dJDmax - m_dJDmin;
+        m_dEpoch = m_dJDmin;
+    }
+    m_nOCCount = 0;
+    invalidate();
+}
 
+bool CPeriodView::ShowWholeCurve() {
     // Scan of the valid points. The magnitude bounds are not reset: they only grow.
     double jdMin = 2499999.0, jdMax = 2400000.0;
     bool found = false;
@@ -34,27 +42,29 @@ void CPeriodView::OnViewLightCurve() {
         ++valid;
     }
     // Without a valid point the scan starts would leave an upside-down interval; the shown one stays.
-    if (found) {
-        m_dJDmin = jdMin;
-        m_dJDmax = jdMax;
-        // Every shown point is active, also where the points are not stored in time order (nights added out of
-        // order, a converted fold): the indices of the first and the last point inside.
-        const IndexInterval shown = PointsOfInterval(m_dJD, n, jdMin, jdMax);
-        m_iJDmin = shown.first;
-        m_iJDmax = shown.last;
-        m_dPeriod = m_dJDmax - m_dJDmin;
-        m_dEpoch = m_dJDmin;
-        // The whole curve is shown: its valid count, and no cut-out of it (made or half chosen) is left.
-        m_nPointsRead = valid;
-        if (m_bCutOutMode == 1) m_bCursorLine = 0;
-        ClearZoomHistory();
-    }
-    m_nOCCount = 0;
-    invalidate();
+    if (!found) return false;
+    m_dJDmin = jdMin;
+    m_dJDmax = jdMax;
+    // Every shown point is active, also where the points are not stored in time order (nights added out of
+    // order, a converted fold): the indices of the first and the last point inside.
+    const IndexInterval shown = PointsOfInterval(m_dJD, n, jdMin, jdMax);
+    m_iJDmin = shown.first;
+    m_iJDmax = shown.last;
+    // The whole curve is shown: its valid count, and no cut-out of it (made or half chosen) is left.
+    m_nPointsRead = valid;
+    if (m_bCutOutMode == 1) m_bCursorLine = 0;
+    ClearZoomHistory();
+    return true;
 }
 
+// The fold of the O-C view's time span would hold no point of the curve: the fold ends the O-C view and shows
+// the whole curve, with the elements it has.
 void CPeriodView::OnViewFold() {
     if (ShowHelpInstead("Help\\Hilfe_Faltung.rtf")) return;
+    if (m_bBRView == 1) {
+        m_bBRView = 0;
+        ShowWholeCurve();
+    }
     m_bPhaseView = 1;
     m_bLightCurveView = 0;
     m_dUnfoldJDmin = 0;
