@@ -143,8 +143,10 @@ void CPeriodView::OnFoldToLightCurve() {
         if (folded < m_dJDmin) m_dJDmin = folded;
         if (folded > m_dJDmax) m_dJDmax = folded;
     }
-    // The converted curve is a curve of its own: the cut-outs of the one before are no levels of it.
+    // The converted curve is a curve of its own: the cut-outs of the one before are no levels of it, and its fit
+    // was made on the times before.
     ClearZoomHistory();
+    ClearFourierFit();
     OnViewLightCurve();
 }
 
