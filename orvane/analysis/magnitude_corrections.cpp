@@ -15,8 +15,8 @@ void MovePoint(LightCurveModel& v, int i, float delta) {
     v.m_fMag[i] += delta;
     v.m_dStarFlux[0][i] *= factor;
     if (v.m_bColoursBinned && v.m_bThreeColours == 1) {
-        v.m_fMagB[i] += delta;
-        v.m_fMagR[i] += delta;
+        if (IsUsableMagnitude(v.m_fMagB[i])) v.m_fMagB[i] += delta;
+        if (IsUsableMagnitude(v.m_fMagR[i])) v.m_fMagR[i] += delta;
         v.m_dStarFluxB[0][i] *= factor;
         v.m_dStarFluxR[0][i] *= factor;
     }

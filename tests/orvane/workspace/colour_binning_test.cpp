@@ -141,3 +141,19 @@ TEST(ColourBinning, StaysAfterZoomBackCorrectionAndPierFlip) {
         EXPECT_STREQ(v.m_szFilter, "R+2V+B");
     }
 }
+
+// The shift from the settings moves the B and R channels of a binned curve with V; a missing value keeps its mark.
+TEST(ColourBinning, TheShiftMovesEveryChannelAndKeepsTheMissingMark) {
+    testing_support::OrvaneWindow w;
+    CPeriodView& v = w.view();
+    testing_support::MakeColourFluxField(v, testing_support::ColourTruth{}, 8, 30);
+    v.m_nInfoMode = 0;
+    ASSERT_TRUE(w.app.routeCommand(kMagCalculation));
+    ASSERT_TRUE(w.app.routeCommand(kBinningColours));
+    v.m_fMagB[3] = kNoMagnitude;
+    const float blue = v.m_fMagB[4], red = v.m_fMagR[4];
+    v.ApplyMagShift(0.1f);
+    EXPECT_EQ(v.m_fMagB[3], kNoMagnitude);
+    EXPECT_NEAR(v.m_fMagB[4], blue + 0.1f, 1e-5);
+    EXPECT_NEAR(v.m_fMagR[4], red + 0.1f, 1e-5);
+}
