@@ -8,10 +8,18 @@ namespace orvane {
 
 namespace {
 
-// Moves point i's V magnitude by delta and its flux by the same amount.
+// Moves point i's V magnitude by delta and its flux by the same amount. While V holds the binned channels, the
+// B and R fluxes move with it: the next calculation combines all three again, and the binned value moves by delta.
 void MovePoint(LightCurveModel& v, int i, float delta) {
+    const double factor = std::pow(10.0, -delta / 2.5);
     v.m_fMag[i] += delta;
-    v.m_dStarFlux[0][i] *= std::pow(10.0, -delta / 2.5);
+    v.m_dStarFlux[0][i] *= factor;
+    if (v.m_bColoursBinned && v.m_bThreeColours == 1) {
+        if (IsUsableMagnitude(v.m_fMagB[i])) v.m_fMagB[i] += delta;
+        if (IsUsableMagnitude(v.m_fMagR[i])) v.m_fMagR[i] += delta;
+        v.m_dStarFluxB[0][i] *= factor;
+        v.m_dStarFluxR[0][i] *= factor;
+    }
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 
 // Corrections of the variable's V magnitudes: a constant added over a time range, the shift by the catalogue
 // magnitude of comparison star 1, and the pier-flip correction of everything after a boundary. Each changes the
-// magnitude and the variable's flux together, so a later magnitude calculation gives the same result.
+// magnitude and the variable's flux together, so a later magnitude calculation gives the same result; on a curve
+// whose colour channels are binned into V, the B and R channels and fluxes of the variable move with V.
 
 namespace orvane {
 

@@ -400,11 +400,12 @@ struct LightCurveModel {
     float m_fZoomMagMin[kZoomLevels];
     float m_fZoomMagMax[kZoomLevels];
 
-    // Forgets the cut-outs of the curve before, so that zooming back never shows its time range; a reader that
-    // starts a fresh curve calls it.
+    // Forgets the cut-outs of the curve before, so that zooming back never shows its time range, and its pier-flip
+    // boundary; a reader that starts a fresh curve calls it.
     void ClearZoomHistory() {
         m_nZoomLevel = 0;
         m_bCutOutMode = 0;
+        m_dSelJDFrom = m_dSelJDTo = 0;
     }
     // Empties both finder lists, puts the settings' kinds of extremum back in place of the lists' and forgets the
     // picture names the MiniMax report formed of the timing, so that a picture of the next curve is not named

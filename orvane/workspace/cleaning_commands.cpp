@@ -121,6 +121,11 @@ void CPeriodView::OnAverageDay() {
 }
 
 void CPeriodView::OnBinningRVB() {
+    // V holds the combined channels already: combining it again would count it twice.
+    if (m_bColoursBinned && m_bThreeColours == 1) {
+        host().messageBox("Die Farbkanäle sind bereits addiert", "Hinweis");
+        return;
+    }
     if (m_nInfoMode == 1)
         host().messageBox("Es werde alle 3 Farbkanäle addiert V = R + V + B\nGelösche werden eliminiert", "Achtung!");
     // One-colour data keep comparison stars 1 and 2 in the B and R channels.

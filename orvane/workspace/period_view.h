@@ -306,6 +306,9 @@ public:
 
     // ---- view modes and small view commands ----
     void OnViewLightCurve();
+    // The time range and the active range of every valid point, no cut-out; the magnitude bounds grow to the
+    // points. False (nothing changed) without a valid point.
+    bool ShowWholeCurve();
     void OnViewFold();
     void OnViewPartFold();
     void OnFoldToLightCurve();

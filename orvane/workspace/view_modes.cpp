@@ -15,7 +15,15 @@ void CPeriodView::OnViewLightCurve() {
     m_bPhaseView = 0;
     m_bBRView = 0;
     m_bLightCurveView = 1;
+    if (ShowWholeCurve()) {
+        m_dPeriod = m_dJDmax - m_dJDmin;
+        m_dEpoch = m_dJDmin;
+    }
+    m_nOCCount = 0;
+    invalidate();
+}
 
+bool CPeriodView::ShowWholeCurve() {
     // Scan of the valid points. The magnitude bounds are not reset: they only grow.
     double jdMin = 2499999.0, jdMax = 2400000.0;
     bool found = false;
@@ -34,27 +42,29 @@ void CPeriodView::OnViewLightCurve() {
         ++valid;
     }
     // Without a valid point the scan starts would leave an upside-down interval; the shown one stays.
-    if (found) {
-        m_dJDmin = jdMin;
-        m_dJDmax = jdMax;
-        // Every shown point is active, also where the points are not stored in time order (nights added out of
-        // order, a converted fold): the indices of the first and the last point inside.
-        const IndexInterval shown = PointsOfInterval(m_dJD, n, jdMin, jdMax);
-        m_iJDmin = shown.first;
-        m_iJDmax = shown.last;
-        m_dPeriod = m_dJDmax - m_dJDmin;
-        m_dEpoch = m_dJDmin;
-        // The whole curve is shown: its valid count, and no cut-out of it (made or half chosen) is left.
-        m_nPointsRead = valid;
-        if (m_bCutOutMode == 1) m_bCursorLine = 0;
-        ClearZoomHistory();
-    }
-    m_nOCCount = 0;
-    invalidate();
+    if (!found) return false;
+    m_dJDmin = jdMin;
+    m_dJDmax = jdMax;
+    // Every shown point is active, also where the points are not stored in time order (nights added out of
+    // order, a converted fold): the indices of the first and the last point inside.
+    const IndexInterval shown = PointsOfInterval(m_dJD, n, jdMin, jdMax);
+    m_iJDmin = shown.first;
+    m_iJDmax = shown.last;
+    // The whole curve is shown: its valid count, and no cut-out of it (made or half chosen) is left.
+    m_nPointsRead = valid;
+    if (m_bCutOutMode == 1) m_bCursorLine = 0;
+    ClearZoomHistory();
+    return true;
 }
 
+// The fold of the O-C view's time span would hold no point of the curve: the fold ends the O-C view and shows
+// the whole curve, with the elements it has.
 void CPeriodView::OnViewFold() {
     if (ShowHelpInstead("Help\\Hilfe_Faltung.rtf")) return;
+    if (m_bBRView == 1) {
+        m_bBRView = 0;
+        ShowWholeCurve();
+    }
     m_bPhaseView = 1;
     m_bLightCurveView = 0;
     m_dUnfoldJDmin = 0;
@@ -98,9 +108,10 @@ void CPeriodView::OnFoldToLightCurve() {
         return;
     }
     // The fold of a cut-out shows only the cut-out's points: only those are converted. The others are switched
-    // off with their times kept, so that nothing of them is lost, and the question says so.
+    // off with their times kept, so that nothing of them is lost, and the question says so. The points are those
+    // of the cut-out's time interval: a night stored between two of its nights (added out of time order) is not.
     const bool cutOut = m_nZoomLevel > 0;
-    const IndexRange shown = ActiveRange();
+    const double shownFrom = m_dJDmin, shownTo = m_dJDmax;
     const std::string question = std::string("Achtung, origial-Daten gehen verloren\nkonvertieren?") +
                                  (cutOut ? "\nNur die Punkte des Ausschnitts werden umgewandelt; die übrigen werden "
                                            "ausgeschaltet und behalten ihre Zeiten."
@@ -117,7 +128,7 @@ void CPeriodView::OnFoldToLightCurve() {
     m_dJDmax = 0;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
     for (int i = 0; i < n; ++i) {
-        if (cutOut && (shown.empty() || i < shown.first || i > shown.last)) {
+        if (cutOut && !(std::fabs(m_dJD[i]) >= shownFrom && std::fabs(m_dJD[i]) <= shownTo)) {
             m_dJD[i] = -std::fabs(m_dJD[i]);
             continue;
         }
@@ -132,8 +143,10 @@ void CPeriodView::OnFoldToLightCurve() {
         if (folded < m_dJDmin) m_dJDmin = folded;
         if (folded > m_dJDmax) m_dJDmax = folded;
     }
-    // The converted curve is a curve of its own: the cut-outs of the one before are no levels of it.
+    // The converted curve is a curve of its own: the cut-outs of the one before are no levels of it, and its fit
+    // was made on the times before.
     ClearZoomHistory();
+    ClearFourierFit();
     OnViewLightCurve();
 }
 

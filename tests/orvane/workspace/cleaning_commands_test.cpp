@@ -327,3 +327,33 @@ TEST(PierFlip, RefusesWrongParametersAndAsksAgainAfterTheReset) {
     EXPECT_NEAR(v.m_fMag[9], 11.0f, 1e-5);
     w.host.verifyDone();
 }
+
+// The boundary belongs to the curve it was chosen on: after a fresh curve U refuses with the rule and changes
+// nothing until a boundary is chosen on the new curve.
+TEST(PierFlip, AFreshCurveHasNoBoundary) {
+    const std::string sample = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
+    for (const int fresh : {kOpenResult, kRenew}) {
+        SCOPED_TRACE(fresh == kRenew ? "Renew" : "file opened again");
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        w.host.answerFileDialog({sample});
+        ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+        ASSERT_GT(v.m_nPoints, 300);
+        v.m_dSelJDFrom = (v.m_dJD[199] + v.m_dJD[200]) / 2; // 'a' and one click
+        v.m_dSelJDTo = 0;
+        const float before = v.m_fMag[300];
+        AnswerValue(w, "0.2  1.0");
+        w.app.keyPress('U', 0, 'u');
+        ASSERT_NEAR(v.m_fMag[300], before - 0.2f, 1e-4);
+
+        if (fresh == kOpenResult) w.host.answerFileDialog({sample});
+        ASSERT_TRUE(w.app.routeCommand(fresh));
+        const float freshMag = v.m_fMag[300];
+        w.host.answerMessage("Die Zeitgrenze/PierFlip muss mit 'a' und einmal Mausklick links definiert sein.\n"
+                             "Hinweis: nicht 2 x Mausklick.",
+                             "PierFlip-Korrektur Warnung", platform::IDOK);
+        w.app.keyPress('U', 0, 'u');
+        w.host.verifyDone();
+        EXPECT_EQ(v.m_fMag[300], freshMag);
+    }
+}

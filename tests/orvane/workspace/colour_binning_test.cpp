@@ -60,11 +60,14 @@ TEST(ColourBinning, SwitchedOffPointsGoAndEveryChannelOfTheRestIsCombined) {
 }
 
 // The binned curve stays binned: a recalculation from the fluxes (zoom back, a magnitude correction, a pier-flip
-// correction, each of size 0 here) combines the channels again, so V keeps meaning R+2V+B as its label says.
+// correction, a second binning) combines the channels again, so V keeps meaning R+2V+B as its label says, and a
+// correction moves the binned curve by exactly what was typed, from the first point it acts on.
 TEST(ColourBinning, StaysAfterZoomBackCorrectionAndPierFlip) {
     const struct {
         const char* what;
         std::function<void(testing_support::OrvaneWindow&)> recalculate;
+        float moved = 0;    // what the combined magnitudes move by
+        int firstMoved = 0; // from this point on
     } roads[] = {
         {"cut-out and Esc",
          [](testing_support::OrvaneWindow& w) {
@@ -88,6 +91,36 @@ TEST(ColourBinning, StaysAfterZoomBackCorrectionAndPierFlip) {
              w.host.answerDialog(144, {platform::DialogStep::setText(1085, "0.0  1.0"), platform::DialogStep::ok()});
              w.app.keyPress('U', 0, 'u');
          }},
+        {"mag correction 0.1",
+         [](testing_support::OrvaneWindow& w) {
+             w.host.answerDialog(144, {platform::DialogStep::setText(1085, "0.1"), platform::DialogStep::ok()});
+             w.app.routeCommand(kMagCorrection);
+         },
+         0.1f, 0},
+        {"pier flip 0.2 after the boundary",
+         [](testing_support::OrvaneWindow& w) {
+             CPeriodView& v = w.view();
+             v.m_dSelJDFrom = (v.m_dJD[14] + v.m_dJD[15]) / 2;
+             v.m_dSelJDTo = 0;
+             w.host.answerDialog(144, {platform::DialogStep::setText(1085, "0.2  1.0"), platform::DialogStep::ok()});
+             w.app.keyPress('U', 0, 'u');
+         },
+         -0.2f, 15},
+        {"magnitude shift 0.1, then cut-out and Esc",
+         [](testing_support::OrvaneWindow& w) {
+             CPeriodView& v = w.view();
+             v.ApplyMagShift(0.1f);
+             v.m_dSelJDFrom = (v.m_dJD[4] + v.m_dJD[5]) / 2;
+             v.m_dSelJDTo = (v.m_dJD[12] + v.m_dJD[13]) / 2;
+             v.ZoomToSelection();
+             w.app.keyPress(platform::VK_ESCAPE, 0, 0);
+         },
+         0.1f, 0},
+        {"binning again",
+         [](testing_support::OrvaneWindow& w) {
+             w.host.answerMessage("Die Farbkanäle sind bereits addiert", "Hinweis", platform::IDOK);
+             w.app.routeCommand(kBinningColours);
+         }},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.what);
@@ -103,7 +136,24 @@ TEST(ColourBinning, StaysAfterZoomBackCorrectionAndPierFlip) {
 
         road.recalculate(w);
         w.host.verifyDone();
-        for (int i = 0; i < 30; ++i) EXPECT_NEAR(v.m_fMag[i], combined[i], 1e-4) << i;
+        for (int i = 0; i < 30; ++i)
+            EXPECT_NEAR(v.m_fMag[i], combined[i] + (i >= road.firstMoved ? road.moved : 0.0f), 1e-4) << i;
         EXPECT_STREQ(v.m_szFilter, "R+2V+B");
     }
+}
+
+// The shift from the settings moves the B and R channels of a binned curve with V; a missing value keeps its mark.
+TEST(ColourBinning, TheShiftMovesEveryChannelAndKeepsTheMissingMark) {
+    testing_support::OrvaneWindow w;
+    CPeriodView& v = w.view();
+    testing_support::MakeColourFluxField(v, testing_support::ColourTruth{}, 8, 30);
+    v.m_nInfoMode = 0;
+    ASSERT_TRUE(w.app.routeCommand(kMagCalculation));
+    ASSERT_TRUE(w.app.routeCommand(kBinningColours));
+    v.m_fMagB[3] = kNoMagnitude;
+    const float blue = v.m_fMagB[4], red = v.m_fMagR[4];
+    v.ApplyMagShift(0.1f);
+    EXPECT_EQ(v.m_fMagB[3], kNoMagnitude);
+    EXPECT_NEAR(v.m_fMagB[4], blue + 0.1f, 1e-5);
+    EXPECT_NEAR(v.m_fMagR[4], red + 0.1f, 1e-5);
 }

@@ -322,13 +322,34 @@ TEST_F(FourierCommands, OrderAndPeriodCommandsStayInTheirLimits) {
 } // namespace
 
 // A fit belongs to the curve it was made on: Renew and a re-opened file start a fresh curve, which clears the
-// fit as it clears the timings. The curve is neither drawn nor its statistics shown over the new points.
+// fit as it clears the timings, and so does the conversion of a fold into a light curve, which gives the points
+// new times. The curve is neither drawn nor its statistics shown over the new points.
 TEST(FourierFitOfACurve, RenewAndAReopenedFileClearTheFit) {
-    for (const int reread : {kRenew, kOpenResult}) {
-        SCOPED_TRACE(reread);
+    const std::string sample = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
+    const struct {
+        const char* what;
+        std::function<void(testing_support::OrvaneWindow&)> reread;
+    } roads[] = {
+        {"Renew", [](testing_support::OrvaneWindow& orvane) { ASSERT_TRUE(orvane.app.routeCommand(kRenew)); }},
+        {"file opened again",
+         [&sample](testing_support::OrvaneWindow& orvane) {
+             orvane.host.answerFileDialog({sample});
+             ASSERT_TRUE(orvane.app.routeCommand(kOpenResult));
+         }},
+        {"fold turned into a light curve",
+         [](testing_support::OrvaneWindow& orvane) {
+             CPeriodView& v = orvane.view();
+             ASSERT_TRUE(orvane.app.routeCommand(kViewFold));
+             v.m_dPeriod = 0.8372;
+             v.m_dEpoch = 2460533.4583;
+             orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDYES);
+             ASSERT_TRUE(orvane.app.routeCommand(kFoldToLightCurve));
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
         testing_support::OrvaneWindow orvane;
         CPeriodView& v = orvane.view();
-        const std::string sample = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
         orvane.host.answerFileDialog({sample});
         ASSERT_TRUE(orvane.app.routeCommand(kOpenResult));
         // A cut-out of seven points, fitted.
@@ -338,8 +359,7 @@ TEST(FourierFitOfACurve, RenewAndAReopenedFileClearTheFit) {
         ASSERT_TRUE(orvane.app.routeCommand(kFourierApproximation));
         ASSERT_EQ(v.m_nFourierMode, 1);
 
-        if (reread == kOpenResult) orvane.host.answerFileDialog({sample});
-        ASSERT_TRUE(orvane.app.routeCommand(reread));
+        road.reread(orvane);
         orvane.host.verifyDone();
         ASSERT_GT(v.m_nPoints, 300);
         EXPECT_EQ(v.m_nFourierMode, 0);

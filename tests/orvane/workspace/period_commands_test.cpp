@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "orvane/analysis/period_search.h"
 #include "orvane/app/command_ids.h"
 #include "tests/support/curve_in_window.h"
+#include "tests/support/oc_files.h"
+#include "tests/support/oc_list_window.h"
 #include "tests/support/orvane_window.h"
 #include "tests/support/synthetic_curve.h"
 
@@ -206,3 +209,51 @@ TEST_F(FoldCommands, PeriodButtonsUndoEachOtherExactlyAndMirrorToggles) {
 }
 
 } // namespace
+
+// A period search started in the O-C view searches the loaded light curve, not the time span of the O-C list,
+// and shows the fold alone: key P in it runs no O-C period search besides.
+TEST(PeriodSearchFromTheOCView, SearchesTheLoadedCurve) {
+    const testing_support::SyntheticCurve curve = MakeCurve(21, CurveShape::Sinusoid, 0.4375, kEpoch, 40);
+    const struct {
+        const char* what;
+        std::function<void(testing_support::OrvaneWindow&)> search;
+    } roads[] = {
+        {"menu Periodensuche", [](testing_support::OrvaneWindow& w) { w.app.routeCommand(kPeriodSearch); }},
+        {"View Faltung, then key P",
+         [](testing_support::OrvaneWindow& w) {
+             w.app.routeCommand(kViewFold);
+             w.app.keyPress('P', 0, 'p');
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.what);
+        testing_support::OCListWindow w("TOM");
+        CPeriodView& v = w.view();
+        LoadCurve(v, curve.jd, curve.mag);
+        w.folder.write("TOM/BAVD_MM_TOM.txt",
+                       "BAV TOM export\n" + testing_support::TomLine("Cyg", "V0425", "min", "2455100.5", "A") + "\n" +
+                           testing_support::TomLine("Cyg", "V0425", "min", "2458100.9", "A") + "\n");
+        ASSERT_TRUE(w.app.routeCommand(kOcReadTom));
+        ASSERT_EQ(v.m_bBRView, 1);
+        ASSERT_EQ(v.m_nOCCount, 2);
+        // The same search on the curve in the light-curve view, with the elements the O-C read left.
+        testing_support::OrvaneWindow reference;
+        CPeriodView& r = reference.view();
+        LoadCurve(r, curve.jd, curve.mag);
+        r.m_dEpoch = v.m_dEpoch;
+        r.m_dPeriodFrom = v.m_dPeriodFrom = 0.25;
+        r.m_dPeriodTo = v.m_dPeriodTo = 1.0;
+        reference.app.routeCommand(kPeriodSearch);
+        reference.host.verifyDone();
+        ASSERT_NEAR(r.m_dPeriod, 0.4375, 0.75 / 4000 * 1.001);
+
+        road.search(w);
+        w.host.verifyDone(); // no refusal
+        EXPECT_EQ(v.m_dPeriod, r.m_dPeriod);
+        EXPECT_EQ(v.m_dBestPeriod, r.m_dPeriod);
+        EXPECT_EQ(v.m_bPhaseView, 1);
+        EXPECT_EQ(v.m_bBRView, 0);
+        EXPECT_EQ(v.m_dJDmin, curve.jd.front());
+        EXPECT_EQ(v.m_dJDmax, curve.jd.back());
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "orvane/app/command_ids.h"
 #include "platform/files.h"
@@ -189,30 +190,64 @@ TEST(ViewModes, FoldToLightCurveMovesEveryPointIntoTheMiddleCycleAndKeepsSwitche
 }
 
 // The fold of a cut-out shows only the cut-out's points: those become the light curve. The others keep their
-// times, switched off, so that nothing of them is lost.
+// times, switched off, so that nothing of them is lost; also a night stored between two nights of the cut-out (as
+// when it was added after a later one).
 TEST(ViewModes, TheTransferOfACutOutsFoldConvertsOnlyItsPoints) {
-    OrvaneWindow orvane;
-    CPeriodView& v = orvane.view();
-    loadPoints(v, {2459000.0, 2459000.1, 2459000.2, 2459000.3, -2459000.4, 2459000.5, 2459000.6, 2459000.7, -2459000.8,
-                   2459000.9});
-    orvane.app.routeCommand(kViewLightCurve);
-    v.OnImageCutOut();
-    v.m_dSelJDFrom = 2459000.25;
-    v.m_dSelJDTo = 2459000.65;
-    v.ZoomToSelection();
-    ASSERT_EQ(v.m_nZoomLevel, 1);
-    ASSERT_TRUE(orvane.app.routeCommand(kViewFold));
-    v.m_dPeriod = 0.15;
-    v.m_dEpoch = 2459000.3;
-    orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDYES);
-    ASSERT_TRUE(orvane.app.routeCommand(kFoldToLightCurve));
-    for (int i : {0, 1, 2, 7, 8, 9}) EXPECT_DOUBLE_EQ(v.m_dJD[i], -(2459000.0 + 0.1 * i)) << i; // off, times kept
-    for (int i : {3, 5, 6}) {
-        EXPECT_GT(v.m_dJD[i], 0) << i;
-        EXPECT_LT(v.m_dJD[i] - v.m_dJDmin, 0.15) << i;
+    const struct {
+        const char* what;
+        std::vector<double> times;
+        double from, to, period, epoch;
+        std::vector<int> keptOff, converted, offBefore;
+    } cases[] = {
+        {"points in time order",
+         {2459000.0, 2459000.1, 2459000.2, 2459000.3, -2459000.4, 2459000.5, 2459000.6, 2459000.7, -2459000.8,
+          2459000.9},
+         2459000.25,
+         2459000.65,
+         0.15,
+         2459000.3,
+         {0, 1, 2, 7, 8, 9},
+         {3, 5, 6},
+         {4}},
+        {"a later night stored between two nights of the cut-out",
+         {2459000.0, 2459000.05, 2459000.1, 2459000.15, 2459000.2, 2459020.0, 2459020.05, 2459020.1, 2459020.15,
+          2459020.2, 2459010.0, 2459010.05, 2459010.1, 2459010.15, 2459010.2},
+         2458999.9,
+         2459010.5,
+         0.8372,
+         2459000.0,
+         {5, 6, 7, 8, 9},
+         {0, 1, 2, 3, 4, 10, 11, 12, 13, 14},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrvaneWindow orvane;
+        CPeriodView& v = orvane.view();
+        for (std::size_t i = 0; i < c.times.size(); ++i) {
+            v.m_dJD[i] = c.times[i];
+            v.m_fMag[i] = 10.0f + static_cast<float>(i) / 10;
+        }
+        v.m_nPoints = static_cast<int>(c.times.size());
+        orvane.app.routeCommand(kViewLightCurve);
+        v.OnImageCutOut();
+        v.m_dSelJDFrom = c.from;
+        v.m_dSelJDTo = c.to;
+        v.ZoomToSelection();
+        ASSERT_EQ(v.m_nZoomLevel, 1);
+        ASSERT_TRUE(orvane.app.routeCommand(kViewFold));
+        v.m_dPeriod = c.period;
+        v.m_dEpoch = c.epoch;
+        orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDYES);
+        ASSERT_TRUE(orvane.app.routeCommand(kFoldToLightCurve));
+        for (int i : c.keptOff) EXPECT_DOUBLE_EQ(v.m_dJD[i], -std::fabs(c.times[i])) << i; // off, times kept
+        for (int i : c.converted) {
+            EXPECT_GT(v.m_dJD[i], 0) << i;
+            EXPECT_LT(v.m_dJD[i] - v.m_dJDmin, c.period) << i;
+        }
+        for (int i : c.offBefore) EXPECT_LT(v.m_dJD[i], 0) << i; // switched off before: stays off
+        EXPECT_LT(v.m_dJDmax - v.m_dJDmin, c.period);
     }
-    EXPECT_LT(v.m_dJD[4], 0); // switched off before: stays off
-    EXPECT_LT(v.m_dJDmax - v.m_dJDmin, 0.15);
 }
 
 // A result file's times come from its dates at every magnitude calculation; the converted curve keeps its own
