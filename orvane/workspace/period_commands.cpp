@@ -20,6 +20,11 @@ CPeriodView::IndexRange CPeriodView::ActiveRange() const {
     range.reversed = m_iJDmin > m_iJDmax;
     range.first = range.reversed ? 0 : first;
     range.last = range.reversed ? n - 1 : last;
+    if (m_nZoomLevel > 0) {
+        range.from = m_dJDmin;
+        range.to = m_dJDmax;
+        for (int i = range.first; i <= range.last; ++i) range.outside += m_dJD[i] > 0 && !range.takes(m_dJD[i]);
+    }
     return range;
 }
 

@@ -117,7 +117,7 @@ void CPeriodView::OnFoldToLightCurve() {
     m_dJDmax = 0;
     const int n = ClampedCount(m_nPoints, kMaxPoints);
     for (int i = 0; i < n; ++i) {
-        if (cutOut && (shown.empty() || i < shown.first || i > shown.last)) {
+        if (cutOut && (shown.empty() || i < shown.first || i > shown.last || !shown.takes(m_dJD[i]))) {
             m_dJD[i] = -std::fabs(m_dJD[i]);
             continue;
         }
