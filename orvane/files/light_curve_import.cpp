@@ -143,6 +143,10 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     ForgetCurveBefore(v);
 }
 
+void KeepShownComparisonStarWithin(LightCurveModel& v) {
+    if (v.m_iStar >= v.m_nStars) v.m_iStar = 1;
+}
+
 void ForgetComparisonStars(LightCurveModel& v) {
     for (int k = 1; k < kMaxStars; ++k) {
         v.m_fCompMagV[k] = v.m_fCompMagB[k] = v.m_fCompMagR[k] = 0; // no catalogue value: as in a new window

@@ -84,6 +84,10 @@ void StoreImportedPoints(LightCurveModel& v, int first, const std::vector<Import
 // Starts a fresh curve that the file at `path` fills as data set 0; it forgets the curve before (below).
 void StartFreshCurve(LightCurveModel& v, const std::string& path);
 
+// The comparison star on show (`m_iStar`) is one of the curve's `m_nStars` columns: one of a curve read before
+// with more stars becomes comparison star 1.
+void KeepShownComparisonStarWithin(LightCurveModel& v);
+
 // The comparison stars' names and catalogue magnitudes of the curve before, as in a new window.
 void ForgetComparisonStars(LightCurveModel& v);
 

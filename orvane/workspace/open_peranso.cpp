@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "orvane/files/light_curve_import.h"
 #include "orvane/files/peranso_file.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
@@ -67,6 +68,7 @@ void CPeriodView::OnOpenPhoranso() {
         platform::copyText(m_szStarNames[k], kStarNameSize, c.name);
     }
     m_nStars = parse.stars;
+    KeepShownComparisonStarWithin(*this);
     m_nHJD = parse.hjd;
     m_bThreeColours = 0;
     m_dJDMaximum = m_dJDMinimum = m_dJDMaximumHel = m_dJDMinimumHel = 0;

@@ -679,3 +679,32 @@ TEST(ReadersTogether, EveryShownPointIsActiveAfterNightsReadOutOfTimeOrder) {
         orvane.host.verifyDone();
     }
 }
+
+// A fresh curve with fewer stars than the curve before shows one of its own comparison stars, as in a window of its
+// own: the one on show before (here comparison star 2 of a result file of three stars) lies beyond its stars.
+TEST(ReadersTogether, AFreshCurveWithFewerStarsShowsOneOfItsOwnComparisonStars) {
+    for (const ReaderCase& c : Cases()) {
+        if (c.command == kOpenAavsoExtended) continue; // it appends to the loaded curve
+        SCOPED_TRACE(c.name);
+        Reader alone;
+        alone.host.answerFileDialog({alone.write(c.fileName, c.text)});
+        if (c.script) c.script(alone);
+        alone.run(c.command);
+        ASSERT_EQ(alone.view().m_nPoints, 2);
+
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+        orvane.run(kOpenResult);
+        ASSERT_EQ(v.m_nStars, 3);
+        v.m_iStar = 2;
+        orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
+        if (c.script) c.script(orvane);
+        orvane.run(c.command);
+        ASSERT_EQ(v.m_nPoints, 2);
+        EXPECT_LT(v.m_iStar, std::max(v.m_nStars, 2)) << v.m_nStars << " star columns";
+        if (v.m_nStars < 3) {
+            EXPECT_EQ(v.m_iStar, alone.view().m_iStar); // comparison star 2 is none of the new curve's
+        }
+    }
+}
