@@ -9,6 +9,7 @@
 
 #include "orvane/files/magnitude.h"
 #include "orvane/files/survey_model.h"
+#include "orvane/model/point_interval.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -153,6 +154,10 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     ForgetCurveBefore(v);
 }
 
+void KeepShownComparisonStarWithin(LightCurveModel& v) {
+    if (v.m_iStar >= v.m_nStars) v.m_iStar = 1;
+}
+
 void ForgetComparisonStars(LightCurveModel& v) {
     for (int k = 1; k < kMaxStars; ++k) {
         v.m_fCompMagV[k] = v.m_fCompMagB[k] = v.m_fCompMagR[k] = 0; // no catalogue value: as in a new window
@@ -223,7 +228,6 @@ void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels) {
     float low[3] = {33.3f, 33.3f, 33.3f};
     float high[3] = {-10.0f, -10.0f, -10.0f};
     double jdLow = 0, jdHigh = 0;
-    int iLow = 0, iHigh = 0;
     bool any = false;
     const float* channels[3] = {v.m_fMag, v.m_fMagB, v.m_fMagR};
     for (int p = 0; p < std::min(v.m_nPoints, kMaxPoints); ++p) {
@@ -236,14 +240,8 @@ void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels) {
                 usable = true;
             }
         if (!usable) continue;
-        if (!any || jd <= jdLow) {
-            jdLow = jd;
-            iLow = p;
-        }
-        if (!any || jd >= jdHigh) {
-            jdHigh = jd;
-            iHigh = p;
-        }
+        if (!any || jd < jdLow) jdLow = jd;
+        if (!any || jd > jdHigh) jdHigh = jd;
         any = true;
     }
     if (!any) return;
@@ -264,8 +262,10 @@ void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels) {
     }
     v.m_dJDmin = jdLow;
     v.m_dJDmax = jdHigh;
-    v.m_iJDmin = iLow;
-    v.m_iJDmax = iHigh;
+    // Every point of the shown interval is active, also where files were added out of time order.
+    const IndexInterval shown = PointsOfInterval(v.m_dJD, std::min(v.m_nPoints, kMaxPoints), jdLow, jdHigh);
+    v.m_iJDmin = shown.first;
+    v.m_iJDmax = shown.last;
     v.m_dPeriod = jdHigh - jdLow;
     v.m_dEpoch = jdLow;
     // The whole curve is shown: a cut-out of the curve before a file was added is no level of it.

@@ -88,6 +88,10 @@ void StoreImportedPoints(LightCurveModel& v, int first, const std::vector<Import
 // Starts a fresh curve that the file at `path` fills as data set 0; it forgets the curve before (below).
 void StartFreshCurve(LightCurveModel& v, const std::string& path);
 
+// The comparison star on show (`m_iStar`) is one of the curve's `m_nStars` columns: one of a curve read before
+// with more stars becomes comparison star 1.
+void KeepShownComparisonStarWithin(LightCurveModel& v);
+
 // The comparison stars' names and catalogue magnitudes of the curve before, as in a new window.
 void ForgetComparisonStars(LightCurveModel& v);
 
@@ -99,10 +103,11 @@ void ForgetCurveBefore(LightCurveModel& v);
 // The title on the window's main frame, or on the host's main window when there is none.
 void ShowWindowTitle(platform::Host& host, platform::MainFrame* mainWnd, const std::string& title);
 
-// V (and with colourChannels B and R) magnitude limits and JD limits with their indices over the points with
-// a JD above 100 and a finite magnitude below 33.3 (ties take the later point); equal limits widened by `widen`
-// each way; a channel without magnitudes gets the empty range 33.3 down to -10. Period = JD span, epoch = smallest
-// JD; the zoom history is cleared. Without such a point ranges, period, epoch and the history stay.
+// V (and with colourChannels B and R) magnitude limits and JD limits over the points with a JD above 100 and a
+// finite magnitude below 33.3; equal limits widened by `widen` each way; a channel without magnitudes gets the
+// empty range 33.3 down to -10. The active range is the first and the last index of the points inside the JD
+// limits, in whatever order the points are stored. Period = JD span, epoch = smallest JD; the zoom history is
+// cleared. Without such a point ranges, period, epoch and the history stay.
 void ComputeImportRanges(LightCurveModel& v, float widen, bool colourChannels);
 
 // The points switched on (JD above 0) within m_dJDmin .. m_dJDmax: the valid points a read shows.

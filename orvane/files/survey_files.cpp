@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "orvane/analysis/time_conversion.h"
+#include "orvane/model/point_interval.h"
 #include "platform/text.h"
 
 namespace orvane {
@@ -117,14 +118,8 @@ SurveyRanges SurveyRangesOf(const double* jd, const float* mag, int points, doub
         r.any = true;
         r.magMin = std::min(r.magMin, mag[i]);
         r.magMax = std::max(r.magMax, mag[i]);
-        if (jd[i] <= r.jdMin) {
-            r.jdMin = jd[i];
-            r.iJDmin = i;
-        }
-        if (jd[i] >= r.jdMax) {
-            r.jdMax = jd[i];
-            r.iJDmax = i;
-        }
+        r.jdMin = std::min(r.jdMin, jd[i]);
+        r.jdMax = std::max(r.jdMax, jd[i]);
     }
     if (r.magMin == r.magMax) {
         r.magMin -= magStep;
@@ -133,6 +128,12 @@ SurveyRanges SurveyRangesOf(const double* jd, const float* mag, int points, doub
     if (r.jdMin == r.jdMax) {
         r.jdMin -= 0.1;
         r.jdMax += 0.1;
+    }
+    // Every point of the time range is active, also where the rows are not in time order.
+    if (r.any) {
+        const IndexInterval shown = PointsOfInterval(jd, points, r.jdMin, r.jdMax);
+        r.iJDmin = shown.first;
+        r.iJDmax = shown.last;
     }
     return r;
 }

@@ -56,9 +56,10 @@ struct SurveyRead {
 // short or lacks the "_" or "." behind its fourth character gives "Stern Name".
 std::string SurveyStarName(std::string_view fileName, bool secondWordFirst);
 
-// Magnitude and time ranges of a survey curve: the points whose JD lies above the threshold widen them; of
-// equal JDs the later point gives the index. Equal magnitude limits are moved apart by magStep, equal JD
-// limits by 0.1. `any` is false when no point counted.
+// Magnitude and time ranges of a survey curve: the points whose JD lies above the threshold widen them; the
+// indices are those of the first and the last point inside the time range, in whatever order the rows come.
+// Equal magnitude limits are moved apart by magStep, equal JD limits by 0.1. `any` is false when no point
+// counted.
 struct SurveyRanges {
     bool any = false;
     float magMin = 30;

@@ -284,6 +284,7 @@ struct LightCurveModel {
     double m_dPeriodCopy;
     double m_dCatPeriod;
     double m_dCatEpoch;
+    std::string m_strCatStar; // the star the catalogue elements were taken for; empty: not known
     double m_dQuadTerm;
     int m_bOCFixLeft;
     int m_bOCFixRight;

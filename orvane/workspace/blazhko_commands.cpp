@@ -6,6 +6,7 @@
 
 #include "orvane/analysis/blazhko_search.h"
 #include "orvane/analysis/oc_diagram.h"
+#include "orvane/workspace/blazhko_texts.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
@@ -50,10 +51,7 @@ void CPeriodView::RunLightCurveBlazhkoSearch(bool magnitude) {
     m_dBlazhkoBest = result.bestPeriod;
 
     if (magnitude)
-        host().messageBox(platform::format("Beste Blazhko-Periode mag\nSuche von %4.1fd bis %4.1fd\nBeste "
-                                           "BL-Periode = %.2f",
-                                           m_dBlazhkoFrom, m_dBlazhkoTo, m_dBlazhkoBest),
-                          "Ergebnis ");
+        host().messageBox(BlazhkoMagnitudeResultText(m_dBlazhkoFrom, m_dBlazhkoTo, m_dBlazhkoBest, "\n"), "Ergebnis ");
     else
         host().messageBox("Baustelle");
     invalidate();

@@ -6,6 +6,7 @@
 
 #include "orvane/files/catalogue_lookup.h"
 #include "orvane/files/survey_files.h"
+#include "orvane/model/catalogue_elements.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -52,8 +53,10 @@ int CPeriodView::SearchGcvsByName(const std::string& constellation, const std::s
     const std::optional<std::string> catalogue = ReadCatalogue(*this, "GCVS_iii.sdx", kGcvsMissingText);
     if (!catalogue) return -2;
     const GcvsNameMatch match = FindGcvsByName(*catalogue, constellation, designation);
+    // Catalogue elements taken for another star are none of this one's.
+    const CatalogueElements own = CatalogueElementsOf(*this, constellation + " " + designation);
     if (match.found) {
-        m_dPeriod = m_dGcvsPeriod = match.period.value_or(m_dCatPeriod);
+        m_dPeriod = m_dGcvsPeriod = match.period.value_or(own.period);
         m_dEpoch = m_dGcvsEpoch = match.epoch;
         m_nLcdbNumber = match.number;
         platform::copyText(m_szGcvsType, sizeof m_szGcvsType, match.type);
@@ -61,8 +64,8 @@ int CPeriodView::SearchGcvsByName(const std::string& constellation, const std::s
         m_dGcvsMax = match.magnitude2;
         return 0;
     }
-    m_dPeriod = m_dGcvsPeriod = m_dCatPeriod;
-    m_dEpoch = m_dGcvsEpoch = m_dCatEpoch;
+    m_dPeriod = m_dGcvsPeriod = own.period;
+    m_dEpoch = m_dGcvsEpoch = own.epoch;
     m_nLcdbNumber = 0;
     return -1;
 }
@@ -136,8 +139,8 @@ void CPeriodView::OnSearchGcvsVsx() {
                                                  platform::Buttons::YesNoCancel);
             if (answer == platform::IDCANCEL) return;
             if (answer == platform::IDYES) {
-                m_dCatPeriod = UsablePeriod(platform::atofC(f[10]));
-                m_dCatEpoch = platform::atofC(f[8]);
+                TakeCatalogueElements(*this, UsablePeriod(platform::atofC(f[10])), platform::atofC(f[8]),
+                                      m_strStarName);
                 if (const std::optional<SkyPosition> at = GcvsFieldPosition(f[2])) {
                     TakeRightAscension(*this, at->raHours);
                     m_fDEdeg = static_cast<float>(at->deDegrees);
@@ -173,8 +176,7 @@ void CPeriodView::SearchVsx() {
             return;
         }
         if (answer == platform::IDYES) {
-            m_dCatPeriod = UsablePeriod(e.period);
-            m_dCatEpoch = e.epoch;
+            TakeCatalogueElements(*this, UsablePeriod(e.period), e.epoch, m_strStarName);
             TakeRightAscension(*this, e.ra / 15);
             m_fDEdeg = static_cast<float>(e.de);
         }

@@ -415,7 +415,9 @@ void CPeriodView::OnEstimateExtremumError() {
     const std::optional<Timed> faintest = SearchExtremum(*this, Kind::Minimum);
     TimeAndStore(*this, Kind::Maximum, Caller::Estimate);
     TimeAndStore(*this, Kind::Minimum, Caller::Estimate);
-    if (m_iJDmax - m_iJDmin < 2) {
+    // The index span of the shown points, without the points of another night stored between them.
+    const int span = m_iJDmax - m_iJDmin - ActiveRange().outside;
+    if (span < 2) {
         refuse("Es sind zu wenige Messpunkte im Ausschnitt (mindestens 3).");
         return;
     }
@@ -423,8 +425,8 @@ void CPeriodView::OnEstimateExtremumError() {
         refuse("Die Kurve im Ausschnitt hat kein Maximum und Minimum verschiedener Helligkeit.");
         return;
     }
-    const std::optional<double> error = extrema::ExtremumTimeError(
-        m_dFourierRms, m_dJDmax - m_dJDmin, m_iJDmax - m_iJDmin, faintest->found.mag, brightest->found.mag);
+    const std::optional<double> error =
+        extrema::ExtremumTimeError(m_dFourierRms, m_dJDmax - m_dJDmin, span, faintest->found.mag, brightest->found.mag);
     if (!error) {
         refuse("Die Abschätzung ergibt keinen endlichen Wert.");
         return;

@@ -21,17 +21,18 @@ const char* const kFourierCaption = "Abbruch Fourier";
 // Order of a fit or an evaluation kept inside the coefficient arrays.
 int ClampOrder(int n) { return std::clamp(n, 1, fourier::kMaxOrder); }
 
-// The points of a fit: times and magnitudes of the indices first..last (inclusive) with positive time and a
-// measured magnitude.
+// The points of a fit: times and magnitudes.
 struct FitPoints {
     std::vector<double> time;
     std::vector<double> mag;
 };
 
-FitPoints CollectPoints(const double* jd, const float* mag, int first, int last) {
+// The switched-on points the range takes (indices first..last, inclusive, whose times it takes) with a measured
+// magnitude.
+FitPoints CollectPoints(const double* jd, const float* mag, const CPeriodView::IndexRange& range) {
     FitPoints points;
-    for (int i = first; i <= last; ++i) {
-        if (!(jd[i] > 0) || !IsUsableMagnitude(mag[i])) continue;
+    for (int i = range.first; i <= range.last; ++i) {
+        if (!(jd[i] > 0) || !IsUsableMagnitude(mag[i]) || !range.takes(jd[i])) continue;
         points.time.push_back(jd[i]);
         points.mag.push_back(mag[i]);
     }
@@ -95,7 +96,7 @@ bool CPeriodView::RefuseFourierFit() {
         return true;
     }
     const IndexRange range = ActiveRange();
-    if (CollectPoints(m_dJD, m_fFourierMag, range.first, range.last).time.size() < 3) {
+    if (CollectPoints(m_dJD, m_fFourierMag, range).time.size() < 3) {
         host().messageBox("Zu wenige Messwerte für die Fourier-Approximation: im aktiven Bereich werden "
                           "mindestens 3 Punkte gebraucht.",
                           kFourierCaption);
@@ -158,7 +159,7 @@ CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n, double* rmsBefore, doub
         int count = 0;
         auto add = [&](int from, int to) {
             for (int i = from; i <= to; ++i)
-                if (m_dJD[i] > 0 && IsUsableMagnitude(m_fMag[i])) {
+                if (m_dJD[i] > 0 && IsUsableMagnitude(m_fMag[i]) && range.takes(m_dJD[i])) {
                     sum += m_fMag[i];
                     ++count;
                 }
@@ -171,13 +172,13 @@ CPeriodView::FitEnd CPeriodView::RunFourierSearch(int n, double* rmsBefore, doub
     // The search goes on from the coefficients as they are, at their origin, with the base period now set.
     m_dFourierOrigin = Origin(*this);
     m_dFourierFitPeriod = m_dFourierPeriod;
-    const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
+    const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range);
     const fourier::Basis basis(Angles(points.time, m_dFourierOrigin, m_dFourierPeriod), n);
     std::vector<double> x = fourier::ToColumns(m_dFourierA, m_dFourierB, n);
     std::vector<double> residual(points.mag);
     for (int j = 0; j < basis.columns(); ++j)
         for (int i = 0; i < basis.rows(); ++i) residual[i] -= x[j] * basis.column(j)[i];
-    const double divisor = range.last - range.first - 1;
+    const double divisor = range.last - range.first - 1 - range.outside;
     const auto rmsOf = [&] {
         double sum = 0;
         for (double r : residual) sum += r * r;
@@ -219,11 +220,11 @@ CPeriodView::FitEnd CPeriodView::RunFourierLeastSquares(int n) {
     // interval, and the coefficients keep that origin.
     m_dFourierOrigin = m_dJDmin;
     m_dFourierFitPeriod = m_dFourierPeriod;
-    const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
+    const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range);
     const fourier::Basis basis(Angles(points.time, m_dFourierOrigin, m_dFourierPeriod), n);
     fourier::FitLeastSquares(basis, points.mag, m_dFourierA, m_dFourierB);
     const double sum = fourier::SumSquares(basis, points.mag, fourier::ToColumns(m_dFourierA, m_dFourierB, n));
-    m_dFourierRms = static_cast<float>(std::sqrt(sum / (range.last - range.first - 1)));
+    m_dFourierRms = static_cast<float>(std::sqrt(sum / (range.last - range.first - 1 - range.outside)));
     ComputeDerivativeMaxima();
     host().beep(800, 200);
     EndFourierFit();
@@ -237,9 +238,9 @@ void CPeriodView::FourierGradient(int n) {
     n = ClampOrder(n);
     const IndexRange range = ActiveRange();
     if (range.empty() || !UsablePeriod(FourierFitPeriod())) return;
-    const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range.first, range.last);
+    const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range);
     const fourier::Basis basis(Angles(points.time, Origin(*this), FourierFitPeriod()), n);
-    const double divisor = std::max(1, range.last - range.first);
+    const double divisor = std::max(1, range.last - range.first - range.outside);
     std::vector<double> x = fourier::ToColumns(m_dFourierA, m_dFourierB, n);
     const double r0 = std::sqrt(fourier::SumSquares(basis, points.mag, x) / divisor);
     std::vector<double> gradient(x.size());
@@ -258,7 +259,9 @@ namespace {
 
 // The points of the scans: every loaded point with positive time and a measured magnitude of channel V.
 FitPoints ScanPoints(const CPeriodView& view) {
-    return CollectPoints(view.m_dJD, view.m_fMag, 0, std::clamp(view.m_nPoints, 0, kMaxPoints) - 1);
+    CPeriodView::IndexRange all;
+    all.last = std::clamp(view.m_nPoints, 0, kMaxPoints) - 1;
+    return CollectPoints(view.m_dJD, view.m_fMag, all);
 }
 
 } // namespace

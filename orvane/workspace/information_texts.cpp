@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "orvane/model/catalogue_elements.h"
 #include "orvane/workspace/period_view.h"
 #include "orvane/workspace/remark_texts.h"
 #include "platform/text.h"
@@ -210,15 +211,17 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
     if (!empty) dc.textOut(x, 122, format("LK_mag=%5.2f - %5.2f", m_fPlotMagTop, m_fPlotMagBottom));
     if (m_dGcvsMax != 0) dc.textOut(x, 140, format("Katalog_mag=%5.2f - %5.2f", m_dGcvsMax, m_dGcvsMin));
     if (!empty) {
+        // In the catalogue elements of the star shown; those taken for another star are none of its.
+        const CatalogueElements own = CatalogueElementsOf(*this, m_strStarName);
         dc.selectFont(kit.large);
-        dc.textOut(x, 160,
-                   format("LK-JDbegin=%.3f [P%2.2f]", m_dJDmin - 2400000,
-                          CatalogueFraction(m_dJDmin, m_dCatEpoch, m_dCatPeriod)));
-        dc.textOut(x, 180,
-                   format("LK-JDende =%.3f [P%2.2f]", m_dJDmax - 2400000,
-                          CatalogueFraction(m_dJDmax, m_dCatEpoch, m_dCatPeriod)));
+        dc.textOut(
+            x, 160,
+            format("LK-JDbegin=%.3f [P%2.2f]", m_dJDmin - 2400000, CatalogueFraction(m_dJDmin, own.epoch, own.period)));
+        dc.textOut(
+            x, 180,
+            format("LK-JDende =%.3f [P%2.2f]", m_dJDmax - 2400000, CatalogueFraction(m_dJDmax, own.epoch, own.period)));
         dc.selectFont(kit.medium);
-        const double cycles = m_dCatPeriod > 0 && std::isfinite(m_dCatPeriod) ? span / m_dCatPeriod : 0;
+        const double cycles = own.period > 0 && std::isfinite(own.period) ? span / own.period : 0;
         dc.textOut(x, 200, format("JDende-JDbegin=%4.3f [P%2.2f]", span, cycles));
     }
     if (m_nHJD == 1) dc.textOut(x, 220, "JD ist heliozentrisch");

@@ -7,6 +7,7 @@
 
 #include "orvane/analysis/data_cleaning.h"
 #include "orvane/app/command_ids.h"
+#include "orvane/model/catalogue_elements.h"
 #include "orvane/workspace/period_view.h"
 #include "orvane/workspace/settings_dialog.h"
 #include "platform/text.h"
@@ -120,12 +121,15 @@ void FillSettingsDialog(LightCurveModel& v, SET_Lichtkurve& d) {
     d.m_bFixedRange = v.m_bFixedMagRange;
     d.m_nStars = v.m_nStars;
     d.m_nInfoMode = v.m_nInfoMode;
-    d.m_dCatPeriod = v.m_dCatPeriod;
-    d.m_dCatEpoch = v.m_dCatEpoch;
+    // The catalogue elements of the star shown; those taken for another star are none of its.
+    const CatalogueElements own = CatalogueElementsOf(v, v.m_strStarName);
+    d.m_dCatPeriod = own.period;
+    d.m_dCatEpoch = own.epoch;
     d.m_strStarFilePath = v.m_strStarFileDir;
 }
 
 void TakeBackSettings(const SET_Lichtkurve& d, LightCurveModel& v) {
+    const CatalogueElements shown = CatalogueElementsOf(v, v.m_strStarName);
     v.m_strStarName = NormalisedStarName(d.m_strStarName);
     v.m_strSubtitle = d.m_strBavName;
     v.m_strHeaderNote = d.m_strType;
@@ -195,8 +199,10 @@ void TakeBackSettings(const SET_Lichtkurve& d, LightCurveModel& v) {
     v.m_nStars = loaded ? std::min(d.m_nStars, v.m_nStars) : std::clamp(d.m_nStars, 0, kMaxStars);
     v.m_iStar = std::clamp(d.m_iStar, 0, kMaxStars - 1);
     if (loaded && v.m_nStars >= 2) v.m_iStar = std::clamp(v.m_iStar, 1, v.m_nStars - 1);
-    v.m_dCatPeriod = d.m_dCatPeriod;
-    v.m_dCatEpoch = d.m_dCatEpoch;
+    // Elements typed in or read from a star file are those of the star the dialog names; untouched ones stay
+    // with the star they were taken for.
+    if (d.m_dCatPeriod != shown.period || d.m_dCatEpoch != shown.epoch)
+        TakeCatalogueElements(v, d.m_dCatPeriod, d.m_dCatEpoch, v.m_strStarName);
     v.m_strStarFileDir = d.m_strStarFilePath;
 }
 

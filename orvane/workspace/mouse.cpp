@@ -419,6 +419,7 @@ void CPeriodView::ForEachPhaseHit(Point p, double phaseReach, Hit hit) const {
     const int n = ClampedCount(m_nPoints, kMaxPoints);
     const IndexRange active = ActiveRange();
     for (int i = active.first; i <= active.last; ++i) {
+        if (!active.takes(m_dJD[i])) continue;
         const std::optional<PhasePlace> place = PhasePlaceOf(i, n);
         if (!place || std::abs(place->y - p.y) >= kReachY) continue;
         const PhaseMarks marks = PhaseMarksOf(place->phase, cycles);

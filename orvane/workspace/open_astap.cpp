@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "orvane/files/astap_file.h"
+#include "orvane/files/light_curve_import.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -87,6 +88,7 @@ void CPeriodView::ReadAstapFile(const std::string& path) {
     m_strSourceProgram = "ASTAP";
     m_nHJD = parse.heliocentric ? 1 : 0;
     m_nStars = 1;
+    KeepShownComparisonStarWithin(*this);
     StoreImportedPoints(*this, 0, points, 0);
     m_nPoints = static_cast<int>(points.size());
     m_nRowsRead = m_nPoints;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orvane/files/jd_mag_file.h"
+#include "orvane/files/light_curve_import.h"
 #include "orvane/files/point_order.h"
 #include "orvane/workspace/input_dialogs.h"
 #include "orvane/workspace/period_view.h"
@@ -119,6 +120,7 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     m_bJDmagIgnoreBad = parse.columns.ignoreBad ? 1 : 0;
     m_bJDmagOnlyShow = parse.columns.onlyShow ? 1 : 0;
     m_nStars = fileStars;
+    KeepShownComparisonStarWithin(*this);
     if (first == 0)
         for (int k = 1; k <= 5; ++k)
             platform::copyText(m_szStarNames[k], kStarNameSize,

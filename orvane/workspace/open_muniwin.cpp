@@ -129,6 +129,7 @@ bool CPeriodView::ReadMuniwinFiles() {
         m_bCompValid = 1;
         m_strStatusMark = platform::format("MUNIWIN instr-mag VerglSterne=%i ", m_nStars - 1);
     }
+    KeepShownComparisonStarWithin(*this);
     const std::string title = m_strMainTitle + " - " + m_strStatusMark + path;
     ShowWindowTitle(host(), m_pMainWnd, title);
     if (!differential) OnMagCalculation();

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "orvane/files/light_curve_import.h"
 #include "orvane/files/peranso_file.h"
+#include "orvane/model/catalogue_elements.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -50,8 +52,11 @@ void CPeriodView::OnOpenPhoranso() {
         m_dGcvsMin = parse.gcvsMin;
     }
     if (parse.hasType) m_strHeaderNote = parse.type;
-    if (parse.hasPeriod) m_dCatPeriod = parse.period;
-    if (parse.hasEpoch) m_dCatEpoch = parse.epoch;
+    if (parse.hasPeriod || parse.hasEpoch) {
+        const CatalogueElements before = CatalogueElementsOf(*this, m_strStarName);
+        TakeCatalogueElements(*this, parse.hasPeriod ? parse.period : before.period,
+                              parse.hasEpoch ? parse.epoch : before.epoch, m_strStarName);
+    }
     if (parse.hasAperture)
         platform::copyText(m_szAperture, sizeof m_szAperture, platform::format("%i Pix", parse.aperture));
     if (parse.hasFilter) {
@@ -67,6 +72,7 @@ void CPeriodView::OnOpenPhoranso() {
         platform::copyText(m_szStarNames[k], kStarNameSize, c.name);
     }
     m_nStars = parse.stars;
+    KeepShownComparisonStarWithin(*this);
     m_nHJD = parse.hjd;
     m_bThreeColours = 0;
     m_dJDMaximum = m_dJDMinimum = m_dJDMaximumHel = m_dJDMinimumHel = 0;

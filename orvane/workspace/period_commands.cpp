@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orvane/analysis/period_search.h"
+#include "orvane/model/catalogue_elements.h"
 #include "orvane/workspace/period_view.h"
 #include "orvane/workspace/periode_dialog.h"
 
@@ -20,6 +21,11 @@ CPeriodView::IndexRange CPeriodView::ActiveRange() const {
     range.reversed = m_iJDmin > m_iJDmax;
     range.first = range.reversed ? 0 : first;
     range.last = range.reversed ? n - 1 : last;
+    if (m_nZoomLevel > 0) {
+        range.from = m_dJDmin;
+        range.to = m_dJDmax;
+        for (int i = range.first; i <= range.last; ++i) range.outside += m_dJD[i] > 0 && !range.takes(m_dJD[i]);
+    }
     return range;
 }
 
@@ -103,14 +109,16 @@ void CPeriodView::ShowChangedPeriod() {
 }
 
 // The fold settings dialog with the window's values; they come back only when OK closed it. Abbrechen takes
-// nothing over (not even the fields an OK refused by a range check had read) but the catalogue elements put
-// in as epoch and period, which become the current ones either way.
+// nothing over (not even the fields an OK refused by a range check had read) but the catalogue elements of the
+// star shown put in as epoch and period, which become the current ones either way.
 void CPeriodView::RunPeriodeDialog() {
     Periode dialog;
     dialog.m_strStarName = m_strStarName;
-    const bool catalogue = m_dCatPeriod != 1.0;
-    dialog.m_dEpoch = catalogue ? m_dCatEpoch : m_dEpoch;
-    dialog.m_dPeriod = catalogue ? m_dCatPeriod : m_dPeriod;
+    // Only the catalogue elements of the star shown: those of a star read before are none of its.
+    const CatalogueElements own = CatalogueElementsOf(*this, m_strStarName);
+    const bool catalogue = own.period != 1.0;
+    dialog.m_dEpoch = catalogue ? own.epoch : m_dEpoch;
+    dialog.m_dPeriod = catalogue ? own.period : m_dPeriod;
     dialog.m_nSommerzeit = setSommerzeit;
     dialog.m_dBlazhkoAmp = m_dBlazhkoAmp;
     dialog.m_dBlazhkoPeriod = m_dBlazhkoPeriod;
@@ -131,8 +139,8 @@ void CPeriodView::RunPeriodeDialog() {
 
     if (host().runModal(dialog) != platform::IDOK) {
         if (catalogue) {
-            m_dEpoch = m_dCatEpoch;
-            m_dPeriod = m_dCatPeriod;
+            m_dEpoch = own.epoch;
+            m_dPeriod = own.period;
         }
         return;
     }

@@ -5,6 +5,7 @@
 // that the window creation does not set start at zero, and the large per-star arrays cost nothing until data
 // are read into them.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <functional>
@@ -329,11 +330,16 @@ public:
     // ---- folding and period search ----
     // The active index range, clamped to the loaded points; a reversed range (a file of earlier dates added
     // behind later ones) means all loaded points. Empty without points and for a cut-out without a point.
+    // A cut-out takes only the points of the range whose times lie within it (edges included): a night stored
+    // between its points out of time order is not taken.
     struct IndexRange {
         int first = 0;
         int last = -1; // inclusive
         bool reversed = false;
+        double from = -HUGE_VAL, to = HUGE_VAL; // the times taken
+        int outside = 0;                        // switched-on points of the range whose times lie outside
         bool empty() const { return last < first; }
+        bool takes(double jd) const { return std::fabs(jd) >= from && std::fabs(jd) <= to; }
     };
     IndexRange ActiveRange() const;
     // Scatter of the curve folded on one trial period (lower is better); count is not used.

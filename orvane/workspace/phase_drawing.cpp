@@ -297,7 +297,7 @@ void CPeriodView::DrawPhasePoints(platform::Canvas& dc, int cycles) {
     const bool large = m_nPointSize > 1;
 
     for (int i = range.first; i <= range.last; ++i) {
-        if (!(m_dJD[i] > 0)) continue;
+        if (!(m_dJD[i] > 0) || !range.takes(m_dJD[i])) continue;
         platform::Color colour = platform::rgb(0, 0, 0);
         if (m_bColouredFold == 1) {
             if (sets > 1) {

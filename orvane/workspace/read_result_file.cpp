@@ -179,7 +179,7 @@ void CPeriodView::ReadResultFile() {
     m_bThreeColours = 0;
     for (const InstrumentEntry* entry : parse.instruments) ApplyInstrument(*this, *entry);
     ApplyHeader(*this, parse.header);
-    if (m_iStar >= m_nStars) m_iStar = 1; // the comparison star on show was one of a curve with more stars
+    KeepShownComparisonStarWithin(*this);
     m_nClockTimeKind[m_nDataSet] = std::strstr(parse.header.camera, "_LT") ? 1 : 2;
     for (const ResultNotice& notice : parse.notices) host().messageBox(notice.text, notice.caption);
     // The magnitude calculation times every point of the curve from its date, in HJD where `m_nHJD` says so: rows

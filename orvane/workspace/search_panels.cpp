@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "orvane/workspace/blazhko_texts.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
@@ -106,9 +107,7 @@ void CPeriodView::DrawSearchPanel(platform::Canvas& dc, const DrawingKit& kit, S
             dc.textOut(1100, 760, format("Beste Periode nach Suche: %.6f", m_dBestPeriod));
             break;
         case SearchPanel::BlazhkoMagnitude:
-            dc.textOut(1100, 710,
-                       format("Beste Blazhko-Periode mag  Suche von %4.1fd bis %4.1fd  Beste BL-Periode = %.2f",
-                              m_dBlazhkoFrom, m_dBlazhkoTo, m_dBlazhkoBest));
+            dc.textOut(1100, 710, BlazhkoMagnitudeResultText(m_dBlazhkoFrom, m_dBlazhkoTo, m_dBlazhkoBest, "  "));
             break;
         case SearchPanel::BRBlazhko: {
             TextBefore(dc, 1240, 728, "BlazhkoPeriode in Tagen (rechte Maustaste)", kBRTextsEnd, left, kit.small);

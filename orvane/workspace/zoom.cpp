@@ -21,12 +21,13 @@ void widen(float value, float& low, float& high) {
 }
 
 // The valid count of an interval: its switched-on points among those the calculations take (the indices of the
-// interval); none when no point lies in it.
-int SwitchedOnPoints(const double* jd, int n, const IndexInterval& range) {
+// interval whose times lie in it: a night stored between them out of time order is not counted); none when no
+// point lies in it.
+int SwitchedOnPoints(const double* jd, int n, const IndexInterval& range, double from, double to) {
     if (!range.holdsPoints) return 0;
     int count = 0;
     for (int i = std::max(range.first, 0); i <= std::min(range.last, n - 1); ++i)
-        if (jd[i] > 0) ++count;
+        if (jd[i] > 0 && jd[i] >= from && jd[i] <= to) ++count;
     return count;
 }
 
@@ -80,7 +81,7 @@ void CPeriodView::ZoomToSelection() {
     if (!range.holdsPoints && from == to) range = PointsOfInterval(m_dJD, n, m_dJDmin, m_dJDmax);
     m_iJDmin = range.first;
     m_iJDmax = range.last;
-    m_nPointsRead = SwitchedOnPoints(m_dJD, n, range);
+    m_nPointsRead = SwitchedOnPoints(m_dJD, n, range, m_dJDmin, m_dJDmax);
     m_dPeriod = m_dJDmax - m_dJDmin;
     m_dEpoch = m_dJDmin;
 
@@ -109,7 +110,7 @@ void CPeriodView::ZoomBack() {
         m_iJDmin = range.first;
         m_iJDmax = range.last;
         // The points of the range that are switched on: one switched off by the right button is not valid.
-        m_nPointsRead = SwitchedOnPoints(m_dJD, n, range);
+        m_nPointsRead = SwitchedOnPoints(m_dJD, n, range, m_dJDmin, m_dJDmax);
         m_dPeriod = m_dJDmax - m_dJDmin;
         m_dEpoch = m_dJDmin;
 

@@ -602,3 +602,112 @@ TEST(ReadersTogether, AResultFileOfTheOtherColourModeIsNotAdded) {
         EXPECT_NE(said[0].first.find("Farb"), std::string::npos) << said[0].first;
     }
 }
+
+// Nights added out of time order (early, late, middle) are not sorted in, and a survey file may list its rows out
+// of time order: with the whole curve shown, every shown point is active, so that the fit and the searches take
+// them all.
+TEST(ReadersTogether, EveryShownPointIsActiveAfterNightsReadOutOfTimeOrder) {
+    const auto extended = [](const char* night) {
+        return std::string("#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,") + night +
+               "5,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\nRR_LYR," + night +
+               "6,12.2,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n";
+    };
+    const auto muniwin = [](const char* night) {
+        return std::string("JD V-C s1 V-K1 s2\n") + kMuniwinLine2 + "\n" + night + "5 0.5 0.01 1.2 0.01\n" + night +
+               "6 0.6 0.01 1.2 0.01\n";
+    };
+    const auto jdMag = [](const char* night) { // enough rows that the next file is offered for adding
+        std::string rows = "JD var comp\n";
+        for (int i = 0; i < 11; ++i) rows += platform::format("%s%02d 12.%d 11.0\n", night, 10 + i, i % 10);
+        return rows;
+    };
+    const auto columns = [](Reader& r) {
+        r.host.answerDialog(144, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()});
+    };
+    struct Case {
+        const char* name;
+        int command;
+        std::vector<std::string> files; // read one after the other
+        int points;                     // of all of them
+        std::function<void(Reader&)> firstScript, addScript;
+    };
+    const char* nights[] = {"2459000.", "2459002.", "2459001."}; // early, late, middle
+    const auto each = [&](const auto& text) {
+        std::vector<std::string> files;
+        for (const char* night : nights) files.push_back(text(night));
+        return files;
+    };
+    const Case cases[] = {
+        {"AAVSO Extended", kOpenAavsoExtended, each(extended), 6, nullptr, nullptr},
+        {"AAVSO files", kOpenAavsoFile, each(extended), 6, nullptr, nullptr},
+        {"MUNIWIN", kOpenMuniwin, each(muniwin), 6, nullptr,
+         [](Reader& r) { r.host.answerMessage("Add the data", "ADDITION", platform::IDYES); }},
+        {"JD magnitudes", kOpenJDMag, each(jdMag), 33, columns,
+         [columns](Reader& r) {
+             r.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDYES);
+             columns(r);
+         }},
+        {"Catalina rows out of time order",
+         kOpenCss,
+         {"MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
+          "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+          "1109065026725,14.65,0.07,230.40910,-0.08570,53466.5,0\n"
+          "1109065026725,14.70,0.07,230.40910,-0.08570,53465.5,0\n"},
+         3,
+         nullptr,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        for (std::size_t f = 0; f < c.files.size(); ++f) {
+            orvane.host.answerFileDialog(
+                {orvane.write(platform::format("CYG_V1500_%c.txt", static_cast<int>('a' + f)), c.files[f])});
+            const auto& script = f == 0 ? c.firstScript : c.addScript;
+            if (script) script(orvane);
+            orvane.run(c.command);
+        }
+        ASSERT_EQ(v.m_nPoints, c.points);
+        ASSERT_EQ(v.m_nZoomLevel, 0);
+        const CPeriodView::IndexRange active = v.ActiveRange();
+        int shown = 0, inactive = 0;
+        for (int i = 0; i < v.m_nPoints; ++i) {
+            if (!(v.m_dJD[i] >= v.m_dJDmin && v.m_dJD[i] <= v.m_dJDmax)) continue;
+            ++shown;
+            if (!active.reversed && (i < active.first || i > active.last)) ++inactive;
+        }
+        EXPECT_EQ(shown, v.m_nPoints);
+        EXPECT_EQ(inactive, 0);
+        orvane.host.verifyDone();
+    }
+}
+
+// A fresh curve with fewer stars than the curve before shows one of its own comparison stars, as in a window of its
+// own: the one on show before (here comparison star 2 of a result file of three stars) lies beyond its stars.
+TEST(ReadersTogether, AFreshCurveWithFewerStarsShowsOneOfItsOwnComparisonStars) {
+    for (const ReaderCase& c : Cases()) {
+        if (c.command == kOpenAavsoExtended) continue; // it appends to the loaded curve
+        SCOPED_TRACE(c.name);
+        Reader alone;
+        alone.host.answerFileDialog({alone.write(c.fileName, c.text)});
+        if (c.script) c.script(alone);
+        alone.run(c.command);
+        ASSERT_EQ(alone.view().m_nPoints, 2);
+
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+        orvane.run(kOpenResult);
+        ASSERT_EQ(v.m_nStars, 3);
+        v.m_iStar = 2;
+        orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
+        if (c.script) c.script(orvane);
+        orvane.run(c.command);
+        ASSERT_EQ(v.m_nPoints, 2);
+        EXPECT_LT(v.m_iStar, std::max(v.m_nStars, 2)) << v.m_nStars << " star columns";
+        if (v.m_nStars < 3) {
+            EXPECT_EQ(v.m_iStar, alone.view().m_iStar); // comparison star 2 is none of the new curve's
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvane/app/command_ids.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/curve_in_window.h"
 #include "tests/support/orvane_window.h"
@@ -172,5 +173,39 @@ TEST(BlazhkoCommands, ValuesBeyondASaneRangeAreRefusedWithTheirCause) {
         EXPECT_EQ(v.m_nBlazhkoMode, 0);
         EXPECT_EQ(v.m_bLightCurveView, 1);
         EXPECT_TRUE(w.host.beeps().empty());
+    }
+}
+
+// The message and the panel of the magnitude search give the range searched as it is: one decimal where that shows
+// it, more where one would show another number.
+TEST(LightCurveBlazhkoCommands, TheMagnitudeSearchShowsTheRangeItSearched) {
+    struct Case {
+        double from, to;
+        const char* range;
+    };
+    const Case cases[] = {
+        {20, 80, "Suche von 20.0d bis 80.0d"},
+        {0.05, 0.25, "Suche von 0.05d bis 0.25d"},
+        {12.345, 30.5, "Suche von 12.345d bis 30.5d"},
+        {5, 7.25, "Suche von  5.0d bis 7.25d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        testing_support::OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadModulatedCurve(v, 0, 0.3);
+        v.m_dBlazhkoFrom = c.from;
+        v.m_dBlazhkoTo = c.to;
+        w.host.answerMessage("Beste Blazhko-Periode mag", "Ergebnis ", platform::IDOK);
+        ASSERT_TRUE(w.app.routeCommand(kBlazhkoPeriodSearchMag));
+        w.host.verifyDone();
+        EXPECT_NE(w.host.messages().back().text.find(std::string("\n") + c.range + "\n"), std::string::npos)
+            << w.host.messages().back().text;
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.OnDraw(canvas);
+        const platform::RecordingCanvas::Record* panel = canvas.findText("Beste Blazhko-Periode mag");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_NE(panel->text.find(std::string("  ") + c.range + "  "), std::string::npos) << panel->text;
     }
 }

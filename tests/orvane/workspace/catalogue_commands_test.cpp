@@ -258,3 +258,55 @@ TEST(CatalogueCommands, HelpModeOpensTheHelpFileInstead) {
     EXPECT_EQ(orvane.host.processes()[0].arguments.back(), orvane.folder.file("Help/Hilfe_GCVS_VSX.rtf"));
     EXPECT_EQ(orvane.messages(), Messages{}); // no catalogue was opened
 }
+
+// Catalogue elements looked up for one star are none of the next star's: the fold settings of a curve of another
+// star show its own elements and OK or Abbrechen keep them, the settings' MiniMax comment names no period of the
+// other star, and the O-C fallback for a star not in GCVS takes none. The star looked up, under another spelling,
+// still takes them.
+TEST(CatalogueCommands, ElementsLookedUpForOneStarAreNotTakenForAnother) {
+    constexpr int kPeriodeDialog = 130, kSettingsDialog = 131;
+    struct Case {
+        const char* name;
+        const char* star; // of the curve shown; empty: the one its file gives
+        platform::DialogStep close;
+        bool catalogue; // the fold settings take the catalogue elements
+    };
+    const Case cases[] = {
+        {"another star, OK", "", platform::DialogStep::ok(), false},
+        {"another star, Abbrechen", "", platform::DialogStep::cancel(), false},
+        {"the star looked up, spelt otherwise, Abbrechen", "V1143_Cyg", platform::DialogStep::cancel(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Catalogue orvane;
+        CPeriodView& v = orvane.view();
+        v.m_strStarName = "CYG V1143";
+        orvane.gcvs(BarLine("7.6407") + "\n");
+        orvane.vsx("\n");
+        orvane.host.answerMessage("Stern  = V1143 CYG", "GCVS: Per, Epo und Koord. übernehmen?", platform::IDYES);
+        orvane.host.answerMessage("Im VSX nicht gefunden.");
+        orvane.run(kSearchGcvsVsx);
+        ASSERT_EQ(v.m_dCatPeriod, 7.6407);
+
+        orvane.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
+        orvane.run(kOpenResult);
+        ASSERT_GT(v.m_nPoints, 0);
+        if (*c.star) v.m_strStarName = c.star;
+        const double period = v.m_dPeriod, epoch = v.m_dEpoch;
+        orvane.host.answerDialog(kPeriodeDialog, {platform::DialogStep::setText(1079, "0.01"), c.close});
+        orvane.run(kFoldSettings);
+        // OK takes the fields back as the dialog shows them, with 15 significant digits.
+        EXPECT_NEAR(v.m_dPeriod, c.catalogue ? 7.6407 : period, 1e-9);
+        EXPECT_NEAR(v.m_dEpoch, c.catalogue ? 2442852.9301 : epoch, 1e-6);
+        if (c.catalogue) continue;
+
+        orvane.host.answerDialog(kSettingsDialog, {platform::DialogStep::click(1094), platform::DialogStep::ok()});
+        orvane.run(kLightCurveSettings);
+        EXPECT_EQ(v.m_strSettingsNote.find("7.6407"), std::string::npos) << v.m_strSettingsNote;
+
+        EXPECT_EQ(v.SearchGcvsByName("CYG", "V11"), -1);
+        EXPECT_EQ(v.m_dPeriod, 1.0);
+        EXPECT_EQ(v.m_dEpoch, 0);
+        orvane.host.verifyDone();
+    }
+}

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "orvane/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
 
@@ -219,6 +223,80 @@ TEST(Zoom, ACutOutOfANightAddedBehindALaterOneTakesOnlyItsPoints) {
     cutOut(v, 2459000.155, 2459000.205);
     orvane.app.keyPress(platform::VK_ESCAPE, platform::ModNone, 0);
     expectOnlyShownPoints();
+}
+
+// A cut-out across nights stored out of time order (early, late, middle; the cut-out over the early and the middle
+// night) takes the points whose times lie in it, as a window without the late night does: the valid count, the
+// Fourier fit, the points of its fold and the transfer of that fold into a light curve.
+TEST(Zoom, ACutOutAcrossNightsStoredOutOfTimeOrderTakesThePointsWithinItsTimes) {
+    const double early = 2459000.0, late = 2459002.0, middle = 2459001.0;
+    const auto load = [](CPeriodView& v, std::initializer_list<double> nights) {
+        int i = 0;
+        for (double night : nights)
+            for (int k = 0; k < 20; ++k, ++i) {
+                v.m_dJD[i] = night + 0.02 * k;
+                // The late night 0.3 mag fainter: taken in, it would change the fit and the fold.
+                v.m_fMag[i] = (night == 2459002.0 ? 12.3f : 12.0f) +
+                              0.5f * static_cast<float>(std::sin(v.m_dJD[i] / 0.31 * 6.283185307179586));
+            }
+        v.m_nPoints = v.m_nRowsRead = i;
+        v.m_bColouredFold = 0;
+    };
+    OrvaneWindow unsorted(std::string(), true), alone(std::string(), true);
+    load(unsorted.view(), {early, late, middle});
+    load(alone.view(), {early, middle});
+    struct Seen {
+        int valid = 0;
+        std::vector<double> fit;
+        std::set<std::pair<int, int>> foldPixels;
+        std::vector<double> transferred; // the times switched on after the transfer, in time order
+        int lateOn = 0;                  // late points switched on after the transfer
+    };
+    const auto run = [&](OrvaneWindow& orvane) {
+        CPeriodView& v = orvane.view();
+        orvane.app.routeCommand(kViewLightCurve);
+        cutOut(v, early, middle + 0.5);
+        Seen seen;
+        seen.valid = v.m_nPointsRead;
+        v.m_dFourierPeriod = 0.31;
+        v.m_nFourierOrder = 2;
+        orvane.app.routeCommand(kFourierApproximation);
+        seen.fit.assign(v.m_dFourierA, v.m_dFourierA + 3);
+        seen.fit.insert(seen.fit.end(), v.m_dFourierB + 1, v.m_dFourierB + 3);
+        seen.fit.push_back(v.m_dFourierRms);
+        v.m_nFourierMode = 0;
+        orvane.app.routeCommand(kViewFold);
+        v.m_dPeriod = 0.31;
+        v.m_dEpoch = early;
+        v.m_bFixedMagRange = 1;
+        v.m_fPlotMagTop = 11.0f;
+        v.m_fPlotMagBottom = 13.0f;
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.OnDraw(canvas);
+        for (const auto* pixel : canvas.ofKind(platform::RecordingCanvas::Kind::Pixel))
+            seen.foldPixels.insert({pixel->device[0].x, pixel->device[0].y});
+        orvane.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDYES);
+        orvane.app.routeCommand(kFoldToLightCurve);
+        for (int i = 0; i < v.m_nPoints; ++i) {
+            if (v.m_dJD[i] > 0) seen.transferred.push_back(v.m_dJD[i]);
+            if (std::fabs(v.m_dJD[i]) >= late && std::fabs(v.m_dJD[i]) < late + 1) seen.lateOn += v.m_dJD[i] > 0;
+        }
+        std::sort(seen.transferred.begin(), seen.transferred.end());
+        orvane.host.verifyDone();
+        return seen;
+    };
+    const Seen own = run(alone), across = run(unsorted);
+    ASSERT_EQ(own.valid, 40);
+    EXPECT_EQ(across.valid, own.valid);
+    ASSERT_EQ(across.fit.size(), own.fit.size());
+    for (std::size_t k = 0; k < own.fit.size(); ++k) EXPECT_NEAR(across.fit[k], own.fit[k], 1e-6) << k;
+    EXPECT_FALSE(own.foldPixels.empty());
+    EXPECT_TRUE(across.foldPixels == own.foldPixels)
+        << "fold points drawn: " << across.foldPixels.size() << " against " << own.foldPixels.size();
+    EXPECT_EQ(across.transferred, own.transferred);
+    EXPECT_EQ(across.lateOn, 0) << "the late night is switched off, its times kept";
+    for (int i = 20; i < 40; ++i) EXPECT_DOUBLE_EQ(unsorted.view().m_dJD[i], -(late + 0.02 * (i - 20))) << i;
 }
 
 // A new curve brings no level of the one before: Esc after it has nowhere to go back to. The sample night and
