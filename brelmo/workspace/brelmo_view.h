@@ -460,6 +460,8 @@ public:
     // Typed in the last settings dialog taken; and for the result file's last block, whose continuation takes
     // them again where the settings still give the star as it was shown then.
     std::vector<TypedStar> m_vTypedStars, m_vBlockTypedStars;
+    // The folder of the picture the selected stars were clicked in ("" before the first click).
+    std::string m_strClickFolder;
     // The series' row text, kept so that rows are composed without allocating.
     std::string m_strRow;
     std::vector<brelmo::RowStar> m_vRowStars;
@@ -500,6 +502,8 @@ private:
     // The rows of a continued block go under its header only where the settings name the header's stars;
     // false after the message that says what differs.
     bool BlockNamesTheseStars(const CaptureRun& run);
+    // Clicking of selected stars ends: the clicked stars are no longer the next series' stars.
+    void EndClickSet();
 
     // The stars clicked since the last reset become the selected stars at their clicked positions.
     void TakeClickedStars();

@@ -105,6 +105,8 @@ bool CBrelmoView::PrepareCapture(CaptureRun& run) {
     }
     if (std::string(m_aSelStars[0].szName).find("SternN") != std::string::npos)
         copyText(m_aSelStars[0].szName, sizeof m_aSelStars[0].szName, brelmo::SeriesStemOf(picture));
+    // Stars clicked in a picture of another folder belong to another night: this series takes its own.
+    if (m_nSelStarsClicked > 0 && !m_strClickFolder.empty() && m_strClickFolder != folder) EndClickSet();
 
     if (ReadSeriesSettings() == -1) return false;
     run.stars = std::min(m_nSelStars, kMaxSelStars);
@@ -145,6 +147,11 @@ bool CBrelmoView::HasBlockToContinue() const {
     std::error_code ec;
     const auto size = std::filesystem::file_size(m_szResultFile, ec);
     return !ec && size > 0 && !m_bResultHeaderPending;
+}
+
+void CBrelmoView::EndClickSet() {
+    m_nSelStarsClicked = 0;
+    m_nClickIndex = 100;
 }
 
 bool CBrelmoView::BlockNamesTheseStars(const CaptureRun& run) {
@@ -529,8 +536,7 @@ void CBrelmoView::LoadNextSeriesPicture(CaptureRun& run) {
     }
     if (!run.load.automatic && m_nNoConfirm == 1) m_nNoConfirm = 0;
     // The clicked stars served this series: clicking ends with them, a new set begins with a new reset.
-    m_nSelStarsClicked = 0;
-    m_nClickIndex = 100;
+    EndClickSet();
 }
 
 // Tells how the series ended and starts orvane once per window when it ended as a whole.

@@ -385,6 +385,55 @@ TEST_F(SeriesSecondNight, WeiterGoesOnOnlyUnderAHeaderThatNamesItsStars) {
     }
 }
 
+// Stars clicked in night A's picture for a capture that took no picture (Abbrechen in the settings, or Series
+// BREAK on the first picture) are not night B's stars: B's capture runs from B's own settings file and leaves it
+// as it is.
+TEST_F(SeriesSecondNight, ClicksOfACaptureThatTookNoPictureStayInTheirNight) {
+    struct Case {
+        const char* name;
+        std::function<void()> capture; // the capture of night A, scripted and run
+    };
+    const Case cases[] = {
+        {"Abbrechen in the settings",
+         [this] {
+             host.answerDialog(151, {DialogStep::cancel()});
+             ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+         }},
+        {"Series BREAK on the first picture",
+         [this] {
+             host.answerDialog(151, {DialogStep::ok()});
+             host.answerDialog(153, {DialogStep::click(1124)});
+             ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder.path() + "a/");
+        std::filesystem::remove_all(folder.path() + "b/");
+        const std::string a = WriteSeries(2, folder.path() + "a/");
+        Open(a + "V1234Cyg_001.fit");
+        ASSERT_TRUE(app.routeCommand(kResetSelectedStars));
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{60, 50}, {130, 45}, {90, 110}, {150, 120}})
+            Click(x, y);
+        c.capture();
+        host.verifyDone();
+
+        const std::string b = WriteSeries(1, folder.path() + "b/");
+        std::string settings = SettingsOf("NightB");
+        settings.replace(settings.find("  60   50"), 9, "  70   60");
+        platform::writeWholeFile(b + "settings_V1234Cyg.txt", settings);
+        Open(b + "V1234Cyg_001.fit");
+        AutoRun();
+        host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        EXPECT_EQ(platform::readWholeFile(b + "settings_V1234Cyg.txt"), settings);
+        const std::vector<std::string> stars = StarLines(ResultOf(b, "NightB"));
+        ASSERT_EQ(stars.size(), 4u);
+        EXPECT_EQ(stars[0], "0 70 101 NightB");
+    }
+}
+
 // Weiter after a capture that wrote no row (Series BREAK on its first picture): there is no block to continue,
 // so night B's capture of another variable is a series of its own, in B's folder; night A's folder gets
 // nothing.
