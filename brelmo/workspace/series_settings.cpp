@@ -304,13 +304,12 @@ int CBrelmoView::RunSettingsRequest(int request) {
             dialogRequest.initialFolder = m_szSettingsBibFolder;
             dialogRequest.filter = "settings-Dateien(*.txt)|*.txt|All Files(*.*)|*.*||";
             const std::vector<std::string> chosen = host().fileDialog(dialogRequest);
-            if (chosen.empty()) return -3;
-            if (!ReplaceFileWith(chosen[0], m_szSettingsFile)) {
-                host().messageBox("Copy fehlgeschlagen");
-                return -3;
-            }
             // The series runs with the file just taken: it is read and shown as the edited one is.
-            return ReadSeriesSettings(false) == -1 ? -1 : -3;
+            if (!chosen.empty() && ReplaceFileWith(chosen[0], m_szSettingsFile))
+                return ReadSeriesSettings(false) == -1 ? -1 : -3;
+            if (!chosen.empty()) host().messageBox("Copy fehlgeschlagen");
+            // Nothing taken: the settings are shown again as they are, and their Abbrechen ends the capture.
+            return ReadSeriesSettings(false) == -1 ? -1 : 0;
         }
         case Bildserie::kEditSettings:
             // Read again without the list: the read that asked for the editor builds it once, from the

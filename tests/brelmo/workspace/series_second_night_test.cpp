@@ -504,4 +504,41 @@ TEST_F(SeriesSecondNight, AStoppedListGoesOnOnlyWithItsOwnPicturesInTheirOrder) 
     EXPECT_EQ(Blocks(ResultOf(a)), 1);
 }
 
+// "Open starFiles" with no settings file taken (the file dialog cancelled, or the copy failed) changes nothing:
+// the settings are shown again, and their Abbrechen ends the capture before any picture; the night's result
+// file stays as it was.
+TEST_F(SeriesSecondNight, OpenStarFilesWithNothingTakenShowsTheSettingsAgain) {
+    const std::string night = WriteSeries(1, folder.path() + "night/");
+    Open(night + "V1234Cyg_001.fit");
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    const std::string before = platform::readWholeFile(ResultOf(night)).value_or("");
+    ASSERT_EQ(RowPictures(ResultOf(night)).size(), 1u);
+    const std::string gone = folder.path() + "starFiles/settings_gone.txt";
+
+    const struct {
+        const char* name;
+        std::vector<std::string> chosen;
+        bool copyFails;
+    } cases[] = {{"the file dialog cancelled", {}, false}, {"the copy failed", {gone}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t dialogsBefore = host.dialogsRun().size();
+        host.answerDialog(151, {DialogStep::click(1202)});
+        host.answerMessage("wird im SerienVerzeichnis gelöscht", "Open starFiles?", IDYES);
+        host.answerFileDialog(c.chosen);
+        if (c.copyFails) host.answerMessage("Copy fehlgeschlagen", IDOK);
+        host.answerDialog(151, {DialogStep::cancel()});
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        EXPECT_EQ(
+            std::vector<int>(host.dialogsRun().begin() + static_cast<long>(dialogsBefore), host.dialogsRun().end()),
+            (std::vector<int>{151, 151}));
+        EXPECT_EQ(platform::readWholeFile(ResultOf(night)).value_or(""), before);
+        EXPECT_EQ(platform::readWholeFile(night + "settings_V1234Cyg.txt"), testing_support::kSeriesSettings);
+    }
+}
+
 } // namespace
