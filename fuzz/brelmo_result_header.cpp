@@ -1,5 +1,6 @@
-// The star count and the variable of the last block's header in a result file, on arbitrary bytes: then the same
-// bytes with a block appended as the series capture appends one, whose own count must be the one read back.
+// The star count, the variable and the star lines of the last block's header in a result file, on arbitrary
+// bytes: then the same bytes with a block appended as the series capture appends one, whose own count (of the
+// header and of its star lines) must be the one read back.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(stars >= -1);
     Require(stars == -1 || text.find("RESULT6.TXT") != std::string_view::npos);
     Require(brelmo::LastBlockVariable(text).size() <= size);
+    Require(brelmo::LastBlockStarTexts(text).size() <= size);
 
     // The block's texts and star names come from the same bytes, so that they can hold whatever a user typed.
     brelmo::ResultBlock block;
@@ -27,5 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string appended = std::string(text) + brelmo::ComposeResultHeader(block, !text.empty());
     Require(brelmo::LastBlockStars(appended) == count);
     Require(brelmo::LastBlockVariable(appended).size() <= appended.size());
+    Require(brelmo::LastBlockStarTexts(appended).size() == static_cast<std::size_t>(count));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "brelmo/measure/star_identity.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -46,6 +47,21 @@ std::vector<int> matchStarsByPlace(const std::int32_t* oldX, const std::int32_t*
         }
     }
     return match;
+}
+
+int UniquePlaceReach(const std::int32_t* x, const std::int32_t* y, int count) {
+    long long smallest = -1; // squared
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            const long long dx = static_cast<long long>(x[i]) - x[j], dy = static_cast<long long>(y[i]) - y[j];
+            if (smallest < 0 || dx * dx + dy * dy < smallest) smallest = dx * dx + dy * dy;
+        }
+    }
+    if (smallest <= 0) return 0;
+    // A box of half-width r reaches r * sqrt(2); it must stay below half the distance d: 8 r^2 < d^2.
+    int reach = static_cast<int>(std::sqrt(static_cast<double>(smallest) / 8));
+    while (reach > 0 && 8LL * reach * reach >= smallest) --reach;
+    return reach;
 }
 
 } // namespace brelmo

@@ -13,4 +13,8 @@ namespace brelmo {
 std::vector<int> matchStarsByPlace(const std::int32_t* oldX, const std::int32_t* oldY, int oldCount,
                                    const std::int32_t* newX, const std::int32_t* newY, int newCount, int reach);
 
+// The largest reach (box half-width) within which a place lies nearer to one of these stars than to any other:
+// the box's corner stays inside half the smallest distance between two of them. 0 for fewer than two stars.
+int UniquePlaceReach(const std::int32_t* x, const std::int32_t* y, int count);
+
 } // namespace brelmo

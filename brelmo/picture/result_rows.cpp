@@ -140,6 +140,37 @@ std::string LastBlockVariable(std::string_view text) {
     return std::sscanf(line.c_str(), "Star %d %d %d %63s", &index, &x, &y, name) == 4 ? name : std::string();
 }
 
+std::vector<std::string> LastBlockStarTexts(std::string_view text) {
+    std::vector<std::string> stars;
+    const std::size_t header = LastHeaderAt(text);
+    if (header == std::string_view::npos) return stars;
+    bool headerLine = true;
+    for (std::string_view line : platform::splitLines(text.substr(header))) {
+        if (headerLine) {
+            headerLine = false;
+            continue;
+        }
+        if (line.rfind("Star ", 0) != 0) break;
+        // Words 5 to 8: name and the three magnitudes.
+        std::vector<std::string_view> words;
+        for (std::size_t at = 0; words.size() < 8;) {
+            at = line.find_first_not_of(" \t\r", at);
+            if (at == std::string_view::npos) break;
+            const std::size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+            words.push_back(line.substr(at, end - at));
+            at = end;
+        }
+        std::string star;
+        for (std::size_t w = 4; w < words.size(); ++w) (star += star.empty() ? "" : " ") += words[w];
+        stars.push_back(star);
+    }
+    return stars;
+}
+
+std::string ResultStarText(const ResultStar& star) {
+    return FieldText(star.name) + platform::format(" %5.3f %5.3f %5.3f", star.mag[0], star.mag[1], star.mag[2]);
+}
+
 std::string ResultFileName(const std::string& folder, std::string_view starName, std::string_view dateText) {
     std::string name = "Result_" + FieldText(starName) + std::string(dateText.substr(0, 11)) + ".txt";
     for (std::size_t i = 7; i < name.size(); ++i) {

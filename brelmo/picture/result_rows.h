@@ -80,6 +80,14 @@ int LastBlockStars(std::string_view text);
 // none to read.
 std::string LastBlockVariable(std::string_view text);
 
+// The stars of the last block's header as its Star lines name them: "name mag1 mag2 mag3" (the words as written),
+// one per line in their order; empty when there is no header.
+std::vector<std::string> LastBlockStarTexts(std::string_view text);
+
+// A star as a header's Star line names it: "name mag1 mag2 mag3", the name through FieldText and the magnitudes
+// with three decimals, as the header writes them.
+std::string ResultStarText(const ResultStar& star);
+
 // "<folder>Result_<star>_<first 11 characters of the date with ' made _>.txt". Separators and blanks in the
 // star name or date become '_', so the name stays one file in the picture folder.
 std::string ResultFileName(const std::string& folder, std::string_view starName, std::string_view dateText);

@@ -433,4 +433,14 @@ ListLineKind ReadListLine(std::string_view line, std::string& path) {
     return count > 2 ? ListLineKind::Blank : ListLineKind::Path;
 }
 
+bool ListHoldsPicture(std::string_view listText, const std::string& picture) {
+    std::string path;
+    for (std::string_view line : platform::splitLines(listText)) {
+        const ListLineKind kind = ReadListLine(line, path);
+        if (kind == ListLineKind::End) return false;
+        if (kind == ListLineKind::Path && path == picture) return true;
+    }
+    return false;
+}
+
 } // namespace brelmo

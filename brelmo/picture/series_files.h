@@ -164,5 +164,7 @@ enum class ListLineKind { Path, End, Empty, Blank };
 // One line of a list file as the capture reads it: a line beginning with "ende" ends the series; a line of
 // one or two words gives its first word as the path; more words mean a path with a blank.
 ListLineKind ReadListLine(std::string_view line, std::string& path);
+// A list file's text names this picture on one of its picture lines (before its "ende" line).
+bool ListHoldsPicture(std::string_view listText, const std::string& picture);
 
 } // namespace brelmo

@@ -452,6 +452,17 @@ public:
     std::vector<std::string> m_vBlockPictures;
     // The result file's last block never got its first row: its header goes with the next row written.
     std::int32_t m_bResultHeaderPending;
+    // A name or magnitudes typed in the settings dialog in place of those the settings gave (a dialog row: the
+    // variable or comparison star 2 to 5).
+    struct TypedStar {
+        int index = 0;
+        brelmo::ResultStar shown, typed;
+    };
+    // Typed in the last settings dialog taken; and for the result file's last block, whose continuation takes
+    // them again where the settings still give the star as it was shown then.
+    std::vector<TypedStar> m_vTypedStars, m_vBlockTypedStars;
+    // The folder of the picture the selected stars were clicked in ("" before the first click).
+    std::string m_strClickFolder;
     // The series' row text, kept so that rows are composed without allocating.
     std::string m_strRow;
     std::vector<brelmo::RowStar> m_vRowStars;
@@ -487,6 +498,13 @@ private:
     bool OpenSeriesList(const CaptureRun& run);
     // The picture of the result file's last row ("" when the file holds no row of this window).
     std::string LastRowPicture() const;
+    // The result file holds a block to continue: it has text and its last block got its first row.
+    bool HasBlockToContinue() const;
+    // The rows of a continued block go under its header only where the settings name the header's stars;
+    // false after the message that says what differs.
+    bool BlockNamesTheseStars(const CaptureRun& run);
+    // Clicking of selected stars ends: the clicked stars are no longer the next series' stars.
+    void EndClickSet();
 
     // The stars clicked since the last reset become the selected stars at their clicked positions.
     void TakeClickedStars();

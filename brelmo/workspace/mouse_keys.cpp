@@ -9,6 +9,7 @@
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/workspace/brelmo_view.h"
 #include "brelmo/workspace/look_dialogs.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 
@@ -132,6 +133,7 @@ void CBrelmoView::OnLButtonDown(Point client) {
         host().beep(900, 200);
         ++m_nClickIndex;
         m_nSelStarsClicked = m_nClickIndex;
+        m_strClickFolder = platform::folderOf(host().resolvePath(m_szFileName));
         if (m_nClickIndex > 29) host().messageBox("mehr als 30 Vergleichssterne geklickt", "WARNUNG:");
         invalidate();
     }

@@ -118,8 +118,11 @@ void CBrelmoView::OnOpenPictureData() {
         savedX.push_back(star.x);
         savedY.push_back(star.y);
     }
+    // A search with another radius may place a narrow star a few pixels off: a line goes to the found star
+    // nearest to it as far as no other found star could be meant.
+    const int reach = std::max(2, brelmo::UniquePlaceReach(m_anStarX, m_anStarY, n));
     const std::vector<int> saved = brelmo::matchStarsByPlace(
-        savedX.data(), savedY.data(), static_cast<int>(lines.size()), m_anStarX, m_anStarY, n, 2);
+        savedX.data(), savedY.data(), static_cast<int>(lines.size()), m_anStarX, m_anStarY, n, reach);
     int placed = 0;
     for (int j = 0; j < n; ++j) {
         if (saved[static_cast<std::size_t>(j)] < 0) continue;

@@ -105,6 +105,8 @@ bool CBrelmoView::PrepareCapture(CaptureRun& run) {
     }
     if (std::string(m_aSelStars[0].szName).find("SternN") != std::string::npos)
         copyText(m_aSelStars[0].szName, sizeof m_aSelStars[0].szName, brelmo::SeriesStemOf(picture));
+    // Stars clicked in a picture of another folder belong to another night: this series takes its own.
+    if (m_nSelStarsClicked > 0 && !m_strClickFolder.empty() && m_strClickFolder != folder) EndClickSet();
 
     if (ReadSeriesSettings() == -1) return false;
     run.stars = std::min(m_nSelStars, kMaxSelStars);
@@ -114,12 +116,15 @@ bool CBrelmoView::PrepareCapture(CaptureRun& run) {
     }
     ClearOverlay();
 
-    if (!m_bContinue) {
+    // Continue mode goes on in its result file; where that holds no block to continue, the series begins its
+    // block where a new series would.
+    if (!m_bContinue || (m_szResultFile[0] != '\0' && !HasBlockToContinue())) {
         const std::string name = brelmo::ResultFileName(folder, m_aSelStars[0].szName, TrimmedDate(m_szPictureDate));
         if (name != m_szResultFile) {
             // What the window knows of its result file's last block belongs to the old file.
             m_strLastRowPicture.clear();
             m_vBlockPictures.clear();
+            m_vBlockTypedStars.clear();
             m_bResultHeaderPending = 0;
         }
         copyText(m_szResultFile, sizeof m_szResultFile, name);
@@ -136,6 +141,47 @@ std::string CBrelmoView::LastRowPicture() const {
     std::error_code ec;
     const auto size = std::filesystem::file_size(m_szResultFile, ec);
     return !ec && size > 0 ? m_strLastRowPicture : std::string();
+}
+
+bool CBrelmoView::HasBlockToContinue() const {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(m_szResultFile, ec);
+    return !ec && size > 0 && !m_bResultHeaderPending;
+}
+
+void CBrelmoView::EndClickSet() {
+    m_nSelStarsClicked = 0;
+    m_nClickIndex = 100;
+}
+
+bool CBrelmoView::BlockNamesTheseStars(const CaptureRun& run) {
+    constexpr char kOnlyTheSameStars[] = "\n'continue series' setzt eine Serie nur mit denselben Sternen fort; für "
+                                         "andere Sterne 'continue series' abwählen.";
+    const std::string text = platform::readWholeFile(m_szResultFile).value_or("");
+    // Rows are read by the number of stars of their block's header.
+    const int blockStars = brelmo::LastBlockStars(text);
+    if (blockStars >= 0 && blockStars != run.stars) {
+        host().messageBox(platform::format("%s\nDie Serie dieser Ergebnisdatei hat %i Sterne, die Einstellungen "
+                                           "jetzt %i.",
+                                           m_szResultFile, blockStars, run.stars) +
+                              kOnlyTheSameStars,
+                          "Kann Serie nicht fortsetzen:");
+        return false;
+    }
+    // Each star is the one its header line names: name and catalogue magnitudes, in the same order.
+    const std::vector<std::string> block = brelmo::LastBlockStarTexts(text);
+    for (int i = 0; i < run.stars && i < static_cast<int>(block.size()); ++i) {
+        const SelStarRecord& star = m_aSelStars[i];
+        const std::string now = brelmo::ResultStarText({0, 0, star.szName, {star.fMag1, star.fMag2, star.fMag3}});
+        if (now == block[static_cast<std::size_t>(i)]) continue;
+        host().messageBox(platform::format("%s\nDie Serie dieser Ergebnisdatei hat Stern %i = %s, die Einstellungen "
+                                           "jetzt %s.",
+                                           m_szResultFile, i, block[static_cast<std::size_t>(i)].c_str(), now.c_str()) +
+                              kOnlyTheSameStars,
+                          "Kann Serie nicht fortsetzen:");
+        return false;
+    }
+    return true;
 }
 
 bool CBrelmoView::OpenSeriesList(const CaptureRun& run) {
@@ -176,35 +222,30 @@ bool CBrelmoView::OpenSeriesList(const CaptureRun& run) {
 // Opens the list (a stopped list series resumes it) and the result file, and sets the header of a new block
 // (outside continue mode, or where there is no block to continue); false when one of them cannot be opened.
 bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
-    // Rows continued under a block's header are read by its number of stars; settings that now name another
-    // number would append rows no reader takes apart right. Checked before anything changes.
-    // So would rows of another variable under the header that names the first.
-    if (m_bContinue && !m_bResultHeaderPending) {
-        const std::string text = platform::readWholeFile(m_szResultFile).value_or("");
-        const int blockStars = brelmo::LastBlockStars(text);
-        if (blockStars >= 0 && blockStars != run.stars) {
-            host().messageBox(platform::format("%s\nDie Serie dieser Ergebnisdatei hat %i Sterne, die Einstellungen "
-                                               "jetzt %i.\n'continue series' setzt eine Serie nur mit denselben "
-                                               "Sternen fort; für andere Sterne 'continue series' abwählen.",
-                                               m_szResultFile, blockStars, run.stars),
-                              "Kann Serie nicht fortsetzen:");
-            return false;
-        }
-        const std::string blockVariable = brelmo::LastBlockVariable(text);
-        const std::string variable = brelmo::FieldText(m_aSelStars[0].szName);
-        if (!blockVariable.empty() && blockVariable != variable) {
-            host().messageBox(platform::format("%s\nDie Serie dieser Ergebnisdatei gilt %s, die Einstellungen jetzt "
-                                               "%s.\n'continue series' setzt eine Serie nur mit denselben Sternen "
-                                               "fort; für einen anderen Stern 'continue series' abwählen.",
-                                               m_szResultFile, blockVariable.c_str(), variable.c_str()),
-                              "Kann Serie nicht fortsetzen:");
-            return false;
-        }
-    }
+    // Rows continued under a block's header must be rows of the stars it names. Checked before anything
+    // changes.
+    if (m_bContinue && !m_bResultHeaderPending && !BlockNamesTheseStars(run)) return false;
     // The list first: a capture that cannot read its pictures leaves the result file untouched.
+    bool behindLastMeasured = false;
     if (m_bStopSeries && m_pListFile.ListOpen()) {
+        // A stopped list goes on with its own pictures: the window's picture is the one measured last or one of
+        // the list's.
+        const bool lastMeasured = run.load.path == m_szLastFileName;
+        if (!lastMeasured &&
+            !brelmo::ListHoldsPicture(platform::readWholeFile(m_strListFile).value_or(""), run.load.path)) {
+            host().messageBox(m_strListFile +
+                                  "\nDie angehaltene Serie dieser Liste enthält das Bild im Fenster "
+                                  "nicht:\n" +
+                                  run.load.path +
+                                  "\n'continue series' setzt die angehaltene Serie mit ihren Bildern fort; für "
+                                  "eine neue Serie 'continue series' abwählen.",
+                              "Kann Serie nicht fortsetzen:");
+            return false;
+        }
         m_bListMode = 1;
         m_pListFile.ResumeAfter(m_szLastFileName);
+        // Another picture of the list: the series goes on with the list's next picture, in the list's order.
+        behindLastMeasured = !lastMeasured;
     } else {
         m_bStopSeries = 0;
         m_pListFile.CloseList();
@@ -212,7 +253,7 @@ bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
     }
 
     // A series taken up again whose picture in the window has its row already starts behind it.
-    run.skipFirst = m_bContinue && !run.load.path.empty() && LastRowPicture() == run.load.path;
+    run.skipFirst = behindLastMeasured || (m_bContinue && !run.load.path.empty() && LastRowPicture() == run.load.path);
     // Continue mode writes no header, so it never empties the file.
     if (!run.result.Open(m_szResultFile, m_bNewResultFile != 0 && !m_bContinue)) {
         host().messageBox(std::string(m_szResultFile) + "\n" + run.result.error(), "Kann File nicht öffnen:");
@@ -226,6 +267,7 @@ bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
     if (!m_bContinue || m_bResultHeaderPending || !run.result.hasText()) {
         if (!m_bContinue || !run.result.hasText()) m_strLastRowPicture.clear();
         m_vBlockPictures.clear();
+        m_vBlockTypedStars = m_vTypedStars;
         brelmo::ResultBlock block;
         block.exposure = m_szExposure;
         block.temperature = m_szCcdTemp;
@@ -506,8 +548,7 @@ void CBrelmoView::LoadNextSeriesPicture(CaptureRun& run) {
     }
     if (!run.load.automatic && m_nNoConfirm == 1) m_nNoConfirm = 0;
     // The clicked stars served this series: clicking ends with them, a new set begins with a new reset.
-    m_nSelStarsClicked = 0;
-    m_nClickIndex = 100;
+    EndClickSet();
 }
 
 // Tells how the series ended and starts orvane once per window when it ended as a whole.

@@ -210,12 +210,25 @@ bool CBrelmoView::AskSeriesSettings(Bildserie& dialog, const std::string& pictur
     m_nListSortMode = dialog.m_nSortMode;
     m_strListPath = dialog.m_strPath;
     if (!running) {
+        m_vTypedStars.clear();
         for (int k = 0; k < 5; ++k) {
             SelStarRecord& star = m_aSelStars[rows[k]];
-            copyText(star.szName, sizeof star.szName, dialog.m_strName[k]);
-            star.fMag1 = dialog.m_fMag[k][0];
-            star.fMag2 = dialog.m_fMag[k][1];
-            star.fMag3 = dialog.m_fMag[k][2];
+            TypedStar entry{
+                rows[k],
+                {0, 0, star.szName, {star.fMag1, star.fMag2, star.fMag3}},
+                {0, 0, dialog.m_strName[k], {dialog.m_fMag[k][0], dialog.m_fMag[k][1], dialog.m_fMag[k][2]}}};
+            const std::string shown = brelmo::ResultStarText(entry.shown);
+            // Continuing a block: a star the settings give as they gave it when its name was typed for the block,
+            // and left as shown, takes the typed name again; the block's header names it so.
+            if (m_bContinue && brelmo::ResultStarText(entry.typed) == shown)
+                for (const TypedStar& block : m_vBlockTypedStars)
+                    if (block.index == entry.index && brelmo::ResultStarText(block.shown) == shown)
+                        entry.typed = block.typed;
+            copyText(star.szName, sizeof star.szName, entry.typed.name);
+            star.fMag1 = entry.typed.mag[0];
+            star.fMag2 = entry.typed.mag[1];
+            star.fMag3 = entry.typed.mag[2];
+            if (brelmo::ResultStarText(entry.typed) != shown) m_vTypedStars.push_back(entry);
         }
     }
     return true;
@@ -306,13 +319,12 @@ int CBrelmoView::RunSettingsRequest(int request) {
             dialogRequest.initialFolder = m_szSettingsBibFolder;
             dialogRequest.filter = "settings-Dateien(*.txt)|*.txt|All Files(*.*)|*.*||";
             const std::vector<std::string> chosen = host().fileDialog(dialogRequest);
-            if (chosen.empty()) return -3;
-            if (!ReplaceFileWith(chosen[0], m_szSettingsFile)) {
-                host().messageBox("Copy fehlgeschlagen");
-                return -3;
-            }
             // The series runs with the file just taken: it is read and shown as the edited one is.
-            return ReadSeriesSettings(false) == -1 ? -1 : -3;
+            if (!chosen.empty() && ReplaceFileWith(chosen[0], m_szSettingsFile))
+                return ReadSeriesSettings(false) == -1 ? -1 : -3;
+            if (!chosen.empty()) host().messageBox("Copy fehlgeschlagen");
+            // Nothing taken: the settings are shown again as they are, and their Abbrechen ends the capture.
+            return ReadSeriesSettings(false) == -1 ? -1 : 0;
         }
         case Bildserie::kEditSettings:
             // Read again without the list: the read that asked for the editor builds it once, from the

@@ -135,6 +135,47 @@ TEST_F(DataWindow, SavedDataGoToTheStarAtTheirPlaceWhenTheOrderChanged) {
     EXPECT_GT(moved, 0) << "the pair keeps its order: the picture does not show the case";
 }
 
+// Narrow stars placed a few pixels off their centre by the search with a large aperture radius: opened again with
+// another radius, each star still gets the data saved for it, for every pair of radii.
+TEST_F(DataWindow, SavedDataComeBackAfterTheRadiusChanged) {
+    const struct { int savedRadius, openedRadius; } cases[] = {{12, 7}, {12, 10}, {10, 5}, {5, 8}, {8, 5}};
+    CBrelmoView& v = view();
+    // The synthetic star nearest to a found place.
+    const auto trueStar = [this](int x, int y) {
+        int best = -1;
+        double bestDistance = 0;
+        for (int k = 0; k < 12; ++k) {
+            const double dx = x - (60 + 55 * (k % 6)), dy = y - (90 + 100 * (k / 6));
+            if (best < 0 || dx * dx + dy * dy < bestDistance) best = k, bestDistance = dx * dx + dy * dy;
+        }
+        return best;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.savedRadius << " -> " << c.openedRadius);
+        v.m_nApertureRadius = c.savedRadius;
+        v.m_nEnvironmentRadius = 2 * c.savedRadius;
+        v.ResetStarTables();
+        searched();
+        float savedMag[12] = {};
+        for (int i = 0; i < 10; ++i) {
+            v.m_afStarCatMag[i] = 10.0f + 0.1f * static_cast<float>(i);
+            savedMag[trueStar(v.m_anStarX[i], v.m_anStarY[i])] = v.m_afStarCatMag[i];
+        }
+        host.answerMessage(dataFile, "Speichern in", platform::IDOK);
+        command(kSavePictureData);
+
+        v.m_nApertureRadius = c.openedRadius;
+        v.m_nEnvironmentRadius = 2 * c.openedRadius;
+        host.answerMessage(dataFile);
+        host.answerMessage("Jetzt werden mit gelesenen Parametern Maxima suchen");
+        command(kOpenPictureData);
+        host.verifyDone();
+        ASSERT_EQ(v.m_nStars, 10);
+        for (int j = 0; j < 10; ++j)
+            EXPECT_FLOAT_EQ(v.m_afStarCatMag[j], savedMag[trueStar(v.m_anStarX[j], v.m_anStarY[j])]) << j;
+    }
+}
+
 TEST_F(DataWindow, MissingDamagedOrOtherCountChangesNoStars) {
     searched();
     CBrelmoView& v = view();

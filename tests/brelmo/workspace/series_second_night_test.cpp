@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -318,6 +320,247 @@ TEST_F(SeriesSecondNight, AVariableOrCheckStarLineLeftOutIsNamedAndNoStarTakesIt
         host.verifyDone();
         EXPECT_FALSE(platform::fileExists(ResultOf(night)));
         EXPECT_EQ(view().m_nSelStars, 0);
+    }
+}
+
+// Weiter continues a block only where the settings name the stars of its header: another comparison star, their
+// order, a catalogue magnitude or the check star changed is refused and nothing is written. A name typed in the
+// settings dialog for the block is the series' name: Weiter goes on under it though the file names the star
+// as before.
+TEST_F(SeriesSecondNight, WeiterGoesOnOnlyUnderAHeaderThatNamesItsStars) {
+    const std::string c1 = "Star  2    90  110                  C1  10.500  11.000 10.100";
+    const std::string c2 = "Star  3   150  120                  C2  10.900  11.400 10.500";
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    struct Case {
+        const char* name;
+        std::vector<DialogStep> firstSettings;               // the settings dialog of the capture that began the block
+        std::function<std::string(const std::string&)> edit; // the settings file as changed before Weiter
+        std::string variable;                                // the variable's name in the result file
+        const char* refusal;                                 // a text of the refusal; none: the block goes on
+    };
+    const Case cases[] = {
+        {"the comparison stars exchanged",
+         {DialogStep::ok()},
+         [&](const std::string& s) {
+             return replaced(replaced(s, c1, "Star  2" + c2.substr(7)), c2, "Star  3" + c1.substr(7));
+         },
+         "V1234Cyg",
+         "C2 10.900"},
+        {"a comparison star's magnitude changed",
+         {DialogStep::ok()},
+         [&](const std::string& s) { return replaced(s, "C1  10.500", "C1  10.600"); },
+         "V1234Cyg",
+         "10.600"},
+        {"the check star renamed",
+         {DialogStep::ok()},
+         [&](const std::string& s) { return replaced(s, "Check1", "Check2"); },
+         "V1234Cyg",
+         "Check2"},
+        {"the variable's name typed in the dialog",
+         {DialogStep::setText(1158, "V1234_Cyg"), DialogStep::ok()},
+         [](const std::string& s) { return s; },
+         "V1234_Cyg",
+         nullptr},
+        {"a comparison star's name typed in the dialog",
+         {DialogStep::setText(1160, "GSC1234"), DialogStep::ok()},
+         [](const std::string& s) { return s; },
+         "V1234Cyg",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string night = folder.path() + "night/";
+        std::filesystem::remove_all(night);
+        view().m_bContinue = 0;
+        WriteSeries(3, night);
+        Open(night + "V1234Cyg_001.fit");
+        host.answerDialog(151, c.firstSettings);
+        host.answerDialog(153, {DialogStep::click(1120)});
+        host.answerDialog(153, {DialogStep::click(1124)}); // Series BREAK on the second picture
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        const std::string result = ResultOf(night, c.variable);
+        const std::string before = platform::readWholeFile(result).value_or("");
+        ASSERT_EQ(RowPictures(result).size(), 1u);
+
+        const std::string settings = c.edit(testing_support::kSeriesSettings);
+        platform::writeWholeFile(night + "settings_V1234Cyg.txt", settings);
+        host.answerDialog(151, {DialogStep::ok()});
+        if (c.refusal != nullptr) {
+            host.answerMessage(c.refusal, "Kann Serie nicht fortsetzen:", IDOK);
+        } else {
+            host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+            host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+        }
+        ASSERT_TRUE(app.routeCommand(kContinueSeries));
+        host.verifyDone();
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(platform::readWholeFile(result).value_or(""), before);
+        } else {
+            EXPECT_EQ(RowPictures(result),
+                      (std::vector<std::string>{"V1234Cyg_001.fit", "V1234Cyg_002.fit", "V1234Cyg_003.fit"}));
+            EXPECT_EQ(Blocks(result), 1);
+            EXPECT_EQ(StarLines(result)[0], "0 60 111 " + c.variable);
+        }
+        EXPECT_EQ(platform::readWholeFile(night + "settings_V1234Cyg.txt"), settings);
+    }
+}
+
+// Stars clicked in night A's picture for a capture that took no picture (Abbrechen in the settings, or Series
+// BREAK on the first picture) are not night B's stars: B's capture runs from B's own settings file and leaves it
+// as it is.
+TEST_F(SeriesSecondNight, ClicksOfACaptureThatTookNoPictureStayInTheirNight) {
+    struct Case {
+        const char* name;
+        std::function<void()> capture; // the capture of night A, scripted and run
+    };
+    const Case cases[] = {
+        {"Abbrechen in the settings",
+         [this] {
+             host.answerDialog(151, {DialogStep::cancel()});
+             ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+         }},
+        {"Series BREAK on the first picture",
+         [this] {
+             host.answerDialog(151, {DialogStep::ok()});
+             host.answerDialog(153, {DialogStep::click(1124)});
+             ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder.path() + "a/");
+        std::filesystem::remove_all(folder.path() + "b/");
+        const std::string a = WriteSeries(2, folder.path() + "a/");
+        Open(a + "V1234Cyg_001.fit");
+        ASSERT_TRUE(app.routeCommand(kResetSelectedStars));
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{60, 50}, {130, 45}, {90, 110}, {150, 120}})
+            Click(x, y);
+        c.capture();
+        host.verifyDone();
+
+        const std::string b = WriteSeries(1, folder.path() + "b/");
+        std::string settings = SettingsOf("NightB");
+        settings.replace(settings.find("  60   50"), 9, "  70   60");
+        platform::writeWholeFile(b + "settings_V1234Cyg.txt", settings);
+        Open(b + "V1234Cyg_001.fit");
+        AutoRun();
+        host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        EXPECT_EQ(platform::readWholeFile(b + "settings_V1234Cyg.txt"), settings);
+        const std::vector<std::string> stars = StarLines(ResultOf(b, "NightB"));
+        ASSERT_EQ(stars.size(), 4u);
+        EXPECT_EQ(stars[0], "0 70 101 NightB");
+    }
+}
+
+// Weiter after a capture that wrote no row (Series BREAK on its first picture): there is no block to continue,
+// so night B's capture of another variable is a series of its own, in B's folder; night A's folder gets
+// nothing.
+TEST_F(SeriesSecondNight, WeiterWithNoBlockToContinueWritesWhereANewSeriesWould) {
+    const std::string a = WriteSeries(3, folder.path() + "a/");
+    Open(a + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1124)});
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    ASSERT_FALSE(platform::fileExists(ResultOf(a)));
+
+    const std::string b = WriteSeries(2, folder.path() + "b/");
+    platform::writeWholeFile(b + "settings_V1234Cyg.txt", SettingsOf("NightBVar"));
+    Open(b + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kContinueSeries));
+    host.verifyDone();
+    EXPECT_FALSE(platform::fileExists(ResultOf(a)));
+    EXPECT_FALSE(platform::fileExists(ResultOf(a, "NightBVar")));
+    EXPECT_EQ(RowPictures(ResultOf(b, "NightBVar")),
+              (std::vector<std::string>{"V1234Cyg_001.fit", "V1234Cyg_002.fit"}));
+    EXPECT_EQ(Blocks(ResultOf(b, "NightBVar")), 1);
+}
+
+// A stopped list series goes on with its own pictures: Weiter on another night's picture is refused and writes
+// nothing, the list stays ready; Weiter on a later picture of the list goes on with the list's next picture, so
+// the rows keep the order of the list.
+TEST_F(SeriesSecondNight, AStoppedListGoesOnOnlyWithItsOwnPicturesInTheirOrder) {
+    const std::string a = WriteListSeries({"Va_a.fit", "Va_b.fit", "Va_c.fit", "Va_d.fit"}, folder.path() + "a/");
+    Open(a + "Va_a.fit");
+    host.answerMessage("nummeriert", "FindFile notwendig", IDOK);
+    host.answerDialog(151, {DialogStep::setText(1137, "Va"), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.atPump(host.pumpCount() + 2, [this] { app.keyPress('K', 0, 'k'); });
+    host.answerMessage("Anzahl Bilder = 2", "Serie wird unterbrochen", IDOK);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    const std::string before = platform::readWholeFile(ResultOf(a)).value_or("");
+    ASSERT_EQ(RowPictures(ResultOf(a)), (std::vector<std::string>{"Va_a.fit", "Va_b.fit"}));
+
+    const std::string b = WriteListSeries({"Vb_a.fit", "Vb_b.fit"}, folder.path() + "b/");
+    std::string settings = testing_support::kSeriesSettings;
+    settings.replace(settings.find("R= 5"), 4, "R= 7");
+    platform::writeWholeFile(b + "settings_V1234Cyg.txt", settings);
+    Open(b + "Vb_a.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerMessage("Vb_a.fit", "Kann Serie nicht fortsetzen:", IDOK);
+    ASSERT_TRUE(app.routeCommand(kContinueSeries));
+    host.verifyDone();
+    EXPECT_EQ(platform::readWholeFile(ResultOf(a)).value_or(""), before);
+    EXPECT_FALSE(platform::fileExists(ResultOf(b)));
+    EXPECT_EQ(view().m_bStopSeries, 1);
+
+    Open(a + "Va_d.fit");
+    host.answerDialog(
+        151, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.itemText(1126), "5"); }), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::run([](platform::Dialog& d) {
+                                EXPECT_EQ(platform::fileNameOf(d.itemText(1110)), "Va_c.fit");
+                            }),
+                            DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("Anzahl Bilder = 2", "Serie Beendet", IDOK);
+    ASSERT_TRUE(app.routeCommand(kContinueSeries));
+    host.verifyDone();
+    EXPECT_EQ(RowPictures(ResultOf(a)), (std::vector<std::string>{"Va_a.fit", "Va_b.fit", "Va_c.fit", "Va_d.fit"}));
+    EXPECT_EQ(Blocks(ResultOf(a)), 1);
+}
+
+// "Open starFiles" with no settings file taken (the file dialog cancelled, or the copy failed) changes nothing:
+// the settings are shown again, and their Abbrechen ends the capture before any picture; the night's result
+// file stays as it was.
+TEST_F(SeriesSecondNight, OpenStarFilesWithNothingTakenShowsTheSettingsAgain) {
+    const std::string night = WriteSeries(1, folder.path() + "night/");
+    Open(night + "V1234Cyg_001.fit");
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    const std::string before = platform::readWholeFile(ResultOf(night)).value_or("");
+    ASSERT_EQ(RowPictures(ResultOf(night)).size(), 1u);
+    const std::string gone = folder.path() + "starFiles/settings_gone.txt";
+
+    const struct {
+        const char* name;
+        std::vector<std::string> chosen;
+        bool copyFails;
+    } cases[] = {{"the file dialog cancelled", {}, false}, {"the copy failed", {gone}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t dialogsBefore = host.dialogsRun().size();
+        host.answerDialog(151, {DialogStep::click(1202)});
+        host.answerMessage("wird im SerienVerzeichnis gelöscht", "Open starFiles?", IDYES);
+        host.answerFileDialog(c.chosen);
+        if (c.copyFails) host.answerMessage("Copy fehlgeschlagen", IDOK);
+        host.answerDialog(151, {DialogStep::cancel()});
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        EXPECT_EQ(
+            std::vector<int>(host.dialogsRun().begin() + static_cast<long>(dialogsBefore), host.dialogsRun().end()),
+            (std::vector<int>{151, 151}));
+        EXPECT_EQ(platform::readWholeFile(ResultOf(night)).value_or(""), before);
+        EXPECT_EQ(platform::readWholeFile(night + "settings_V1234Cyg.txt"), testing_support::kSeriesSettings);
     }
 }
 
