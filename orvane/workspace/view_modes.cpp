@@ -101,6 +101,15 @@ void CPeriodView::OnFoldToLightCurve() {
     // off with their times kept, so that nothing of them is lost, and the question says so.
     const bool cutOut = m_nZoomLevel > 0;
     const IndexRange shown = ActiveRange();
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
+    // Without a switched-on point to convert, the new curve would have none at all and no time interval.
+    bool anyShown = false;
+    for (int i = 0; i < n && !anyShown; ++i)
+        anyShown = m_dJD[i] > 0 && (!cutOut || (!shown.empty() && i >= shown.first && i <= shown.last));
+    if (!anyShown) {
+        host().messageBox("Die Faltung zeigt keinen Punkt.\nKeine Umwandlung.", caption);
+        return;
+    }
     const std::string question = std::string("Achtung, origial-Daten gehen verloren\nkonvertieren?") +
                                  (cutOut ? "\nNur die Punkte des Ausschnitts werden umgewandelt; die übrigen werden "
                                            "ausgeschaltet und behalten ihre Zeiten."
@@ -115,7 +124,6 @@ void CPeriodView::OnFoldToLightCurve() {
     m_dUnfoldJDmax = m_dJDmax;
     m_dJDmin = 5599999.0;
     m_dJDmax = 0;
-    const int n = ClampedCount(m_nPoints, kMaxPoints);
     for (int i = 0; i < n; ++i) {
         if (cutOut && (shown.empty() || i < shown.first || i > shown.last)) {
             m_dJD[i] = -std::fabs(m_dJD[i]);
