@@ -145,6 +145,7 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     v.ClearZoomHistory();         // and so do its cut-outs
     v.m_b4xBinned = 0;
     v.m_bDayAveraged = 0; // night means were made of the curve before
+    v.m_bPointsMerged = 0;
     v.m_bColoursBinned = 0;
 
     const float magMaxStart = c.twoChannels ? -100.0f : -10.0f;

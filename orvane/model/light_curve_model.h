@@ -172,6 +172,7 @@ struct LightCurveModel {
     int m_b4xBinned;
     int m_bDayAveraged;
     int m_bColoursBinned; // V holds (R + 2V + B)/4 of the channels: every calculation combines them again
+    int m_bPointsMerged;  // the points are means of several (pairs, nights): no calculation can give them again
     int m_nSelCamera;     // SuperWASP camera whose points were switched off last
 
     // Interaction states that a key arms and the next mouse clicks complete; all 0 when the window opens.

@@ -206,7 +206,7 @@ void CPeriodView::ApplySettingsToData(float swaspLimitBefore, int elimErrorsBefo
     // Only a changed limit switches points, so the user's own switch-offs stay.
     if (m_bSrcSwasp && m_fSwaspMaxErr < 1 && m_fSwaspMaxErr != swaspLimitBefore) SwitchByError(*this, m_fSwaspMaxErr);
     if (m_bNoCompStrip == 0 && m_nComputeMode > 0) {
-        if (m_b4xBinned || m_bDayAveraged) {
+        if (m_b4xBinned || m_bDayAveraged || m_bPointsMerged) {
             host().messageBox(
                 "Helligkeiten werden nicht neu berechnet, Änderungen von Tr, Tg ,... werden nicht wirksam", "WARNUNG");
         } else {

@@ -51,6 +51,7 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_fMagScale = 1.0f;
     v.m_b4xBinned = 0;
     v.m_bDayAveraged = 0; // night means were made of the curve before
+    v.m_bPointsMerged = 0;
     v.m_bColoursBinned = 0;
     v.m_bLightCurveView = 1;
     v.m_bPhaseView = 0;
@@ -323,6 +324,7 @@ void CPeriodView::OnOpenJDMag() {
             ClearFourierFit();
             ClearZoomHistory();
             m_bDayAveraged = 0; // night means were made of the curve before
+            m_bPointsMerged = 0;
             m_bColoursBinned = 0;
             ForgetCurveBefore(*this);
             fresh = false;

@@ -173,6 +173,7 @@ void CPeriodView::SetWindowDefaults() {
     m_b4xBinned = 0;
     m_bDayAveraged = 0;
     m_bColoursBinned = 0;
+    m_bPointsMerged = 0;
     m_nSelCamera = 0;
     m_nMeasureState = 0;
     m_nErrorRangeState = 0;

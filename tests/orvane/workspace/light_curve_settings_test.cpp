@@ -413,6 +413,35 @@ TEST(LightCurveSettings, OkWhileZoomedCalculatesTheMagnitudesAndKeepsTheCutOut) 
     EXPECT_NEAR(v.m_fMag[30], before - 1.0f, 1e-4);
 }
 
+// Means of merged points are no magnitudes the calculation could give again from their fluxes: the settings
+// say so and keep them, for pair means as for night means.
+TEST(LightCurveSettings, OkKeepsTheMeansOfAnAveragedCurve) {
+    for (const int command : {kAverageTwoValues, kAverageDay}) {
+        SCOPED_TRACE(command == kAverageDay ? "night means" : "pair means");
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        v.m_nComputeMode = 2;
+        v.m_nStars = 2;
+        v.m_fCompMagV[1] = 12.0f;
+        v.m_nExtremaMax = 1;
+        platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "TG");
+        for (int i = 0; i < 100; ++i) {
+            v.m_dJD[i] = 2459000.0 + 0.1 * i;
+            v.m_dStarFlux[0][i] = 1000.0 * (1 + 0.3 * (i % 7));
+            v.m_dStarFlux[1][i] = 2000.0;
+        }
+        v.m_nPoints = v.m_nRowsRead = 100;
+        v.OnMagCalculation();
+        ASSERT_TRUE(w.app.routeCommand(command));
+        const int n = v.m_nPoints;
+        const std::vector<float> means(v.m_fMag, v.m_fMag + n);
+        w.host.answerMessage("Helligkeiten werden nicht neu berechnet", "WARNUNG", platform::IDOK);
+        RunSettings(w, {DialogStep::ok()});
+        w.host.verifyDone();
+        for (int i = 0; i < n; ++i) EXPECT_FLOAT_EQ(v.m_fMag[i], means[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
 // An OK that did not close the dialog (a value out of its range, or Yes to the question about the extrema)
 // takes nothing over: Abbrechen afterwards leaves what was filled in.
 TEST(LightCurveSettings, AbbrechenAfterARefusedOkTakesNoTypedValue) {
