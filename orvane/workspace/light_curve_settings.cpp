@@ -149,9 +149,14 @@ void TakeBackSettings(const SET_Lichtkurve& d, LightCurveModel& v) {
     TAKE_TEXT(v.m_szBinning, d.m_strBinning);
     TAKE_TEXT(v.m_szChipSize, d.m_strChipSize);
     TAKE_TEXT(v.m_szPixelPitch, d.m_strPixelPitch);
-    v.m_nExtremaMax = d.m_bMaximum;
-    v.m_nExtremaMin = d.m_bMinimum ? 1 : d.m_bSecMinimum ? 2 : 0;
-    v.m_bFinderKinds = 0; // the kinds chosen are the settings' now
+    // Kinds changed in the dialog are the settings' now. Kinds left as shown stay where they were: a finder's
+    // kinds, shown while its list holds, stay the finder's, and the settings keep their own.
+    const int extremaMax = d.m_bMaximum, extremaMin = d.m_bMinimum ? 1 : d.m_bSecMinimum ? 2 : 0;
+    if (extremaMax != v.m_nExtremaMax || extremaMin != v.m_nExtremaMin) {
+        v.m_nExtremaMax = extremaMax;
+        v.m_nExtremaMin = extremaMin;
+        v.m_bFinderKinds = 0;
+    }
     v.m_bSmoothExtrema = d.m_bMovingAverage;
     v.m_nSmoothHalf = (d.m_nMovingAverage - 1) / 2;
     v.m_nOutlierSigma = d.m_nOutlierSigma;
