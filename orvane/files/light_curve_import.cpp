@@ -131,6 +131,7 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     v.m_nPointsBeforeAdd = 0;
     v.m_nDataSet = 0;
     v.ClearFoundExtrema();   // the extrema found belong to the curve before
+    v.ClearCurveNotes();     // and so do its notes and waiting clicks
     v.ClearTimings();        // and so do its timings
     v.ClearFourierFit();     // and so does the fit
     v.ClearZoomHistory();    // and so do its cut-outs

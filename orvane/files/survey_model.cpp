@@ -140,6 +140,7 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     ForgetComparisonStars(v);
     v.m_strSourceProgram.clear(); // nor is the program its data came from
     v.ClearFoundExtrema();        // the extrema found belong to the curve before
+    v.ClearCurveNotes();          // and so do its notes and waiting clicks
     v.ClearTimings();             // and so do its timings
     v.ClearFourierFit();          // and so does the fit
     v.ClearZoomHistory();         // and so do its cut-outs

@@ -62,6 +62,7 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_nPointsBeforeAdd = 0;
     v.m_nDataSet = 0;      // data files are numbered from 0 in every fresh curve
     v.ClearFoundExtrema(); // the extrema found belong to the curve before
+    v.ClearCurveNotes();   // and so do its notes and waiting clicks
     v.ClearFourierFit();   // and so does the fit
     v.ClearZoomHistory();  // and so do its cut-outs
     v.m_nResultFlag = 0;   // rows left out count for the loaded curve only
@@ -320,6 +321,7 @@ void CPeriodView::OnOpenJDMag() {
             m_nPointsBeforeAdd = 0;
             m_nDataSet = 0;
             ClearFoundExtrema();
+            ClearCurveNotes();
             ClearTimings();
             ClearFourierFit();
             ClearZoomHistory();

@@ -59,6 +59,7 @@ void CPeriodView::OnViewFold() {
     m_bLightCurveView = 0;
     m_dUnfoldJDmin = 0;
     m_dUnfoldJDmax = 0;
+    m_dUnfoldPeriod = 0;
     m_strMethodNote = "Faltung von Lichtkurven";
     invalidate();
 }
@@ -78,14 +79,14 @@ void CPeriodView::OnViewPartFold() {
     m_nPointsRead = 0; // the counts describe the emptied model
     m_nPointsBeforeAdd = 0;
     m_nDataSet = 0;
+    m_bPointsMerged = 0; // the files read next are not averaged
     ClearFoundExtrema(); // results of the emptied curve
+    ClearCurveNotes();
     ClearFourierFit();
     ClearZoomHistory();
     m_dJDmin = 246400000.0;
     m_dJDmax = 0;
     m_strMethodNote = "Faltung von Teil-Lichtkurven";
-    m_dUnfoldJDmin = 0;
-    m_dUnfoldJDmax = 0;
     m_bColouredFold = 1;
     invalidate();
 }
@@ -122,6 +123,7 @@ void CPeriodView::OnFoldToLightCurve() {
 
     m_dUnfoldJDmin = m_dJDmin;
     m_dUnfoldJDmax = m_dJDmax;
+    m_dUnfoldPeriod = m_dPeriod; // the light-curve view puts the span of the converted points in its place
     m_dJDmin = 5599999.0;
     m_dJDmax = 0;
     for (int i = 0; i < n; ++i) {
