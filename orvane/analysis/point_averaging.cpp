@@ -28,7 +28,7 @@ void Statistics(const float* mags, int n, float& mean, float& sigma) {
 }
 
 // After a merge into `runs` points: the active range is all of them, no zoom, no added file; a file added next
-// goes behind them.
+// goes behind them. The points are marked as means, which no magnitude calculation gives again.
 void TakeMergedCount(LightCurveModel& v, int runs) {
     v.m_nPoints = runs;
     v.m_nRowsRead = runs;
@@ -36,6 +36,7 @@ void TakeMergedCount(LightCurveModel& v, int runs) {
     v.m_iJDmin = 0;
     v.m_iJDmax = std::max(runs - 1, 0);
     v.m_nZoomLevel = 0;
+    v.m_bPointsMerged = 1;
     ComputeCleanJDBounds(v);
 }
 

@@ -15,11 +15,13 @@ void ComputeUsableStarStatistics(LightCurveModel& v, int first, int last);
 
 // Leaves out the switched-off points and merges kept points 2i and 2i+1 into point i for every whole pair; an
 // odd last point goes.
-// Indices 0 .. n-1, zoom level 0, m_nPointsBeforeAdd 0; statistics of the star rows 0 .. m_nStars - 1.
+// Indices 0 .. n-1, zoom level 0, m_nPointsBeforeAdd 0, m_bPointsMerged 1; statistics of the star rows 0 ..
+// m_nStars - 1.
 void AveragePointPairs(LightCurveModel& v, std::vector<int>& scratch);
 
 // Leaves out the switched-off points and merges each run of points of one whole JD day into one point. Indices 0 ..
-// n-1, zoom level 0, m_nPointsBeforeAdd 0, m_bDayAveraged 1; statistics of the comparison-star rows 1 .. m_nStars - 1.
+// n-1, zoom level 0, m_nPointsBeforeAdd 0, m_bDayAveraged and m_bPointsMerged 1; statistics of the comparison-star
+// rows 1 .. m_nStars - 1.
 void AveragePointDays(LightCurveModel& v, std::vector<int>& scratch);
 
 // V = (2V + R + B) / 4 for the variable and each comparison star 1 .. m_nStars - 1 (the caller cleans first and

@@ -143,12 +143,14 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     v.m_nPointsBeforeAdd = 0;
     v.m_nDataSet = 0;
     v.ClearFoundExtrema();   // the extrema found belong to the curve before
+    v.ClearCurveNotes();     // and so do its notes and waiting clicks
     v.ClearTimings();        // and so do its timings
     v.ClearFourierFit();     // and so does the fit
     v.ClearZoomHistory();    // and so do its cut-outs
     v.m_dStarFluxSum[1] = 0; // and so does the flux reference of the transparency curve
     v.m_bDayAveraged = 0;    // night means were made of the curve before
-    v.m_bColoursBinned = 0;  // and so were the combined colours
+    v.m_bPointsMerged = 0;
+    v.m_bColoursBinned = 0; // and so were the combined colours
     v.m_strDataFile[0] = path;
     platform::copyText(v.m_szFilePath, sizeof v.m_szFilePath, path);
     ForgetCurveBefore(v);

@@ -140,11 +140,13 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     ForgetComparisonStars(v);
     v.m_strSourceProgram.clear(); // nor is the program its data came from
     v.ClearFoundExtrema();        // the extrema found belong to the curve before
+    v.ClearCurveNotes();          // and so do its notes and waiting clicks
     v.ClearTimings();             // and so do its timings
     v.ClearFourierFit();          // and so does the fit
     v.ClearZoomHistory();         // and so do its cut-outs
     v.m_b4xBinned = 0;
     v.m_bDayAveraged = 0; // night means were made of the curve before
+    v.m_bPointsMerged = 0;
     v.m_bColoursBinned = 0;
 
     const float magMaxStart = c.twoChannels ? -100.0f : -10.0f;

@@ -97,6 +97,7 @@ struct LightCurveModel {
     int m_nDataSet;
     int m_nLoop;
     int m_nStars;
+    int m_nStarsLoaded; // star columns of the loaded points while a star file shows fewer; else 0
     int m_iStar;
     int m_iJDmin;
     int m_iJDmax;
@@ -121,6 +122,7 @@ struct LightCurveModel {
     float m_fClickMags[3];
     double m_dUnfoldJDmin;
     double m_dUnfoldJDmax;
+    double m_dUnfoldPeriod; // the period the converted fold was folded on
     double m_dOCJDFrom;
     double m_dOCJDTo;
     // The clicks' own states: the second click of a search range on the O-C panel awaited (1; 0 and -1 idle)
@@ -172,6 +174,7 @@ struct LightCurveModel {
     int m_b4xBinned;
     int m_bDayAveraged;
     int m_bColoursBinned; // V holds (R + 2V + B)/4 of the channels: every calculation combines them again
+    int m_bPointsMerged;  // the points are means of several (pairs, nights): no calculation can give them again
     int m_nSelCamera;     // SuperWASP camera whose points were switched off last
 
     // Interaction states that a key arms and the next mouse clicks complete; all 0 when the window opens.
@@ -427,6 +430,18 @@ struct LightCurveModel {
         m_dJDMaximum = m_dJDMinimum = m_dJDMaximumHel = m_dJDMinimumHel = 0;
         for (int channel = 0; channel < 3; ++channel) m_fMaxMag[channel] = m_fMinMag[channel] = 0;
     }
+    // Forgets what the window keeps of one curve beside its points: the method note, the note of a converted fold,
+    // a time distance or error range waiting for its next click, and the star columns a star file hid. A reader
+    // that starts a fresh curve calls it.
+    void ClearCurveNotes() {
+        m_strMethodNote.clear();
+        m_dUnfoldJDmin = m_dUnfoldJDmax = m_dUnfoldPeriod = 0;
+        m_nMeasureState = 0;
+        m_nErrorRangeState = 0;
+        m_nStarsLoaded = 0;
+    }
+    // The star columns the loaded points hold: a star file may show fewer of them, never more.
+    int LoadedStarColumns() const { return m_nStarsLoaded > m_nStars ? m_nStarsLoaded : m_nStars; }
     // The kinds of extremum the settings ask for, also while a finder's list holds its own.
     int SettingsExtremaMax() const { return m_bFinderKinds ? m_nSettingsExtremaMax : m_nExtremaMax; }
     int SettingsExtremaMin() const { return m_bFinderKinds ? m_nSettingsExtremaMin : m_nExtremaMin; }

@@ -41,6 +41,14 @@ void CountValidPoints(CPeriodView& v) {
     v.m_nPointsRead = static_cast<int>(std::count_if(v.m_dJD, v.m_dJD + n, [](double t) { return t > 0; }));
 }
 
+// The edit ended the cut-out the light-curve view showed: the whole curve goes on the time axis in place of
+// the cut-out, as its bounds and count already say. The phase view keeps the elements it folds on.
+void ShowTheWholeCurveAfterACutOut(CPeriodView& v, int levelBefore) {
+    if (levelBefore <= 0 || v.m_nZoomLevel != 0 || v.m_bLightCurveView != 1 || !(v.m_dJDmax >= v.m_dJDmin)) return;
+    v.m_dPeriod = v.m_dJDmax - v.m_dJDmin;
+    v.m_dEpoch = v.m_dJDmin;
+}
+
 // A correction of the magnitudes computes them anew from the fluxes; the times did not change, so the light
 // curve stays as shown: the cut-out, its points and the elements the user found (the calculation would put the
 // whole curve on the axis and fold over its span).
@@ -59,9 +67,11 @@ void RecalculateMagnitudesKeepingTheView(CPeriodView& v) {
 } // namespace
 
 void CPeriodView::OnDataCleaning() {
+    const int level = m_nZoomLevel;
     std::vector<int> scratch;
     CleanPoints(*this, scratch);
     CountValidPoints(*this);
+    ShowTheWholeCurveAfterACutOut(*this, level);
     invalidate();
 }
 
@@ -107,16 +117,20 @@ void CPeriodView::OnAverageTwoValues() { AverageTwoValues(); }
 void CPeriodView::OnToolbarAverageTwoValues() { AverageTwoValues(); }
 
 void CPeriodView::AverageTwoValues() {
+    const int level = m_nZoomLevel;
     std::vector<int> scratch;
     AveragePointPairs(*this, scratch);
     CountValidPoints(*this);
+    ShowTheWholeCurveAfterACutOut(*this, level);
     invalidate();
 }
 
 void CPeriodView::OnAverageDay() {
+    const int level = m_nZoomLevel;
     std::vector<int> scratch;
     AveragePointDays(*this, scratch);
     CountValidPoints(*this);
+    ShowTheWholeCurveAfterACutOut(*this, level);
     invalidate();
 }
 

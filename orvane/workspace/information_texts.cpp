@@ -154,7 +154,7 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
     if (m_dUnfoldJDmax > 0)
         dc.textOut(120, 740,
                    format("Repräsentative Lichtkurve durch Faltung erstellt, Datenbereich JD von %.2f  bis %.2f, P=%f",
-                          m_dUnfoldJDmin, m_dUnfoldJDmax, m_dPeriod));
+                          m_dUnfoldJDmin, m_dUnfoldJDmax, m_dUnfoldPeriod));
 
     // Credits of survey data.
     if (m_bSrcSwasp == 1) DrawCredit(dc, kSwaspCredit);

@@ -153,9 +153,14 @@ void TakeBackSettings(const SET_Lichtkurve& d, LightCurveModel& v) {
     TAKE_TEXT(v.m_szBinning, d.m_strBinning);
     TAKE_TEXT(v.m_szChipSize, d.m_strChipSize);
     TAKE_TEXT(v.m_szPixelPitch, d.m_strPixelPitch);
-    v.m_nExtremaMax = d.m_bMaximum;
-    v.m_nExtremaMin = d.m_bMinimum ? 1 : d.m_bSecMinimum ? 2 : 0;
-    v.m_bFinderKinds = 0; // the kinds chosen are the settings' now
+    // Kinds changed in the dialog are the settings' now. Kinds left as shown stay where they were: a finder's
+    // kinds, shown while its list holds, stay the finder's, and the settings keep their own.
+    const int extremaMax = d.m_bMaximum, extremaMin = d.m_bMinimum ? 1 : d.m_bSecMinimum ? 2 : 0;
+    if (extremaMax != v.m_nExtremaMax || extremaMin != v.m_nExtremaMin) {
+        v.m_nExtremaMax = extremaMax;
+        v.m_nExtremaMin = extremaMin;
+        v.m_bFinderKinds = 0;
+    }
     v.m_bSmoothExtrema = d.m_bMovingAverage;
     v.m_nSmoothHalf = (d.m_nMovingAverage - 1) / 2;
     v.m_nOutlierSigma = d.m_nOutlierSigma;
@@ -194,9 +199,11 @@ void TakeBackSettings(const SET_Lichtkurve& d, LightCurveModel& v) {
     v.m_fPlotMagTop = d.m_fPlotMagTop;
     v.m_fPlotMagBottom = d.m_fPlotMagBottom;
     v.m_bFixedMagRange = d.m_bFixedRange;
-    // A star file cannot add columns to loaded points.
+    // A star file cannot add columns to loaded points; it may show fewer of them, and a later one all again.
     const bool loaded = v.m_nPoints > 0;
-    v.m_nStars = loaded ? std::min(d.m_nStars, v.m_nStars) : std::clamp(d.m_nStars, 0, kMaxStars);
+    const int columns = v.LoadedStarColumns();
+    v.m_nStars = loaded ? std::min(d.m_nStars, columns) : std::clamp(d.m_nStars, 0, kMaxStars);
+    v.m_nStarsLoaded = loaded && v.m_nStars < columns ? columns : 0;
     v.m_iStar = std::clamp(d.m_iStar, 0, kMaxStars - 1);
     if (loaded && v.m_nStars >= 2) v.m_iStar = std::clamp(v.m_iStar, 1, v.m_nStars - 1);
     // Elements typed in or read from a star file are those of the star the dialog names; untouched ones stay
@@ -212,7 +219,7 @@ void CPeriodView::ApplySettingsToData(float swaspLimitBefore, int elimErrorsBefo
     // Only a changed limit switches points, so the user's own switch-offs stay.
     if (m_bSrcSwasp && m_fSwaspMaxErr < 1 && m_fSwaspMaxErr != swaspLimitBefore) SwitchByError(*this, m_fSwaspMaxErr);
     if (m_bNoCompStrip == 0 && m_nComputeMode > 0) {
-        if (m_b4xBinned || m_bDayAveraged) {
+        if (m_b4xBinned || m_bDayAveraged || m_bPointsMerged) {
             host().messageBox(
                 "Helligkeiten werden nicht neu berechnet, Änderungen von Tr, Tg ,... werden nicht wirksam", "WARNUNG");
         } else {

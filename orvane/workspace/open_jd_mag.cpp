@@ -29,8 +29,9 @@ bool CPeriodView::JDMagAddRefused(bool fileFinal, int fileStars) {
             "ADD - Abbruch:");
         return true;
     }
-    if (!fileFinal && fileStars != m_nStars) {
-        const ResultNotice notice = StarListNotice(fileStars, m_nStars);
+    // The loaded star columns count, also those a star file hides.
+    if (!fileFinal && fileStars != LoadedStarColumns()) {
+        const ResultNotice notice = StarListNotice(fileStars, LoadedStarColumns());
         host().messageBox(notice.text, notice.caption);
         return true;
     }

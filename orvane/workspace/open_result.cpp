@@ -51,6 +51,7 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_fMagScale = 1.0f;
     v.m_b4xBinned = 0;
     v.m_bDayAveraged = 0; // night means were made of the curve before
+    v.m_bPointsMerged = 0;
     v.m_bColoursBinned = 0;
     v.m_bLightCurveView = 1;
     v.m_bPhaseView = 0;
@@ -61,6 +62,7 @@ void ResetForResultFile(CPeriodView& v) {
     v.m_nPointsBeforeAdd = 0;
     v.m_nDataSet = 0;      // data files are numbered from 0 in every fresh curve
     v.ClearFoundExtrema(); // the extrema found belong to the curve before
+    v.ClearCurveNotes();   // and so do its notes and waiting clicks
     v.ClearFourierFit();   // and so does the fit
     v.ClearZoomHistory();  // and so do its cut-outs
     v.m_nResultFlag = 0;   // rows left out count for the loaded curve only
@@ -312,10 +314,12 @@ void CPeriodView::OnOpenJDMag() {
             m_nPointsBeforeAdd = 0;
             m_nDataSet = 0;
             ClearFoundExtrema();
+            ClearCurveNotes();
             ClearTimings();
             ClearFourierFit();
             ClearZoomHistory();
             m_bDayAveraged = 0; // night means were made of the curve before
+            m_bPointsMerged = 0;
             m_bColoursBinned = 0;
             ForgetCurveBefore(*this);
             fresh = false;

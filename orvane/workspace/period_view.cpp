@@ -120,6 +120,7 @@ void CPeriodView::SetWindowDefaults() {
     m_nDataSet = 0;
     m_nLoop = 0;
     m_nStars = 0;
+    m_nStarsLoaded = 0;
     m_iStar = 1;
 
     // Ranges.
@@ -138,6 +139,7 @@ void CPeriodView::SetWindowDefaults() {
     }
     m_dUnfoldJDmin = 0;
     m_dUnfoldJDmax = 0;
+    m_dUnfoldPeriod = 0;
     m_dOCJDFrom = 0;
     m_dOCJDTo = 1.0;
 
@@ -173,6 +175,7 @@ void CPeriodView::SetWindowDefaults() {
     m_b4xBinned = 0;
     m_bDayAveraged = 0;
     m_bColoursBinned = 0;
+    m_bPointsMerged = 0;
     m_nSelCamera = 0;
     m_nMeasureState = 0;
     m_nErrorRangeState = 0;

@@ -69,6 +69,7 @@ void CPeriodView::OnViewFold() {
     m_bLightCurveView = 0;
     m_dUnfoldJDmin = 0;
     m_dUnfoldJDmax = 0;
+    m_dUnfoldPeriod = 0;
     m_strMethodNote = "Faltung von Lichtkurven";
     invalidate();
 }
@@ -88,14 +89,14 @@ void CPeriodView::OnViewPartFold() {
     m_nPointsRead = 0; // the counts describe the emptied model
     m_nPointsBeforeAdd = 0;
     m_nDataSet = 0;
+    m_bPointsMerged = 0; // the files read next are not averaged
     ClearFoundExtrema(); // results of the emptied curve
+    ClearCurveNotes();
     ClearFourierFit();
     ClearZoomHistory();
     m_dJDmin = 246400000.0;
     m_dJDmax = 0;
     m_strMethodNote = "Faltung von Teil-Lichtkurven";
-    m_dUnfoldJDmin = 0;
-    m_dUnfoldJDmax = 0;
     m_bColouredFold = 1;
     invalidate();
 }
@@ -112,6 +113,17 @@ void CPeriodView::OnFoldToLightCurve() {
     // of the cut-out's time interval: a night stored between two of its nights (added out of time order) is not.
     const bool cutOut = m_nZoomLevel > 0;
     const double shownFrom = m_dJDmin, shownTo = m_dJDmax;
+    const auto converted = [&](int i) {
+        return !cutOut || (std::fabs(m_dJD[i]) >= shownFrom && std::fabs(m_dJD[i]) <= shownTo);
+    };
+    const int n = ClampedCount(m_nPoints, kMaxPoints);
+    // Without a switched-on point to convert, the new curve would have none at all and no time interval.
+    bool anyShown = false;
+    for (int i = 0; i < n && !anyShown; ++i) anyShown = m_dJD[i] > 0 && converted(i);
+    if (!anyShown) {
+        host().messageBox("Die Faltung zeigt keinen Punkt.\nKeine Umwandlung.", caption);
+        return;
+    }
     const std::string question = std::string("Achtung, origial-Daten gehen verloren\nkonvertieren?") +
                                  (cutOut ? "\nNur die Punkte des Ausschnitts werden umgewandelt; die übrigen werden "
                                            "ausgeschaltet und behalten ihre Zeiten."
@@ -124,11 +136,11 @@ void CPeriodView::OnFoldToLightCurve() {
 
     m_dUnfoldJDmin = m_dJDmin;
     m_dUnfoldJDmax = m_dJDmax;
+    m_dUnfoldPeriod = m_dPeriod; // the light-curve view puts the span of the converted points in its place
     m_dJDmin = 5599999.0;
     m_dJDmax = 0;
-    const int n = ClampedCount(m_nPoints, kMaxPoints);
     for (int i = 0; i < n; ++i) {
-        if (cutOut && !(std::fabs(m_dJD[i]) >= shownFrom && std::fabs(m_dJD[i]) <= shownTo)) {
+        if (!converted(i)) {
             m_dJD[i] = -std::fabs(m_dJD[i]);
             continue;
         }

@@ -114,9 +114,10 @@ void CPeriodView::ZoomBack() {
         m_dPeriod = m_dJDmax - m_dJDmin;
         m_dEpoch = m_dJDmin;
 
-        // The magnitudes are calculated again; the magnitude bounds are those of the level just restored.
+        // The magnitudes are calculated again, unless they are means of merged points (the means of their fluxes
+        // give other magnitudes); the magnitude bounds are those of the level just restored.
         const float magMin = m_fMagMin, magMax = m_fMagMax;
-        CalculateMagnitudesInShownInterval();
+        if (!m_bPointsMerged) CalculateMagnitudesInShownInterval();
         m_fMagMin = magMin;
         m_fMagMax = magMax;
         ComputeColumnStatistics();

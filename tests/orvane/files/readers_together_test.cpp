@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "orvane/app/command_ids.h"
+#include "platform/keys.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/orvane/files/import_test_support.h"
 #include "tests/support/survey_texts.h"
@@ -363,6 +365,100 @@ TEST(ReadersTogether, AFreshCurveHasNoTimingOfTheCurveBefore) {
         EXPECT_EQ(said.back().second, "Abbruch:");
         EXPECT_EQ(said.back().first.rfind("Fehler beim Minimum", 0), 0u) << said.back().first;
     }
+}
+
+// What the window keeps of a curve beside its points belongs to that curve: a fresh curve, whichever reader
+// brings it, has no method note of the curve before (which its MiniMax report would write as its remark), no
+// note of a fold converted there, and no time distance or error range whose first click was made there.
+TEST(ReadersTogether, AFreshCurveKeepsNoNoteOrWaitingClickOfTheCurveBefore) {
+    const auto paint = [](CPeriodView& v) {
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.OnDraw(canvas);
+        return canvas;
+    };
+    const auto click = [](Reader& r, platform::Point at) {
+        r.app.mouseInput(r.view(), platform::MouseInput::LButtonDown, platform::MK_LBUTTON, at);
+        r.app.mouseInput(r.view(), platform::MouseInput::LButtonUp, 0, at);
+    };
+    const auto shiftD = [](Reader& r) {
+        r.host.setKeyDown(platform::VK_SHIFT, true);
+        r.app.keyPress('D', platform::ModShift, 0);
+        r.host.setKeyDown(platform::VK_SHIFT, false);
+    };
+    struct Leftover {
+        const char* name;
+        std::function<void(Reader&)> leave;
+    };
+    const Leftover leftovers[] = {
+        {"fold, then L",
+         [&](Reader& r) {
+             r.run(kViewFold);
+             r.app.keyPress('L', 0, 'l');
+         }},
+        {"a time distance measured",
+         [&](Reader& r) {
+             shiftD(r);
+             click(r, {400, 300});
+             click(r, {600, 300});
+         }},
+        {"a fold converted",
+         [&](Reader& r) {
+             CPeriodView& v = r.view();
+             r.run(kViewFold);
+             const double period = (v.m_dJDmax - v.m_dJDmin) / 3.2;
+             v.m_dPeriod = period;
+             r.host.answerMessage("origial-Daten gehen verloren", "Umwandlung der Faltung", platform::IDYES);
+             r.run(kFoldToLightCurve);
+             // The note gives the period folded on, not the span of the converted points.
+             const platform::RecordingCanvas canvas = paint(v);
+             const auto* note = canvas.findText("Repräsentative Lichtkurve");
+             ASSERT_NE(note, nullptr);
+             const std::string p = platform::format("P=%f", period);
+             EXPECT_EQ(note->text.substr(note->text.size() - p.size()), p) << note->text;
+         }},
+        {"Shift+D and one click",
+         [&](Reader& r) {
+             shiftD(r);
+             click(r, {400, 300});
+         }},
+        {"S and one click",
+         [&](Reader& r) {
+             r.app.keyPress('S', 0, 's');
+             click(r, {400, 300});
+         }},
+    };
+    std::vector<ReaderCase> readers = {
+        {"result file", kOpenResult, "Result_b.txt", import_test::ResultFileText(20000), nullptr}};
+    for (const ReaderCase& c : Cases())
+        if (c.command != kOpenAavsoExtended) readers.push_back(c); // it appends to the loaded curve
+    readers.push_back({"ASAS", kOpenAsas2023, "HER_AR.txt", testing_support::Asas3Text(), nullptr});
+    for (const Leftover& left : leftovers)
+        for (const ReaderCase& c : readers) {
+            SCOPED_TRACE(platform::format("%s, then %s", left.name, c.name));
+            Reader orvane;
+            CPeriodView& v = orvane.view();
+            v.setClientSize({1280, 800});
+            orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+            orvane.run(kOpenResult);
+            paint(v);
+            left.leave(orvane);
+
+            orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
+            if (c.script) c.script(orvane);
+            orvane.run(c.command);
+            ASSERT_GE(v.m_nPoints, 2);
+            EXPECT_EQ(v.m_strMethodNote.find("Faltung"), std::string::npos) << v.m_strMethodNote;
+            EXPECT_EQ(v.m_strMethodNote.find("P0"), std::string::npos) << v.m_strMethodNote;
+            EXPECT_EQ(v.m_nMeasureState, 0);
+            EXPECT_EQ(v.m_nErrorRangeState, 0);
+            EXPECT_EQ(paint(v).findText("Repräsentative"), nullptr);
+            const std::size_t shown = orvane.messages().size();
+            const double fourierPeriod = v.m_dFourierPeriod;
+            click(orvane, {420, 300});
+            for (const auto& [text, caption] : orvane.messagesFrom(shown)) EXPECT_NE(caption, "JD Differenz") << text;
+            EXPECT_EQ(v.m_dFourierPeriod, fourierPeriod);
+        }
 }
 
 // Own measurements read after a survey curve are no survey data: no survey credit, source tag or coordinates of

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "orvane/app/command_ids.h"
+#include "platform/keys.h"
+#include "platform/text.h"
 #include "tests/support/orvane_window.h"
 
 using namespace orvane;
@@ -153,6 +155,51 @@ TEST(PointEdits, CountTheValidPointsThatAreLeft) {
         EXPECT_GT(v.m_nPoints, 0);
         EXPECT_EQ(v.m_nPointsRead, v.m_nPoints);
     }
+}
+
+// An edit that removes or merges points ends a cut-out and shows the whole curve: the light-curve view draws it
+// on the whole curve's time axis, so that the window, its count and the points the calculations take agree. The
+// phase view keeps the period and epoch it folds on.
+TEST(PointEdits, AnEditInACutOutShowsTheWholeCurveOnItsAxis) {
+    for (const bool phaseView : {false, true})
+        for (const int command : {kDataCleaning, kAverageTwoValues, kAverageDay}) {
+            SCOPED_TRACE(platform::format("command %d, %s", command, phaseView ? "phase view" : "light-curve view"));
+            OrvaneWindow w;
+            CPeriodView& v = w.view();
+            LoadCurve(v, 30, 1); // three days of ten points
+            v.m_bLightCurveView = 1;
+            v.m_dJD[5] = -v.m_dJD[5];
+            v.m_dSelJDFrom = 2459001.02; // points 10 .. 19
+            v.m_dSelJDTo = 2459002.02;
+            v.ZoomToSelection();
+            ASSERT_EQ(v.m_nZoomLevel, 1);
+            if (phaseView) {
+                v.m_bLightCurveView = 0;
+                v.m_bPhaseView = 1;
+                v.m_dPeriod = 0.8372;
+                v.m_dEpoch = 2458999.31;
+            }
+            ASSERT_TRUE(w.app.routeCommand(command));
+            EXPECT_EQ(v.m_nZoomLevel, 0);
+            EXPECT_EQ(v.m_iJDmin, 0);
+            EXPECT_EQ(v.m_iJDmax, v.m_nPoints - 1);
+            EXPECT_EQ(v.m_nPointsRead, v.m_nPoints);
+            EXPECT_LT(v.m_dJDmin, 2459000.6); // the first day's points are shown again
+            EXPECT_GT(v.m_dJDmax, 2459002.4); // and the last day's
+            if (phaseView) {
+                EXPECT_EQ(v.m_dPeriod, 0.8372);
+                EXPECT_EQ(v.m_dEpoch, 2458999.31);
+            } else {
+                EXPECT_EQ(v.m_dEpoch, v.m_dJDmin);
+                EXPECT_DOUBLE_EQ(v.m_dPeriod, v.m_dJDmax - v.m_dJDmin);
+            }
+            // Esc has no cut-out to go back to: the whole curve stays.
+            const double jdMin = v.m_dJDmin, jdMax = v.m_dJDmax, epoch = v.m_dEpoch;
+            w.app.keyPress(platform::VK_ESCAPE, 0, 27);
+            EXPECT_EQ(v.m_dJDmin, jdMin);
+            EXPECT_EQ(v.m_dJDmax, jdMax);
+            EXPECT_EQ(v.m_dEpoch, epoch);
+        }
 }
 
 TEST(MagCorrection, CorrectsTheShownTimesWithBothEndsAndChangesNothingWithoutANumber) {

@@ -500,17 +500,24 @@ TEST(MiniMaxReport, ATimingOfUndeterminedTimeBaseIsRefusedWithItsCause) {
 }
 
 // A finder's kind of extremum belongs to its list: a fresh curve forgets the list and reports the kind the
-// settings ask for again.
+// settings ask for again. The settings dialog run in between, closed without a change of the kinds it shows,
+// does not make the finder's kinds the settings' own.
 TEST(MiniMaxReport, AFreshCurveReportsTheKindsOfTheSettingsAgain) {
+    const char* maxima = "11.0 14.0 0 1.0 10";
     const struct {
         const char* what;
         int settingsMax, settingsMin;
         int finder;
         const char* answer;
         int timing;
+        int settingsClosedWith; // 0: no settings run between the finder and the fresh curve
     } cases[] = {
-        {"Find Maxima after settings of minima", 0, 1, kFindMaxima, "11.0 14.0 0 1.0 10", kSearchMinimum},
-        {"Find Minima after settings of maxima", 1, 0, kFindMinima, "12.0 14.0 -1 1.0 10", kSearchMaximum},
+        {"Find Maxima after settings of minima", 0, 1, kFindMaxima, maxima, kSearchMinimum, 0},
+        {"Find Minima after settings of maxima", 1, 0, kFindMinima, "12.0 14.0 -1 1.0 10", kSearchMaximum, 0},
+        {"Find Maxima, then the settings closed with OK untouched", 0, 1, kFindMaxima, maxima, kSearchMinimum,
+         platform::IDOK},
+        {"Find Maxima, then the settings left with Abbrechen", 0, 1, kFindMaxima, maxima, kSearchMinimum,
+         platform::IDCANCEL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -524,6 +531,10 @@ TEST(MiniMaxReport, AFreshCurveReportsTheKindsOfTheSettingsAgain) {
         w.host.answerDialog(135, {platform::DialogStep::setText(1080, c.answer), platform::DialogStep::ok()});
         ASSERT_TRUE(w.app.routeCommand(c.finder));
         ASSERT_GT(v.m_nMinFound + v.m_nMaxFound, 0);
+        if (c.settingsClosedWith != 0) {
+            w.host.answerDialog(131, {platform::DialogStep::click(c.settingsClosedWith)});
+            ASSERT_TRUE(w.app.routeCommand(kLightCurveSettings));
+        }
 
         w.host.answerFileDialog({sample});
         ASSERT_TRUE(w.app.routeCommand(kOpenResult));

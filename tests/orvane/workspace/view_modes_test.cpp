@@ -250,6 +250,50 @@ TEST(ViewModes, TheTransferOfACutOutsFoldConvertsOnlyItsPoints) {
     }
 }
 
+// A fold that shows no switched-on point has nothing to become a light curve: the conversion is refused before
+// its question, and the curve, its interval and its cut-out stay as they were.
+TEST(ViewModes, ATransferWithoutAPointShownChangesNothing) {
+    struct Case {
+        const char* name;
+        double from, to;            // the cut-out; none when from is 0
+        std::vector<int> offByUser; // switched off with the right button before the fold
+    };
+    const Case cases[] = {
+        {"a cut-out between two points", 2459000.42, 2459000.48, {}},
+        {"a cut-out whose points are all off", 2459000.25, 2459000.65, {3, 5, 6}},
+        {"the whole curve with every point off", 0, 0, {0, 1, 2, 3, 5, 6, 7, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow orvane;
+        CPeriodView& v = orvane.view();
+        loadPoints(v, {2459000.0, 2459000.1, 2459000.2, 2459000.3, -2459000.4, 2459000.5, 2459000.6, 2459000.7,
+                       -2459000.8, 2459000.9});
+        orvane.app.routeCommand(kViewLightCurve);
+        const int level = c.from > 0 ? 1 : 0;
+        if (c.from > 0) {
+            v.OnImageCutOut();
+            v.m_dSelJDFrom = c.from;
+            v.m_dSelJDTo = c.to;
+            v.ZoomToSelection();
+        }
+        for (int i : c.offByUser) v.m_dJD[i] = -v.m_dJD[i];
+        const double jdMin = v.m_dJDmin, jdMax = v.m_dJDmax;
+        double before[10];
+        for (int i = 0; i < 10; ++i) before[i] = v.m_dJD[i];
+        ASSERT_TRUE(orvane.app.routeCommand(kViewFold));
+        v.m_dPeriod = 0.15;
+        orvane.host.answerMessage("Die Faltung zeigt keinen Punkt", "Umwandlung der Faltung", platform::IDOK);
+        ASSERT_TRUE(orvane.app.routeCommand(kFoldToLightCurve));
+        orvane.host.verifyDone();
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(v.m_dJD[i], before[i]) << i;
+        EXPECT_EQ(v.m_dJDmin, jdMin);
+        EXPECT_EQ(v.m_dJDmax, jdMax);
+        EXPECT_EQ(v.m_nZoomLevel, level);
+        EXPECT_EQ(v.m_bPhaseView, 1);
+    }
+}
+
 // A result file's times come from its dates at every magnitude calculation; the converted curve keeps its own
 // times after it, and is a curve of its own: Esc has no cut-out of the curve before to go back to.
 TEST(ViewModes, AConvertedFoldStaysConvertedAfterEsc) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "orvane/app/command_ids.h"
 #include "platform/files.h"
@@ -473,5 +474,27 @@ TEST(Zoom, AFileAddedWhileZoomedShowsTheWholeCurveAndEscStaysThere) {
         EXPECT_EQ(v.m_dJDmin, wholeFirst);
         EXPECT_EQ(v.m_dJDmax, wholeLast);
         EXPECT_GT(wholeLast, last);
+    }
+}
+
+// Averaged points are means of magnitudes: their fluxes are means as well, from which the calculation would give
+// other magnitudes. Going into a cut-out and back out keeps the means that were made.
+TEST(Zoom, EscKeepsTheMeansOfAnAveragedCurve) {
+    for (const int command : {kAverageDay, kAverageTwoValues}) {
+        SCOPED_TRACE(command == kAverageDay ? "night means" : "pair means");
+        OrvaneWindow orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt"});
+        ASSERT_TRUE(orvane.app.routeCommand(kOpenResult));
+        ASSERT_TRUE(orvane.app.routeCommand(command));
+        const int n = v.m_nPoints;
+        ASSERT_GT(n, 2);
+        const std::vector<float> means(v.m_fMag, v.m_fMag + n);
+        cutOut(v, v.m_dJD[0] - 0.01, v.m_dJD[1] + 0.01);
+        ASSERT_EQ(v.m_nZoomLevel, 1);
+        orvane.app.keyPress(platform::VK_ESCAPE, 0, 27);
+        ASSERT_EQ(v.m_nZoomLevel, 0);
+        for (int i = 0; i < n; ++i) EXPECT_FLOAT_EQ(v.m_fMag[i], means[static_cast<std::size_t>(i)]) << i;
+        orvane.host.verifyDone();
     }
 }
