@@ -172,7 +172,9 @@ public:
     // The standard processing's hot-pixel step: the one of OnProcessHotPix500.
     void RemoveHotPixels(int above);
     void OnSmooth();
-    void NormaliseBrightness(float factor);
+    // Scales the planes so that the brightest pixel times factor becomes the top; withinDepth then holds
+    // every value within the picture's depth.
+    void NormaliseBrightness(float factor, bool withinDepth = false);
     void OnNormaliseBrightness();
     void OnHotPix100();
     void OnInvertGrey();

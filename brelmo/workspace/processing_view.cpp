@@ -42,15 +42,16 @@ void CBrelmoView::OnSmooth() {
     invalidate();
 }
 
-void CBrelmoView::NormaliseBrightness(float factor) {
+void CBrelmoView::NormaliseBrightness(float factor, bool withinDepth) {
     // An 8-bit picture is grey in plane 0 alone: its top is 255.
     if (!NormalisePlanes(PlanesRef(), m_nBorder, factor, m_nBitsPerPixel == 8 ? 255u : 764u)) {
         host().messageBox("Pmax == 0", "FEHLER:");
         return;
     }
     // The brightest pixel is sought inside the border and the channels scale with the sum: a brighter border
-    // pixel or a pure colour would leave the picture's depth.
-    LimitPlanes(PlanesRef(), m_nBitsPerPixel == 8 ? 255 : 765, 255);
+    // pixel or a pure colour would leave the picture's depth. The PSF filter scales beyond the depth on purpose
+    // (its brightest pixel to twice 764), so that the stars it sharpened keep their order for the measurement.
+    if (withinDepth) LimitPlanes(PlanesRef(), m_nBitsPerPixel == 8 ? 255 : 765, 255);
     RenderByDepth();
     invalidate();
 }
@@ -65,7 +66,7 @@ void CBrelmoView::OnNormaliseBrightness() {
                           "Normalisation brightness");
         return;
     }
-    NormaliseBrightness(1.0f);
+    NormaliseBrightness(1.0f, true);
 }
 
 // 8-bit pictures are inverted within their byte, grey pictures of more bits over their own range; colour

@@ -255,6 +255,27 @@ TEST_F(ProcessingCommands, PsfFilterConvolvesPlaneZeroWithTheKernel) {
     EXPECT_EQ(v.m_anPix[10][10], 5000) << "the edge of 20 pixels stays";
 }
 
+// The PSF filter of a colour picture scales the brightest pixel to twice 764: stars of different brightness keep
+// their order and their ratio, as the star search and the photometry that follow sum them.
+TEST_F(ProcessingCommands, PsfFilterOfAColourPictureKeepsTheStarsApart) {
+    picture(24, 120, 90, 16, 16, 16);
+    CBrelmoView& v = view();
+    v.CreateDisplayBitmap(90, 120);
+    const int stars[] = {600, 450, 300};
+    for (int i = 0; i < 3; ++i)
+        v.m_anPix[45][60 + i] = stars[i], v.m_anPixR[45][60 + i] = v.m_anPixG[45][60 + i] = stars[i] / 3;
+    // A kernel that keeps every pixel as it is.
+    v.m_nPsfRadius = 1;
+    v.m_nPsfCentre = 1;
+    v.m_anPsf[20][20] = 1;
+    app.routeCommand(kSharpen);
+    host.verifyDone();
+    EXPECT_EQ(v.m_anPix[45][60], 1528);
+    EXPECT_EQ(v.m_anPix[45][61], 1146);
+    EXPECT_EQ(v.m_anPix[45][62], 764);
+    EXPECT_EQ(v.m_anPix[30][30], 48 * 764 / 300) << "the sky";
+}
+
 // "Ceate new image": what the display shows becomes the picture. A 24-bit picture takes the display bitmap's
 // bytes; a 16-bit one the displayed brightness of each channel at 16-bit scale.
 TEST_F(ProcessingCommands, CreateNewImageTakesTheDisplayedPicture) {
