@@ -232,10 +232,11 @@ bool CBrelmoView::OpenJpgFile(const std::string& path) {
 // and names that BMP in m_szFileName.
 bool CBrelmoView::ConvertJpgToBmp() {
     const std::string jpgPath = host().resolvePath(m_szJpgPath);
-    if (statusOf(jpgPath, m_fileStatus)) {
-        m_strFileDate = LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S");
-        host().messageBox(m_strFileDate);
-    }
+    // The JPEG's time goes to the BMP written from it, and from there to the picture when that BMP is loaded: a
+    // JPEG that is not loaded leaves the picture shown its own time.
+    FileStatus jpegStatus{};
+    const bool jpegTimed = statusOf(jpgPath, jpegStatus);
+    if (jpegTimed) host().messageBox(LocalTimeText(jpegStatus.mtime, "%d.%m.%Y  %H:%M:%S"));
     const std::optional<std::string> jpeg = platform::readWholeFile(jpgPath);
     std::string bmp;
     std::string error = "Datei fehlt";
@@ -280,7 +281,7 @@ bool CBrelmoView::ConvertJpgToBmp() {
     }
     copyText(m_szFileName, sizeof m_szFileName, bmpPath);
     if (m_bInfoMode) host().messageBox(bmpPath);
-    platform::setFileModifiedTime(bmpPath, m_fileStatus.mtime);
+    if (jpegTimed) platform::setFileModifiedTime(bmpPath, jpegStatus.mtime);
     return true;
 }
 

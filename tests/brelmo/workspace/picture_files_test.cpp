@@ -451,6 +451,45 @@ TEST_F(PictureFiles, OpeningAJpegKeepsABmpOfTheSameNameBesideIt) {
     host.verifyDone();
 }
 
+// A JPEG that is not loaded (unreadable, or its conversion declined) leaves the picture shown its own file time:
+// Save as dates the new file by the picture's time, not by the JPEG's.
+TEST_F(PictureFiles, AJpegNotLoadedLeavesThePictureItsOwnTime) {
+    constexpr std::int64_t pictureTime = 1700000000, jpegTime = 1200000000;
+    struct Road {
+        const char* jpeg;
+        bool readable;
+    };
+    for (const Road road : {Road{"bad.jpg", false}, Road{"m.jpg", true}}) {
+        SCOPED_TRACE(road.jpeg);
+        const std::string picture =
+            folder.write("a.bmp", bmpBytes(24, 40, 30, [](int x, int) { return 0x102030u + x; }));
+        ASSERT_TRUE(platform::setFileModifiedTime(picture, pictureTime));
+        host.answerFileDialog({picture});
+        app.routeCommand(kFileOpenBmp);
+        const std::string fileDate = view().m_strFileDate;
+
+        const std::string jpeg = folder.write(road.jpeg, road.readable ? jpegBytes(16, 8) : std::string("no jpeg"));
+        ASSERT_TRUE(platform::setFileModifiedTime(jpeg, jpegTime));
+        host.answerFileDialog({jpeg});
+        host.answerMessage("."); // the JPEG's file date
+        if (road.readable) {
+            folder.write("m.bmp", bmpBytes(8, 4, 2, [](int, int) { return 1u; }));
+            host.answerMessage("umwandeln und laden?", "JPG öffnen", platform::IDNO);
+        } else {
+            host.answerMessage("JPG-Datei kann nicht gelesen werden");
+        }
+        app.routeCommand(kFileOpenJpg);
+        EXPECT_EQ(std::string(view().m_szFileName), picture);
+        EXPECT_EQ(view().m_strFileDate, fileDate);
+
+        host.answerFileDialog({folder.file("out.bmp")});
+        host.answerMessage("."); // the picture's file time
+        app.routeCommand(platform::ID_FILE_SAVE_AS);
+        EXPECT_EQ(platform::fileModifiedTime(folder.file("out.bmp")), pictureTime);
+        host.verifyDone();
+    }
+}
+
 // The 2 x 2 colour pictures of the Canon cameras (Fitswork and the EOS 300D) hold the file's values in every
 // column of the planes: no marker in a measured column, which Save as FIT and the stacking sum would carry on.
 TEST_F(PictureFiles, ColourCameraPicturesHoldTheFilesValuesInEveryColumn) {
