@@ -331,6 +331,8 @@ public:
     // The open commands after their dialog: true when the picture was read (it then goes to the recent files).
     bool OpenFitFile(const std::string& path);
     void SayLimitedSamples();
+    // The picture shown is named by its path, and titled by its name without folder and extension.
+    void NamePicture(const std::string& path);
     bool OpenBmpFile(const std::string& path);
     bool OpenJpgFile(const std::string& path);
     // Where the picture dialogs start: the last picture chosen, or on a first start the sample series of the

@@ -93,11 +93,15 @@ void CBrelmoView::SayLimitedSamples() {
             "FIT-Datei");
 }
 
+void CBrelmoView::NamePicture(const std::string& path) {
+    copyText(m_szFileName, sizeof m_szFileName, path);
+    copyText(m_szFileTitle, sizeof m_szFileTitle, titleOf(path));
+}
+
 bool CBrelmoView::OpenFitFile(const std::string& path) {
     const std::string previousName = m_szFileName;
     const std::string previousTitle = m_szFileTitle;
-    copyText(m_szFileName, sizeof m_szFileName, path);
-    copyText(m_szFileTitle, sizeof m_szFileTitle, titleOf(path));
+    NamePicture(path);
     m_strDefaultPath = path;
     if (ReadFitsFile(0, 1, 1, 0) != 0) {
         // The planes still hold the previous picture, so it keeps its name.
