@@ -160,6 +160,8 @@ PictureRead ReadFitsPicture(PictureModel& m, std::FILE* file, platform::Host& ho
     // This camera's width is given one column more; its rows stay as the file has them.
     if (m.m_nCameraType == 13 && naxis1 % 2 == 0) m.m_nNaxis1 = naxis1 + 1;
 
+    // The fixed active area is this camera's own: every other picture is measured over its whole area.
+    m.m_bAreaIsPicture = 1;
     if (decoding.layout == FitsLayout::Straight && bitpix == 16) {
         m.m_bAreaIsPicture = 0;
         m.m_rcArea[0] = 50;

@@ -490,6 +490,58 @@ TEST_F(PictureFiles, AJpegNotLoadedLeavesThePictureItsOwnTime) {
     }
 }
 
+// The fixed active area of a QHY9 picture belongs to that picture: a BMP or a FITS picture of another camera
+// opened after it gets its whole area, and the star search finds a star outside the QHY9 area.
+TEST_F(PictureFiles, APictureAfterAQhy9PictureGetsItsWholeArea) {
+    testing_support::FitsPicture qhy9;
+    qhy9.width = 400;
+    qhy9.height = 300;
+    qhy9.pixels.assign(400 * 300, 1000);
+    qhy9.cards = {testing_support::fitsValueCard("INSTRUME", "'QHY9'"),
+                  testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'")};
+    testing_support::FitsPicture grey = qhy9;
+    grey.width = 800;
+    grey.height = 600;
+    grey.pixels.assign(800 * 600, 1000);
+    for (int y = 300; y <= 302; ++y)
+        for (int x = 399; x <= 401; ++x) grey.pixels[static_cast<std::size_t>(y) * 800 + x] = 40000;
+    grey.cards.erase(grey.cards.begin());
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        int width, height; // of the picture opened after the QHY9 one
+    };
+    const Case cases[] = {
+        {"BMP",
+         [&] {
+             openBmp("star.bmp", bmpBytes(24, 800, 600, [](int x, int y) {
+                         return std::abs(x - 400) <= 1 && std::abs(y - 300) <= 1 ? 0xFFFFFFu : 0x101010u;
+                     }));
+         },
+         800, 600},
+        {"FITS", [&] { openFits("star.fit", grey); }, 800, 601},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFits("q.fit", qhy9);
+        ASSERT_EQ(view().m_rcArea[1], 300) << "the QHY9 area";
+        c.open();
+        CBrelmoView& v = view();
+        EXPECT_EQ(v.m_rcArea[0], 0);
+        EXPECT_EQ(v.m_rcArea[1], c.width);
+        EXPECT_EQ(v.m_rcArea[2], c.height);
+        EXPECT_EQ(v.m_rcArea[3], 0);
+        v.m_nWantedStars = 1;
+        v.m_nDeltaHell = 50;
+        app.routeCommand(kStarsSearch);
+        host.verifyDone();
+        ASSERT_EQ(v.m_nStars, 1);
+        // The star lies right of and below the QHY9 area (right 300, bottom 270).
+        EXPECT_LE(std::abs(v.m_anStarX[0] - 400), 4) << v.m_anStarX[0];
+        EXPECT_LE(std::abs(v.m_anStarY[0] - 300), 4) << v.m_anStarY[0];
+    }
+}
+
 // The 2 x 2 colour pictures of the Canon cameras (Fitswork and the EOS 300D) hold the file's values in every
 // column of the planes: no marker in a measured column, which Save as FIT and the stacking sum would carry on.
 TEST_F(PictureFiles, ColourCameraPicturesHoldTheFilesValuesInEveryColumn) {
