@@ -153,12 +153,13 @@ int CBrelmoView::AddPicture() {
 
 void CBrelmoView::OnStackSeries() {
     m_nShiftMode = 0;
-    bool hotPixels = false;
-    if (m_bInfoMode || m_nStackCount <= 1)
-        hotPixels = host().messageBox("Addieren einer Serie von FIT-Bildern\n\n Noch offene Datei wird geschlossen.\n "
-                                      "Zu addierende Dateien sind zu klicken.\n Danach kann die Summe gespeichert "
-                                      "werden.\n\nHotPixel entfernen?",
-                                      "Hinweis:", platform::Buttons::YesNo) == platform::IDYES;
+    // Every run asks: it closes the picture shown (a sum of the run before too), and the hot-pixel choice is
+    // the user's for each run.
+    const bool hotPixels =
+        host().messageBox("Addieren einer Serie von FIT-Bildern\n\n Noch offene Datei wird geschlossen.\n "
+                          "Zu addierende Dateien sind zu klicken.\n Danach kann die Summe gespeichert "
+                          "werden.\n\nHotPixel entfernen?",
+                          "Hinweis:", platform::Buttons::YesNo) == platform::IDYES;
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::OpenMultiple;
     request.initialFolder = platform::folderOf(PictureDialogStart());

@@ -196,7 +196,8 @@ TEST_F(StackingWindow, SmoothingEachPictureAsItIsReadLeavesTheSumAlone) {
 }
 
 TEST_F(StackingWindow, HotPixelsAreRemovedFromEveryPictureWhenAskedFor) {
-    // A hot pixel of +5000 on the sky of each picture: with Yes it is gone from the sum, with No it stays.
+    // A hot pixel of +5000 on the sky of each picture: with Yes it is gone from the sum, with No it stays. Every
+    // run asks, also one that follows another in the same window.
     const auto hot = [&](const std::string& name, int offset) {
         testing_support::FitsPicture p;
         p.width = kW;
@@ -209,8 +210,7 @@ TEST_F(StackingWindow, HotPixelsAreRemovedFromEveryPictureWhenAskedFor) {
         return folder.write(name, testing_support::fitsBytes(p));
     };
     const std::vector<std::string> files = {hot("a.fit", 0), hot("b.fit", 300)};
-    for (const int answer : {platform::IDNO, platform::IDYES}) {
-        view().m_nStackCount = 0; // the question comes while at most one picture of a run was read
+    for (const int answer : {platform::IDYES, platform::IDNO, platform::IDYES}) {
         host.answerMessage("HotPixel entfernen?", "Hinweis:", answer);
         host.answerFileDialog(files);
         host.answerDialog(kShiftDialog, {DialogStep::ok()});
@@ -335,11 +335,7 @@ TEST_F(StackingWindow, TheSumTakesSizeHeaderAndDescriptionOfTheLastPictureAdded)
          }},
     };
     for (const Case& c : cases) {
-        // The opening question comes while at most one picture has been read.
-        if (&c == &cases[0])
-            begin({a, b, c.last});
-        else
-            host.answerFileDialog({a, b, c.last});
+        begin({a, b, c.last});
         host.answerDialog(kShiftDialog, {DialogStep::ok()});
         c.answers();
         saveSum("sum.fit");
