@@ -43,15 +43,16 @@ void CBrelmoView::OnSmooth() {
 }
 
 void CBrelmoView::NormaliseBrightness(float factor, bool withinDepth) {
-    // An 8-bit picture is grey in plane 0 alone: its top is 255.
-    if (!NormalisePlanes(PlanesRef(), m_nBorder, factor, m_nBitsPerPixel == 8 ? 255u : 764u)) {
+    // An 8-bit picture is grey in plane 0 alone: its top is 255. The brightest pixel is sought inside the border
+    // and the channels scale with the sum: a brighter border pixel or a pure colour would leave the picture's
+    // depth, so the menu's normalisation holds them within it. The PSF filter scales beyond the depth on purpose
+    // (its brightest pixel to twice 764), so that the stars it sharpened keep their order for the measurement.
+    const bool grey = m_nBitsPerPixel == 8;
+    const PlaneLimit limit = !withinDepth ? PlaneLimit::None : grey ? PlaneLimit::Grey : PlaneLimit::Colour;
+    if (!NormalisePlanes(PlanesRef(), m_nBorder, factor, grey ? 255u : 764u, limit)) {
         host().messageBox("Pmax == 0", "FEHLER:");
         return;
     }
-    // The brightest pixel is sought inside the border and the channels scale with the sum: a brighter border
-    // pixel or a pure colour would leave the picture's depth. The PSF filter scales beyond the depth on purpose
-    // (its brightest pixel to twice 764), so that the stars it sharpened keep their order for the measurement.
-    if (withinDepth) LimitPlanes(PlanesRef(), m_nBitsPerPixel == 8 ? 255 : 765, 255);
     RenderByDepth();
     invalidate();
 }

@@ -1288,6 +1288,8 @@ TEST_F(PictureFiles, NormalisationOfAColourPictureKeepsItsChannelsWithinTheirByt
         if (x == 5 && y == 0) return 0xFFFFFFu;   // on the border
         if (x == 60 && y == 45) return 0xC8C8C8u; // the brightest inside: 600
         if (x == 30 && y == 30) return 0xFF0000u; // pure red
+        if (x == 31 && y == 30) return 0x00FF00u; // pure green
+        if (x == 32 && y == 30) return 0x0000FFu; // pure blue
         return 0x202020u;
     });
     openBmp("c.bmp", original);
@@ -1300,6 +1302,17 @@ TEST_F(PictureFiles, NormalisationOfAColourPictureKeepsItsChannelsWithinTheirByt
             ASSERT_TRUE(v.m_anPixG[y][x] >= 0 && v.m_anPixG[y][x] <= 255) << x << "," << y << " " << v.m_anPixG[y][x];
         }
     EXPECT_EQ(v.m_anPix[45][60], 764);
+    // A pure colour stays pure: what a channel loses at its top goes nowhere else (blue is plane 0 beyond red
+    // and green).
+    const int row = 30;
+    EXPECT_EQ(v.m_anPixR[row][30], 255);
+    EXPECT_EQ(v.m_anPixG[row][30], 0);
+    EXPECT_EQ(v.m_anPix[row][30], 255) << "no blue";
+    EXPECT_EQ(v.m_anPixR[row][31], 0);
+    EXPECT_EQ(v.m_anPixG[row][31], 255);
+    EXPECT_EQ(v.m_anPix[row][31], 255) << "no blue";
+    EXPECT_EQ(v.m_anPixR[row][32] + v.m_anPixG[row][32], 0);
+    EXPECT_EQ(v.m_anPix[row][32], 255) << "blue within its byte";
     host.verifyDone();
 }
 
