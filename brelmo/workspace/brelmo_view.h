@@ -63,6 +63,8 @@ public:
     void onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
 
     // ---- picture model ----
+    // The statistics of a picture that is replaced or whose values change are gone: nothing reads them as the new
+    // picture's.
     void ForgetStatistics();
     void ResetPictureData();
     void ResetStarTables();

@@ -320,6 +320,7 @@ void CBrelmoView::DibToPlanes() {
     // A window without a picture has no display to copy and stays without one.
     if (rows > 0) {
         m_bPictureLoaded = 1;
+        ForgetStatistics();
         if (m_nBitsPerPixel == 8 || m_nBitsPerPixel == 24) {
             m_fContrast = 1.0f;
             m_nBrightness = 0;
@@ -444,6 +445,7 @@ void CBrelmoView::WriteSumFits(const std::string& path) {
 // The pattern is a picture of its own over the size of the picture before it: it has no file yet and no FITS
 // cards, so Save asks for its name and Save as FIT refuses it, and it is shown in a colour bitmap.
 void CBrelmoView::OnTestPattern() {
+    ForgetStatistics();
     m_nBitsPerPixel = 24;
     m_nBitpix = 0;
     m_szFileName[0] = '\0';

@@ -18,12 +18,14 @@ using platform::format;
 
 void CBrelmoView::OnProcessHotPix500() {
     RemoveHotPixels500(PlanesRef(), m_nMeanValue);
+    ForgetStatistics();
     // An 8-bit picture has plane 0 only (planes 1 and 2 may hold the picture before it): it is drawn grey.
     RenderByDepth();
 }
 
 void CBrelmoView::OnHotPix100() {
     RemoveHotPixels100(PlanesRef());
+    ForgetStatistics();
     RenderByDepth();
 }
 
@@ -38,6 +40,7 @@ void CBrelmoView::OnSmooth() {
         SmoothPlane(p.plane1, &m_anWork[0][0], p.width, p.height);
         SmoothPlane(p.plane2, &m_anWork[0][0], p.width, p.height);
     }
+    ForgetStatistics();
     RenderByDepth();
     invalidate();
 }
@@ -53,6 +56,7 @@ void CBrelmoView::NormaliseBrightness(float factor, bool withinDepth) {
         host().messageBox("Pmax == 0", "FEHLER:");
         return;
     }
+    ForgetStatistics();
     RenderByDepth();
     invalidate();
 }
@@ -88,6 +92,7 @@ void CBrelmoView::OnInvertGrey() {
         if (m_nMeanValue >= 0 && static_cast<std::uint32_t>(m_nMeanValue) <= top)
             m_nMeanValue = static_cast<std::int32_t>(top - static_cast<std::uint32_t>(m_nMeanValue));
     }
+    ForgetStatistics();
     RenderByDepth();
     invalidate();
 }
@@ -95,12 +100,14 @@ void CBrelmoView::OnInvertGrey() {
 void CBrelmoView::OnInvertColour() {
     if (m_nBitsPerPixel != 24) return;
     InvertColourPlanes(PlanesRef());
+    ForgetStatistics();
     RenderColourBitmap();
 }
 
 void CBrelmoView::OnGreyImage() {
     if (m_nBitsPerPixel != 24) return;
     GreyPlanes(PlanesRef());
+    ForgetStatistics();
     RenderColourBitmap();
 }
 
@@ -109,8 +116,9 @@ void CBrelmoView::OnSubtractDark() {
         host().messageBox("Baustelle");
         return;
     }
-    // The statistics of the picture shown (none: nothing is taken) give the darkest sum of its three channels;
-    // each channel loses a third of it.
+    // The statistics of the picture shown give the darkest sum of its three channels; each channel loses a third
+    // of it. A new picture and every command that changes the values forget them (nothing is taken then); this
+    // command keeps them, so a second Ausgleich takes the same level again.
     SubtractLevel(PlanesRef(), static_cast<std::uint32_t>(std::max(m_nHistMin, 0) / 3));
     RenderColourBitmap();
 }
@@ -124,6 +132,7 @@ void CBrelmoView::OnDivide() {
         return;
     }
     DividePlanes(PlanesRef(), dialog.m_fValue);
+    ForgetStatistics();
     RenderColourBitmap();
 }
 
@@ -207,6 +216,7 @@ void CBrelmoView::OnBackgroundView() {
             if (m_nBitsPerPixel != 8)
                 m_anPixR[y][x] = m_anPixG[y][x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(cell) / 3u);
         }
+    ForgetStatistics();
     RenderByDepth();
     invalidate();
 }
@@ -289,6 +299,7 @@ namespace brelmo {
 void CBrelmoView::OnHighPass() {
     host().setCursor(platform::CursorShape::Wait);
     HighPassPlanes(PlanesRef(), &m_anWork[0][0], std::clamp(m_nRangePixels, 0, 1000), m_nBitsPerPixel == 8);
+    ForgetStatistics();
     host().setCursor(platform::CursorShape::Arrow);
     RenderByDepth();
 }

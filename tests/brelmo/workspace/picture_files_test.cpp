@@ -1264,6 +1264,51 @@ TEST_F(PictureFiles, SubtractDarkTakesTheLevelOfEachChannelOfThePictureShown) {
     host.verifyDone();
 }
 
+// Statistics belong to the picture they were taken of: after a command that makes a new picture or changes its
+// values, "Ausgleich (Dunkelwert)" takes no level until statistics of the picture shown are taken (the pattern's
+// stars, the divided channels would go black with the level of the picture before).
+TEST_F(PictureFiles, SubtractDarkTakesNoLevelOfStatisticsTheChangedPictureNoLongerHas) {
+    const std::string colours = bmpBytes(24, 120, 90, [](int x, int) { return 0x0A141Eu + 0x010101u * x; });
+    testing_support::FitsPicture sky = smallFits();
+    sky.width = sky.height = 800;
+    sky.pixels.assign(800 * 800, 20000);
+    struct Case {
+        const char* name;
+        std::function<void()> open, change;
+    };
+    const Case cases[] = {
+        {"test pattern after a FITS picture", [&] { openFits("sky.fit", sky); },
+         [&] { app.routeCommand(kTestPattern); }},
+        {"division", [&] { openBmp("c.bmp", colours); },
+         [&] {
+             host.answerDialog(152, {platform::DialogStep::setText(1116, "4"), platform::DialogStep::ok()});
+             app.routeCommand(kDivide);
+         }},
+        {"inversion", [&] { openBmp("c.bmp", colours); }, [&] { app.routeCommand(kInvertColour); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        host.answerMessage("häufigste Helligkeit");
+        app.routeCommand(kImageStatistics);
+        ASSERT_GT(view().m_nHistMin, 3);
+        c.change();
+        const CBrelmoView& v = view();
+        const int at[][2] = {{100, 100}, {30, 173}, {60, 40}, {119, 40}};
+        int before[4][3];
+        for (int i = 0; i < 4; ++i)
+            before[i][0] = v.m_anPix[at[i][1]][at[i][0]], before[i][1] = v.m_anPixR[at[i][1]][at[i][0]],
+            before[i][2] = v.m_anPixG[at[i][1]][at[i][0]];
+        app.routeCommand(kSubtractDark);
+        host.verifyDone();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(v.m_anPix[at[i][1]][at[i][0]], before[i][0]) << at[i][0] << "," << at[i][1];
+            EXPECT_EQ(v.m_anPixR[at[i][1]][at[i][0]], before[i][1]) << at[i][0] << "," << at[i][1];
+            EXPECT_EQ(v.m_anPixG[at[i][1]][at[i][0]], before[i][2]) << at[i][0] << "," << at[i][1];
+        }
+    }
+}
+
 // "Normalisation brightness" brings an 8-bit grey picture's brightest pixel to 255, its own top, and Save writes
 // the scaled picture (a colour picture's top of 764 would make everything above a third of the star white).
 TEST_F(PictureFiles, NormalisationOfAGreyPictureReachesItsOwnTop) {
