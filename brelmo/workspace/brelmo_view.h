@@ -332,6 +332,7 @@ public:
     void OnFileOpenFit();
     // The open commands after their dialog: true when the picture was read (it then goes to the recent files).
     bool OpenFitFile(const std::string& path);
+    // Tells how many pixels of the FITS picture last read hold samples the reader limited (nothing when none).
     void SayLimitedSamples();
     // The picture shown is named by its path, and titled by its name without folder and extension.
     void NamePicture(const std::string& path);
@@ -543,6 +544,8 @@ private:
 
     // Row buffer of the FITS reader (kFitsRowBufferBytes).
     std::uint8_t m_abFitsRows[64 * kPlaneColumns * 4];
+    // Pixels of the FITS picture last read whose samples the reader limited.
+    long long m_nLimitedSamples;
 };
 
 } // namespace brelmo

@@ -82,15 +82,10 @@ void CBrelmoView::OnFileOpenFit() {
 // Samples beyond the largest value a plane holds were limited to it by the reader: stars above it read as one
 // flat value, so the user is told how many pixels that concerns.
 void CBrelmoView::SayLimitedSamples() {
-    const int rows = std::clamp(m_nHeight, 0, kPlaneRows), columns = std::clamp(m_nWidth, 0, kPlaneColumns);
-    long long limited = 0;
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x)
-            if (m_anPix[y][x] >= kMaxSampleValue) ++limited;
-    if (limited > 0)
-        host().messageBox(
-            platform::format("%lli Pixel mit Werten ab %i auf %i begrenzt", limited, kMaxSampleValue, kMaxSampleValue),
-            "FIT-Datei");
+    if (m_nLimitedSamples > 0)
+        host().messageBox(platform::format("%lli Pixel mit Werten ab %i auf %i begrenzt", m_nLimitedSamples,
+                                           kMaxSampleValue, kMaxSampleValue),
+                          "FIT-Datei");
 }
 
 void CBrelmoView::NamePicture(const std::string& path) {
@@ -149,6 +144,7 @@ void CBrelmoView::OnFileOpenDarkFlat() {
         if (ReadFitsFile(0, 1, 1, 0) == 0) {
             loaded = true;
             shown = path;
+            SayLimitedSamples();
         }
     }
     copyText(m_szFileName, sizeof m_szFileName, shown);
@@ -179,6 +175,7 @@ void CBrelmoView::OnFileOpenFitList() {
         if (ReadFitsFile(0, 1, i == 0 ? 1 : 0, 0) == 0) {
             loaded = true;
             shown = paths[i];
+            SayLimitedSamples();
         }
     }
     copyText(m_szFileName, sizeof m_szFileName, shown);

@@ -1377,3 +1377,49 @@ TEST_F(PictureFiles, OpeningAFitsPictureSaysHowManySamplesWereLimited) {
     openFits("within.fit", bright);
     host.verifyDone();
 }
+
+// The word about limited samples comes whichever command reads the picture, and counts what the reader limited:
+// a star smoothed after reading was limited all the same, and a colour cell saturated in every channel of a
+// 16-bit camera picture was not limited at all.
+TEST_F(PictureFiles, EveryFitsOpenSaysHowManySamplesTheReaderLimited) {
+    testing_support::FitsPicture star;
+    star.bitpix = 32;
+    star.bzero.reset();
+    star.width = 120;
+    star.height = 90;
+    star.pixels.assign(120 * 90, 100);
+    for (int y = 44; y <= 46; ++y)
+        for (int x = 59; x <= 61; ++x) star.pixels[static_cast<std::size_t>(y) * 120 + x] = 250000;
+    star.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'")};
+    testing_support::FitsPicture colour;
+    colour.width = colour.height = 40;
+    colour.pixels.assign(40 * 40, 1000);
+    for (int y = 10; y <= 11; ++y)
+        for (int x = 10; x <= 11; ++x) colour.pixels[static_cast<std::size_t>(y) * 40 + x] = 65535;
+    colour.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'"),
+                    testing_support::fitsValueCard("INSTRUME", "'QHY8'")};
+    const std::string limited = "9 Pixel mit Werten ab 196605 auf 196605 begrenzt";
+    struct Case {
+        const char* name;
+        const testing_support::FitsPicture& picture;
+        int command;
+        int smoothings;
+        std::string message; // empty: none
+    };
+    const Case cases[] = {
+        {"Open FIT", star, kFileOpenFit, 0, limited},
+        {"Open FIT, smoothed twice", star, kFileOpenFit, 2, limited},
+        {"FIT list", star, kFileOpenFitList, 0, limited},
+        {"dark or flat open of a picture", star, kFileOpenDarkFlat, 0, limited},
+        {"saturated colour camera cell", colour, kFileOpenFit, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view().m_nSmoothings = c.smoothings;
+        host.answerFileDialog({folder.write("bright.fit", testing_support::fitsBytes(c.picture))});
+        if (!c.message.empty()) host.answerMessage(c.message, "FIT-Datei", platform::IDOK);
+        app.routeCommand(c.command);
+        host.verifyDone();
+        EXPECT_EQ(view().m_bPictureLoaded, 1);
+    }
+}
