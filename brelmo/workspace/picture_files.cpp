@@ -197,10 +197,11 @@ void CBrelmoView::OnFileOpenBmp() {
 
 bool CBrelmoView::OpenBmpFile(const std::string& path) {
     m_strDefaultPath = path;
-    const std::string previousName = m_szFileName;
-    copyText(m_szFileName, sizeof m_szFileName, path);
+    const std::string previousName = m_szFileName, previousTitle = m_szFileTitle;
+    NamePicture(path);
     if (LoadBmp() != 0) {
         copyText(m_szFileName, sizeof m_szFileName, previousName);
+        copyText(m_szFileTitle, sizeof m_szFileTitle, previousTitle);
         return false;
     }
     noteRecentFile(path);
@@ -218,11 +219,13 @@ void CBrelmoView::OnFileOpenJpg() {
 bool CBrelmoView::OpenJpgFile(const std::string& path) {
     m_strDefaultPath = path;
     if (m_bInfoMode) host().messageBox("JPG wird in BMP umgewandelt und dann geladen, BMP bleibt erhalten");
-    const std::string previousName = m_szFileName;
+    const std::string previousName = m_szFileName, previousTitle = m_szFileTitle;
     copyText(m_szJpgPath, sizeof m_szJpgPath, path);
-    copyText(m_szFileName, sizeof m_szFileName, path);
+    // Titled by the JPEG the user chose, whatever name its BMP gets.
+    NamePicture(path);
     if (!ConvertJpgToBmp() || LoadBmp() != 0) {
         copyText(m_szFileName, sizeof m_szFileName, previousName);
+        copyText(m_szFileTitle, sizeof m_szFileTitle, previousTitle);
         return false;
     }
     noteRecentFile(path);

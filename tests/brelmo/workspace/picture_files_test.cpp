@@ -542,6 +542,43 @@ TEST_F(PictureFiles, APictureAfterAQhy9PictureGetsItsWholeArea) {
     }
 }
 
+// A BMP or JPEG picture is titled by its own name (the title presets the picture search of the series dialogs),
+// not by the FITS picture before it; a refused BMP leaves the picture shown its title.
+TEST_F(PictureFiles, ABmpOrJpegIsTitledByItsOwnName) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"BMP", [&] { openBmp("RZCas_001.bmp", bmpBytes(8, 4, 2, [](int, int) { return 7u; })); }, "RZCas_001"},
+        {"JPEG",
+         [&] {
+             host.answerFileDialog({folder.write("TXCnc_002.jpg", jpegBytes(16, 8))});
+             host.answerMessage("."); // the file date of the picture
+             app.routeCommand(kFileOpenJpg);
+         },
+         "TXCnc_002"},
+        {"refused BMP",
+         [&] {
+             std::string foreign = bmpBytes(8, 4, 2, [](int, int) { return 7u; });
+             foreign[0] = 'X';
+             host.answerMessage("Lesefehler2 cdib ReadSection()");
+             host.answerMessage("Fehler beim Lesen einer BitMap-Datei");
+             openBmp("other.bmp", foreign);
+         },
+         "V1234_001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFits("V1234_001.fit", smallFits());
+        ASSERT_STREQ(view().m_szFileTitle, "V1234_001");
+        c.open();
+        host.verifyDone();
+        EXPECT_STREQ(view().m_szFileTitle, c.title);
+    }
+}
+
 // The 2 x 2 colour pictures of the Canon cameras (Fitswork and the EOS 300D) hold the file's values in every
 // column of the planes: no marker in a measured column, which Save as FIT and the stacking sum would carry on.
 TEST_F(PictureFiles, ColourCameraPicturesHoldTheFilesValuesInEveryColumn) {
