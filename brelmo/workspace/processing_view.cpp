@@ -265,7 +265,18 @@ void CBrelmoView::OnDefineActiveArea() {
     OnKeyDown('A');
 }
 
-void CBrelmoView::OnCreateNewImage() { DibToPlanes(); }
+// The display is copied back for 8, 16 and 24-bit pictures; a picture of 32-bit or floating-point values is left
+// as it is, with a word.
+void CBrelmoView::OnCreateNewImage() {
+    if (m_nBitsPerPixel == 32 || m_nBitsPerPixel == -32) {
+        host().messageBox(format("Ceate new image nur f\xC3\xBCr Bilder mit 8, 16 oder 24 Bit/Pixel:\ndas Bild mit %i "
+                                 "Bit/Pixel bleibt unver\xC3\xA4ndert",
+                                 m_nBitsPerPixel),
+                          "Ceate new image");
+        return;
+    }
+    DibToPlanes();
+}
 
 void CBrelmoView::RegisterProcessingCommands() {
     addCommand(kInvertColour, &CBrelmoView::OnInvertColour);
