@@ -60,12 +60,12 @@ PictureRead ReadBmpPicture(PictureModel& m, std::FILE* file, platform::Host& hos
     m.m_nHeight = size.cy;
     m.m_nWidth = size.cx + (size.cx & 1);
     m.m_dataArea = {0, 0, size.cx, size.cy};
-    if (m.m_bAreaIsPicture == 1) {
-        m.m_rcArea[0] = 0;
-        m.m_rcArea[1] = m.m_nWidth;
-        m.m_rcArea[2] = m.m_nHeight;
-        m.m_rcArea[3] = 0;
-    }
+    // A fixed active area belongs to the camera picture that set it: a BMP is measured over its whole area.
+    m.m_bAreaIsPicture = 1;
+    m.m_rcArea[0] = 0;
+    m.m_rcArea[1] = m.m_nWidth;
+    m.m_rcArea[2] = m.m_nHeight;
+    m.m_rcArea[3] = 0;
     copyText(m.m_szPictureDate, sizeof m.m_szPictureDate, "'" + m.m_strFileDate + "'");
     m.m_nCameraType = 10;
     // No FITS header describes this picture: an earlier FITS picture's cards are not its own.

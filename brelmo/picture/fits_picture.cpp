@@ -40,6 +40,25 @@ PlaneArea decodedArea(const FitsDecoding& d) {
     return {0, 1, d.naxis1, d.naxis2};
 }
 
+// Pixels of the decoded area that hold a sample limited to kMaxSampleValue: a grey picture's plane 0 at that value;
+// a colour cell with a channel at it (plane 0 of a colour cell is the sum of three channels and reaches the value
+// unlimited when the cell is saturated in all three).
+long long limitedSamples(const PictureModel& m, const FitsDecoding& d) {
+    const PlaneArea area = decodedArea(d);
+    const bool colour = d.layout == FitsLayout::Colour;
+    const int top = std::min(area.top + area.height, kPlaneRows),
+              right = std::min(area.left + area.width, kPlaneColumns);
+    long long limited = 0;
+    for (int y = std::max(area.top, 0); y < top; ++y)
+        for (int x = std::max(area.left, 0); x < right; ++x) {
+            const std::int64_t all = m.m_anPix[y][x], red = m.m_anPixR[y][x], green = m.m_anPixG[y][x];
+            if (colour ? red >= kMaxSampleValue || green >= kMaxSampleValue || all - red - green >= kMaxSampleValue
+                       : all >= kMaxSampleValue)
+                ++limited;
+        }
+    return limited;
+}
+
 } // namespace
 
 PictureRead ReadFitsPicture(PictureModel& m, const std::string& path, platform::Host& host, std::uint8_t* rowBuffer,
@@ -160,6 +179,8 @@ PictureRead ReadFitsPicture(PictureModel& m, std::FILE* file, platform::Host& ho
     // This camera's width is given one column more; its rows stay as the file has them.
     if (m.m_nCameraType == 13 && naxis1 % 2 == 0) m.m_nNaxis1 = naxis1 + 1;
 
+    // The fixed active area is this camera's own: every other picture is measured over its whole area.
+    m.m_bAreaIsPicture = 1;
     if (decoding.layout == FitsLayout::Straight && bitpix == 16) {
         m.m_bAreaIsPicture = 0;
         m.m_rcArea[0] = 50;
@@ -186,7 +207,7 @@ PictureRead ReadFitsPicture(PictureModel& m, std::FILE* file, platform::Host& ho
         m.m_rcArea[2] = m.m_nHeight;
         m.m_rcArea[3] = 0;
     }
-    return {0, height};
+    return {0, height, limitedSamples(m, decoding)};
 }
 
 } // namespace brelmo

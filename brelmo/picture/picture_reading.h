@@ -17,8 +17,9 @@
 namespace brelmo {
 
 struct PictureRead {
-    int result = 0;      // 0 read; otherwise the reader's failure code
-    int rowsWritten = 0; // plane rows the read may have changed, also when it failed part-way
+    int result = 0;               // 0 read; otherwise the reader's failure code
+    int rowsWritten = 0;          // plane rows the read may have changed, also when it failed part-way
+    long long limitedSamples = 0; // pixels whose samples the reader limited to the largest value a plane holds
 };
 
 // The FITS picture at `path` (its name as the user knows it is m_szFileName): header, camera, time and

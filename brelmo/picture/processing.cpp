@@ -88,7 +88,7 @@ void SmoothPlane(std::int32_t* plane, std::int32_t* work, int width, int height)
                     static_cast<std::size_t>(std::max(width - 2, 0)) * sizeof(std::int32_t));
 }
 
-bool NormalisePlanes(const PixelPlanes& planes, int border, float factor, std::uint32_t top) {
+bool NormalisePlanes(const PixelPlanes& planes, int border, float factor, std::uint32_t top, PlaneLimit limit) {
     std::uint32_t brightest = 0;
     for (int y = border + 1; y <= planes.height - border - 2; ++y)
         for (int x = border + 1; x <= planes.width - border - 2; ++x)
@@ -96,23 +96,33 @@ bool NormalisePlanes(const PixelPlanes& planes, int border, float factor, std::u
     const double scaled = static_cast<double>(brightest) * factor;
     const std::uint64_t c = scaled >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(scaled);
     if (c == 0) return false;
-    for (std::int32_t* plane : {planes.plane0, planes.plane1, planes.plane2})
-        for (int y = 0; y < planes.height; ++y) {
-            std::int32_t* row = plane + rowStart(y);
-            for (int x = 0; x < planes.width; ++x) row[x] = s(static_cast<std::uint64_t>(u(row[x])) * top / c);
-        }
-    return true;
-}
-
-void LimitPlanes(const PixelPlanes& planes, std::int32_t top0, std::int32_t topChannels) {
+    const auto scale = [top, c](std::uint64_t v) { return v * top / c; };
     for (int y = 0; y < planes.height; ++y) {
-        const std::size_t at = rowStart(y);
+        std::int32_t* p0 = planes.plane0 + rowStart(y);
+        std::int32_t* p1 = planes.plane1 + rowStart(y);
+        std::int32_t* p2 = planes.plane2 + rowStart(y);
         for (int x = 0; x < planes.width; ++x) {
-            planes.plane0[at + x] = std::clamp(planes.plane0[at + x], 0, top0);
-            planes.plane1[at + x] = std::clamp(planes.plane1[at + x], 0, topChannels);
-            planes.plane2[at + x] = std::clamp(planes.plane2[at + x], 0, topChannels);
+            const std::uint64_t all = u(p0[x]), r = u(p1[x]), g = u(p2[x]);
+            std::uint64_t all2 = scale(all), r2 = scale(r), g2 = scale(g);
+            if (limit == PlaneLimit::Grey) {
+                all2 = std::min<std::uint64_t>(all2, top);
+            } else if (limit == PlaneLimit::Colour) {
+                // A channel that the scale takes beyond its byte is held at 255, and plane 0 becomes the sum of
+                // the channels, so what one loses is not given to blue (the rest of plane 0). Elsewhere plane 0
+                // stays the scaled sum.
+                const std::uint64_t b2 = scale(all > r + g ? all - r - g : 0);
+                if (r2 > 255 || g2 > 255 || b2 > 255) {
+                    r2 = std::min<std::uint64_t>(r2, 255);
+                    g2 = std::min<std::uint64_t>(g2, 255);
+                    all2 = r2 + g2 + std::min<std::uint64_t>(b2, 255);
+                }
+            }
+            p0[x] = s(all2);
+            p1[x] = s(r2);
+            p2[x] = s(g2);
         }
     }
+    return true;
 }
 
 void InvertGreyPlane(const PixelPlanes& planes) {

@@ -22,14 +22,15 @@ void RemoveHotPixels100(const PixelPlanes& planes);
 // outermost rows and columns keep their values.
 void SmoothPlane(std::int32_t* plane, std::int32_t* work, int width, int height);
 
-// Scales all three planes so that the brightest plane-0 pixel inside the border (times factor) becomes top (764,
-// the top of a colour picture's plane 0; 255 for a grey picture). Returns false, changing nothing, when that
-// maximum times factor is 0.
-bool NormalisePlanes(const PixelPlanes& planes, int border, float factor, std::uint32_t top = 764);
+// What the normalisation holds within the picture's depth: nothing; a grey picture's plane 0 within 0..top; a
+// colour picture's channels within their byte.
+enum class PlaneLimit { None, Grey, Colour };
 
-// Holds plane 0 within 0..top0 and planes 1 and 2 within 0..topChannels: a scaled picture's values then still fit
-// its depth.
-void LimitPlanes(const PixelPlanes& planes, std::int32_t top0, std::int32_t topChannels);
+// Scales all three planes so that the brightest plane-0 pixel inside the border (times factor) becomes top (764,
+// the top of a colour picture's plane 0; 255 for a grey picture), then holds the values as `limit` says. Returns
+// false, changing nothing, when that maximum times factor is 0.
+bool NormalisePlanes(const PixelPlanes& planes, int border, float factor, std::uint32_t top = 764,
+                     PlaneLimit limit = PlaneLimit::None);
 
 // 8 bits: plane 0 = 255 - its lowest 8 bits.
 void InvertGreyPlane(const PixelPlanes& planes);

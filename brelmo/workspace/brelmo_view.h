@@ -63,6 +63,8 @@ public:
     void onKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
 
     // ---- picture model ----
+    // The statistics of a picture that is replaced or whose values change are gone: nothing reads them as the new
+    // picture's.
     void ForgetStatistics();
     void ResetPictureData();
     void ResetStarTables();
@@ -172,7 +174,9 @@ public:
     // The standard processing's hot-pixel step: the one of OnProcessHotPix500.
     void RemoveHotPixels(int above);
     void OnSmooth();
-    void NormaliseBrightness(float factor);
+    // Scales the planes so that the brightest pixel times factor becomes the top; withinDepth then holds
+    // every value within the picture's depth.
+    void NormaliseBrightness(float factor, bool withinDepth = false);
     void OnNormaliseBrightness();
     void OnHotPix100();
     void OnInvertGrey();
@@ -328,8 +332,12 @@ public:
     void OnFileOpenFit();
     // The open commands after their dialog: true when the picture was read (it then goes to the recent files).
     bool OpenFitFile(const std::string& path);
+    // Tells how many pixels of the FITS picture last read hold samples the reader limited (nothing when none).
     void SayLimitedSamples();
+    // Tells why a floating-point picture of values up to 1 reads black.
     void SayFloatBelowOne();
+    // The picture shown is named by its path, and titled by its name without folder and extension.
+    void NamePicture(const std::string& path);
     bool OpenBmpFile(const std::string& path);
     bool OpenJpgFile(const std::string& path);
     // Where the picture dialogs start: the last picture chosen, or on a first start the sample series of the
@@ -556,6 +564,8 @@ private:
 
     // Row buffer of the FITS reader (kFitsRowBufferBytes).
     std::uint8_t m_abFitsRows[64 * kPlaneColumns * 4];
+    // Pixels of the FITS picture last read whose samples the reader limited.
+    long long m_nLimitedSamples;
 };
 
 } // namespace brelmo

@@ -15,6 +15,8 @@ int CBrelmoView::ReadFitsFile(int a, int b, int c, int d) {
     const bool earlierFits = m_bColourRedraw == 1;
     const PictureRead read = ReadFitsPicture(*this, ResolvedFileName(), host(), m_abFitsRows, a == 1);
     TouchRows(read.rowsWritten);
+    // Counted as read, before any processing changes the values.
+    m_nLimitedSamples = read.limitedSamples;
     if (read.result != 0) return read.result;
     ForgetStatistics();
 

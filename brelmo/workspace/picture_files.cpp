@@ -82,15 +82,15 @@ void CBrelmoView::OnFileOpenFit() {
 // Samples beyond the largest value a plane holds were limited to it by the reader: stars above it read as one
 // flat value, so the user is told how many pixels that concerns.
 void CBrelmoView::SayLimitedSamples() {
-    const int rows = std::clamp(m_nHeight, 0, kPlaneRows), columns = std::clamp(m_nWidth, 0, kPlaneColumns);
-    long long limited = 0;
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x)
-            if (m_anPix[y][x] >= kMaxSampleValue) ++limited;
-    if (limited > 0)
-        host().messageBox(
-            platform::format("%lli Pixel mit Werten ab %i auf %i begrenzt", limited, kMaxSampleValue, kMaxSampleValue),
-            "FIT-Datei");
+    if (m_nLimitedSamples > 0)
+        host().messageBox(platform::format("%lli Pixel mit Werten ab %i auf %i begrenzt", m_nLimitedSamples,
+                                           kMaxSampleValue, kMaxSampleValue),
+                          "FIT-Datei");
+}
+
+void CBrelmoView::NamePicture(const std::string& path) {
+    copyText(m_szFileName, sizeof m_szFileName, path);
+    copyText(m_szFileTitle, sizeof m_szFileTitle, titleOf(path));
 }
 
 // A floating-point picture is read as the integer part of each value, so a picture scaled to 0..1 reads as 0
@@ -116,8 +116,7 @@ void CBrelmoView::SayFloatBelowOne() {
 bool CBrelmoView::OpenFitFile(const std::string& path) {
     const std::string previousName = m_szFileName;
     const std::string previousTitle = m_szFileTitle;
-    copyText(m_szFileName, sizeof m_szFileName, path);
-    copyText(m_szFileTitle, sizeof m_szFileTitle, titleOf(path));
+    NamePicture(path);
     m_strDefaultPath = path;
     if (ReadFitsFile(0, 1, 1, 0) != 0) {
         // The planes still hold the previous picture, so it keeps its name.
@@ -166,6 +165,7 @@ void CBrelmoView::OnFileOpenDarkFlat() {
         if (ReadFitsFile(0, 1, 1, 0) == 0) {
             loaded = true;
             shown = path;
+            SayLimitedSamples();
         }
     }
     copyText(m_szFileName, sizeof m_szFileName, shown);
@@ -196,6 +196,7 @@ void CBrelmoView::OnFileOpenFitList() {
         if (ReadFitsFile(0, 1, i == 0 ? 1 : 0, 0) == 0) {
             loaded = true;
             shown = paths[i];
+            SayLimitedSamples();
         }
     }
     copyText(m_szFileName, sizeof m_szFileName, shown);
@@ -217,10 +218,11 @@ void CBrelmoView::OnFileOpenBmp() {
 
 bool CBrelmoView::OpenBmpFile(const std::string& path) {
     m_strDefaultPath = path;
-    const std::string previousName = m_szFileName;
-    copyText(m_szFileName, sizeof m_szFileName, path);
+    const std::string previousName = m_szFileName, previousTitle = m_szFileTitle;
+    NamePicture(path);
     if (LoadBmp() != 0) {
         copyText(m_szFileName, sizeof m_szFileName, previousName);
+        copyText(m_szFileTitle, sizeof m_szFileTitle, previousTitle);
         return false;
     }
     noteRecentFile(path);
@@ -238,11 +240,13 @@ void CBrelmoView::OnFileOpenJpg() {
 bool CBrelmoView::OpenJpgFile(const std::string& path) {
     m_strDefaultPath = path;
     if (m_bInfoMode) host().messageBox("JPG wird in BMP umgewandelt und dann geladen, BMP bleibt erhalten");
-    const std::string previousName = m_szFileName;
+    const std::string previousName = m_szFileName, previousTitle = m_szFileTitle;
     copyText(m_szJpgPath, sizeof m_szJpgPath, path);
-    copyText(m_szFileName, sizeof m_szFileName, path);
+    // Titled by the JPEG the user chose, whatever name its BMP gets.
+    NamePicture(path);
     if (!ConvertJpgToBmp() || LoadBmp() != 0) {
         copyText(m_szFileName, sizeof m_szFileName, previousName);
+        copyText(m_szFileTitle, sizeof m_szFileTitle, previousTitle);
         return false;
     }
     noteRecentFile(path);
@@ -253,10 +257,11 @@ bool CBrelmoView::OpenJpgFile(const std::string& path) {
 // and names that BMP in m_szFileName.
 bool CBrelmoView::ConvertJpgToBmp() {
     const std::string jpgPath = host().resolvePath(m_szJpgPath);
-    if (statusOf(jpgPath, m_fileStatus)) {
-        m_strFileDate = LocalTimeText(m_fileStatus.mtime, "%d.%m.%Y  %H:%M:%S");
-        host().messageBox(m_strFileDate);
-    }
+    // The JPEG's time goes to the BMP written from it, and from there to the picture when that BMP is loaded: a
+    // JPEG that is not loaded leaves the picture shown its own time.
+    FileStatus jpegStatus{};
+    const bool jpegTimed = statusOf(jpgPath, jpegStatus);
+    if (jpegTimed) host().messageBox(LocalTimeText(jpegStatus.mtime, "%d.%m.%Y  %H:%M:%S"));
     const std::optional<std::string> jpeg = platform::readWholeFile(jpgPath);
     std::string bmp;
     std::string error = "Datei fehlt";
@@ -301,7 +306,7 @@ bool CBrelmoView::ConvertJpgToBmp() {
     }
     copyText(m_szFileName, sizeof m_szFileName, bmpPath);
     if (m_bInfoMode) host().messageBox(bmpPath);
-    platform::setFileModifiedTime(bmpPath, m_fileStatus.mtime);
+    if (jpegTimed) platform::setFileModifiedTime(bmpPath, jpegStatus.mtime);
     return true;
 }
 
@@ -336,6 +341,7 @@ void CBrelmoView::DibToPlanes() {
     // A window without a picture has no display to copy and stays without one.
     if (rows > 0) {
         m_bPictureLoaded = 1;
+        ForgetStatistics();
         if (m_nBitsPerPixel == 8 || m_nBitsPerPixel == 24) {
             m_fContrast = 1.0f;
             m_nBrightness = 0;
@@ -460,6 +466,7 @@ void CBrelmoView::WriteSumFits(const std::string& path) {
 // The pattern is a picture of its own over the size of the picture before it: it has no file yet and no FITS
 // cards, so Save asks for its name and Save as FIT refuses it, and it is shown in a colour bitmap.
 void CBrelmoView::OnTestPattern() {
+    ForgetStatistics();
     m_nBitsPerPixel = 24;
     m_nBitpix = 0;
     m_szFileName[0] = '\0';

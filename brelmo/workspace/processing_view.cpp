@@ -18,12 +18,14 @@ using platform::format;
 
 void CBrelmoView::OnProcessHotPix500() {
     RemoveHotPixels500(PlanesRef(), m_nMeanValue);
+    ForgetStatistics();
     // An 8-bit picture has plane 0 only (planes 1 and 2 may hold the picture before it): it is drawn grey.
     RenderByDepth();
 }
 
 void CBrelmoView::OnHotPix100() {
     RemoveHotPixels100(PlanesRef());
+    ForgetStatistics();
     RenderByDepth();
 }
 
@@ -38,19 +40,23 @@ void CBrelmoView::OnSmooth() {
         SmoothPlane(p.plane1, &m_anWork[0][0], p.width, p.height);
         SmoothPlane(p.plane2, &m_anWork[0][0], p.width, p.height);
     }
+    ForgetStatistics();
     RenderByDepth();
     invalidate();
 }
 
-void CBrelmoView::NormaliseBrightness(float factor) {
-    // An 8-bit picture is grey in plane 0 alone: its top is 255.
-    if (!NormalisePlanes(PlanesRef(), m_nBorder, factor, m_nBitsPerPixel == 8 ? 255u : 764u)) {
+void CBrelmoView::NormaliseBrightness(float factor, bool withinDepth) {
+    // An 8-bit picture is grey in plane 0 alone: its top is 255. The brightest pixel is sought inside the border
+    // and the channels scale with the sum: a brighter border pixel or a pure colour would leave the picture's
+    // depth, so the menu's normalisation holds them within it. The PSF filter scales beyond the depth on purpose
+    // (its brightest pixel to twice 764), so that the stars it sharpened keep their order for the measurement.
+    const bool grey = m_nBitsPerPixel == 8;
+    const PlaneLimit limit = !withinDepth ? PlaneLimit::None : grey ? PlaneLimit::Grey : PlaneLimit::Colour;
+    if (!NormalisePlanes(PlanesRef(), m_nBorder, factor, grey ? 255u : 764u, limit)) {
         host().messageBox("Pmax == 0", "FEHLER:");
         return;
     }
-    // The brightest pixel is sought inside the border and the channels scale with the sum: a brighter border
-    // pixel or a pure colour would leave the picture's depth.
-    LimitPlanes(PlanesRef(), m_nBitsPerPixel == 8 ? 255 : 765, 255);
+    ForgetStatistics();
     RenderByDepth();
     invalidate();
 }
@@ -65,7 +71,7 @@ void CBrelmoView::OnNormaliseBrightness() {
                           "Normalisation brightness");
         return;
     }
-    NormaliseBrightness(1.0f);
+    NormaliseBrightness(1.0f, true);
 }
 
 // 8-bit pictures are inverted within their byte, grey pictures of more bits over their own range; colour
@@ -86,6 +92,7 @@ void CBrelmoView::OnInvertGrey() {
         if (m_nMeanValue >= 0 && static_cast<std::uint32_t>(m_nMeanValue) <= top)
             m_nMeanValue = static_cast<std::int32_t>(top - static_cast<std::uint32_t>(m_nMeanValue));
     }
+    ForgetStatistics();
     RenderByDepth();
     invalidate();
 }
@@ -93,12 +100,14 @@ void CBrelmoView::OnInvertGrey() {
 void CBrelmoView::OnInvertColour() {
     if (m_nBitsPerPixel != 24) return;
     InvertColourPlanes(PlanesRef());
+    ForgetStatistics();
     RenderColourBitmap();
 }
 
 void CBrelmoView::OnGreyImage() {
     if (m_nBitsPerPixel != 24) return;
     GreyPlanes(PlanesRef());
+    ForgetStatistics();
     RenderColourBitmap();
 }
 
@@ -107,8 +116,9 @@ void CBrelmoView::OnSubtractDark() {
         host().messageBox("Baustelle");
         return;
     }
-    // The statistics of the picture shown (none: nothing is taken) give the darkest sum of its three channels;
-    // each channel loses a third of it.
+    // The statistics of the picture shown give the darkest sum of its three channels; each channel loses a third
+    // of it. A new picture and every command that changes the values forget them (nothing is taken then); this
+    // command keeps them, so a second Ausgleich takes the same level again.
     SubtractLevel(PlanesRef(), static_cast<std::uint32_t>(std::max(m_nHistMin, 0) / 3));
     RenderColourBitmap();
 }
@@ -122,6 +132,7 @@ void CBrelmoView::OnDivide() {
         return;
     }
     DividePlanes(PlanesRef(), dialog.m_fValue);
+    ForgetStatistics();
     RenderColourBitmap();
 }
 
@@ -205,6 +216,7 @@ void CBrelmoView::OnBackgroundView() {
             if (m_nBitsPerPixel != 8)
                 m_anPixR[y][x] = m_anPixG[y][x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(cell) / 3u);
         }
+    ForgetStatistics();
     RenderByDepth();
     invalidate();
 }
@@ -253,7 +265,18 @@ void CBrelmoView::OnDefineActiveArea() {
     OnKeyDown('A');
 }
 
-void CBrelmoView::OnCreateNewImage() { DibToPlanes(); }
+// The display is copied back for 8, 16 and 24-bit pictures; a picture of 32-bit or floating-point values is left
+// as it is, with a word.
+void CBrelmoView::OnCreateNewImage() {
+    if (m_nBitsPerPixel == 32 || m_nBitsPerPixel == -32) {
+        host().messageBox(format("Ceate new image nur f\xC3\xBCr Bilder mit 8, 16 oder 24 Bit/Pixel:\ndas Bild mit %i "
+                                 "Bit/Pixel bleibt unver\xC3\xA4ndert",
+                                 m_nBitsPerPixel),
+                          "Ceate new image");
+        return;
+    }
+    DibToPlanes();
+}
 
 void CBrelmoView::RegisterProcessingCommands() {
     addCommand(kInvertColour, &CBrelmoView::OnInvertColour);
@@ -287,6 +310,7 @@ namespace brelmo {
 void CBrelmoView::OnHighPass() {
     host().setCursor(platform::CursorShape::Wait);
     HighPassPlanes(PlanesRef(), &m_anWork[0][0], std::clamp(m_nRangePixels, 0, 1000), m_nBitsPerPixel == 8);
+    ForgetStatistics();
     host().setCursor(platform::CursorShape::Arrow);
     RenderByDepth();
 }

@@ -20,29 +20,74 @@ using platform::format;
 namespace {
 const char* const kAddListHeader = "Brelmo: Dateiliste Addition ";
 
-// What the sum file takes from the last picture added: its header, file times and the place of its data.
+template <std::size_t N>
+void copyField(char (&to)[N], const char (&from)[N]) {
+    std::memcpy(to, from, N);
+}
+
+// What the sum takes from the last picture added: its header, file times and the place of its data for the sum
+// file, and its name and description for the window that shows the sum.
 struct AddedPicture {
     char header[sizeof PictureModel::m_acFitsHeader];
     FileStatus status;
+    std::string fileDate;
     PlaneArea dataArea;
     platform::Size size;
     std::int32_t naxis1, naxis2;
+    char fileName[sizeof PictureModel::m_szFileName];
+    char fileTitle[sizeof PictureModel::m_szFileTitle];
+    std::int32_t bitpix, bitsPerPixel, colour, cameraType;
+    char camera[sizeof PictureModel::m_szCamera];
+    char pictureDate[sizeof PictureModel::m_szPictureDate];
+    char timeKind[sizeof PictureModel::m_szTimeKind];
+    char exposure[sizeof PictureModel::m_szExposure];
+    char telescope[sizeof PictureModel::m_szHeaderText1];
+    char ccdTemp[sizeof PictureModel::m_szCcdTemp];
+    char colourPattern[sizeof PictureModel::m_szColourPattern];
 
     void TakeFrom(const PictureModel& m) {
-        std::memcpy(header, m.m_acFitsHeader, sizeof header);
+        copyField(header, m.m_acFitsHeader);
         status = m.m_fileStatus;
+        fileDate = m.m_strFileDate;
         dataArea = m.m_dataArea;
         size = m.m_sizePicture;
         naxis1 = m.m_nNaxis1;
         naxis2 = m.m_nNaxis2;
+        copyField(fileName, m.m_szFileName);
+        copyField(fileTitle, m.m_szFileTitle);
+        bitpix = m.m_nBitpix;
+        bitsPerPixel = m.m_nBitsPerPixel;
+        colour = m.m_bColour;
+        cameraType = m.m_nCameraType;
+        copyField(camera, m.m_szCamera);
+        copyField(pictureDate, m.m_szPictureDate);
+        copyField(timeKind, m.m_szTimeKind);
+        copyField(exposure, m.m_szExposure);
+        copyField(telescope, m.m_szHeaderText1);
+        copyField(ccdTemp, m.m_szCcdTemp);
+        copyField(colourPattern, m.m_szColourPattern);
     }
     void GiveTo(PictureModel& m) const {
-        std::memcpy(m.m_acFitsHeader, header, sizeof header);
+        copyField(m.m_acFitsHeader, header);
         m.m_fileStatus = status;
+        m.m_strFileDate = fileDate;
         m.m_dataArea = dataArea;
         m.m_sizePicture = size;
         m.m_nNaxis1 = naxis1;
         m.m_nNaxis2 = naxis2;
+        copyField(m.m_szFileName, fileName);
+        copyField(m.m_szFileTitle, fileTitle);
+        m.m_nBitpix = bitpix;
+        m.m_nBitsPerPixel = bitsPerPixel;
+        m.m_bColour = colour;
+        m.m_nCameraType = cameraType;
+        copyField(m.m_szCamera, camera);
+        copyField(m.m_szPictureDate, pictureDate);
+        copyField(m.m_szTimeKind, timeKind);
+        copyField(m.m_szExposure, exposure);
+        copyField(m.m_szHeaderText1, telescope);
+        copyField(m.m_szCcdTemp, ccdTemp);
+        copyField(m.m_szColourPattern, colourPattern);
     }
 };
 } // namespace
@@ -108,12 +153,13 @@ int CBrelmoView::AddPicture() {
 
 void CBrelmoView::OnStackSeries() {
     m_nShiftMode = 0;
-    bool hotPixels = false;
-    if (m_bInfoMode || m_nStackCount <= 1)
-        hotPixels = host().messageBox("Addieren einer Serie von FIT-Bildern\n\n Noch offene Datei wird geschlossen.\n "
-                                      "Zu addierende Dateien sind zu klicken.\n Danach kann die Summe gespeichert "
-                                      "werden.\n\nHotPixel entfernen?",
-                                      "Hinweis:", platform::Buttons::YesNo) == platform::IDYES;
+    // Every run asks: it closes the picture shown (a sum of the run before too), and the hot-pixel choice is
+    // the user's for each run.
+    const bool hotPixels =
+        host().messageBox("Addieren einer Serie von FIT-Bildern\n\n Noch offene Datei wird geschlossen.\n "
+                          "Zu addierende Dateien sind zu klicken.\n Danach kann die Summe gespeichert "
+                          "werden.\n\nHotPixel entfernen?",
+                          "Hinweis:", platform::Buttons::YesNo) == platform::IDYES;
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogRequest::Kind::OpenMultiple;
     request.initialFolder = platform::folderOf(PictureDialogStart());
@@ -131,7 +177,7 @@ void CBrelmoView::OnStackSeries() {
     m_nStackAdded = 0;
     // A picture is read once, whatever case its extension has.
     const auto read = [&](const std::string& path) {
-        platform::copyText(m_szFileName, sizeof m_szFileName, path);
+        NamePicture(path);
         if (ReadFitsFile(0, 1, 1, 1) != 0) return false;
         if (hotPixels) OnProcessHotPix500();
         return true;

@@ -354,6 +354,7 @@ void CBrelmoView::PsfFilter() {
                 static_cast<std::int32_t>(static_cast<std::uint32_t>(m_anWork[y][x]) / 3u);
         }
     }
+    ForgetStatistics();
     RenderByDepth();
     if (m_nBitsPerPixel == 8 || m_nBitsPerPixel == 16)
         host().messageBox("Baustelle");

@@ -295,6 +295,9 @@ TEST_F(DarkFlat, AFitsDarkCorrectsOnlyFitsPicturesOfItsOwnBitpix) {
         app.routeCommand(kClearDarks);
         host.answerFileDialog({folder.write("dark/dark.fit", fits(darkBitpix, darkValue(darkBitpix)))});
         host.answerMessage("Als Dark-Field speichern?", platform::IDYES);
+        // The 32-bit darks lie above the largest value a plane holds: the open says so.
+        if (darkBitpix != 16)
+            host.answerMessage("1200 Pixel mit Werten ab 196605 auf 196605 begrenzt", "FIT-Datei", platform::IDOK);
         app.routeCommand(kFileOpenDarkFlat);
         ASSERT_EQ(view().m_nDarks, 1);
 

@@ -451,6 +451,134 @@ TEST_F(PictureFiles, OpeningAJpegKeepsABmpOfTheSameNameBesideIt) {
     host.verifyDone();
 }
 
+// A JPEG that is not loaded (unreadable, or its conversion declined) leaves the picture shown its own file time:
+// Save as dates the new file by the picture's time, not by the JPEG's.
+TEST_F(PictureFiles, AJpegNotLoadedLeavesThePictureItsOwnTime) {
+    constexpr std::int64_t pictureTime = 1700000000, jpegTime = 1200000000;
+    struct Road {
+        const char* jpeg;
+        bool readable;
+    };
+    for (const Road road : {Road{"bad.jpg", false}, Road{"m.jpg", true}}) {
+        SCOPED_TRACE(road.jpeg);
+        const std::string picture =
+            folder.write("a.bmp", bmpBytes(24, 40, 30, [](int x, int) { return 0x102030u + x; }));
+        ASSERT_TRUE(platform::setFileModifiedTime(picture, pictureTime));
+        host.answerFileDialog({picture});
+        app.routeCommand(kFileOpenBmp);
+        const std::string fileDate = view().m_strFileDate;
+
+        const std::string jpeg = folder.write(road.jpeg, road.readable ? jpegBytes(16, 8) : std::string("no jpeg"));
+        ASSERT_TRUE(platform::setFileModifiedTime(jpeg, jpegTime));
+        host.answerFileDialog({jpeg});
+        host.answerMessage("."); // the JPEG's file date
+        if (road.readable) {
+            folder.write("m.bmp", bmpBytes(8, 4, 2, [](int, int) { return 1u; }));
+            host.answerMessage("umwandeln und laden?", "JPG öffnen", platform::IDNO);
+        } else {
+            host.answerMessage("JPG-Datei kann nicht gelesen werden");
+        }
+        app.routeCommand(kFileOpenJpg);
+        EXPECT_EQ(std::string(view().m_szFileName), picture);
+        EXPECT_EQ(view().m_strFileDate, fileDate);
+
+        host.answerFileDialog({folder.file("out.bmp")});
+        host.answerMessage("."); // the picture's file time
+        app.routeCommand(platform::ID_FILE_SAVE_AS);
+        EXPECT_EQ(platform::fileModifiedTime(folder.file("out.bmp")), pictureTime);
+        host.verifyDone();
+    }
+}
+
+// The fixed active area of a QHY9 picture belongs to that picture: a BMP or a FITS picture of another camera
+// opened after it gets its whole area, and the star search finds a star outside the QHY9 area.
+TEST_F(PictureFiles, APictureAfterAQhy9PictureGetsItsWholeArea) {
+    testing_support::FitsPicture qhy9;
+    qhy9.width = 400;
+    qhy9.height = 300;
+    qhy9.pixels.assign(400 * 300, 1000);
+    qhy9.cards = {testing_support::fitsValueCard("INSTRUME", "'QHY9'"),
+                  testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'")};
+    testing_support::FitsPicture grey = qhy9;
+    grey.width = 800;
+    grey.height = 600;
+    grey.pixels.assign(800 * 600, 1000);
+    for (int y = 300; y <= 302; ++y)
+        for (int x = 399; x <= 401; ++x) grey.pixels[static_cast<std::size_t>(y) * 800 + x] = 40000;
+    grey.cards.erase(grey.cards.begin());
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        int width, height; // of the picture opened after the QHY9 one
+    };
+    const Case cases[] = {
+        {"BMP",
+         [&] {
+             openBmp("star.bmp", bmpBytes(24, 800, 600, [](int x, int y) {
+                         return std::abs(x - 400) <= 1 && std::abs(y - 300) <= 1 ? 0xFFFFFFu : 0x101010u;
+                     }));
+         },
+         800, 600},
+        {"FITS", [&] { openFits("star.fit", grey); }, 800, 601},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFits("q.fit", qhy9);
+        ASSERT_EQ(view().m_rcArea[1], 300) << "the QHY9 area";
+        c.open();
+        CBrelmoView& v = view();
+        EXPECT_EQ(v.m_rcArea[0], 0);
+        EXPECT_EQ(v.m_rcArea[1], c.width);
+        EXPECT_EQ(v.m_rcArea[2], c.height);
+        EXPECT_EQ(v.m_rcArea[3], 0);
+        v.m_nWantedStars = 1;
+        v.m_nDeltaHell = 50;
+        app.routeCommand(kStarsSearch);
+        host.verifyDone();
+        ASSERT_EQ(v.m_nStars, 1);
+        // The star lies right of and below the QHY9 area (right 300, bottom 270).
+        EXPECT_LE(std::abs(v.m_anStarX[0] - 400), 4) << v.m_anStarX[0];
+        EXPECT_LE(std::abs(v.m_anStarY[0] - 300), 4) << v.m_anStarY[0];
+    }
+}
+
+// A BMP or JPEG picture is titled by its own name (the title presets the picture search of the series dialogs),
+// not by the FITS picture before it; a refused BMP leaves the picture shown its title.
+TEST_F(PictureFiles, ABmpOrJpegIsTitledByItsOwnName) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"BMP", [&] { openBmp("RZCas_001.bmp", bmpBytes(8, 4, 2, [](int, int) { return 7u; })); }, "RZCas_001"},
+        {"JPEG",
+         [&] {
+             host.answerFileDialog({folder.write("TXCnc_002.jpg", jpegBytes(16, 8))});
+             host.answerMessage("."); // the file date of the picture
+             app.routeCommand(kFileOpenJpg);
+         },
+         "TXCnc_002"},
+        {"refused BMP",
+         [&] {
+             std::string foreign = bmpBytes(8, 4, 2, [](int, int) { return 7u; });
+             foreign[0] = 'X';
+             host.answerMessage("Lesefehler2 cdib ReadSection()");
+             host.answerMessage("Fehler beim Lesen einer BitMap-Datei");
+             openBmp("other.bmp", foreign);
+         },
+         "V1234_001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFits("V1234_001.fit", smallFits());
+        ASSERT_STREQ(view().m_szFileTitle, "V1234_001");
+        c.open();
+        host.verifyDone();
+        EXPECT_STREQ(view().m_szFileTitle, c.title);
+    }
+}
+
 // The 2 x 2 colour pictures of the Canon cameras (Fitswork and the EOS 300D) hold the file's values in every
 // column of the planes: no marker in a measured column, which Save as FIT and the stacking sum would carry on.
 TEST_F(PictureFiles, ColourCameraPicturesHoldTheFilesValuesInEveryColumn) {
@@ -1173,6 +1301,51 @@ TEST_F(PictureFiles, SubtractDarkTakesTheLevelOfEachChannelOfThePictureShown) {
     host.verifyDone();
 }
 
+// Statistics belong to the picture they were taken of: after a command that makes a new picture or changes its
+// values, "Ausgleich (Dunkelwert)" takes no level until statistics of the picture shown are taken (the pattern's
+// stars, the divided channels would go black with the level of the picture before).
+TEST_F(PictureFiles, SubtractDarkTakesNoLevelOfStatisticsTheChangedPictureNoLongerHas) {
+    const std::string colours = bmpBytes(24, 120, 90, [](int x, int) { return 0x0A141Eu + 0x010101u * x; });
+    testing_support::FitsPicture sky = smallFits();
+    sky.width = sky.height = 800;
+    sky.pixels.assign(800 * 800, 20000);
+    struct Case {
+        const char* name;
+        std::function<void()> open, change;
+    };
+    const Case cases[] = {
+        {"test pattern after a FITS picture", [&] { openFits("sky.fit", sky); },
+         [&] { app.routeCommand(kTestPattern); }},
+        {"division", [&] { openBmp("c.bmp", colours); },
+         [&] {
+             host.answerDialog(152, {platform::DialogStep::setText(1116, "4"), platform::DialogStep::ok()});
+             app.routeCommand(kDivide);
+         }},
+        {"inversion", [&] { openBmp("c.bmp", colours); }, [&] { app.routeCommand(kInvertColour); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        host.answerMessage("häufigste Helligkeit");
+        app.routeCommand(kImageStatistics);
+        ASSERT_GT(view().m_nHistMin, 3);
+        c.change();
+        const CBrelmoView& v = view();
+        const int at[][2] = {{100, 100}, {30, 173}, {60, 40}, {119, 40}};
+        int before[4][3];
+        for (int i = 0; i < 4; ++i)
+            before[i][0] = v.m_anPix[at[i][1]][at[i][0]], before[i][1] = v.m_anPixR[at[i][1]][at[i][0]],
+            before[i][2] = v.m_anPixG[at[i][1]][at[i][0]];
+        app.routeCommand(kSubtractDark);
+        host.verifyDone();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(v.m_anPix[at[i][1]][at[i][0]], before[i][0]) << at[i][0] << "," << at[i][1];
+            EXPECT_EQ(v.m_anPixR[at[i][1]][at[i][0]], before[i][1]) << at[i][0] << "," << at[i][1];
+            EXPECT_EQ(v.m_anPixG[at[i][1]][at[i][0]], before[i][2]) << at[i][0] << "," << at[i][1];
+        }
+    }
+}
+
 // "Normalisation brightness" brings an 8-bit grey picture's brightest pixel to 255, its own top, and Save writes
 // the scaled picture (a colour picture's top of 764 would make everything above a third of the star white).
 TEST_F(PictureFiles, NormalisationOfAGreyPictureReachesItsOwnTop) {
@@ -1197,6 +1370,8 @@ TEST_F(PictureFiles, NormalisationOfAColourPictureKeepsItsChannelsWithinTheirByt
         if (x == 5 && y == 0) return 0xFFFFFFu;   // on the border
         if (x == 60 && y == 45) return 0xC8C8C8u; // the brightest inside: 600
         if (x == 30 && y == 30) return 0xFF0000u; // pure red
+        if (x == 31 && y == 30) return 0x00FF00u; // pure green
+        if (x == 32 && y == 30) return 0x0000FFu; // pure blue
         return 0x202020u;
     });
     openBmp("c.bmp", original);
@@ -1209,6 +1384,17 @@ TEST_F(PictureFiles, NormalisationOfAColourPictureKeepsItsChannelsWithinTheirByt
             ASSERT_TRUE(v.m_anPixG[y][x] >= 0 && v.m_anPixG[y][x] <= 255) << x << "," << y << " " << v.m_anPixG[y][x];
         }
     EXPECT_EQ(v.m_anPix[45][60], 764);
+    // A pure colour stays pure: what a channel loses at its top goes nowhere else (blue is plane 0 beyond red
+    // and green).
+    const int row = 30;
+    EXPECT_EQ(v.m_anPixR[row][30], 255);
+    EXPECT_EQ(v.m_anPixG[row][30], 0);
+    EXPECT_EQ(v.m_anPix[row][30], 255) << "no blue";
+    EXPECT_EQ(v.m_anPixR[row][31], 0);
+    EXPECT_EQ(v.m_anPixG[row][31], 255);
+    EXPECT_EQ(v.m_anPix[row][31], 255) << "no blue";
+    EXPECT_EQ(v.m_anPixR[row][32] + v.m_anPixG[row][32], 0);
+    EXPECT_EQ(v.m_anPix[row][32], 255) << "blue within its byte";
     host.verifyDone();
 }
 
@@ -1257,5 +1443,51 @@ TEST_F(PictureFiles, OpeningAFloatPictureOfValuesBelowOneSaysItReadsBlack) {
         EXPECT_EQ(view().m_bPictureLoaded, 1);
         EXPECT_EQ(view().m_anPix[0][2], static_cast<int>(c.pixels[2])) << "the integer part is read";
         host.verifyDone();
+    }
+}
+
+// The word about limited samples comes whichever command reads the picture, and counts what the reader limited:
+// a star smoothed after reading was limited all the same, and a colour cell saturated in every channel of a
+// 16-bit camera picture was not limited at all.
+TEST_F(PictureFiles, EveryFitsOpenSaysHowManySamplesTheReaderLimited) {
+    testing_support::FitsPicture star;
+    star.bitpix = 32;
+    star.bzero.reset();
+    star.width = 120;
+    star.height = 90;
+    star.pixels.assign(120 * 90, 100);
+    for (int y = 44; y <= 46; ++y)
+        for (int x = 59; x <= 61; ++x) star.pixels[static_cast<std::size_t>(y) * 120 + x] = 250000;
+    star.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'")};
+    testing_support::FitsPicture colour;
+    colour.width = colour.height = 40;
+    colour.pixels.assign(40 * 40, 1000);
+    for (int y = 10; y <= 11; ++y)
+        for (int x = 10; x <= 11; ++x) colour.pixels[static_cast<std::size_t>(y) * 40 + x] = 65535;
+    colour.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'"),
+                    testing_support::fitsValueCard("INSTRUME", "'QHY8'")};
+    const std::string limited = "9 Pixel mit Werten ab 196605 auf 196605 begrenzt";
+    struct Case {
+        const char* name;
+        const testing_support::FitsPicture& picture;
+        int command;
+        int smoothings;
+        std::string message; // empty: none
+    };
+    const Case cases[] = {
+        {"Open FIT", star, kFileOpenFit, 0, limited},
+        {"Open FIT, smoothed twice", star, kFileOpenFit, 2, limited},
+        {"FIT list", star, kFileOpenFitList, 0, limited},
+        {"dark or flat open of a picture", star, kFileOpenDarkFlat, 0, limited},
+        {"saturated colour camera cell", colour, kFileOpenFit, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view().m_nSmoothings = c.smoothings;
+        host.answerFileDialog({folder.write("bright.fit", testing_support::fitsBytes(c.picture))});
+        if (!c.message.empty()) host.answerMessage(c.message, "FIT-Datei", platform::IDOK);
+        app.routeCommand(c.command);
+        host.verifyDone();
+        EXPECT_EQ(view().m_bPictureLoaded, 1);
     }
 }

@@ -262,6 +262,27 @@ TEST_F(ProcessingCommands, PsfFilterConvolvesPlaneZeroWithTheKernel) {
     EXPECT_EQ(v.m_anPix[10][10], 5000) << "the edge of 20 pixels stays";
 }
 
+// The PSF filter of a colour picture scales the brightest pixel to twice 764: stars of different brightness keep
+// their order and their ratio, as the star search and the photometry that follow sum them.
+TEST_F(ProcessingCommands, PsfFilterOfAColourPictureKeepsTheStarsApart) {
+    picture(24, 120, 90, 16, 16, 16);
+    CBrelmoView& v = view();
+    v.CreateDisplayBitmap(90, 120);
+    const int stars[] = {600, 450, 300};
+    for (int i = 0; i < 3; ++i)
+        v.m_anPix[45][60 + i] = stars[i], v.m_anPixR[45][60 + i] = v.m_anPixG[45][60 + i] = stars[i] / 3;
+    // A kernel that keeps every pixel as it is.
+    v.m_nPsfRadius = 1;
+    v.m_nPsfCentre = 1;
+    v.m_anPsf[20][20] = 1;
+    app.routeCommand(kSharpen);
+    host.verifyDone();
+    EXPECT_EQ(v.m_anPix[45][60], 1528);
+    EXPECT_EQ(v.m_anPix[45][61], 1146);
+    EXPECT_EQ(v.m_anPix[45][62], 764);
+    EXPECT_EQ(v.m_anPix[30][30], 48 * 764 / 300) << "the sky";
+}
+
 // "Ceate new image": what the display shows becomes the picture. A 24-bit picture takes the display bitmap's
 // bytes; a 16-bit one the displayed brightness of each channel at 16-bit scale.
 TEST_F(ProcessingCommands, CreateNewImageTakesTheDisplayedPicture) {
@@ -291,5 +312,26 @@ TEST_F(ProcessingCommands, CreateNewImageTakesTheDisplayedPicture) {
         EXPECT_EQ(v.m_anPixR[40][40], c.plane1);
         EXPECT_EQ(v.m_anPixG[40][40], c.plane2);
         EXPECT_EQ(v.m_bPictureLoaded, 1);
+    }
+}
+
+// "Ceate new image" treats 8, 16 and 24-bit pictures; a 32-bit or floating-point picture stays as it is, and the
+// user is told so.
+TEST_F(ProcessingCommands, CreateNewImageSaysThatItLeavesThirtyTwoBitPictures) {
+    for (const int bits : {32, -32}) {
+        SCOPED_TRACE(bits);
+        picture(bits, 80, 60, 0, 0, 20000);
+        CBrelmoView& v = view();
+        v.CreateDisplayBitmap(60, 80);
+        v.m_fContrast = 0.1f;
+        v.m_nBrightness = 40;
+        v.RenderByDepth();
+        v.EnsureRendered();
+        host.answerMessage("bleibt unver\xC3\xA4ndert", "Ceate new image", platform::IDOK);
+        app.routeCommand(kCreateNewImage);
+        host.verifyDone();
+        EXPECT_EQ(v.m_anPix[40][40], 20000);
+        EXPECT_EQ(v.m_fContrast, 0.1f);
+        EXPECT_EQ(v.m_nBrightness, 40);
     }
 }

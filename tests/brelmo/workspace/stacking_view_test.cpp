@@ -196,7 +196,8 @@ TEST_F(StackingWindow, SmoothingEachPictureAsItIsReadLeavesTheSumAlone) {
 }
 
 TEST_F(StackingWindow, HotPixelsAreRemovedFromEveryPictureWhenAskedFor) {
-    // A hot pixel of +5000 on the sky of each picture: with Yes it is gone from the sum, with No it stays.
+    // A hot pixel of +5000 on the sky of each picture: with Yes it is gone from the sum, with No it stays. Every
+    // run asks, also one that follows another in the same window.
     const auto hot = [&](const std::string& name, int offset) {
         testing_support::FitsPicture p;
         p.width = kW;
@@ -209,8 +210,7 @@ TEST_F(StackingWindow, HotPixelsAreRemovedFromEveryPictureWhenAskedFor) {
         return folder.write(name, testing_support::fitsBytes(p));
     };
     const std::vector<std::string> files = {hot("a.fit", 0), hot("b.fit", 300)};
-    for (const int answer : {platform::IDNO, platform::IDYES}) {
-        view().m_nStackCount = 0; // the question comes while at most one picture of a run was read
+    for (const int answer : {platform::IDYES, platform::IDNO, platform::IDYES}) {
         host.answerMessage("HotPixel entfernen?", "Hinweis:", answer);
         host.answerFileDialog(files);
         host.answerDialog(kShiftDialog, {DialogStep::ok()});
@@ -297,16 +297,21 @@ TEST_F(StackingWindow, OutputFileListWritesTheFilesOfTheRun) {
     host.verifyDone();
 }
 
-// The sum file is the sum of the pictures added: a last picture that was not added (another size, Abbrechen)
-// gives it neither its size nor its header.
-TEST_F(StackingWindow, TheSumFileTakesSizeAndHeaderOfTheLastPictureAdded) {
-    const auto dated = [&](const std::string& name, int width, int height, const std::string& date) {
+// The sum is the sum of the pictures added: a last picture that was not added (another size or depth, Abbrechen)
+// gives neither the sum file nor the window its size, header or description; both are those of the last picture
+// added, so Save as FIT writes the sum of 16-bit pictures.
+TEST_F(StackingWindow, TheSumTakesSizeHeaderAndDescriptionOfTheLastPictureAdded) {
+    const auto dated = [&](const std::string& name, int width, int height, const std::string& date, int bitpix = 16) {
         testing_support::FitsPicture p;
+        p.bitpix = bitpix;
+        if (bitpix != 16) p.bzero.reset();
         p.width = width;
         p.height = height;
         for (int row = 1; row <= height; ++row)
             for (int x = 0; x < width; ++x) p.pixels.push_back(fieldValue(x, height + 1 - row, 0, 0, 0));
-        p.cards = {testing_support::fitsCard("DATE-OBS= '" + date + "'")};
+        const bool added = date.compare(0, 4, "2024") == 0;
+        p.cards = {testing_support::fitsCard("DATE-OBS= '" + date + "'"),
+                   testing_support::fitsValueCard("EXPTIME", added ? "30" : "999")};
         return folder.write(name, testing_support::fitsBytes(p));
     };
     const std::string a = dated("a.fit", kW, kH, "2024-03-01T21:00:00");
@@ -321,6 +326,8 @@ TEST_F(StackingWindow, TheSumFileTakesSizeAndHeaderOfTheLastPictureAdded) {
          [&] { host.answerMessage("weicht vom Master ab", "Hinweis", platform::IDOK); }},
         {"larger", dated("d.fit", kW + 20, kH + 10, "2030-01-01T00:00:00"),
          [&] { host.answerMessage("weicht vom Master ab", "Hinweis", platform::IDOK); }},
+        {"32 bits", dated("f.fit", kW - 10, kH - 10, "2030-01-01T00:00:00", 32),
+         [&] { host.answerMessage("weicht vom Master ab", "Hinweis", platform::IDOK); }},
         {"Abbrechen", dated("e.fit", kW, kH, "2030-01-01T00:00:00"),
          [&] {
              host.answerDialog(kShiftDialog, {DialogStep::cancel()});
@@ -328,11 +335,7 @@ TEST_F(StackingWindow, TheSumFileTakesSizeAndHeaderOfTheLastPictureAdded) {
          }},
     };
     for (const Case& c : cases) {
-        // The opening question comes while at most one picture has been read.
-        if (&c == &cases[0])
-            begin({a, b, c.last});
-        else
-            host.answerFileDialog({a, b, c.last});
+        begin({a, b, c.last});
         host.answerDialog(kShiftDialog, {DialogStep::ok()});
         c.answers();
         saveSum("sum.fit");
@@ -346,5 +349,19 @@ TEST_F(StackingWindow, TheSumFileTakesSizeAndHeaderOfTheLastPictureAdded) {
         EXPECT_NE(header.find("2024-03-01T21:05:00"), std::string::npos) << c.name << ": the header of b";
         EXPECT_EQ(header.find("2030"), std::string::npos) << c.name;
         EXPECT_EQ(sum->size(), 2880u + (160u * 120u * 2u + 2879u) / 2880u * 2880u) << c.name;
+
+        const CBrelmoView& v = view();
+        EXPECT_EQ(std::string(v.m_szFileName), b) << c.name;
+        EXPECT_STREQ(v.m_szFileTitle, "b") << c.name;
+        EXPECT_EQ(v.m_nBitpix, 16) << c.name;
+        EXPECT_EQ(v.m_nBitsPerPixel, 16) << c.name;
+        EXPECT_STREQ(v.m_szPictureDate, "'2024-03-01T21:05:00'") << c.name;
+        EXPECT_STREQ(v.m_szExposure, "30.0") << c.name;
+        std::filesystem::remove(folder.path() + "again.fit");
+        host.answerFileDialog({folder.path() + "again.fit"});
+        host.answerMessage("", folder.path() + "again.fit", platform::IDOK);
+        ASSERT_TRUE(app.routeCommand(kFileSaveAsFit));
+        host.verifyDone();
+        EXPECT_EQ(platform::readWholeFile(folder.path() + "again.fit"), sum) << c.name;
     }
 }
