@@ -150,7 +150,11 @@ public:
     void ReadAstapFile(const std::string& path);
     void OnOpenJDMag();
     void OnOpenJDMagLightCurve();
-    void ReadJDMagFile(const std::string& path);
+    // Taken: the file's points are in the curve. Left: nothing of the file was taken (unreadable, refused,
+    // without a point); the next selected file may be read. Stop: the user cancelled, or no further file fits.
+    enum class FileRead { Taken, Left, Stop };
+    // `fresh`: the file replaces the loaded curve, which goes only once the file is taken.
+    FileRead ReadJDMagFile(const std::string& path, bool fresh);
     bool JDMagAddRefused(bool fileFinal, int fileStars);
     // The light-curve settings dialog and what follows it.
     void OnSettingsLichtkurve();
