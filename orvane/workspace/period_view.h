@@ -208,6 +208,8 @@ public:
     int SaveTransformationIni();
     // Writes the report text to `path` (append or anew); on failure tells the user and returns false.
     bool WriteReportText(const std::string& path, const char* mode, const std::string& text);
+    // Whether the report may empty the file: it is not there, or the user agrees to replace it.
+    bool ReplaceReportAllowed(const std::string& path);
     // Before a report names the time base of data whose file named none (m_nHJD neither 0 nor 1): the user says
     // which it is, and the answer holds from now on. False on Abbrechen: nothing is to be written.
     bool AskTimeBaseIfUnknown();
