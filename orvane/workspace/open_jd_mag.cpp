@@ -142,6 +142,12 @@ CPeriodView::FileRead CPeriodView::ReadJDMagFile(const std::string& path, bool f
         m_nHJD = loadedHJD;
         return FileRead::Stop;
     }
+    // Also a read the user ended before its first point.
+    if (parse.points.empty()) {
+        m_nHJD = loadedHJD;
+        host().messageBox(kNoPointsReadText, path);
+        return FileRead::Left;
+    }
     const int fileStars = JDMagComparisonStars(parse.columns) + 1;
     if (first > 0 && JDMagAddRefused(parse.columns.onlyShow || fileStars < 2, fileStars)) return FileRead::Left;
 

@@ -306,8 +306,8 @@ void CPeriodView::OnOpenJDMag() {
         keep = host().messageBox("Es sind bereits Daten geladen", "ADDIEREN ?", platform::Buttons::YesNo) ==
                platform::IDYES;
     if (keep) m_nPointsBeforeAdd = m_nPoints;
-    // The loaded curve goes with the first file taken: one that cannot be read or is refused leaves it, and a
-    // cancelled one ends the command.
+    // The loaded curve goes with the first file taken: one that cannot be read, gives no point or is refused
+    // leaves it, and a cancelled one ends the command.
     bool fresh = !keep;
     for (const std::string& path : paths) {
         const FileRead read = ReadJDMagFile(path, fresh);

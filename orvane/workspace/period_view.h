@@ -147,7 +147,8 @@ public:
     int FindStarFile(const std::string& part1, const std::string& part2);
     void OnOpenPhoranso();
     void OnOpenAstap();
-    void ReadAstapFile(const std::string& path);
+    // False when the file was not taken (not readable, no point): the loaded curve stays.
+    bool ReadAstapFile(const std::string& path);
     void OnOpenJDMag();
     void OnOpenJDMagLightCurve();
     // Taken: the file's points are in the curve. Left: nothing of the file was taken (unreadable, refused,
