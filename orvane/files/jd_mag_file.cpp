@@ -82,7 +82,13 @@ JDMagParse ParseJDMag(std::string_view text, const JDMagOptions& options, Reader
         if ((firstCounted && count != columns.fields) || askAgain) {
             if (options.askColumns) {
                 const JDMagColumnAnswer answer = options.askColumns(platform::toUtf8(raw), count, columns);
-                if (answer.ok) TakeColumnAnswer(answer, count, columns, dialogue);
+                if (!answer.ok) { // the file is not read, whatever was read of it so far
+                    out.cancelled = true;
+                    out.points.clear();
+                    out.columns = options.columns;
+                    return out;
+                }
+                TakeColumnAnswer(answer, count, columns, dialogue);
             }
             columns.fields = count;
             askAgain = false;

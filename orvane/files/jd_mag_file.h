@@ -44,9 +44,10 @@ struct JDMagOptions {
 struct JDMagParse {
     JDMagColumns columns; // the choice after the read
     std::vector<ImportedPoint> points;
-    int unordered = 0;    // points whose JD is below the one before
-    bool stopped = false; // the user ended the read
-    int rowsLeft = 0;     // lines beyond the window's capacity
+    int unordered = 0;      // points whose JD is below the one before
+    bool stopped = false;   // the user ended the read
+    bool cancelled = false; // Abbrechen in the column dialog: no point is given
+    int rowsLeft = 0;       // lines beyond the window's capacity
 };
 
 // The comparison stars of a choice: roles behind JD and the variable.

@@ -180,6 +180,8 @@ void ShowWindowTitle(platform::Host& host, platform::MainFrame* mainWnd, const s
         host.setMainTitle(title);
 }
 
+const char kNoPointsReadText[] = "Keine gültigen Messwerte gelesen: die Lichtkurve bleibt wie sie war";
+
 std::string UnreadableFileText(const std::string& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);

@@ -117,6 +117,9 @@ int CountPointsInRange(const LightCurveModel& v);
 // "File kann nicht gelesen werden:" and the system's words for the cause (no permission, a folder, ...).
 std::string UnreadableFileText(const std::string& path);
 
+// Said, with the file's path as caption, when a file gave no point: the loaded curve is not replaced by an empty one.
+extern const char kNoPointsReadText[];
+
 // The whole text of a data file; none, after a message with the text above and `caption`, when it cannot be read.
 std::optional<std::string> ReadDataFileText(platform::Host& host, const std::string& path, const std::string& caption);
 

@@ -119,6 +119,7 @@ void CPeriodView::OnBavAavsoLightCurve() {
         h.messageBox("Tr, Tv und Tg sind 0.0, das kann nicht Farbtransformation sein", "WARNUBG!!");
 
     const std::string path = h.resolvePath(platform::folderOf(m_strDefaultDir) + AavsoLightCurveFileName(*this, *name));
+    if (!ReplaceReportAllowed(path)) return; // averaged reports may have been appended to it
     if (!WriteReportText(path, "w+", AavsoHeader(*this, false) + rows.text)) return;
     m_strExportFile = path;
     KeepLastPointErrors(*this);
@@ -168,6 +169,7 @@ void CPeriodView::OnBavAavsoReportAverage() {
                : h.resolvePath(platform::folderOf(m_strDefaultDir) + AavsoAverageFileName(*this, *name));
     // A file that is gone gets its header again.
     const bool header = !append || !platform::fileExists(path);
+    if (!append && !ReplaceReportAllowed(path)) return;
 
     const char* scatter = "Warnung!";
     auto odd = [](float sigma) { return sigma < 0.01f || sigma > 2.0f; };

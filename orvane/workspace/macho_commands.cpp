@@ -129,6 +129,7 @@ int CPeriodView::ReadMachoStar(int star) {
         curve.twoChannels = true;
         curve.texts = &kMachoTexts;
         if (StoreSurveyCurve(*this, host(), points, curve)) {
+            m_dPeriodCopy = 0; // a period found belongs to the star before; saving this one asks for its own
             invalidate();
             const float meanColour = static_cast<float>(colourSum / n);
             stats = MachoStatisticsOf(m_fMag, n);

@@ -28,23 +28,22 @@ void CPeriodView::OnOpenAstap() {
         host().messageBox(UnreadableFileText(path), path); // the loaded curve keeps its names
         return;
     }
+    // The curve is named after the file only once the file has replaced it.
+    if (!ReadAstapFile(path)) return;
     platform::copyText(m_szFilePath2, sizeof m_szFilePath2, path);
     const AstapStarName star = AstapStarNameOf(path);
     m_strStarNamePart1 = star.part1;
     m_strStarNamePart2 = star.part2;
     m_strStarName = star.name;
-    ReadAstapFile(path);
 }
 
-void CPeriodView::ReadAstapFile(const std::string& path) {
+bool CPeriodView::ReadAstapFile(const std::string& path) {
     const std::optional<std::string> file = ReadDataFileText(host(), path, path);
-    if (!file) return;
+    if (!file) return false;
     const AstapParse parse = ParseAstap(*file);
     if (!parse.heliocentric)
         host().messageBox(platform::toUtf8(parse.line1),
                           "Problem: String 'HJD' wurde in der ersten Zeile nicht gefunden");
-    const std::string title = m_strMainTitle + " - open ASTAP:  " + m_strStatusMark + path;
-    ShowWindowTitle(host(), m_pMainWnd, title);
 
     // Faulty lines: the first three are shown and removed; from the fourth on the user decides.
     std::vector<ImportedPoint> points;
@@ -81,8 +80,13 @@ void CPeriodView::ReadAstapFile(const std::string& path) {
         const ResultNotice notice = PointLimitNotice(rowsLeft);
         host().messageBox(notice.text, notice.caption);
     }
+    if (points.empty()) {
+        host().messageBox(kNoPointsReadText, path);
+        return false;
+    }
 
     // The file replaces the loaded curve as data set 0.
+    ShowWindowTitle(host(), m_pMainWnd, m_strMainTitle + " - open ASTAP:  " + m_strStatusMark + path);
     StartFreshCurve(*this, path);
     m_strDefaultDir = platform::folderOf(path);
     m_strSourceProgram = "ASTAP";
@@ -116,6 +120,7 @@ void CPeriodView::ReadAstapFile(const std::string& path) {
     copyText(m_szFilter, sizeof m_szFilter, parse.filter);
     copyText(m_szBinning, sizeof m_szBinning, parse.binning);
     invalidate();
+    return true;
 }
 
 } // namespace orvane

@@ -13,6 +13,27 @@
 
 namespace orvane {
 
+namespace {
+
+// What belongs to the curve a fresh file replaces.
+void StartFreshJDMagCurve(CPeriodView& v) {
+    v.m_nPoints = 0;
+    v.m_nRowsRead = 0;
+    v.m_nPointsBeforeAdd = 0;
+    v.m_nDataSet = 0;
+    v.ClearFoundExtrema();
+    v.ClearCurveNotes();
+    v.ClearTimings();
+    v.ClearFourierFit();
+    v.ClearZoomHistory();
+    v.m_bDayAveraged = 0; // night means were made of the curve before
+    v.m_bPointsMerged = 0;
+    v.m_bColoursBinned = 0;
+    ForgetCurveBefore(v);
+}
+
+} // namespace
+
 // The added file's points join the loaded ones in one calculation, which would change the loaded points: a file
 // with other comparison stars, or whose magnitudes are final where the loaded ones are calculated (or the other
 // way round), is not added. Refused: true, after the message.
@@ -38,16 +59,18 @@ bool CPeriodView::JDMagAddRefused(bool fileFinal, int fileStars) {
     return false;
 }
 
-void CPeriodView::ReadJDMagFile(const std::string& path) {
-    if (m_nDataSet < 0 || m_nDataSet >= kMaxDataFiles) {
+CPeriodView::FileRead CPeriodView::ReadJDMagFile(const std::string& path, bool fresh) {
+    const int set = fresh ? 0 : m_nDataSet;
+    if (set < 0 || set >= kMaxDataFiles) {
         host().messageBox(kTooManyDataFilesText, kTooManyDataFilesCaption);
-        return;
+        return FileRead::Stop;
     }
-    m_strDataFile[m_nDataSet] = path;
-    const std::string title = m_strMainTitle + " - open JD mag:  " + m_strStatusMark + path;
-    ShowWindowTitle(host(), m_pMainWnd, title);
+    if (path.size() >= sizeof m_szFilePath) {
+        host().messageBox("Pfad zu lang, höchstens 399 Zeichen", path);
+        return FileRead::Stop;
+    }
     const std::optional<std::string> file = ReadDataFileText(host(), path, path);
-    if (!file) return;
+    if (!file) return FileRead::Left;
 
     // Time base from the header.
     const std::vector<std::string_view> lines = platform::splitLines(*file);
@@ -74,12 +97,12 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
         }
     }
 
-    const int first = std::clamp(m_nPoints, 0, kMaxPoints);
+    const int first = fresh ? 0 : std::clamp(m_nPoints, 0, kMaxPoints);
     // One curve holds times of one kind: the time base counts for every point, in every report.
     if (first > 0 && m_nHJD != loadedHJD) {
         host().messageBox(TimeBaseNotice(loadedHJD, m_nHJD).text, path);
         m_nHJD = loadedHJD;
-        return;
+        return FileRead::Left;
     }
     JDMagOptions options;
     options.columns.digits = m_szJDmagSpalten;
@@ -113,8 +136,23 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     };
     ReaderDialogue dialogue(HostAsk(host()));
     const JDMagParse parse = ParseJDMag(*file, options, dialogue);
+    if (parse.cancelled) {
+        m_nHJD = loadedHJD;
+        return FileRead::Stop;
+    }
+    // Also a read the user ended before its first point.
+    if (parse.points.empty()) {
+        m_nHJD = loadedHJD;
+        host().messageBox(kNoPointsReadText, path);
+        return FileRead::Left;
+    }
     const int fileStars = JDMagComparisonStars(parse.columns) + 1;
-    if (first > 0 && JDMagAddRefused(parse.columns.onlyShow || fileStars < 2, fileStars)) return;
+    if (first > 0 && JDMagAddRefused(parse.columns.onlyShow || fileStars < 2, fileStars)) return FileRead::Left;
+
+    if (fresh) StartFreshJDMagCurve(*this);
+    m_strDataFile[m_nDataSet] = path;
+    platform::copyText(m_szFilePath, sizeof m_szFilePath, path);
+    ShowWindowTitle(host(), m_pMainWnd, m_strMainTitle + " - open JD mag:  " + m_strStatusMark + path);
 
     platform::copyText(m_szJDmagSpalten, sizeof m_szJDmagSpalten, parse.columns.digits);
     m_nJDmagColumns = parse.columns.fields;
@@ -140,7 +178,7 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
         m_nComputeMode = 1;
         host().messageBox("Berechnung nicht möglich, keine Vergleichssterne angegeben", "Abbruch");
         invalidate();
-        return;
+        return FileRead::Taken;
     } else {
         m_nComputeMode = 2; // the JDs are final
         m_bThreeColours = 0;
@@ -161,6 +199,7 @@ void CPeriodView::ReadJDMagFile(const std::string& path) {
     m_nPointsRead = CountPointsInRange(*this); // loaded points switched off stay out
     m_bThreeColours = 0;
     invalidate();
+    return FileRead::Taken;
 }
 
 } // namespace orvane

@@ -301,31 +301,14 @@ void CPeriodView::OnOpenJDMag() {
         keep = host().messageBox("Es sind bereits Daten geladen", "ADDIEREN ?", platform::Buttons::YesNo) ==
                platform::IDYES;
     if (keep) m_nPointsBeforeAdd = m_nPoints;
+    // The loaded curve goes with the first file taken: one that cannot be read, gives no point or is refused
+    // leaves it, and a cancelled one ends the command.
     bool fresh = !keep;
     for (const std::string& path : paths) {
-        // The loaded curve goes for the first file that can be read, not for a folder or a file without access.
-        if (fresh) {
-            if (!platform::readWholeFile(path)) {
-                host().messageBox(UnreadableFileText(path), path);
-                continue;
-            }
-            m_nPoints = 0;
-            m_nRowsRead = 0;
-            m_nPointsBeforeAdd = 0;
-            m_nDataSet = 0;
-            ClearFoundExtrema();
-            ClearCurveNotes();
-            ClearTimings();
-            ClearFourierFit();
-            ClearZoomHistory();
-            m_bDayAveraged = 0; // night means were made of the curve before
-            m_bPointsMerged = 0;
-            m_bColoursBinned = 0;
-            ForgetCurveBefore(*this);
-            fresh = false;
-        }
-        if (!TakeDataFile(*this, host(), path)) return;
-        ReadJDMagFile(path);
+        const FileRead read = ReadJDMagFile(path, fresh);
+        if (read == FileRead::Stop) return;
+        if (read == FileRead::Left) continue;
+        fresh = false;
         m_nPointsBeforeAdd = m_nPoints;
     }
 }

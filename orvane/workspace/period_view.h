@@ -148,10 +148,15 @@ public:
     int FindStarFile(const std::string& part1, const std::string& part2);
     void OnOpenPhoranso();
     void OnOpenAstap();
-    void ReadAstapFile(const std::string& path);
+    // False when the file was not taken (not readable, no point): the loaded curve stays.
+    bool ReadAstapFile(const std::string& path);
     void OnOpenJDMag();
     void OnOpenJDMagLightCurve();
-    void ReadJDMagFile(const std::string& path);
+    // Taken: the file's points are in the curve. Left: nothing of the file was taken (unreadable, refused,
+    // without a point); the next selected file may be read. Stop: the user cancelled, or no further file fits.
+    enum class FileRead { Taken, Left, Stop };
+    // `fresh`: the file replaces the loaded curve, which goes only once the file is taken.
+    FileRead ReadJDMagFile(const std::string& path, bool fresh);
     bool JDMagAddRefused(bool fileFinal, int fileStars);
     // The light-curve settings dialog and what follows it.
     void OnSettingsLichtkurve();
@@ -205,6 +210,8 @@ public:
     int SaveTransformationIni();
     // Writes the report text to `path` (append or anew); on failure tells the user and returns false.
     bool WriteReportText(const std::string& path, const char* mode, const std::string& text);
+    // Whether the report may empty the file: it is not there, or the user agrees to replace it.
+    bool ReplaceReportAllowed(const std::string& path);
     // Before a report names the time base of data whose file named none (m_nHJD neither 0 nor 1): the user says
     // which it is, and the answer holds from now on. False on Abbrechen: nothing is to be written.
     bool AskTimeBaseIfUnknown();

@@ -44,6 +44,7 @@ void CPeriodView::WriteBavReport(int mode, int open) {
     }
     if (!AskTimeBaseIfUnknown()) return; // the points' head line names it
     const std::string path = h.resolvePath(folder + name);
+    if (mode == 0 && !ReplaceReportAllowed(path)) return;
     if (!WriteReportText(path, mode == 0 ? "w+" : "a+", ComposeBavReport(*this))) return;
     platform::copyText(m_szReportFile, sizeof m_szReportFile, path);
     if (open == 1) RunWordpad(path);

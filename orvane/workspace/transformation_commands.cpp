@@ -33,6 +33,14 @@ bool CPeriodView::WriteReportText(const std::string& path, const char* mode, con
     return true;
 }
 
+// A report file that is there may hold more than this report would write (nights appended to it): it is
+// emptied only when the user says so.
+bool CPeriodView::ReplaceReportAllowed(const std::string& path) {
+    return !platform::fileExists(path) ||
+           host().messageBox("Die Datei gibt es schon:\n" + path + "\nErsetzen?", "Datei ersetzen?",
+                             platform::Buttons::YesNo) == platform::IDYES;
+}
+
 void CPeriodView::OnColourTransformation() {
     platform::Host& h = host();
     // Final magnitudes as read carry no instrumental values of their own.

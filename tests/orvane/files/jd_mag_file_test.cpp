@@ -332,3 +332,49 @@ TEST(JDMag, AddRefusesAnotherStarListAndAnotherKindOfMagnitudes) {
         EXPECT_NE(said.back().first.find(c.cause), std::string::npos) << said.back().first;
     }
 }
+
+// Abbrechen in the column dialog reads nothing of the file: the loaded curve, its data sets, its time base and
+// the stored column choice stay as they were, after a result file as well as behind JD-magnitude points of
+// another layout.
+TEST(JDMag, CancelInTheColumnDialogReadsNothing) {
+    std::string twelve = "HJD var c1\n";
+    for (int i = 0; i < 12; ++i) twelve += platform::format("%.2f 12.%d 11.0\n", 2460385.30 + 0.01 * i, i % 10);
+    struct Case {
+        const char* what;
+        bool resultFirst; // else twelve JD-magnitude points read with the columns 0 1 2
+        const char* cancelled;
+    };
+    const Case cases[] = {
+        {"fresh after a result file", true, "HJD var c1 c2 extra\n2459000.51 12.0 11.0 11.5 1\n"},
+        {"added behind another layout", false, "HJD c1 var x\n2460386.30 11.0 13.0 5\n2460386.31 11.0 13.1 5\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        if (c.resultFirst) {
+            orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+            orvane.run(kOpenResult);
+            ASSERT_EQ(v.m_nPoints, 2);
+        } else {
+            orvane.host.answerFileDialog({orvane.write("jd.txt", twelve)});
+            orvane.host.answerDialog(kValueDialog, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()});
+            orvane.run(kOpenJDMag);
+            ASSERT_EQ(v.m_nPoints, 12);
+        }
+        const import_test::ModelSnapshot before(v);
+        const std::string columns = v.m_szJDmagSpalten, path = v.m_szFilePath, title = v.m_pMainWnd->windowText();
+        const int sets = v.m_nDataSet;
+
+        orvane.host.answerFileDialog({orvane.write("jd2.txt", c.cancelled)});
+        if (!c.resultFirst) orvane.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", IDYES);
+        orvane.host.answerDialog(kValueDialog, {DialogStep::cancel()});
+        orvane.run(kOpenJDMag);
+        EXPECT_EQ(import_test::ModelSnapshot(v), before) << import_test::ModelSnapshot(v);
+        EXPECT_EQ(v.m_nDataSet, sets);
+        EXPECT_EQ(std::string(v.m_szJDmagSpalten), columns);
+        EXPECT_EQ(std::string(v.m_szFilePath), path) << "renew reads the loaded curve's file";
+        EXPECT_EQ(v.m_pMainWnd->windowText(), title);
+        for (int p = 0; p < v.m_nPoints; ++p) EXPECT_GT(v.m_fMag[p], 0) << p;
+    }
+}

@@ -807,3 +807,46 @@ TEST(ReadersTogether, AFreshCurveWithFewerStarsShowsOneOfItsOwnComparisonStars) 
         }
     }
 }
+
+// A file that gives no point, or whose reading the user ends at its first line, replaces nothing: the loaded
+// curve keeps its points, name, title and the file "renew" reads, and a message naming the file says so.
+TEST(ReadersTogether, AFileWithoutAPointLeavesTheLoadedCurve) {
+    using import_test::ModelSnapshot;
+    const char kLetter[] = "HJD Dear reader\nthis is a letter\nand no light curve\n";
+    const auto columns = [](Reader& r) {
+        r.host.answerDialog(144, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()});
+    };
+    const std::vector<ReaderCase> cases = {
+        {"JD magnitudes, a letter", kOpenJDMag, "letter.txt", kLetter, columns},
+        {"JD magnitudes, ended at the first line", kOpenJDMag, "jd.txt",
+         "HJD var c1\n12 12.0 11.0\n2459000.52 12.1 11.0\n",
+         [&](Reader& r) {
+             columns(r);
+             r.host.answerMessage("JD-Spalte ist nicht JD", "12 12.0 11.0", platform::IDYES);
+         }},
+        {"ASTAP, a letter", kOpenAstap, "CYG_V1500_letter.txt", kLetter, nullptr},
+    };
+    for (const ReaderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+        orvane.run(kOpenResult);
+        ASSERT_EQ(v.m_nPoints, 2);
+        const ModelSnapshot before(v);
+        const std::string path = v.m_szFilePath, title = v.m_pMainWnd->windowText();
+        const std::size_t shown = orvane.messages().size();
+
+        const std::string chosen = orvane.write(c.fileName, c.text);
+        orvane.host.answerFileDialog({chosen});
+        if (c.script) c.script(orvane);
+        orvane.run(c.command);
+        EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
+        EXPECT_EQ(std::string(v.m_szFilePath), path);
+        EXPECT_EQ(v.m_pMainWnd->windowText(), title);
+        const import_test::Messages said = orvane.messagesFrom(shown);
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back().second, chosen);
+        EXPECT_NE(said.back().first.find("Lichtkurve bleibt"), std::string::npos) << said.back().first;
+    }
+}

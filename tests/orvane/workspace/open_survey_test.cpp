@@ -459,6 +459,38 @@ TEST(OpenSurvey, MachoVariableGoesIntoTheListWithItsDumpValues) {
     EXPECT_EQ(orvane.messages().back().first.rfind("1-2-3 & Error & ", 0), 0u);
 }
 
+// A period found for one star is not the next star's: saving a star whose period was not searched gives the hint
+// and period 0.
+TEST(OpenSurvey, MachoSaveOfTheNextStarHasNoPeriodOfTheStarBefore) {
+    Survey orvane;
+    CPeriodView& v = orvane.view();
+    orvane.choose("stars.dat", MachoStars({{0, 12}, {1, 12}}));
+    orvane.folder.write("data/DumpStar_1.txt", "1;2;0;A;B;x\n1;2;1;C;D;x\n");
+    orvane.run(kOpenMacho);
+    ASSERT_EQ(v.m_strStarName, "1-2-0");
+    orvane.run(kPeriodDiv2); // half the span: a period of star 0
+    const double period = v.m_dPeriodCopy;
+    ASSERT_GT(period, 0.001);
+    orvane.host.answerMessage("1-2-0 & A & B", "print in file", platform::IDYES);
+    orvane.run(kSaveMachoVar);
+
+    orvane.run(kMachoNextStar);
+    ASSERT_EQ(v.m_strStarName, "1-2-1");
+    const std::size_t shown = orvane.messages().size();
+    orvane.host.answerMessage("Periode ist noch nicht bestimmt", platform::IDOK);
+    orvane.host.answerMessage("1-2-1 & C & D", "print in file", platform::IDYES);
+    orvane.run(kSaveMachoVar);
+    const Messages all = orvane.messages();
+    ASSERT_GT(all.size(), shown);
+    const Messages said(all.begin() + static_cast<long>(shown), all.end());
+    EXPECT_EQ(said.front(), (std::pair<std::string, std::string>{"Periode ist noch nicht bestimmt", "Hinweis"}));
+    const std::string list = platform::readWholeFile(orvane.folder.file("data/MACHOvarStars.txt")).value_or("");
+    const std::size_t second = list.find("1-2-1 & C & D & ");
+    ASSERT_NE(second, std::string::npos) << list;
+    EXPECT_NE(list.find(platform::format(" & %.1f  & ", period)), std::string::npos) << list;
+    EXPECT_NE(list.find(" & 0.0  & ", second), std::string::npos) << list;
+}
+
 TEST(OpenSurvey, KeplerDownloadListLosesItsFitsLines) {
     Survey orvane;
     orvane.choose("get.bat", "wget -O 'a.fits' 'http://x/a.fits'\nwget -O 'a.tbl' 'http://x/a.tbl'\n");

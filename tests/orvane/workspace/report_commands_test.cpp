@@ -51,7 +51,8 @@ TEST(BavReportCommand, NewThenAddAppendsToTheSameFile) {
     EXPECT_EQ(r.host.beeps().back(), (platform::ScriptHost::Beep{1000, 100}));
     ASSERT_TRUE(r.app.routeCommand(kBavReportAdd));
     EXPECT_EQ(platform::readWholeFile(path).value_or(""), once + once);
-    // A new report replaces the file.
+    // A new report replaces the file, once the user agrees.
+    r.host.answerMessage("Die Datei gibt es schon", "Datei ersetzen?", platform::IDYES);
     ASSERT_TRUE(r.app.routeCommand(kBavReport));
     EXPECT_EQ(platform::readWholeFile(path).value_or(""), once);
 }

@@ -313,3 +313,62 @@ TEST(ReportsAfterReading, TheCheckStarQualityLeavesPointsWithoutACheckValueOut) 
         if (text.find("Quality check-star") != std::string::npos) quality = text;
     EXPECT_NE(quality.find("magG= 12.200"), std::string::npos) << quality;
 }
+
+// The nights of a star collected in one report file (the averaged report answered Yes, also behind a light-curve
+// export, and "BAV-Report ADD") exist nowhere else: a new report of one of them that would empty that file asks first.
+// No writes nothing, Yes writes the one night.
+TEST(ReportsAfterReading, AReportFileThatHoldsOtherNightsIsReplacedOnlyWhenTheUserSaysSo) {
+    const char* kAppend = "Ergebnis an Datei anhängen?";
+    struct Case {
+        const char* what;
+        int report;
+        int add;
+        bool addAsksAppend;    // the further night is appended by Yes to that question
+        bool reportAsksAppend; // the report of the first night again asks to append: No
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {"averaged AAVSO report", kBavAavsoReportAverage, kBavAavsoReportAverage, true, true, "AB_*_HER_AR.txt"},
+        {"BAV report", kBavReport, kBavReportAdd, false, false, "HER_AR_*_report.txt"},
+        {"AAVSO light curve", kBavAavsoLightCurve, kBavAavsoReportAverage, true, false, "AB_*_HER_AR_.txt"},
+    };
+    std::string secondNight = import_test::ResultFileText(20000);
+    for (std::size_t at; (at = secondNight.find("2024-03-15")) != std::string::npos;)
+        secondNight.replace(at, 10, "2024-03-16");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AfterResultFile r;
+        const auto open = [&](const std::string& name, const std::string& text) {
+            r.host.answerFileDialog({r.write(name, text)});
+            r.run(kOpenResult);
+            ASSERT_EQ(r.v.m_nPoints, 2);
+        };
+        // The answers in the order asked: append (0: not asked), then replace (0: not asked).
+        const auto report = [&](int command, int append, int replace) {
+            r.prepareReports();
+            platform::copyText(r.v.m_szBavCode, sizeof r.v.m_szBavCode, "AB");
+            platform::copyText(r.v.m_szFilter, sizeof r.v.m_szFilter, "TG");
+            if (append != 0) r.host.answerMessage("", kAppend, append);
+            if (replace != 0) r.host.answerMessage("Die Datei gibt es schon", "Datei ersetzen?", replace);
+            r.run(command);
+        };
+        report(c.report, 0, 0);
+        const std::string oneNight = r.report(c.pattern);
+        ASSERT_EQ(oneNight.find("2460386"), std::string::npos) << oneNight;
+        open("Result_b.txt", secondNight);
+        report(c.add, c.addAsksAppend ? platform::IDYES : 0, 0);
+        const std::string twoNights = r.report(c.pattern);
+        ASSERT_NE(twoNights.find("2460386"), std::string::npos) << twoNights;
+        const std::string exportFile = r.v.m_strExportFile, reportFile = r.v.m_szReportFile;
+
+        open("Result_a.txt", import_test::ResultFileText(20000));
+        const int again = c.reportAsksAppend ? platform::IDNO : 0;
+        report(c.report, again, platform::IDNO);
+        EXPECT_EQ(r.report(c.pattern), twoNights);
+        EXPECT_EQ(r.v.m_strExportFile, exportFile);
+        EXPECT_EQ(std::string(r.v.m_szReportFile), reportFile);
+
+        report(c.report, again, platform::IDYES);
+        EXPECT_EQ(r.report(c.pattern), oneNight);
+    }
+}
