@@ -199,11 +199,9 @@ void TakeBackSettings(const SET_Lichtkurve& d, LightCurveModel& v) {
     v.m_fPlotMagTop = d.m_fPlotMagTop;
     v.m_fPlotMagBottom = d.m_fPlotMagBottom;
     v.m_bFixedMagRange = d.m_bFixedRange;
-    // A star file cannot add columns to loaded points; it may show fewer of them, and a later one all again.
+    // A star file cannot add columns to loaded points.
     const bool loaded = v.m_nPoints > 0;
-    const int columns = v.LoadedStarColumns();
-    v.m_nStars = loaded ? std::min(d.m_nStars, columns) : std::clamp(d.m_nStars, 0, kMaxStars);
-    v.m_nStarsLoaded = loaded && v.m_nStars < columns ? columns : 0;
+    v.m_nStars = loaded ? std::min(d.m_nStars, v.m_nStars) : std::clamp(d.m_nStars, 0, kMaxStars);
     v.m_iStar = std::clamp(d.m_iStar, 0, kMaxStars - 1);
     if (loaded && v.m_nStars >= 2) v.m_iStar = std::clamp(v.m_iStar, 1, v.m_nStars - 1);
     // Elements typed in or read from a star file are those of the star the dialog names; untouched ones stay

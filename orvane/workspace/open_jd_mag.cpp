@@ -50,9 +50,8 @@ bool CPeriodView::JDMagAddRefused(bool fileFinal, int fileStars) {
             "ADD - Abbruch:");
         return true;
     }
-    // The loaded star columns count, also those a star file hides.
-    if (!fileFinal && fileStars != LoadedStarColumns()) {
-        const ResultNotice notice = StarListNotice(fileStars, LoadedStarColumns());
+    if (!fileFinal && fileStars != m_nStars) {
+        const ResultNotice notice = StarListNotice(fileStars, m_nStars);
         host().messageBox(notice.text, notice.caption);
         return true;
     }

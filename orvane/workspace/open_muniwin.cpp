@@ -72,11 +72,9 @@ bool CPeriodView::ReadMuniwinFiles() {
     if (!differential && rows.moreThanFive && m_nInfoMode == 1)
         host().messageBox(platform::toUtf8(header.line1),
                           "Mehr als 5 Vergleichsstere (C+K), es werden nur 5 berücksichtigt");
-    // The loaded star columns, also those a star file hides.
-    const int loadedStars = LoadedStarColumns();
-    const int fileStars = differential ? 2 : rows.stars > 0 ? std::max(rows.stars, 1) : loadedStars;
-    if (adding && fileStars != loadedStars) {
-        const ResultNotice notice = StarListNotice(fileStars, loadedStars);
+    const int fileStars = differential ? 2 : rows.stars > 0 ? std::max(rows.stars, 1) : m_nStars;
+    if (adding && fileStars != m_nStars) {
+        const ResultNotice notice = StarListNotice(fileStars, m_nStars);
         host().messageBox(notice.text, notice.caption);
         return false;
     }

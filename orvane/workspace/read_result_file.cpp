@@ -133,13 +133,13 @@ void CPeriodView::ReadResultFile() {
     }
     const std::optional<std::string> file = ReadDataFileText(host(), m_szFilePath, m_szFilePath);
     if (!file) return;
-    // Rows behind loaded points share their ensemble: a file with other star columns than the loaded ones (also
-    // those a star file hides) is not added. An unusable count is told by the parse.
+    // Rows behind loaded points share their ensemble: a file with other star columns is not added. An unusable
+    // count is told by the parse.
     if (m_nRowsRead > 0 && m_nPoints > 0) {
         const ResultHeader header = ParseResultHeader(*file);
         if (header.starsRead && header.stars >= kMinResultStars && header.stars <= kMaxResultStars &&
-            header.stars != LoadedStarColumns()) {
-            const ResultNotice notice = StarListNotice(header.stars, LoadedStarColumns());
+            header.stars != m_nStars) {
+            const ResultNotice notice = StarListNotice(header.stars, m_nStars);
             host().messageBox(notice.text, notice.caption);
             return;
         }

@@ -7,7 +7,6 @@
 
 #include "orvane/app/command_ids.h"
 #include "platform/files.h"
-#include "platform/keys.h"
 #include "platform/text.h"
 #include "tests/orvane/files/import_test_support.h"
 #include "tests/support/orvane_window.h"
@@ -136,55 +135,6 @@ TEST(LightCurveSettings, StarFileReadKeepsItsElementsAndCannotAddColumns) {
     EXPECT_EQ(v.m_nExtremaMin, 1);
     EXPECT_EQ(v.m_nFourierOrder, 6);
     w.host.verifyDone();
-}
-
-// A star file with fewer comparison magnitudes shows fewer of the loaded star columns, not fewer for good: a
-// complete one shows them all again, the magnitudes are calculated with them, and a file of the same star list
-// is added.
-TEST(LightCurveSettings, AStarFileGivesBackTheLoadedComparisonStars) {
-    OrvaneWindow w(std::string(), true);
-    CPeriodView& v = w.view();
-    const std::string sample = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
-    w.host.answerFileDialog({sample});
-    ASSERT_TRUE(w.app.routeCommand(kOpenResult));
-    ASSERT_EQ(v.m_nStars, 4); // the variable and three comparison stars
-    const int n = v.m_nPoints;
-    const float withAllStars = v.m_fMag[100];
-
-    // The star file of the curve's own comparison stars, and one without the third magnitude.
-    std::string complete = kStarFile;
-    for (int k = 1; k <= 3; ++k) {
-        const std::string entry = platform::format("mag%d=", k);
-        complete.replace(complete.find(entry) + entry.size(), 6, platform::format("%6.3f", v.m_fCompMagV[k]));
-    }
-    std::string withoutThird = complete;
-    withoutThird.replace(withoutThird.find("mag3=") + 5, 6, "0.000");
-    const struct {
-        const char* name;
-        std::string text;
-        int stars; // after OK
-    } files[] = {{"comparison star 3 without a magnitude", withoutThird, 3}, {"complete", complete, 4}};
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.name);
-        const std::string path = w.folder.write("Cyg_SynEA.star", f.text);
-        w.host.answerFileDialog({path});
-        RunSettings(w, {DialogStep::click(1085), DialogStep::ok()});
-        EXPECT_EQ(v.m_nStars, f.stars);
-    }
-    // Into a cut-out and back: the calculation takes all three comparison stars again.
-    v.OnImageCutOut();
-    v.m_dSelJDFrom = v.m_dJD[90];
-    v.m_dSelJDTo = v.m_dJD[110];
-    v.ZoomToSelection();
-    w.app.keyPress(platform::VK_ESCAPE, 0, 27);
-    EXPECT_NEAR(v.m_fMag[100], withAllStars, 1e-4);
-
-    std::string later = platform::readWholeFile(sample).value();
-    for (std::size_t at; (at = later.find("2024-08-1")) != std::string::npos;) later.replace(at, 9, "2024-09-2");
-    w.host.answerFileDialog({w.folder.write("Result_later.txt", later)});
-    ASSERT_TRUE(w.app.routeCommand(kOpenResultAdd));
-    EXPECT_EQ(v.m_nPoints, 2 * n);
-    for (const auto& [text, caption] : w.messages()) EXPECT_EQ(text.find("Sternliste"), std::string::npos) << text;
 }
 
 TEST(LightCurveSettings, SwaspPointsAreSwitchedByErrorOnlyWhenTheLimitChanged) {
