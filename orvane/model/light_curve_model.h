@@ -97,7 +97,6 @@ struct LightCurveModel {
     int m_nDataSet;
     int m_nLoop;
     int m_nStars;
-    int m_nStarsLoaded; // star columns of the loaded points while a star file shows fewer; else 0
     int m_iStar;
     int m_iJDmin;
     int m_iJDmax;
@@ -431,17 +430,13 @@ struct LightCurveModel {
         for (int channel = 0; channel < 3; ++channel) m_fMaxMag[channel] = m_fMinMag[channel] = 0;
     }
     // Forgets what the window keeps of one curve beside its points: the method note, the note of a converted fold,
-    // a time distance or error range waiting for its next click, and the star columns a star file hid. A reader
-    // that starts a fresh curve calls it.
+    // and a time distance or error range waiting for its next click. A reader that starts a fresh curve calls it.
     void ClearCurveNotes() {
         m_strMethodNote.clear();
         m_dUnfoldJDmin = m_dUnfoldJDmax = m_dUnfoldPeriod = 0;
         m_nMeasureState = 0;
         m_nErrorRangeState = 0;
-        m_nStarsLoaded = 0;
     }
-    // The star columns the loaded points hold: a star file may show fewer of them, never more.
-    int LoadedStarColumns() const { return m_nStarsLoaded > m_nStars ? m_nStarsLoaded : m_nStars; }
     // The kinds of extremum the settings ask for, also while a finder's list holds its own.
     int SettingsExtremaMax() const { return m_bFinderKinds ? m_nSettingsExtremaMax : m_nExtremaMax; }
     int SettingsExtremaMin() const { return m_bFinderKinds ? m_nSettingsExtremaMin : m_nExtremaMin; }

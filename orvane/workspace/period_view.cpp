@@ -120,7 +120,6 @@ void CPeriodView::SetWindowDefaults() {
     m_nDataSet = 0;
     m_nLoop = 0;
     m_nStars = 0;
-    m_nStarsLoaded = 0;
     m_iStar = 1;
 
     // Ranges.
