@@ -492,7 +492,8 @@ private:
     // The steps of ReadSeriesSettings.
     bool LocateSeriesSettings(const std::string& picture);
     std::optional<std::string> OpenSeriesSettings(const std::string& picture, std::string& newFileStem);
-    void TakeSeriesSettings(std::string_view text, bool running);
+    // False when the file's stars were not taken (a role's Star line left out): the file is then not rewritten.
+    bool TakeSeriesSettings(std::string_view text, bool running);
     void SetNewSeriesSettings(bool running);
     bool AskSeriesSettings(Bildserie& dialog, const std::string& picture, const std::string& newFileStem,
                            bool resumedList, bool running, bool shownAgain);

@@ -102,7 +102,7 @@ std::optional<std::string> CBrelmoView::OpenSeriesSettings(const std::string& pi
 
 // Takes a settings file's text into the settings and, unless a capture runs, its Star lines into the
 // selected stars (clicked positions win when two or more stars were clicked).
-void CBrelmoView::TakeSeriesSettings(std::string_view text, bool running) {
+bool CBrelmoView::TakeSeriesSettings(std::string_view text, bool running) {
     brelmo::SettingsFileStars file;
     std::vector<brelmo::SeriesNotice> notices;
     brelmo::ParseSeriesSettings(text, *this, file, notices);
@@ -134,7 +134,7 @@ void CBrelmoView::TakeSeriesSettings(std::string_view text, bool running) {
     if (!running && starsBehind) {
         host().messageBox(platform::format("Star-Zeile %i (%s) fehlt in der settings-Datei.\nDie Sterne der Datei "
                                            "werden nicht übernommen: Zeile 0 ist der Veränderliche, Zeile 1 der "
-                                           "Checkstern.",
+                                           "Checkstern.\nDie settings-Datei bleibt, wie sie war.",
                                            roleLeftOut, roleLeftOut == 0 ? "Veränderlicher" : "Checkstern"),
                           "settings-Datei unvollständig");
         m_nStarLines = 0;
@@ -158,6 +158,7 @@ void CBrelmoView::TakeSeriesSettings(std::string_view text, bool running) {
     }
     if (!problem.empty()) host().messageBox(problem, "Problem mit settings-Daten:");
     if (!running) m_nSelStars = m_nStarLines;
+    return running || !starsBehind;
 }
 
 // No settings file: the settings of a new one.
@@ -368,8 +369,10 @@ int CBrelmoView::ReadSeriesSettings(bool buildList) {
     m_fRaMinutes = m_fDecDegrees = 0;
 
     std::string newFileStem;
+    // A file whose stars were not taken keeps its names and magnitudes: clicked stars are not saved over them.
+    bool fileStarsTaken = true;
     if (const std::optional<std::string> text = OpenSeriesSettings(picture, newFileStem))
-        TakeSeriesSettings(*text, running);
+        fileStarsTaken = TakeSeriesSettings(*text, running);
     else
         SetNewSeriesSettings(running);
 
@@ -402,7 +405,7 @@ int CBrelmoView::ReadSeriesSettings(bool buildList) {
     m_nApertureRadius = m_nR;
     m_nEnvironmentRadius = m_nU;
     if (m_nSeriesCount > 0 && !running) AddStarsAutomatically();
-    if (save && !SaveSeriesSettings(stars)) return -1;
+    if (save && fileStarsTaken && !SaveSeriesSettings(stars)) return -1;
 
     const int request = RunSettingsRequest(dialog.m_nRequest);
     if (request == -1) return -1;

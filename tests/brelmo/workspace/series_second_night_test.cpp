@@ -323,6 +323,30 @@ TEST_F(SeriesSecondNight, AVariableOrCheckStarLineLeftOutIsNamedAndNoStarTakesIt
     }
 }
 
+// Stars clicked for such a file measure the night, but the file keeps its names and catalogue magnitudes: a file
+// whose stars were not taken is not rewritten with the clicked positions.
+TEST_F(SeriesSecondNight, AFileWithAStarLineLeftOutIsNotRewrittenWithClickedStars) {
+    for (const int left : {0, 1}) {
+        SCOPED_TRACE(left);
+        const std::string night = folder.path() + platform::format("clicked%d/", left);
+        WriteSeries(1, night);
+        std::string settings = testing_support::kSeriesSettings;
+        const std::size_t line = settings.find(platform::format("Star  %d", left));
+        settings.erase(line, settings.find('\n', line) + 1 - line);
+        platform::writeWholeFile(night + "settings_V1234Cyg.txt", settings);
+        Open(night + "V1234Cyg_001.fit");
+        ASSERT_TRUE(app.routeCommand(kResetSelectedStars));
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{60, 50}, {130, 45}, {90, 110}, {150, 120}})
+            Click(x, y);
+        host.answerMessage(platform::format("Star-Zeile %d", left), "settings-Datei", IDOK);
+        AutoRun();
+        host.allowUnscripted(true); // the end of the one-picture series
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        EXPECT_TRUE(platform::fileExists(ResultOf(night))) << "the clicked stars measure the night";
+        EXPECT_EQ(platform::readWholeFile(night + "settings_V1234Cyg.txt"), settings);
+    }
+}
+
 // Weiter continues a block only where the settings name the stars of its header: another comparison star, their
 // order, a catalogue magnitude or the check star changed is refused and nothing is written. A name typed in the
 // settings dialog for the block is the series' name: Weiter goes on under it though the file names the star
