@@ -37,6 +37,15 @@ protected:
         text.replace(text.find("V1234Cyg"), 8, star);
         return text;
     }
+    // A one-picture night whose settings file leaves out Star line `left`; gives the file's text.
+    std::string WriteNightWithoutStarLine(const std::string& night, int left) {
+        WriteSeries(1, night);
+        std::string settings = testing_support::kSeriesSettings;
+        const std::size_t line = settings.find(platform::format("Star  %d", left));
+        settings.erase(line, settings.find('\n', line) + 1 - line);
+        platform::writeWholeFile(night + "settings_V1234Cyg.txt", settings);
+        return settings;
+    }
     // Index, position and name of the "Star i x y name ..." lines of a result file's header.
     static std::vector<std::string> StarLines(const std::string& result) {
         std::vector<std::string> lines;
@@ -307,11 +316,7 @@ TEST_F(SeriesSecondNight, AVariableOrCheckStarLineLeftOutIsNamedAndNoStarTakesIt
     for (const int left : {0, 1}) {
         SCOPED_TRACE(left);
         const std::string night = folder.path() + platform::format("night%d/", left);
-        WriteSeries(1, night);
-        std::string settings = testing_support::kSeriesSettings;
-        const std::size_t line = settings.find(platform::format("Star  %d", left));
-        settings.erase(line, settings.find('\n', line) + 1 - line);
-        platform::writeWholeFile(night + "settings_V1234Cyg.txt", settings);
+        WriteNightWithoutStarLine(night, left);
         Open(night + "V1234Cyg_001.fit");
         host.answerMessage(platform::format("Star-Zeile %d", left), "settings-Datei", IDOK);
         host.answerDialog(151, {DialogStep::ok()});
@@ -329,11 +334,7 @@ TEST_F(SeriesSecondNight, AFileWithAStarLineLeftOutIsNotRewrittenWithClickedStar
     for (const int left : {0, 1}) {
         SCOPED_TRACE(left);
         const std::string night = folder.path() + platform::format("clicked%d/", left);
-        WriteSeries(1, night);
-        std::string settings = testing_support::kSeriesSettings;
-        const std::size_t line = settings.find(platform::format("Star  %d", left));
-        settings.erase(line, settings.find('\n', line) + 1 - line);
-        platform::writeWholeFile(night + "settings_V1234Cyg.txt", settings);
+        const std::string settings = WriteNightWithoutStarLine(night, left);
         Open(night + "V1234Cyg_001.fit");
         ASSERT_TRUE(app.routeCommand(kResetSelectedStars));
         for (const auto& [x, y] : std::vector<std::pair<int, int>>{{60, 50}, {130, 45}, {90, 110}, {150, 120}})
