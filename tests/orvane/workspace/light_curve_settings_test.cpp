@@ -47,6 +47,23 @@ void RunSettings(OrvaneWindow& w, std::vector<DialogStep> steps) {
     w.app.routeCommand(kLightCurveSettings);
 }
 
+// 100 points `step` days apart whose magnitudes the calculation makes from the fluxes of the variable and one
+// comparison star of catalogue magnitude 12.
+void CalculateFluxCurve(CPeriodView& v, double step) {
+    v.m_nComputeMode = 2;
+    v.m_nStars = 2;
+    v.m_fCompMagV[1] = 12.0f;
+    v.m_nExtremaMax = 1;
+    platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "TG");
+    for (int i = 0; i < 100; ++i) {
+        v.m_dJD[i] = 2459000.0 + step * i;
+        v.m_dStarFlux[0][i] = 1000.0 * (1 + 0.3 * (i % 7));
+        v.m_dStarFlux[1][i] = 2000.0;
+    }
+    v.m_nPoints = v.m_nRowsRead = 100;
+    v.OnMagCalculation();
+}
+
 } // namespace
 
 TEST(LightCurveSettings, TakeBackTableWithOkAndAbbrechen) {
@@ -375,18 +392,7 @@ TEST(LightCurveSettings, AValidStarFileShiftsOnlyDifferentialMagnitudesAndOnlyWi
 TEST(LightCurveSettings, OkWhileZoomedCalculatesTheMagnitudesAndKeepsTheCutOut) {
     OrvaneWindow w(std::string(), true);
     CPeriodView& v = w.view();
-    v.m_nComputeMode = 2;
-    v.m_nStars = 2;
-    v.m_fCompMagV[1] = 12.0f;
-    v.m_nExtremaMax = 1;
-    platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "TG");
-    for (int i = 0; i < 100; ++i) {
-        v.m_dJD[i] = 2459000.0 + 0.01 * i;
-        v.m_dStarFlux[0][i] = 1000.0 * (1 + 0.3 * (i % 7));
-        v.m_dStarFlux[1][i] = 2000.0;
-    }
-    v.m_nPoints = v.m_nRowsRead = 100;
-    v.OnMagCalculation();
+    CalculateFluxCurve(v, 0.01);
     const float before = v.m_fMag[30];
     v.OnImageCutOut();
     v.m_dSelJDFrom = 2459000.205;
@@ -420,18 +426,7 @@ TEST(LightCurveSettings, OkKeepsTheMeansOfAnAveragedCurve) {
         SCOPED_TRACE(command == kAverageDay ? "night means" : "pair means");
         OrvaneWindow w;
         CPeriodView& v = w.view();
-        v.m_nComputeMode = 2;
-        v.m_nStars = 2;
-        v.m_fCompMagV[1] = 12.0f;
-        v.m_nExtremaMax = 1;
-        platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "TG");
-        for (int i = 0; i < 100; ++i) {
-            v.m_dJD[i] = 2459000.0 + 0.1 * i;
-            v.m_dStarFlux[0][i] = 1000.0 * (1 + 0.3 * (i % 7));
-            v.m_dStarFlux[1][i] = 2000.0;
-        }
-        v.m_nPoints = v.m_nRowsRead = 100;
-        v.OnMagCalculation();
+        CalculateFluxCurve(v, 0.1);
         ASSERT_TRUE(w.app.routeCommand(command));
         const int n = v.m_nPoints;
         const std::vector<float> means(v.m_fMag, v.m_fMag + n);
