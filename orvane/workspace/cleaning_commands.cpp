@@ -49,13 +49,37 @@ void ShowTheWholeCurveAfterACutOut(CPeriodView& v, int levelBefore) {
     v.m_dEpoch = v.m_dJDmin;
 }
 
-// A correction of the magnitudes computes them anew from the fluxes; the times did not change, so the light
-// curve stays as shown: the cut-out, its points and the elements the user found (the calculation would put the
-// whole curve on the axis and fold over its span).
+// Averaged points are means of magnitudes, which the means of their fluxes do not give again: the correction has
+// moved the means themselves. The variable's row of the star table, the column means and the V range follow them.
+void TakeCorrectedMeans(CPeriodView& v) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    const bool binned = v.m_bColoursBinned && v.m_bThreeColours == 1;
+    v.m_fMagMin = 30;
+    v.m_fMagMax = -10;
+    for (int i = 0; i < n; ++i) {
+        v.m_fStarMag[0][i] = v.m_fMag[i];
+        if (binned) {
+            v.m_fStarMagB[0][i] = v.m_fMagB[i];
+            v.m_fStarMagR[0][i] = v.m_fMagR[i];
+        }
+        if (v.m_dJD[i] > 100 && IsUsableMagnitude(v.m_fMag[i])) {
+            v.m_fMagMin = std::min(v.m_fMagMin, v.m_fMag[i]);
+            v.m_fMagMax = std::max(v.m_fMagMax, v.m_fMag[i]);
+        }
+    }
+    v.ComputeColumnStatistics();
+}
+
+// A correction of the magnitudes computes them anew from the fluxes (averaged points keep their corrected means);
+// the times did not change, so the light curve stays as shown: the cut-out, its points and the elements the user
+// found (the calculation would put the whole curve on the axis and fold over its span).
 void RecalculateMagnitudesKeepingTheView(CPeriodView& v) {
     const double period = v.m_dPeriod, epoch = v.m_dEpoch, jdMin = v.m_dJDmin, jdMax = v.m_dJDmax;
     const int first = v.m_iJDmin, last = v.m_iJDmax;
-    v.OnMagCalculation();
+    if (v.m_bPointsMerged)
+        TakeCorrectedMeans(v);
+    else
+        v.OnMagCalculation();
     v.m_dPeriod = period;
     v.m_dEpoch = epoch;
     v.m_dJDmin = jdMin;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "orvane/app/command_ids.h"
 #include "platform/keys.h"
@@ -285,6 +286,61 @@ TEST(MagCorrection, AndPierFlipKeepTheCutOutAndTheElementsOfTheLightCurveView) {
         EXPECT_EQ(v.m_dJDmax, 2459002.02);
         EXPECT_EQ(v.m_iJDmin, 10);
         EXPECT_EQ(v.m_iJDmax, 19);
+    }
+}
+
+// Averaged points are means of magnitudes; the means of their fluxes give other magnitudes. The corrections move
+// the means themselves: by the correction within the shown times, and after the pier-flip boundary about the
+// first point behind it. The variable's row of the star table moves with them.
+TEST(MagCorrection, AndPierFlipMoveTheMeansOfAnAveragedCurve) {
+    struct Case {
+        const char* name;
+        int average;
+        const char* answer;
+        float direction; // 0: mag correction
+        float slope;     // about the first point after the boundary
+        float step;
+    };
+    const Case cases[] = {
+        {"pairs, correction", kAverageTwoValues, "0.3", 0, 1.0f, 0.3f},
+        {"nights, correction", kAverageDay, "-0.3", 0, 1.0f, -0.3f},
+        {"pairs, U shift", kAverageTwoValues, "0.2 1.0", -1, 1.0f, -0.2f},
+        {"nights, Z shift", kAverageDay, "0.2 1.0", +1, 1.0f, 0.2f},
+        {"pairs, U scale", kAverageTwoValues, "0.0 0.9", -1, 1.1f, 0.0f},
+        {"nights, Z scale", kAverageDay, "0.0 0.9", +1, 0.9f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadCurve(v, 40, 2); // four days of ten points
+        // Neighbours a magnitude apart: a mean of magnitudes lies far from the magnitude of the mean flux.
+        for (int i = 0; i < 40; ++i) {
+            v.m_fMag[i] = 10.0f + static_cast<float>(i % 2) + 0.01f * static_cast<float>(i);
+            v.m_dStarFlux[0][i] = 1e6 * std::pow(10.0, -0.4 * (v.m_fMag[i] - 12.0));
+        }
+        v.OnMagCalculation();
+        ASSERT_TRUE(w.app.routeCommand(c.average));
+        const int n = v.m_nPoints;
+        ASSERT_GE(n, 4);
+        const std::vector<float> means(v.m_fMag, v.m_fMag + n);
+        const int boundary = c.direction == 0 ? -1 : n / 2 - 1; // the last point before it
+        AnswerValue(w, c.answer);
+        if (c.direction == 0) {
+            w.app.routeCommand(kMagCorrection);
+        } else {
+            v.m_dSelJDFrom = (v.m_dJD[boundary] + v.m_dJD[boundary + 1]) / 2;
+            v.m_dSelJDTo = 0;
+            v.PierFlipCorrection(c.direction);
+        }
+        w.host.verifyDone();
+        const float m0 = means[static_cast<std::size_t>(boundary + 1)];
+        for (int i = 0; i < n; ++i) {
+            const float m = means[static_cast<std::size_t>(i)];
+            const float expected = i <= boundary ? m : m0 + c.slope * (m - m0) + c.step;
+            EXPECT_NEAR(v.m_fMag[i], expected, 2e-4) << i;
+            EXPECT_FLOAT_EQ(v.m_fStarMag[0][i], v.m_fMag[i]) << i;
+        }
     }
 }
 
