@@ -78,12 +78,13 @@ void AveragePointDays(LightCurveModel& v, std::vector<int>& kept) {
     ComputeUsableStarStatistics(v, 1, v.m_nStars);
 }
 
-void CombineColourChannels(LightCurveModel& v) {
+void CombineColourChannels(LightCurveModel& v, int first) {
     const int n = ClampedCount(v.m_nPoints, kMaxPoints);
     const int stars = std::min(v.m_nStars, kMaxStars);
+    first = std::max(first, 0);
     v.m_fMagMin = 33;
     v.m_fMagMax = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = first; i < n; ++i) {
         const float mv = v.m_fMag[i], mb = v.m_fMagB[i], mr = v.m_fMagR[i];
         if (IsUsableMagnitude(mv) && IsUsableMagnitude(mb) && IsUsableMagnitude(mr)) {
             v.m_fMag[i] = Combined(mv, mr, mb);
@@ -94,7 +95,7 @@ void CombineColourChannels(LightCurveModel& v) {
         }
     }
     for (int star = 1; star < stars; ++star)
-        for (int i = 0; i < n; ++i) {
+        for (int i = first; i < n; ++i) {
             const float sv = v.m_fStarMag[star][i], sb = v.m_fStarMagB[star][i], sr = v.m_fStarMagR[star][i];
             const bool usable = IsUsableMagnitude(sv) && IsUsableMagnitude(sb) && IsUsableMagnitude(sr);
             v.m_fStarMag[star][i] = usable ? Combined(sv, sr, sb) : kNoMagnitude;

@@ -25,8 +25,9 @@ void AveragePointPairs(LightCurveModel& v, std::vector<int>& scratch);
 void AveragePointDays(LightCurveModel& v, std::vector<int>& scratch);
 
 // V = (2V + R + B) / 4 for the variable and each comparison star 1 .. m_nStars - 1 (the caller cleans first and
-// checks that the curve has three colours). A point whose variable lacks a channel is switched off; a star value
-// lacking a channel becomes "none". The V range of the result goes to m_fMagMin, m_fMagMax.
-void CombineColourChannels(LightCurveModel& v);
+// checks that the curve has three colours), at the points `first` .. m_nPoints - 1. A point whose variable lacks a
+// channel is switched off; a star value lacking a channel becomes "none". The V range of the result goes to
+// m_fMagMin, m_fMagMax.
+void CombineColourChannels(LightCurveModel& v, int first = 0);
 
 } // namespace orvane

@@ -145,9 +145,24 @@ void StoreInstrumentalMeans(LightCurveModel& v, int stars, int points) {
     MeanMagnitudesOfRows(v.m_dStarFluxR[1], kMaxPoints, stars - 1, points, v.m_fInstMeanR + 1);
 }
 
+// The measurement of the points `from` on only: every per-point plane starts at that point (the planes are
+// star-major with the model's stride, so each star's row starts there too).
+void StartAtPoint(PhotometryInput& in, PhotometryOutput& out, int from) {
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (in.flux[c]) in.flux[c] += from;
+        if (out.variable[c]) out.variable[c] += from;
+        if (out.starMagnitude[c]) out.starMagnitude[c] += from;
+        if (out.instrumental[c]) out.instrumental[c] += from;
+    }
+}
+
 } // namespace
 
-void CPeriodView::OnMagCalculation() {
+void CPeriodView::OnMagCalculation() { CalculateMagnitudesFrom(0); }
+
+void CPeriodView::CalculateAddedMagnitudes(int first) { CalculateMagnitudesFrom(m_bPointsMerged ? first : 0); }
+
+void CPeriodView::CalculateMagnitudesFrom(int first) {
     if (m_nComputeMode == 1) return; // the magnitudes are final
     const int points = std::min(m_nPoints, kMaxPoints);
     const int stars = std::min(m_nStars, kMaxStars);
@@ -155,6 +170,7 @@ void CPeriodView::OnMagCalculation() {
         m_nPointsRead = 0;
         return;
     }
+    const int from = std::clamp(first, 0, points);
 
     if (m_bCheckFiles == 0) {
         m_fMagMin = 30;
@@ -168,13 +184,18 @@ void CPeriodView::OnMagCalculation() {
         host().messageBox("mag Vergleichssterne unvollständig", "Warnung:");
 
     ComputePointTimes(*this, points);
-    const PhotometryRun run = MeasureMagnitudes(PhotometryOf(*this, stars, points), MagnitudesOf(*this), m_dJD);
-    m_nPointsRead = run.measured;
+    PhotometryInput input = PhotometryOf(*this, stars, points - from);
+    PhotometryOutput output = MagnitudesOf(*this);
+    StartAtPoint(input, output, from);
+    const PhotometryRun run = MeasureMagnitudes(input, output, m_dJD + from);
+    // The points before `from` keep their magnitudes; those switched on still count.
+    m_nPointsRead =
+        run.measured + static_cast<int>(std::count_if(m_dJD, m_dJD + from, [](double t) { return t >= 0; }));
     // Faulty data would otherwise ask once per point.
     if (run.negativeFluxPoints > 0) host().messageBox(WithPointCount("I<0 Z=3423", run.negativeFluxPoints));
     if (run.dataErrorPoints > 0) host().messageBox(WithPointCount("Datenfehler Z=3496", run.dataErrorPoints));
     // A binned curve stays binned: its ranges and statistics are those of the combined magnitudes.
-    if (m_bColoursBinned && m_bThreeColours == 1) CombineColourChannels(*this);
+    if (m_bColoursBinned && m_bThreeColours == 1) CombineColourChannels(*this, from);
 
     TakeRanges(*this, points, stars);
     StoreStatistics(*this, stars, points);

@@ -181,7 +181,7 @@ CPeriodView::FileRead CPeriodView::ReadJDMagFile(const std::string& path, bool f
     } else {
         m_nComputeMode = 2; // the JDs are final
         m_bThreeColours = 0;
-        OnMagCalculation();
+        CalculateAddedMagnitudes(first);
         m_nComputeMode = 0;
     }
     ComputeColumnStatistics();

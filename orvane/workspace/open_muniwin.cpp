@@ -132,7 +132,7 @@ bool CPeriodView::ReadMuniwinFiles() {
     KeepShownComparisonStarWithin(*this);
     const std::string title = m_strMainTitle + " - " + m_strStatusMark + path;
     ShowWindowTitle(host(), m_pMainWnd, title);
-    if (!differential) OnMagCalculation();
+    if (!differential) CalculateAddedMagnitudes(first);
 
     // Closing.
     if (!adding)

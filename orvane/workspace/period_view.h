@@ -89,6 +89,12 @@ public:
 
     // ---- magnitude calculation ----
     void OnMagCalculation();
+    // The calculation after a file was added behind the points 0 .. first - 1. Averaged points hold means of
+    // magnitudes, which the means of their fluxes do not give again: behind them only the added points are
+    // measured (times, ranges and statistics take every point). Otherwise the whole curve, as OnMagCalculation.
+    void CalculateAddedMagnitudes(int first);
+    // The calculation with the points `first` on measured; the points before keep their magnitudes.
+    void CalculateMagnitudesFrom(int first);
     int OnSommerzeit(int point);
 
     // ---- result files of the photometry program ----

@@ -223,7 +223,7 @@ void CPeriodView::ReadResultFile() {
         host().messageBox("mag für ersten Vergleichsstern problematisch ", "WARNUNG:");
 
     ++m_nDataSet;
-    OnMagCalculation();
+    CalculateAddedMagnitudes(firstRow);
     // The coefficients of an accepted transformation stay with the window, and the calculation has applied them to
     // these three colours: the curve is labelled as the transformation labels it, so no export calls it
     // untransformed.

@@ -620,6 +620,122 @@ TEST(ReadersTogether, AFileAddedAfterPointsWereRemovedFollowsTheKeptPoints) {
     }
 }
 
+// Averaged points are means of magnitudes, and their fluxes means of fluxes, which give other magnitudes: a file
+// added behind them gets the magnitudes its own fluxes give, and the means stay as they were.
+TEST(ReadersTogether, AFileAddedBehindAveragedPointsLeavesTheirMeans) {
+    const std::string stars = "Star 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78\r\n"
+                              "Star 1  110 210 TYC3142-1  11.200  11.800 10.900\r\n"
+                              "Star 2  120 220 TYC3142-2  12.000  12.500 11.600\r\n";
+    const std::string header = "RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8";
+    // Neighbouring pictures a magnitude apart; in colour the green, blue and red nets of each star.
+    std::string result = header + "\r\n" + stars, colour = header + " COLOR_VBR\t\r\n" + stars;
+    const std::string resultNight = result + "'2024-03-16T21:00:00 30000 40000 16000 E0 q1.fit\r\n"
+                                             "'2024-03-16T21:10:00 35000 40000 16000 E0 q2.fit\r\n";
+    const std::string colourNight =
+        colour + "'2024-03-16T21:00:00 30000 40000 16000 E0 13000 18000 7000 16000 22000 9000 900 q1.fit\r\n"
+                 "'2024-03-16T21:10:00 35000 40000 16000 E0 15000 18000 7000 19000 22000 9000 900 q2.fit\r\n";
+    std::string jdMag = "JD var comp\n", muniwin = std::string("JD V s1 C s2 K1 s3\n") + kMuniwinLine2 + "\n";
+    for (int i = 0; i < 24; ++i) {
+        const bool faint = i % 2 == 0;
+        result +=
+            platform::format("'2024-03-15T21:%02d:00 %d 40000 16000 E0 p%d.fit\r\n", 2 * i, faint ? 20000 : 50000, i);
+        colour += platform::format("'2024-03-15T21:%02d:00 %d 40000 16000 E0 %d 18000 7000 %d 22000 9000 900 "
+                                   "p%d.fit\r\n",
+                                   2 * i, faint ? 20000 : 50000, faint ? 9000 : 22000, faint ? 11000 : 27000, i);
+        jdMag += platform::format("%.2f %.2f 11.0\n", 2459000.30 + 0.01 * i, 12.0 + i % 2 + 0.01 * i);
+        muniwin += platform::format("%.2f %.2f 0.01 11.0 0.01 11.5 0.01\n", 2459000.30 + i / 12 + 0.01 * i,
+                                    12.0 + i % 2 + 0.01 * i);
+    }
+    // The variable against the two comparison stars of the result files, in the channel of the catalogue
+    // magnitudes given.
+    const auto ensemble = [](double net, double c1, double c2, double m1, double m2) {
+        return -2.5 * std::log10(net / (c1 + c2)) -
+               2.5 * std::log10(std::pow(10.0, -0.4 * m1) + std::pow(10.0, -0.4 * m2));
+    };
+    const auto mono = [&](double net) { return ensemble(net, 40000, 16000, 11.2, 12.0); };
+    const auto binned = [&](double g, double b, double r) {
+        return (2 * ensemble(g, 40000, 16000, 11.2, 12.0) + ensemble(r, 22000, 9000, 10.9, 11.6) +
+                ensemble(b, 18000, 7000, 11.8, 12.5)) /
+               4;
+    };
+    struct Case {
+        const char* name;
+        int command, addCommand;
+        std::vector<int> edits;
+        std::string first, added;
+        std::function<void(Reader&)> firstScript, addScript;
+        std::vector<double> expected; // magnitudes of the added points
+    };
+    const auto columns = [](Reader& r) {
+        r.host.answerDialog(144, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()});
+    };
+    const Case cases[] = {
+        {"result file, pair means",
+         kOpenResult,
+         kOpenResultAdd,
+         {kAverageTwoValues},
+         result,
+         resultNight,
+         nullptr,
+         nullptr,
+         {mono(30000), mono(35000)}},
+        {"binned colours, pair means",
+         kOpenResult,
+         kOpenResultAdd,
+         {kBinningColours, kAverageTwoValues},
+         colour,
+         colourNight,
+         nullptr,
+         nullptr,
+         {binned(30000, 13000, 16000), binned(35000, 15000, 19000)}},
+        {"JD magnitudes, pair means",
+         kOpenJDMag,
+         kOpenJDMag,
+         {kAverageTwoValues},
+         jdMag,
+         "JD var comp\n2459001.50 12.3 11.0\n2459001.60 12.5 11.1\n",
+         columns,
+         [columns](Reader& r) {
+             r.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDYES);
+             columns(r);
+         },
+         {12.3, 12.4}},
+        {"MUNIWIN, night means",
+         kOpenMuniwin,
+         kOpenMuniwin,
+         {kAverageDay},
+         muniwin,
+         std::string("JD V s1 C s2 K1 s3\n") + kMuniwinLine2 +
+             "\n2459002.50 12.3 0.01 11.0 0.01 11.5 0.01\n2459002.60 12.5 0.01 11.1 0.01 11.6 0.01\n",
+         nullptr,
+         [](Reader& r) { r.host.answerMessage("Add the data", "ADDITION", platform::IDYES); },
+         {12.3, 12.4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("CYG_V1500_a.txt", c.first)});
+        if (c.firstScript) c.firstScript(orvane);
+        orvane.run(c.command);
+        ASSERT_EQ(v.m_nPoints, 24);
+        for (const int edit : c.edits) orvane.run(edit);
+        const int n = v.m_nPoints;
+        ASSERT_GE(n, 2);
+        const std::vector<float> means(v.m_fMag, v.m_fMag + n);
+        // Catalogue magnitudes equal to the comparison stars' own: the added points keep the variable's.
+        v.m_fCompMagV[1] = 11.0f;
+        v.m_fCompMagV[2] = 11.5f;
+
+        orvane.host.answerFileDialog({orvane.write("CYG_V1500_b.txt", c.added)});
+        if (c.addScript) c.addScript(orvane);
+        orvane.run(c.addCommand);
+        ASSERT_EQ(v.m_nPoints, n + 2);
+        for (int p = 0; p < n; ++p) EXPECT_FLOAT_EQ(v.m_fMag[p], means[static_cast<std::size_t>(p)]) << p;
+        for (int k = 0; k < 2; ++k) EXPECT_NEAR(v.m_fMag[n + k], c.expected[static_cast<std::size_t>(k)], 1e-4) << k;
+    }
+}
+
 // Differences to a comparison star and final magnitudes cannot share one curve: an AAVSO file is not added to
 // MUNIWIN V-C differences (the whole curve would pass for standard magnitudes and go out to the AAVSO as such).
 TEST(ReadersTogether, AnAavsoFileIsNotAddedToDifferencesToTheComparisonStar) {
