@@ -300,9 +300,9 @@ void CPeriodView::OnOpenJDMag() {
     if (m_nPoints >= 11)
         keep = host().messageBox("Es sind bereits Daten geladen", "ADDIEREN ?", platform::Buttons::YesNo) ==
                platform::IDYES;
-    if (keep) m_nPointsBeforeAdd = m_nPoints;
     // The loaded curve goes with the first file taken: one that cannot be read, gives no point or is refused
-    // leaves it, and a cancelled one ends the command.
+    // leaves it, and a cancelled one ends the command. Where the added points start changes only with a file
+    // taken.
     bool fresh = !keep;
     for (const std::string& path : paths) {
         const FileRead read = ReadJDMagFile(path, fresh);

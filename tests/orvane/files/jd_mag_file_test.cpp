@@ -333,20 +333,25 @@ TEST(JDMag, AddRefusesAnotherStarListAndAnotherKindOfMagnitudes) {
     }
 }
 
-// Abbrechen in the column dialog reads nothing of the file: the loaded curve, its data sets, its time base and
-// the stored column choice stay as they were, after a result file as well as behind JD-magnitude points of
-// another layout.
+// Abbrechen in the column dialog reads nothing of the file: the loaded curve, its data sets, its time base, the
+// start of the points added last and the stored column choice stay as they were, after a result file as well as
+// behind JD-magnitude points of another layout, also when those are pair means (which start no added file).
 TEST(JDMag, CancelInTheColumnDialogReadsNothing) {
-    std::string twelve = "HJD var c1\n";
-    for (int i = 0; i < 12; ++i) twelve += platform::format("%.2f 12.%d 11.0\n", 2460385.30 + 0.01 * i, i % 10);
+    const auto points = [](int n) {
+        std::string text = "HJD var c1\n";
+        for (int i = 0; i < n; ++i) text += platform::format("%.2f 12.%d 11.0\n", 2460385.30 + 0.01 * i, i % 10);
+        return text;
+    };
     struct Case {
         const char* what;
         bool resultFirst; // else twelve JD-magnitude points read with the columns 0 1 2
         const char* cancelled;
+        bool pairMeans = false; // twenty-four points averaged in pairs
     };
     const Case cases[] = {
         {"fresh after a result file", true, "HJD var c1 c2 extra\n2459000.51 12.0 11.0 11.5 1\n"},
         {"added behind another layout", false, "HJD c1 var x\n2460386.30 11.0 13.0 5\n2460386.31 11.0 13.1 5\n"},
+        {"added behind pair means", false, "HJD c1 var x\n2460386.30 11.0 13.0 5\n2460386.31 11.0 13.1 5\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -357,14 +362,15 @@ TEST(JDMag, CancelInTheColumnDialogReadsNothing) {
             orvane.run(kOpenResult);
             ASSERT_EQ(v.m_nPoints, 2);
         } else {
-            orvane.host.answerFileDialog({orvane.write("jd.txt", twelve)});
+            orvane.host.answerFileDialog({orvane.write("jd.txt", points(c.pairMeans ? 24 : 12))});
             orvane.host.answerDialog(kValueDialog, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()});
             orvane.run(kOpenJDMag);
+            if (c.pairMeans) orvane.run(kAverageTwoValues);
             ASSERT_EQ(v.m_nPoints, 12);
         }
         const import_test::ModelSnapshot before(v);
         const std::string columns = v.m_szJDmagSpalten, path = v.m_szFilePath, title = v.m_pMainWnd->windowText();
-        const int sets = v.m_nDataSet;
+        const int sets = v.m_nDataSet, addedFrom = v.m_nPointsBeforeAdd;
 
         orvane.host.answerFileDialog({orvane.write("jd2.txt", c.cancelled)});
         if (!c.resultFirst) orvane.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", IDYES);
@@ -372,6 +378,7 @@ TEST(JDMag, CancelInTheColumnDialogReadsNothing) {
         orvane.run(kOpenJDMag);
         EXPECT_EQ(import_test::ModelSnapshot(v), before) << import_test::ModelSnapshot(v);
         EXPECT_EQ(v.m_nDataSet, sets);
+        EXPECT_EQ(v.m_nPointsBeforeAdd, addedFrom);
         EXPECT_EQ(std::string(v.m_szJDmagSpalten), columns);
         EXPECT_EQ(std::string(v.m_szFilePath), path) << "renew reads the loaded curve's file";
         EXPECT_EQ(v.m_pMainWnd->windowText(), title);
