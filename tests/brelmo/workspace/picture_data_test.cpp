@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -173,6 +174,55 @@ TEST_F(DataWindow, SavedDataComeBackAfterTheRadiusChanged) {
         ASSERT_EQ(v.m_nStars, 10);
         for (int j = 0; j < 10; ++j)
             EXPECT_FLOAT_EQ(v.m_afStarCatMag[j], savedMag[trueStar(v.m_anStarX[j], v.m_anStarY[j])]) << j;
+    }
+}
+
+// A saved star found again a few pixels off keeps its data; one whose place now shows no star gives its data to no
+// other star, even in a field so sparse that no other star lies near: a calibration magnitude on the wrong star
+// would be a wrong result.
+TEST_F(DataWindow, SavedDataGoOnlyToAStarNearTheirPlace) {
+    const struct {
+        int offset;
+        bool placed;
+    } cases[] = {{3, true}, {15, false}};
+    CBrelmoView& v = view();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        v.ResetStarTables();
+        searched();
+        for (int i = 0; i < 10; ++i) v.m_afStarCatMag[i] = 10.0f + 0.1f * static_cast<float>(i);
+        host.answerMessage(dataFile, "Speichern in", platform::IDOK);
+        command(kSavePictureData);
+        // The saved line of star 4 moved sideways, as if that star had stood elsewhere.
+        std::string text = platform::readWholeFile(dataFile).value_or("");
+        std::string edited;
+        std::size_t start = 0;
+        for (int line = 0; start < text.size(); ++line) {
+            std::size_t end = text.find('\n', start);
+            end = end == std::string::npos ? text.size() : end + 1;
+            std::string row = text.substr(start, end - start);
+            start = end;
+            int p = -1, x = 0, y = 0;
+            char rest[200] = {};
+            if (line >= 3 && std::sscanf(row.c_str(), " %d %d %d %199[^\r\n]", &p, &x, &y, rest) == 4 && p == 4)
+                row = std::to_string(p) + " " + std::to_string(x + c.offset) + " " + std::to_string(y) + " " + rest +
+                      "\r\n";
+            edited += row;
+        }
+        ASSERT_NE(edited, text);
+        folder.write("m13.dat", edited);
+
+        v.ResetStarTables();
+        const float noMagnitude = v.m_afStarCatMag[4];
+        host.answerMessage(dataFile);
+        host.answerMessage("Jetzt werden mit gelesenen Parametern Maxima suchen");
+        if (!c.placed)
+            host.answerMessage("1 Sterne der Datei stehen an keinem gefundenen Stern", "Warnung", platform::IDOK);
+        command(kOpenPictureData);
+        host.verifyDone();
+        ASSERT_EQ(v.m_nStars, 10);
+        EXPECT_FLOAT_EQ(v.m_afStarCatMag[4], c.placed ? 10.4f : noMagnitude);
+        EXPECT_FLOAT_EQ(v.m_afStarCatMag[5], 10.5f);
     }
 }
 
