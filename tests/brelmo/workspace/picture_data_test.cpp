@@ -45,7 +45,7 @@ protected:
         v.m_nEnvironmentRadius = 12;
         v.ResetStarTables();
         std::strcpy(v.m_szFileName, (folder.path() + "m13.v.fit").c_str());
-        dataFile = folder.path() + "m13.dat";
+        dataFile = folder.path() + "m13.v.dat";
     }
     void command(int id) { ASSERT_TRUE(app.routeCommand(id)) << id; }
     void searched() {
@@ -210,7 +210,7 @@ TEST_F(DataWindow, SavedDataGoOnlyToAStarNearTheirPlace) {
             edited += row;
         }
         ASSERT_NE(edited, text);
-        folder.write("m13.dat", edited);
+        folder.write("m13.v.dat", edited);
 
         v.ResetStarTables();
         const float noMagnitude = v.m_afStarCatMag[4];
@@ -233,7 +233,7 @@ TEST_F(DataWindow, MissingDamagedOrOtherCountChangesNoStars) {
     host.answerMessage(dataFile);
     host.answerMessage("Kann *.dat Datei nicht");
     command(kOpenPictureData);
-    folder.write("m13.dat", "title\r\n50 5.5 0 0 100 100 0 0 0 0\r\n10 Sterne\r\n0 1 1 9 0 0 999\r\n");
+    folder.write("m13.v.dat", "title\r\n50 5.5 0 0 100 100 0 0 0 0\r\n10 Sterne\r\n0 1 1 9 0 0 999\r\n");
     host.answerMessage(dataFile);
     host.answerMessage("Zeile 4 ist fehlerhaft", "ABBRUCH:", platform::IDOK);
     command(kOpenPictureData);
@@ -242,7 +242,7 @@ TEST_F(DataWindow, MissingDamagedOrOtherCountChangesNoStars) {
     EXPECT_FLOAT_EQ(v.m_afStarCatMag[3], 7.0f);
 
     // Saved with one star more than the search now finds.
-    folder.write("m13.dat", "title\r\n100 10 1 10 390 290 10 0 0 0\r\n11 Sterne\r\n");
+    folder.write("m13.v.dat", "title\r\n100 10 1 10 390 290 10 0 0 0\r\n11 Sterne\r\n");
     host.answerMessage(dataFile);
     host.answerMessage("Jetzt werden");
     host.answerMessage("Sternzahlen stimmem nicht");
@@ -253,7 +253,7 @@ TEST_F(DataWindow, MissingDamagedOrOtherCountChangesNoStars) {
 
 TEST_F(DataWindow, TheStarListIsExportedOnlyAfterOkWithItsBoxTicked) {
     searched();
-    const std::string listFile = folder.path() + "m13.lst";
+    const std::string listFile = folder.path() + "m13.v.lst";
     host.answerDialog(137, {DialogStep::run([](platform::Dialog& d) {
                                 EXPECT_EQ(d.itemText(1024).rfind("Stern Liste 10 Sterne\n\r", 0), 0u);
                                 EXPECT_EQ(d.isChecked(1063), 1);

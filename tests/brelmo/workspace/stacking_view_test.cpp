@@ -287,11 +287,11 @@ TEST_F(StackingWindow, OutputFileListWritesTheFilesOfTheRun) {
     run();
     ASSERT_TRUE(app.routeCommand(kWriteAddList));
     host.verifyDone();
-    EXPECT_EQ(platform::readWholeFile(folder.path() + "b.AddList"),
+    EXPECT_EQ(platform::readWholeFile(folder.path() + "b.v2.AddList"),
               "Brelmo: Dateiliste Addition \r\n\r" + files[0] + "\r\n\r" + files[1]);
 
-    std::filesystem::remove(folder.path() + "b.AddList");
-    std::filesystem::create_directories(folder.path() + "b.AddList");
+    std::filesystem::remove(folder.path() + "b.v2.AddList");
+    std::filesystem::create_directories(folder.path() + "b.v2.AddList");
     host.answerMessage("Kann *.dat Datei nicht");
     ASSERT_TRUE(app.routeCommand(kWriteAddList));
     host.verifyDone();
