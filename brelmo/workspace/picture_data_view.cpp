@@ -161,7 +161,7 @@ void CBrelmoView::OnListStars() {
                                           std::clamp(m_nStars, 0, kStars));
     list.m_bExport = 1;
     // Only OK with the box ticked writes the list: the file would replace the summary of the star lists.
-    if (host().runModal(list) != platform::IDOK || !list.m_bExport) return;
+    if (host().runModal(list) != platform::IDOK || !list.m_bExport || !PictureNamedForExport()) return;
     const std::string name = brelmo::exportFileName(m_szFileName, ".lst");
     host().messageBox(name, "Export in:");
     if (!replaceFile(host().resolvePath(name), platform::toCrLf(list.m_strList))) host().messageBox(kCannotOpen);

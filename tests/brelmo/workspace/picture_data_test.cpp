@@ -272,3 +272,23 @@ TEST_F(DataWindow, TheStarListIsExportedOnlyAfterOkWithItsBoxTicked) {
     EXPECT_EQ(written.rfind("Stern Liste 10 Sterne\r\n\r n\t X\t Y", 0), 0u) << written.substr(0, 80);
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 11);
 }
+
+// The star lists are written beside the picture under its name: without a picture name they would be nameless
+// hidden files in the current folder, so the lists say so and write nothing.
+TEST_F(DataWindow, StarListsOfAPictureWithoutANameWriteNoFile) {
+    searched();
+    view().m_szFileName[0] = '\0';
+    const struct {
+        int command, dialog;
+        const char* file;
+    } cases[] = {{kListStars, 137, ".lst"}, {kStarListRing, 133, ".lstr"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        host.answerDialog(c.dialog,
+                          {DialogStep::run([](platform::Dialog& d) { d.setChecked(1063, 1); }), DialogStep::ok()});
+        host.answerMessage("Dateiname nicht vorhanden oder zu kurz", "Warnung", platform::IDOK);
+        command(c.command);
+        host.verifyDone();
+        EXPECT_FALSE(platform::fileExists(folder.path() + c.file));
+    }
+}
