@@ -1,5 +1,7 @@
 #include "brelmo/measure/star_marks.h"
 
+#include <cctype>
+
 namespace brelmo {
 
 namespace {
@@ -128,13 +130,34 @@ void clearOverlay(const Overlay& overlay) {
         for (int c = 0; c < overlay.width; ++c) overlay.cells[r * kPlaneStride + c] = 0;
 }
 
-std::string exportFileName(std::string_view path, std::string_view ending) {
+namespace {
+
+// The part of `path` before its last extension, where that extension lies in the file name.
+std::string_view withoutExtension(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");
     const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-    const std::size_t dot = path.find('.', nameStart);
-    std::string name(dot == std::string_view::npos ? path : path.substr(0, dot));
-    name += ending;
-    return name;
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string_view::npos || dot < nameStart ? path : path.substr(0, dot);
+}
+
+bool isPictureExtension(std::string_view extension) {
+    std::string lower(extension);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == ".fit" || lower == ".fits" || lower == ".fts";
+}
+
+} // namespace
+
+// Only the extension goes: pictures of one night often differ only after a dot in their names (a date), and
+// each must get its own file. A compressed picture ("v1.fit.gz") loses both of its endings.
+std::string exportFileName(std::string_view path, std::string_view ending) {
+    std::string_view name = withoutExtension(path);
+    const std::string_view inner = withoutExtension(name);
+    if (inner.size() < name.size() && name.size() < path.size() && isPictureExtension(name.substr(inner.size())))
+        name = inner;
+    std::string result(name);
+    result += ending;
+    return result;
 }
 
 } // namespace brelmo

@@ -334,6 +334,7 @@ public:
     bool OpenFitFile(const std::string& path);
     // Tells how many pixels of the FITS picture last read hold samples the reader limited (nothing when none).
     void SayLimitedSamples();
+    bool PictureNamedForExport();
     // Tells why a floating-point picture of values up to 1 reads black.
     void SayFloatBelowOne();
     // The picture shown is named by its path, and titled by its name without folder and extension.

@@ -119,8 +119,10 @@ void CBrelmoView::OnOpenPictureData() {
         savedY.push_back(star.y);
     }
     // A search with another radius may place a narrow star a few pixels off: a line goes to the found star
-    // nearest to it as far as no other found star could be meant.
-    const int reach = std::max(2, brelmo::UniquePlaceReach(m_anStarX, m_anStarY, n));
+    // nearest to it as far as no other found star could be meant, and no farther than half the smallest star
+    // distance (at least the aperture radius): in a sparse field a star found elsewhere is another star.
+    const int nearest = static_cast<int>(std::clamp(m_fMinStarDistance / 2.0f, 2.0f, 1000.0f));
+    const int reach = std::max(2, std::min(nearest, brelmo::UniquePlaceReach(m_anStarX, m_anStarY, n)));
     const std::vector<int> saved = brelmo::matchStarsByPlace(
         savedX.data(), savedY.data(), static_cast<int>(lines.size()), m_anStarX, m_anStarY, n, reach);
     int placed = 0;
@@ -159,7 +161,7 @@ void CBrelmoView::OnListStars() {
                                           std::clamp(m_nStars, 0, kStars));
     list.m_bExport = 1;
     // Only OK with the box ticked writes the list: the file would replace the summary of the star lists.
-    if (host().runModal(list) != platform::IDOK || !list.m_bExport) return;
+    if (host().runModal(list) != platform::IDOK || !list.m_bExport || !PictureNamedForExport()) return;
     const std::string name = brelmo::exportFileName(m_szFileName, ".lst");
     host().messageBox(name, "Export in:");
     if (!replaceFile(host().resolvePath(name), platform::toCrLf(list.m_strList))) host().messageBox(kCannotOpen);

@@ -156,7 +156,7 @@ void CBrelmoView::OnFileOpenDarkFlat() {
         host().messageBox("FIT-Datei nicht lesbar oder Auswahl nicht erfolgt");
         return;
     }
-    // A refused file leaves the picture in the planes, which keeps its own name (Save writes to it).
+    // A refused file leaves the picture in the planes, which keeps its own name (Save writes to it) and title.
     std::string shown = m_szFileName;
     bool loaded = false;
     for (const std::string& path : paths) {
@@ -170,6 +170,7 @@ void CBrelmoView::OnFileOpenDarkFlat() {
     }
     copyText(m_szFileName, sizeof m_szFileName, shown);
     if (!loaded) return;
+    NamePicture(shown);
     if (m_bAreaIsPicture == 1) {
         m_rcArea[0] = 0;
         m_rcArea[1] = m_nWidth;
@@ -200,7 +201,10 @@ void CBrelmoView::OnFileOpenFitList() {
         }
     }
     copyText(m_szFileName, sizeof m_szFileName, shown);
-    if (loaded) m_bPictureLoaded = 1;
+    if (loaded) {
+        NamePicture(shown);
+        m_bPictureLoaded = 1;
+    }
     invalidate();
 }
 

@@ -269,9 +269,9 @@ void CBrelmoView::OnDefineActiveArea() {
 // as it is, with a word.
 void CBrelmoView::OnCreateNewImage() {
     if (m_nBitsPerPixel == 32 || m_nBitsPerPixel == -32) {
-        host().messageBox(format("Ceate new image nur f\xC3\xBCr Bilder mit 8, 16 oder 24 Bit/Pixel:\ndas Bild mit %i "
-                                 "Bit/Pixel bleibt unver\xC3\xA4ndert",
-                                 m_nBitsPerPixel),
+        host().messageBox(format("Ceate new image nur f\xC3\xBCr Bilder mit 8, 16 oder 24 Bit/Pixel:\ndas Bild mit %s "
+                                 "je Pixel bleibt unver\xC3\xA4ndert",
+                                 DepthText(m_nBitsPerPixel).c_str()),
                           "Ceate new image");
         return;
     }

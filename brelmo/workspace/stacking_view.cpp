@@ -191,6 +191,8 @@ void CBrelmoView::OnStackSeries() {
         return;
     }
     OnSetStackMaster();
+    // Samples the reader limited flatten the stars of the sum: the user is told once, for all pictures added.
+    long long limitedSamples = m_nLimitedSamples;
     // A picture read but not added (another size, skipped, the series stopped) leaves nothing in the sum file.
     AddedPicture lastAdded;
     lastAdded.TakeFrom(*this);
@@ -202,10 +204,14 @@ void CBrelmoView::OnStackSeries() {
                                         "chste Datei:");
         if (!read(files[i])) continue;
         const int added = AddPicture();
-        if (added == 0) lastAdded.TakeFrom(*this);
+        if (added == 0) {
+            lastAdded.TakeFrom(*this);
+            limitedSamples += m_nLimitedSamples;
+        }
         if (added == 2) break;
     }
     lastAdded.GiveTo(*this);
+    m_nLimitedSamples = limitedSamples;
     // Whatever the last step left in the planes, they end with the mean of what was added.
     m_bStackClick = 0;
     MeanIntoPlanes(&m_anStackSum[0][0], m_nStackWidth, m_nStackHeight, m_nStackAdded, &m_anPix[0][0], &m_anPixR[0][0],
@@ -214,6 +220,7 @@ void CBrelmoView::OnStackSeries() {
     m_nHeight = m_nStackHeight;
     RenderColourBitmap();
     invalidate();
+    SayLimitedSamples();
 
     const std::string& last = files.back();
     platform::FileDialogRequest save;

@@ -73,7 +73,7 @@ void CBrelmoView::OnStarListRing() {
         }
     }
     dialog.m_bExport = 0;
-    if (host().runModal(dialog) != platform::IDOK || !dialog.m_bExport) return;
+    if (host().runModal(dialog) != platform::IDOK || !dialog.m_bExport || !PictureNamedForExport()) return;
     const std::string name = brelmo::exportFileName(m_szFileName, ".lstr");
     host().messageBox(name, "Export in:");
     const std::string path = host().resolvePath(name);
@@ -92,11 +92,15 @@ void CBrelmoView::OnStarListRing() {
                           "ffnen");
 }
 
+// The export files are named after the picture: without a picture name they would be nameless hidden files.
+bool CBrelmoView::PictureNamedForExport() {
+    if (std::strlen(m_szFileName) > 2) return true;
+    host().messageBox("Dateiname nicht vorhanden oder zu kurz", "Warnung");
+    return false;
+}
+
 void CBrelmoView::OnSaveSummary() {
-    if (std::strlen(m_szFileName) <= 2) {
-        host().messageBox("Dateiname nicht vorhanden oder zu kurz", "Warnung");
-        return;
-    }
+    if (!PictureNamedForExport()) return;
     const std::string name = brelmo::exportFileName(m_szFileName, ".lst");
     const bool catalogueOnly = host().messageBox(name, "Export Sterndaten: Nur Katalogsterne speichern?",
                                                  platform::Buttons::YesNo) == platform::IDYES;

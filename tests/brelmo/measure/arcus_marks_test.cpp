@@ -116,7 +116,8 @@ TEST(StarMarks, ShapesAndClipping) {
         for (int x = 0; x < 100; ++x) ASSERT_EQ(ov.at(x, y), 0) << x << "," << y;
 }
 
-TEST(ExportNames, CutTheFileNameNotTheFolder) {
+// Only the picture's extension goes, so that pictures whose names differ after a dot (a date) get files of their own.
+TEST(ExportNames, CutTheExtensionOfTheFileNameNotTheFolder) {
     struct Case {
         const char* path;
         const char* want;
@@ -127,6 +128,10 @@ TEST(ExportNames, CutTheFileNameNotTheFolder) {
         {"/data/run.2024/pic001", "/data/run.2024/pic001.lst"},
         {"C:\\obs.d\\v1.fit.gz", "C:\\obs.d\\v1.lst"},
         {"pic", "pic.lst"},
+        {"/data/SSCyg_2024.03.05_001.fit", "/data/SSCyg_2024.03.05_001.lst"},
+        {"/data/SSCyg_2024.03.05_002.fit", "/data/SSCyg_2024.03.05_002.lst"},
+        {"m13.v.FIT", "m13.v.lst"},
+        {"/data/run.2024/.fit", "/data/run.2024/.lst"},
     };
     for (const Case& c : cases) EXPECT_EQ(exportFileName(c.path, ".lst"), c.want);
 }

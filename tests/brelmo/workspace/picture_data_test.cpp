@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -44,7 +45,7 @@ protected:
         v.m_nEnvironmentRadius = 12;
         v.ResetStarTables();
         std::strcpy(v.m_szFileName, (folder.path() + "m13.v.fit").c_str());
-        dataFile = folder.path() + "m13.dat";
+        dataFile = folder.path() + "m13.v.dat";
     }
     void command(int id) { ASSERT_TRUE(app.routeCommand(id)) << id; }
     void searched() {
@@ -176,6 +177,55 @@ TEST_F(DataWindow, SavedDataComeBackAfterTheRadiusChanged) {
     }
 }
 
+// A saved star found again a few pixels off keeps its data; one whose place now shows no star gives its data to no
+// other star, even in a field so sparse that no other star lies near: a calibration magnitude on the wrong star
+// would be a wrong result.
+TEST_F(DataWindow, SavedDataGoOnlyToAStarNearTheirPlace) {
+    const struct {
+        int offset;
+        bool placed;
+    } cases[] = {{3, true}, {15, false}};
+    CBrelmoView& v = view();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        v.ResetStarTables();
+        searched();
+        for (int i = 0; i < 10; ++i) v.m_afStarCatMag[i] = 10.0f + 0.1f * static_cast<float>(i);
+        host.answerMessage(dataFile, "Speichern in", platform::IDOK);
+        command(kSavePictureData);
+        // The saved line of star 4 moved sideways, as if that star had stood elsewhere.
+        std::string text = platform::readWholeFile(dataFile).value_or("");
+        std::string edited;
+        std::size_t start = 0;
+        for (int line = 0; start < text.size(); ++line) {
+            std::size_t end = text.find('\n', start);
+            end = end == std::string::npos ? text.size() : end + 1;
+            std::string row = text.substr(start, end - start);
+            start = end;
+            int p = -1, x = 0, y = 0;
+            char rest[200] = {};
+            if (line >= 3 && std::sscanf(row.c_str(), " %d %d %d %199[^\r\n]", &p, &x, &y, rest) == 4 && p == 4)
+                row = std::to_string(p) + " " + std::to_string(x + c.offset) + " " + std::to_string(y) + " " + rest +
+                      "\r\n";
+            edited += row;
+        }
+        ASSERT_NE(edited, text);
+        folder.write("m13.v.dat", edited);
+
+        v.ResetStarTables();
+        const float noMagnitude = v.m_afStarCatMag[4];
+        host.answerMessage(dataFile);
+        host.answerMessage("Jetzt werden mit gelesenen Parametern Maxima suchen");
+        if (!c.placed)
+            host.answerMessage("1 Sterne der Datei stehen an keinem gefundenen Stern", "Warnung", platform::IDOK);
+        command(kOpenPictureData);
+        host.verifyDone();
+        ASSERT_EQ(v.m_nStars, 10);
+        EXPECT_FLOAT_EQ(v.m_afStarCatMag[4], c.placed ? 10.4f : noMagnitude);
+        EXPECT_FLOAT_EQ(v.m_afStarCatMag[5], 10.5f);
+    }
+}
+
 TEST_F(DataWindow, MissingDamagedOrOtherCountChangesNoStars) {
     searched();
     CBrelmoView& v = view();
@@ -183,7 +233,7 @@ TEST_F(DataWindow, MissingDamagedOrOtherCountChangesNoStars) {
     host.answerMessage(dataFile);
     host.answerMessage("Kann *.dat Datei nicht");
     command(kOpenPictureData);
-    folder.write("m13.dat", "title\r\n50 5.5 0 0 100 100 0 0 0 0\r\n10 Sterne\r\n0 1 1 9 0 0 999\r\n");
+    folder.write("m13.v.dat", "title\r\n50 5.5 0 0 100 100 0 0 0 0\r\n10 Sterne\r\n0 1 1 9 0 0 999\r\n");
     host.answerMessage(dataFile);
     host.answerMessage("Zeile 4 ist fehlerhaft", "ABBRUCH:", platform::IDOK);
     command(kOpenPictureData);
@@ -192,7 +242,7 @@ TEST_F(DataWindow, MissingDamagedOrOtherCountChangesNoStars) {
     EXPECT_FLOAT_EQ(v.m_afStarCatMag[3], 7.0f);
 
     // Saved with one star more than the search now finds.
-    folder.write("m13.dat", "title\r\n100 10 1 10 390 290 10 0 0 0\r\n11 Sterne\r\n");
+    folder.write("m13.v.dat", "title\r\n100 10 1 10 390 290 10 0 0 0\r\n11 Sterne\r\n");
     host.answerMessage(dataFile);
     host.answerMessage("Jetzt werden");
     host.answerMessage("Sternzahlen stimmem nicht");
@@ -203,7 +253,7 @@ TEST_F(DataWindow, MissingDamagedOrOtherCountChangesNoStars) {
 
 TEST_F(DataWindow, TheStarListIsExportedOnlyAfterOkWithItsBoxTicked) {
     searched();
-    const std::string listFile = folder.path() + "m13.lst";
+    const std::string listFile = folder.path() + "m13.v.lst";
     host.answerDialog(137, {DialogStep::run([](platform::Dialog& d) {
                                 EXPECT_EQ(d.itemText(1024).rfind("Stern Liste 10 Sterne\n\r", 0), 0u);
                                 EXPECT_EQ(d.isChecked(1063), 1);
@@ -221,4 +271,24 @@ TEST_F(DataWindow, TheStarListIsExportedOnlyAfterOkWithItsBoxTicked) {
     const std::string written = platform::readWholeFile(listFile).value_or("");
     EXPECT_EQ(written.rfind("Stern Liste 10 Sterne\r\n\r n\t X\t Y", 0), 0u) << written.substr(0, 80);
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 11);
+}
+
+// The star lists are written beside the picture under its name: without a picture name they would be nameless
+// hidden files in the current folder, so the lists say so and write nothing.
+TEST_F(DataWindow, StarListsOfAPictureWithoutANameWriteNoFile) {
+    searched();
+    view().m_szFileName[0] = '\0';
+    const struct {
+        int command, dialog;
+        const char* file;
+    } cases[] = {{kListStars, 137, ".lst"}, {kStarListRing, 133, ".lstr"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        host.answerDialog(c.dialog,
+                          {DialogStep::run([](platform::Dialog& d) { d.setChecked(1063, 1); }), DialogStep::ok()});
+        host.answerMessage("Dateiname nicht vorhanden oder zu kurz", "Warnung", platform::IDOK);
+        command(c.command);
+        host.verifyDone();
+        EXPECT_FALSE(platform::fileExists(folder.path() + c.file));
+    }
 }

@@ -542,9 +542,10 @@ TEST_F(PictureFiles, APictureAfterAQhy9PictureGetsItsWholeArea) {
     }
 }
 
-// A BMP or JPEG picture is titled by its own name (the title presets the picture search of the series dialogs),
-// not by the FITS picture before it; a refused BMP leaves the picture shown its title.
-TEST_F(PictureFiles, ABmpOrJpegIsTitledByItsOwnName) {
+// A picture is titled by its own name (the title presets the picture search of the series dialogs and names the
+// measurement of all stars), not by the FITS picture before it, through every open; a refused BMP leaves the
+// picture shown its title.
+TEST_F(PictureFiles, EveryOpenTitlesThePictureByItsOwnName) {
     struct Case {
         const char* name;
         std::function<void()> open;
@@ -568,6 +569,20 @@ TEST_F(PictureFiles, ABmpOrJpegIsTitledByItsOwnName) {
              openBmp("other.bmp", foreign);
          },
          "V1234_001"},
+        {"FIT list",
+         [&] {
+             host.answerFileDialog({folder.write("SSCyg_003.fit", testing_support::fitsBytes(smallFits())),
+                                    folder.write("SSCyg_004.fit", testing_support::fitsBytes(smallFits()))});
+             app.routeCommand(kFileOpenFitList);
+         },
+         "SSCyg_004"},
+        {"dark or flat",
+         [&] {
+             host.answerFileDialog({folder.write("dark_120s.fit", testing_support::fitsBytes(smallFits()))});
+             host.answerMessage("Als Dark-Field speichern?", platform::IDNO);
+             app.routeCommand(kFileOpenDarkFlat);
+         },
+         "dark_120s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

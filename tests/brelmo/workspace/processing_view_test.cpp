@@ -318,16 +318,20 @@ TEST_F(ProcessingCommands, CreateNewImageTakesTheDisplayedPicture) {
 // "Ceate new image" treats 8, 16 and 24-bit pictures; a 32-bit or floating-point picture stays as it is, and the
 // user is told so.
 TEST_F(ProcessingCommands, CreateNewImageSaysThatItLeavesThirtyTwoBitPictures) {
-    for (const int bits : {32, -32}) {
-        SCOPED_TRACE(bits);
-        picture(bits, 80, 60, 0, 0, 20000);
+    const struct {
+        int bits;
+        const char* depth;
+    } cases[] = {{32, "das Bild mit 32 Bit je Pixel"}, {-32, "das Bild mit 32 Bit Gleitkomma je Pixel"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        picture(c.bits, 80, 60, 0, 0, 20000);
         CBrelmoView& v = view();
         v.CreateDisplayBitmap(60, 80);
         v.m_fContrast = 0.1f;
         v.m_nBrightness = 40;
         v.RenderByDepth();
         v.EnsureRendered();
-        host.answerMessage("bleibt unver\xC3\xA4ndert", "Ceate new image", platform::IDOK);
+        host.answerMessage(std::string(c.depth) + " bleibt unver\xC3\xA4ndert", "Ceate new image", platform::IDOK);
         app.routeCommand(kCreateNewImage);
         host.verifyDone();
         EXPECT_EQ(v.m_anPix[40][40], 20000);

@@ -287,11 +287,11 @@ TEST_F(StackingWindow, OutputFileListWritesTheFilesOfTheRun) {
     run();
     ASSERT_TRUE(app.routeCommand(kWriteAddList));
     host.verifyDone();
-    EXPECT_EQ(platform::readWholeFile(folder.path() + "b.AddList"),
+    EXPECT_EQ(platform::readWholeFile(folder.path() + "b.v2.AddList"),
               "Brelmo: Dateiliste Addition \r\n\r" + files[0] + "\r\n\r" + files[1]);
 
-    std::filesystem::remove(folder.path() + "b.AddList");
-    std::filesystem::create_directories(folder.path() + "b.AddList");
+    std::filesystem::remove(folder.path() + "b.v2.AddList");
+    std::filesystem::create_directories(folder.path() + "b.v2.AddList");
     host.answerMessage("Kann *.dat Datei nicht");
     ASSERT_TRUE(app.routeCommand(kWriteAddList));
     host.verifyDone();
@@ -364,4 +364,29 @@ TEST_F(StackingWindow, TheSumTakesSizeHeaderAndDescriptionOfTheLastPictureAdded)
         host.verifyDone();
         EXPECT_EQ(platform::readWholeFile(folder.path() + "again.fit"), sum) << c.name;
     }
+}
+
+// Samples above the largest value a plane holds are limited by the reader: the stars of the sum are then flat,
+// and the run says so once, for the pictures added.
+TEST_F(StackingWindow, TheRunSaysHowManySamplesOfTheAddedPicturesWereLimited) {
+    const auto bright = [&](const std::string& name) {
+        testing_support::FitsPicture p;
+        p.bitpix = 32;
+        p.bzero.reset();
+        p.width = kW;
+        p.height = kH;
+        for (int row = 1; row <= kH; ++row)
+            for (int x = 0; x < kW; ++x) p.pixels.push_back(fieldValue(x, kH + 1 - row, 0, 0, 0));
+        for (int y = 59; y <= 61; ++y)
+            for (int x = 79; x <= 81; ++x) p.pixels[static_cast<std::size_t>(y) * kW + x] = 250000;
+        p.cards = {testing_support::fitsCard("DATE-OBS= '2024-03-01T21:05:13'")};
+        return folder.write(name, testing_support::fitsBytes(p));
+    };
+    begin({bright("a.fit"), bright("b.fit")});
+    host.answerDialog(kShiftDialog, {DialogStep::ok()});
+    host.answerMessage("18 Pixel mit Werten ab 196605 auf 196605 begrenzt", "FIT-Datei", platform::IDOK);
+    saveSum("sum.fit");
+    run();
+    host.verifyDone();
+    EXPECT_EQ(view().m_nStackAdded, 2);
 }
