@@ -357,7 +357,8 @@ void Bildserie::onCommand(int id, ControlEvent event) {
             break;
         case kList: enableItem(kSearch, isChecked(kList) != 0); break;
         case kAuto: {
-            const int r = platform::atoiC(itemText(kR));
+            // A typed R of any size gives its own values: OK refuses those out of range.
+            const long long r = platform::atoiC(itemText(kR));
             setItemText(kU, std::to_string(3 * r));
             setItemText(kS, std::to_string(3 * r));
             setItemText(kRpos, std::to_string(static_cast<int>(0.7 * r)));

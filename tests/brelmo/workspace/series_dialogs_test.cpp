@@ -48,6 +48,28 @@ TEST(BildserieDialog, AutoExclusionsAndRefusals) {
     EXPECT_EQ(dialog.m_nRequest, Bildserie::kNone);
 }
 
+// AUTO derives the other radii from any R typed, even one whose triple is beyond an int.
+TEST(BildserieDialog, AutoFromAHugeRadiusGivesItsTriple) {
+    const struct {
+        const char* r;
+        const char* triple;
+    } cases[] = {{"2147483647", "6442450941"}, {"-2147483648", "-6442450944"}, {"7", "21"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.r);
+        testing_support::TestHost host;
+        Bildserie dialog;
+        dialog.m_strName[0] = "V1234Cyg";
+        host.answerDialog(151, {DialogStep::setText(1126, c.r), DialogStep::click(1157),
+                                DialogStep::run([&](platform::Dialog& d) {
+                                    EXPECT_EQ(d.itemText(1084), c.triple);
+                                    EXPECT_EQ(d.itemText(1085), c.triple);
+                                }),
+                                DialogStep::cancel()});
+        host.runModal(dialog);
+        host.verifyDone();
+    }
+}
+
 // The box half-width of the re-centring: a negative one would re-centre no star and mark every row, a huge one
 // would search for minutes per star; both are refused by OK. 0 measures each star where it stands. The position
 // radius is a radius of the star as R is (0 takes R / 2 at the next read, as AUTO from R 1 gives).
