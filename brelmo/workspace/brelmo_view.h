@@ -496,12 +496,14 @@ private:
     bool TakeSeriesSettings(std::string_view text, bool running);
     void SetNewSeriesSettings(bool running);
     bool AskSeriesSettings(Bildserie& dialog, const std::string& picture, const std::string& newFileStem,
-                           bool resumedList, bool running, bool shownAgain);
+                           bool resumedList, bool running, bool shownAgain, bool asTaken);
     bool TakeStarsToSave(brelmo::SettingsStarsToSave& save);
     void AddStarsAutomatically();
     bool SaveSeriesSettings(brelmo::SettingsStarsToSave& save);
-    int RunSettingsRequest(int request);
+    int RunSettingsRequest(int request, bool fileStarsTaken);
     int ReadSeriesSettings(bool buildList);
+    int TakeSeriesSettingsDialog(const std::string& picture, const std::string& newFileStem, bool fileStarsTaken,
+                                 bool buildList, bool asTaken);
     bool BuildSeriesList();
     // The list of a list series opened for the capture; false after the message that says why it cannot be.
     bool OpenSeriesList(const CaptureRun& run);

@@ -553,8 +553,8 @@ TEST_F(SeriesSecondNight, AStoppedListGoesOnOnlyWithItsOwnPicturesInTheirOrder) 
 }
 
 // "Open starFiles" with no settings file taken (the file dialog cancelled, or the copy failed) changes nothing:
-// the settings are shown again, and their Abbrechen ends the capture before any picture; the night's result
-// file stays as it was.
+// the settings are shown again as they were typed, and their Abbrechen ends the capture before any picture;
+// the night's result file and settings file stay as they were.
 TEST_F(SeriesSecondNight, OpenStarFilesWithNothingTakenShowsTheSettingsAgain) {
     const std::string night = WriteSeries(1, folder.path() + "night/");
     Open(night + "V1234Cyg_001.fit");
@@ -574,11 +574,17 @@ TEST_F(SeriesSecondNight, OpenStarFilesWithNothingTakenShowsTheSettingsAgain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t dialogsBefore = host.dialogsRun().size();
-        host.answerDialog(151, {DialogStep::click(1202)});
+        host.answerDialog(151, {DialogStep::setText(1126, "7"), DialogStep::setText(1158, "TypedVar"),
+                                DialogStep::click(1192), DialogStep::click(1202)});
         host.answerMessage("wird im SerienVerzeichnis gelöscht", "Open starFiles?", IDYES);
         host.answerFileDialog(c.chosen);
         if (c.copyFails) host.answerMessage("Copy fehlgeschlagen", IDOK);
-        host.answerDialog(151, {DialogStep::cancel()});
+        host.answerDialog(151, {DialogStep::run([](platform::Dialog& d) {
+                                    EXPECT_EQ(d.itemText(1126), "7");
+                                    EXPECT_EQ(d.itemText(1158), "TypedVar");
+                                    EXPECT_EQ(d.isChecked(1192), 1);
+                                }),
+                                DialogStep::cancel()});
         ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
         host.verifyDone();
         EXPECT_EQ(
