@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "brelmo/measure/star_marks.h"
@@ -86,6 +89,13 @@ struct CaptureRun {
     bool writeFailed = false; // a row could not be written: the series stopped there
     bool skipFirst = false;   // the picture in the window has its row already: the series starts behind it
     std::string problem;
+    // Stars clicked in a picture of another folder, set aside for this series; they come back when it does not
+    // start.
+    struct ClickSet {
+        int clicked = 0, index = 0;
+        std::vector<std::pair<int, int>> at;
+    };
+    std::optional<ClickSet> clicksAside;
 };
 
 // Checks the picture, reads the series settings and sets the result file's name; false when the capture
@@ -106,7 +116,14 @@ bool CBrelmoView::PrepareCapture(CaptureRun& run) {
     if (std::string(m_aSelStars[0].szName).find("SternN") != std::string::npos)
         copyText(m_aSelStars[0].szName, sizeof m_aSelStars[0].szName, brelmo::SeriesStemOf(picture));
     // Stars clicked in a picture of another folder belong to another night: this series takes its own.
-    if (m_nSelStarsClicked > 0 && !m_strClickFolder.empty() && m_strClickFolder != folder) EndClickSet();
+    if (m_nSelStarsClicked > 0 && !m_strClickFolder.empty() && m_strClickFolder != folder) {
+        CaptureRun::ClickSet& aside = run.clicksAside.emplace();
+        aside.clicked = m_nSelStarsClicked;
+        aside.index = m_nClickIndex;
+        for (int i = 0; i < std::min(m_nSelStarsClicked, kMaxSelStars); ++i)
+            aside.at.emplace_back(m_anSelMasterX[i], m_anSelMasterY[i]);
+        EndClickSet();
+    }
 
     if (ReadSeriesSettings() == -1) return false;
     run.stars = std::min(m_nSelStars, kMaxSelStars);
@@ -600,7 +617,16 @@ void CBrelmoView::FinishCapture(CaptureRun& run) {
 void CBrelmoView::CaptureLightCurve() {
     if (m_bCaptureRunning) return;
     CaptureRun run;
-    if (!PrepareCapture(run) || !OpenCaptureFiles(run)) return;
+    if (!PrepareCapture(run) || !OpenCaptureFiles(run)) {
+        // A series that does not start leaves the stars clicked for another one.
+        if (run.clicksAside) {
+            m_nSelStarsClicked = run.clicksAside->clicked;
+            m_nClickIndex = run.clicksAside->index;
+            for (std::size_t i = 0; i < run.clicksAside->at.size(); ++i)
+                std::tie(m_anSelMasterX[i], m_anSelMasterY[i]) = run.clicksAside->at[i];
+        }
+        return;
+    }
     run.dialog.m_bDisplay = 1;
     m_nNoConfirm = 0;
     StartCaptureStars(run);

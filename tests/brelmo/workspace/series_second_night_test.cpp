@@ -220,6 +220,33 @@ TEST_F(SeriesSecondNight, ClicksOfACapturedNightAreNotTheNextNightsStars) {
     EXPECT_EQ(stars[0], "0 70 101 NightB");
 }
 
+// A capture begun in night B's picture and cancelled in its settings leaves the stars clicked in night A's
+// picture: A's series then takes them.
+TEST_F(SeriesSecondNight, ACancelledCaptureInAnotherFolderLeavesTheClicks) {
+    const std::string a = WriteSeries(1, folder.path() + "a/");
+    const std::string b = WriteSeries(1, folder.path() + "b/");
+    Open(a + "V1234Cyg_001.fit");
+    ASSERT_TRUE(app.routeCommand(kResetSelectedStars));
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{61, 51}, {130, 45}, {90, 110}, {150, 120}}) Click(x, y);
+
+    Open(b + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::cancel()});
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(view().m_nSelStarsClicked, 4);
+
+    Open(a + "V1234Cyg_001.fit");
+    host.answerDialog(
+        151, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.itemText(1150), "4"); }), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    const std::vector<std::string> stars = StarLines(ResultOf(a));
+    ASSERT_EQ(stars.size(), 4u);
+    EXPECT_EQ(stars[0], "0 61 110 V1234Cyg");
+}
+
 // "Weiter" in night B whose settings name another variable: B's stars are not appended under the header of
 // A's variable; the continuation is refused and A's file stays as it was.
 TEST_F(SeriesSecondNight, WeiterOnAnotherVariableIsRefusedAndWritesNothing) {
