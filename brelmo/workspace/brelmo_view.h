@@ -511,8 +511,9 @@ private:
     std::string LastRowPicture() const;
     // The result file holds a block to continue: it has text and its last block got its first row.
     bool HasBlockToContinue() const;
-    // The rows of a continued block go under its header only where the settings name the header's stars;
-    // false after the message that says what differs.
+    // The rows of a continued block go under its header only where the settings name the header's stars (and
+    // have the stars added automatically where the header places them); false after the message that says what
+    // differs.
     bool BlockNamesTheseStars(const CaptureRun& run);
     // Clicking of selected stars ends: the clicked stars are no longer the next series' stars.
     void EndClickSet();

@@ -39,6 +39,15 @@ std::string_view TrimmedDate(const char* date) {
     return text;
 }
 
+// Where a block's header places selected star i: a star clicked for this series where it was clicked, the
+// others where the series takes them (the clicks of an earlier series are not this one's stars); y from the
+// picture's bottom.
+std::pair<int, int> HeaderPlaceOf(const CBrelmoView& v, int i) {
+    const bool clicked = i < v.m_nSelStarsClicked;
+    return {clicked ? v.m_anSelMasterX[i] : v.m_anSelX[i],
+            v.m_nHeight - (clicked ? v.m_anSelMasterY[i] : v.m_anSelY[i])};
+}
+
 } // namespace
 
 // Distances of the found stars to the first four selected stars, for the master star list.
@@ -198,6 +207,26 @@ bool CBrelmoView::BlockNamesTheseStars(const CaptureRun& run) {
                           "Kann Serie nicht fortsetzen:");
         return false;
     }
+    // A star added automatically is named by its number only: it is the header's star only where it lies as the
+    // header places it beside the variable, within the box its re-centring searches.
+    const std::vector<std::pair<int, int>> places = brelmo::LastBlockStarPlaces(text);
+    if (places.empty()) return true;
+    const int tolerance = std::max(m_nAlignDist, 1);
+    const auto [x0, y0] = HeaderPlaceOf(*this, 0);
+    for (int i = 1; i < run.stars && i < static_cast<int>(places.size()); ++i) {
+        if (std::string(m_aSelStars[i].szName) != platform::format("S%02i", i)) continue;
+        const auto [x, y] = HeaderPlaceOf(*this, i);
+        const int dx = (x - x0) - (places[static_cast<std::size_t>(i)].first - places[0].first);
+        const int dy = (y - y0) - (places[static_cast<std::size_t>(i)].second - places[0].second);
+        if (std::abs(dx) <= tolerance && std::abs(dy) <= tolerance) continue;
+        host().messageBox(platform::format("%s\nDie Serie dieser Ergebnisdatei hat den automatisch hinzugefügten "
+                                           "Stern %i = %s an einer anderen Stelle neben dem Veränderlichen (%+i "
+                                           "%+i Pixel).",
+                                           m_szResultFile, i, m_aSelStars[i].szName, dx, dy) +
+                              kOnlyTheSameStars,
+                          "Kann Serie nicht fortsetzen:");
+        return false;
+    }
     return true;
 }
 
@@ -295,13 +324,8 @@ bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
         block.colour = run.colourRows;
         for (int i = 0; i < run.stars; ++i) {
             const SelStarRecord& star = m_aSelStars[i];
-            // A star clicked for this series where it was clicked; the others where this series takes them
-            // (the clicks of an earlier series are not this one's stars).
-            const bool clicked = i < m_nSelStarsClicked;
-            block.stars.push_back({clicked ? m_anSelMasterX[i] : m_anSelX[i],
-                                   m_nHeight - (clicked ? m_anSelMasterY[i] : m_anSelY[i]),
-                                   star.szName,
-                                   {star.fMag1, star.fMag2, star.fMag3}});
+            const auto [x, y] = HeaderPlaceOf(*this, i);
+            block.stars.push_back({x, y, star.szName, {star.fMag1, star.fMag2, star.fMag3}});
         }
         block.raHours = m_nRaHours;
         block.raMinutes = m_fRaMinutes;
