@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -540,6 +541,23 @@ void CBrelmoView::WriteSeriesRow(CaptureRun& run) {
         host().messageBox(platform::format("Stern %i (%s) konnte in diesem Bild nicht gemessen werden.\nDas Bild "
                                            "bekommt keine Zeile in der Ergebnisdatei:\n%s",
                                            i, m_aSelStars[i].szName, run.load.path.c_str()),
+                          "Keine Zeile geschrieben");
+        return;
+    }
+    // A net count not above 0 (as written, truncated) gives no brightness, and the light-curve program leaves a
+    // row holding one out: the picture gets no row, and the box says which star it was.
+    for (int i = 0; i < run.stars; ++i) {
+        const brelmo::RowStar& star = m_vRowStars[i];
+        std::int64_t smallest = brelmo::TruncatedNet(star.net);
+        if (run.colourRows)
+            smallest = std::min(
+                {brelmo::TruncatedNet(star.green), brelmo::TruncatedNet(star.blue), brelmo::TruncatedNet(star.red)});
+        if (smallest > 0) continue;
+        host().messageBox(platform::format("Stern %i (%s) hat in diesem Bild die Nettozählung %lld, die keine "
+                                           "Helligkeit ergibt.\nDas Bild bekommt keine Zeile in der "
+                                           "Ergebnisdatei:\n%s",
+                                           i, m_aSelStars[i].szName, static_cast<long long>(smallest),
+                                           run.load.path.c_str()),
                           "Keine Zeile geschrieben");
         return;
     }

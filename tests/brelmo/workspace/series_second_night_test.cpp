@@ -176,7 +176,7 @@ TEST_F(SeriesSecondNight, TheHeaderShowsThePositionsThisSeriesUses) {
 
     const std::string b = WriteSeries(1, folder.path() + "b/");
     std::string settings = SettingsOf("NightB");
-    settings.replace(settings.find("  60   50"), 9, "  70   60");
+    settings.replace(settings.find("  60   50"), 9, "  63   53");
     platform::writeWholeFile(b + "settings_V1234Cyg.txt", settings);
     Open(b + "V1234Cyg_001.fit");
     host.answerDialog(151, {DialogStep::ok()});
@@ -186,7 +186,7 @@ TEST_F(SeriesSecondNight, TheHeaderShowsThePositionsThisSeriesUses) {
     host.verifyDone();
     const std::vector<std::string> stars = StarLines(ResultOf(b, "NightB"));
     ASSERT_EQ(stars.size(), 4u);
-    EXPECT_EQ(stars[0], "0 70 101 NightB");
+    EXPECT_EQ(stars[0], "0 63 108 NightB");
     EXPECT_EQ(stars[3], "3 150 41 C2");
 }
 
@@ -204,7 +204,7 @@ TEST_F(SeriesSecondNight, ClicksOfACapturedNightAreNotTheNextNightsStars) {
 
     const std::string b = WriteSeries(1, folder.path() + "b/");
     std::string settings = SettingsOf("NightB");
-    settings.replace(settings.find("  60   50"), 9, "  70   60");
+    settings.replace(settings.find("  60   50"), 9, "  63   53");
     platform::writeWholeFile(b + "settings_V1234Cyg.txt", settings);
     Open(b + "V1234Cyg_001.fit");
     host.answerDialog(132, {DialogStep::ok()});
@@ -217,7 +217,7 @@ TEST_F(SeriesSecondNight, ClicksOfACapturedNightAreNotTheNextNightsStars) {
     EXPECT_EQ(platform::readWholeFile(b + "settings_V1234Cyg.txt"), settings);
     const std::vector<std::string> stars = StarLines(ResultOf(b, "NightB"));
     ASSERT_EQ(stars.size(), 4u);
-    EXPECT_EQ(stars[0], "0 70 101 NightB");
+    EXPECT_EQ(stars[0], "0 63 108 NightB");
 }
 
 // A capture begun in night B's picture and cancelled in its settings leaves the stars clicked in night A's
@@ -495,7 +495,7 @@ TEST_F(SeriesSecondNight, ClicksOfACaptureThatTookNoPictureStayInTheirNight) {
 
         const std::string b = WriteSeries(1, folder.path() + "b/");
         std::string settings = SettingsOf("NightB");
-        settings.replace(settings.find("  60   50"), 9, "  70   60");
+        settings.replace(settings.find("  60   50"), 9, "  63   53");
         platform::writeWholeFile(b + "settings_V1234Cyg.txt", settings);
         Open(b + "V1234Cyg_001.fit");
         AutoRun();
@@ -505,7 +505,7 @@ TEST_F(SeriesSecondNight, ClicksOfACaptureThatTookNoPictureStayInTheirNight) {
         EXPECT_EQ(platform::readWholeFile(b + "settings_V1234Cyg.txt"), settings);
         const std::vector<std::string> stars = StarLines(ResultOf(b, "NightB"));
         ASSERT_EQ(stars.size(), 4u);
-        EXPECT_EQ(stars[0], "0 70 101 NightB");
+        EXPECT_EQ(stars[0], "0 63 108 NightB");
     }
 }
 
