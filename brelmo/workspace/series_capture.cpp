@@ -209,10 +209,11 @@ bool CBrelmoView::BlockNamesTheseStars(const CaptureRun& run) {
         return false;
     }
     // A star added automatically is named by its number only: it is the header's star only where it lies as the
-    // header places it beside the variable, within the box its re-centring searches.
+    // header places it beside the variable, within the search width of the series (the file's positions of the
+    // named stars stay while the field drifts a little from night to night).
     const std::vector<std::pair<int, int>> places = brelmo::LastBlockStarPlaces(text);
     if (places.empty()) return true;
-    const int tolerance = std::max(m_nAlignDist, 1);
+    const int tolerance = std::max({m_nS, m_nAlignDist, 1});
     const auto [x0, y0] = HeaderPlaceOf(*this, 0);
     for (int i = 1; i < run.stars && i < static_cast<int>(places.size()); ++i) {
         if (std::string(m_aSelStars[i].szName) != platform::format("S%02i", i)) continue;

@@ -36,9 +36,9 @@ TEST_F(CapturedRows, APictureWithANetCountNotAboveZeroGetsNoRowAndABox) {
     stars.pop_back();
     std::mt19937 random(3);
     const int minutes = testing_support::MinutesOf(1);
-    testing_support::FitsPicture dip = testing_support::FieldFits(
-        testing_support::kSeriesWidth, testing_support::kSeriesHeight, stars,
-        platform::format("2024-03-05T%02d:%02d:07", minutes / 60, minutes % 60), random);
+    testing_support::FitsPicture dip =
+        testing_support::FieldFits(testing_support::kSeriesWidth, testing_support::kSeriesHeight, stars,
+                                   platform::format("2024-03-05T%02d:%02d:07", minutes / 60, minutes % 60), random);
     for (int row = 0; row < dip.height; ++row)
         for (int x = 0; x < dip.width; ++x) {
             const double dx = x - c2.x, dy = dip.height - row - c2.y;
