@@ -281,7 +281,10 @@ void CBrelmoView::AddStarsAutomatically() {
             const int k = m_nSelStars;
             m_anSelX[k] = m_anStarX[j];
             m_anSelY[k] = m_anStarY[j];
-            copyText(m_aSelStars[k].szName, sizeof m_aSelStars[k].szName, platform::format("S%02i", k));
+            SelStarRecord& star = m_aSelStars[k];
+            copyText(star.szName, sizeof star.szName, platform::format("S%02i", k));
+            // No catalogue magnitudes: those of a star an earlier read had at this number are not this star's.
+            star.fMag1 = star.fMag2 = star.fMag3 = brelmo::kNoMagnitude;
             ++m_nSelStars;
         }
         if (m_nSelStars >= m_nSeriesCount) break;

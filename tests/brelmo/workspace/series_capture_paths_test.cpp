@@ -274,6 +274,30 @@ TEST_F(SeriesCapturePaths, StarsAddedAutomaticallyAndTheStarListFiles) {
     }
 }
 
+// A star added automatically has no catalogue magnitudes: where an earlier series had a named star in its place,
+// that star's magnitudes do not stay with the added one.
+TEST_F(SeriesCapturePaths, AStarAddedAutomaticallyHasNoCatalogueMagnitudes) {
+    const std::string night = WriteNight(1, folder.path() + "night/");
+    Open(night + "V1234Cyg_001.fit");
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+
+    platform::writeWholeFile(night + "settings_V1234Cyg.txt", RoomySettings(3));
+    ASSERT_TRUE(app.routeCommand(kStarsSearch));
+    host.answerDialog(151, {DialogStep::setText(1190, "4"), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    const std::string text = platform::readWholeFile(result(night)).value_or("");
+    const std::size_t star3 = text.rfind("\r\nStar 3 ");
+    ASSERT_NE(star3, std::string::npos);
+    EXPECT_EQ(text.substr(star3 + 2, text.find('\r', star3 + 2) - star3 - 2),
+              "Star 3  210 101 S03  33.333  33.333 33.333");
+}
+
 // Stars added automatically are named by their number only: "Weiter" in a second night goes on under the first
 // night's header only where its added stars lie where the header has them, beside the variable; stars added
 // elsewhere are other stars, and the continuation is refused with the first night's file as it was.
