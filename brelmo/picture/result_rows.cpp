@@ -167,6 +167,24 @@ std::vector<std::string> LastBlockStarTexts(std::string_view text) {
     return stars;
 }
 
+std::vector<std::pair<int, int>> LastBlockStarPlaces(std::string_view text) {
+    std::vector<std::pair<int, int>> places;
+    const std::size_t header = LastHeaderAt(text);
+    if (header == std::string_view::npos) return places;
+    bool headerLine = true;
+    for (std::string_view line : platform::splitLines(text.substr(header))) {
+        if (headerLine) {
+            headerLine = false;
+            continue;
+        }
+        if (line.rfind("Star ", 0) != 0) break;
+        int index = 0, x = 0, y = 0;
+        if (std::sscanf(std::string(line).c_str(), "Star %d %d %d", &index, &x, &y) != 3) break;
+        places.emplace_back(x, y);
+    }
+    return places;
+}
+
 std::string ResultStarText(const ResultStar& star) {
     return FieldText(star.name) + platform::format(" %5.3f %5.3f %5.3f", star.mag[0], star.mag[1], star.mag[2]);
 }

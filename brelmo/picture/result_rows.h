@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brelmo {
@@ -83,6 +84,10 @@ std::string LastBlockVariable(std::string_view text);
 // The stars of the last block's header as its Star lines name them: "name mag1 mag2 mag3" (the words as written),
 // one per line in their order; empty when there is no header.
 std::vector<std::string> LastBlockStarTexts(std::string_view text);
+
+// The places of the stars of the last block's header as its Star lines give them: x and the y counted from the
+// picture's bottom, in their order; empty when there is no header.
+std::vector<std::pair<int, int>> LastBlockStarPlaces(std::string_view text);
 
 // A star as a header's Star line names it: "name mag1 mag2 mag3", the name through FieldText and the magnitudes
 // with three decimals, as the header writes them.

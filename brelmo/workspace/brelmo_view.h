@@ -497,12 +497,14 @@ private:
     bool TakeSeriesSettings(std::string_view text, bool running);
     void SetNewSeriesSettings(bool running);
     bool AskSeriesSettings(Bildserie& dialog, const std::string& picture, const std::string& newFileStem,
-                           bool resumedList, bool running, bool shownAgain);
+                           bool resumedList, bool running, bool shownAgain, bool asTaken);
     bool TakeStarsToSave(brelmo::SettingsStarsToSave& save);
     void AddStarsAutomatically();
     bool SaveSeriesSettings(brelmo::SettingsStarsToSave& save);
-    int RunSettingsRequest(int request);
+    int RunSettingsRequest(int request, bool fileStarsTaken);
     int ReadSeriesSettings(bool buildList);
+    int TakeSeriesSettingsDialog(const std::string& picture, const std::string& newFileStem, bool fileStarsTaken,
+                                 bool buildList, bool asTaken);
     bool BuildSeriesList();
     // The list of a list series opened for the capture; false after the message that says why it cannot be.
     bool OpenSeriesList(const CaptureRun& run);
@@ -510,8 +512,9 @@ private:
     std::string LastRowPicture() const;
     // The result file holds a block to continue: it has text and its last block got its first row.
     bool HasBlockToContinue() const;
-    // The rows of a continued block go under its header only where the settings name the header's stars;
-    // false after the message that says what differs.
+    // The rows of a continued block go under its header only where the settings name the header's stars (and
+    // have the stars added automatically where the header places them); false after the message that says what
+    // differs.
     bool BlockNamesTheseStars(const CaptureRun& run);
     // Clicking of selected stars ends: the clicked stars are no longer the next series' stars.
     void EndClickSet();

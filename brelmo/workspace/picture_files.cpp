@@ -363,6 +363,7 @@ void CBrelmoView::CloseFile() {
         return;
     m_nPicture = -1;
     m_nMasterStars = 0;
+    ClearSeriesEvaluation(); // the series closes with its master picture: nothing of it is evaluated any more
     m_nStars = 0;
     m_dibDisplay.Clear();
     ResetPictureData();

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "brelmo/measure/star_marks.h"
@@ -34,6 +38,15 @@ std::string_view TrimmedDate(const char* date) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
+}
+
+// Where a block's header places selected star i: a star clicked for this series where it was clicked, the
+// others where the series takes them (the clicks of an earlier series are not this one's stars); y from the
+// picture's bottom.
+std::pair<int, int> HeaderPlaceOf(const CBrelmoView& v, int i) {
+    const bool clicked = i < v.m_nSelStarsClicked;
+    return {clicked ? v.m_anSelMasterX[i] : v.m_anSelX[i],
+            v.m_nHeight - (clicked ? v.m_anSelMasterY[i] : v.m_anSelY[i])};
 }
 
 } // namespace
@@ -86,6 +99,13 @@ struct CaptureRun {
     bool writeFailed = false; // a row could not be written: the series stopped there
     bool skipFirst = false;   // the picture in the window has its row already: the series starts behind it
     std::string problem;
+    // Stars clicked in a picture of another folder, set aside for this series; they come back when it does not
+    // start.
+    struct ClickSet {
+        int clicked = 0, index = 0;
+        std::vector<std::pair<int, int>> at;
+    };
+    std::optional<ClickSet> clicksAside;
 };
 
 // Checks the picture, reads the series settings and sets the result file's name; false when the capture
@@ -106,7 +126,14 @@ bool CBrelmoView::PrepareCapture(CaptureRun& run) {
     if (std::string(m_aSelStars[0].szName).find("SternN") != std::string::npos)
         copyText(m_aSelStars[0].szName, sizeof m_aSelStars[0].szName, brelmo::SeriesStemOf(picture));
     // Stars clicked in a picture of another folder belong to another night: this series takes its own.
-    if (m_nSelStarsClicked > 0 && !m_strClickFolder.empty() && m_strClickFolder != folder) EndClickSet();
+    if (m_nSelStarsClicked > 0 && !m_strClickFolder.empty() && m_strClickFolder != folder) {
+        CaptureRun::ClickSet& aside = run.clicksAside.emplace();
+        aside.clicked = m_nSelStarsClicked;
+        aside.index = m_nClickIndex;
+        for (int i = 0; i < std::min(m_nSelStarsClicked, kMaxSelStars); ++i)
+            aside.at.emplace_back(m_anSelMasterX[i], m_anSelMasterY[i]);
+        EndClickSet();
+    }
 
     if (ReadSeriesSettings() == -1) return false;
     run.stars = std::min(m_nSelStars, kMaxSelStars);
@@ -177,6 +204,27 @@ bool CBrelmoView::BlockNamesTheseStars(const CaptureRun& run) {
         host().messageBox(platform::format("%s\nDie Serie dieser Ergebnisdatei hat Stern %i = %s, die Einstellungen "
                                            "jetzt %s.",
                                            m_szResultFile, i, block[static_cast<std::size_t>(i)].c_str(), now.c_str()) +
+                              kOnlyTheSameStars,
+                          "Kann Serie nicht fortsetzen:");
+        return false;
+    }
+    // A star added automatically is named by its number only: it is the header's star only where it lies as the
+    // header places it beside the variable, within the search width of the series (the file's positions of the
+    // named stars stay while the field drifts a little from night to night).
+    const std::vector<std::pair<int, int>> places = brelmo::LastBlockStarPlaces(text);
+    if (places.empty()) return true;
+    const int tolerance = std::max({m_nS, m_nAlignDist, 1});
+    const auto [x0, y0] = HeaderPlaceOf(*this, 0);
+    for (int i = 1; i < run.stars && i < static_cast<int>(places.size()); ++i) {
+        if (std::string(m_aSelStars[i].szName) != platform::format("S%02i", i)) continue;
+        const auto [x, y] = HeaderPlaceOf(*this, i);
+        const int dx = (x - x0) - (places[static_cast<std::size_t>(i)].first - places[0].first);
+        const int dy = (y - y0) - (places[static_cast<std::size_t>(i)].second - places[0].second);
+        if (std::abs(dx) <= tolerance && std::abs(dy) <= tolerance) continue;
+        host().messageBox(platform::format("%s\nDie Serie dieser Ergebnisdatei hat den automatisch hinzugefügten "
+                                           "Stern %i = %s an einer anderen Stelle neben dem Veränderlichen (%+i "
+                                           "%+i Pixel).",
+                                           m_szResultFile, i, m_aSelStars[i].szName, dx, dy) +
                               kOnlyTheSameStars,
                           "Kann Serie nicht fortsetzen:");
         return false;
@@ -278,13 +326,8 @@ bool CBrelmoView::OpenCaptureFiles(CaptureRun& run) {
         block.colour = run.colourRows;
         for (int i = 0; i < run.stars; ++i) {
             const SelStarRecord& star = m_aSelStars[i];
-            // A star clicked for this series where it was clicked; the others where this series takes them
-            // (the clicks of an earlier series are not this one's stars).
-            const bool clicked = i < m_nSelStarsClicked;
-            block.stars.push_back({clicked ? m_anSelMasterX[i] : m_anSelX[i],
-                                   m_nHeight - (clicked ? m_anSelMasterY[i] : m_anSelY[i]),
-                                   star.szName,
-                                   {star.fMag1, star.fMag2, star.fMag3}});
+            const auto [x, y] = HeaderPlaceOf(*this, i);
+            block.stars.push_back({x, y, star.szName, {star.fMag1, star.fMag2, star.fMag3}});
         }
         block.raHours = m_nRaHours;
         block.raMinutes = m_fRaMinutes;
@@ -502,6 +545,23 @@ void CBrelmoView::WriteSeriesRow(CaptureRun& run) {
                           "Keine Zeile geschrieben");
         return;
     }
+    // A net count not above 0 (as written, truncated) gives no brightness, and the light-curve program leaves a
+    // row holding one out: the picture gets no row, and the box says which star it was.
+    for (int i = 0; i < run.stars; ++i) {
+        const brelmo::RowStar& star = m_vRowStars[i];
+        std::int64_t smallest = brelmo::TruncatedNet(star.net);
+        if (run.colourRows)
+            smallest = std::min(
+                {brelmo::TruncatedNet(star.green), brelmo::TruncatedNet(star.blue), brelmo::TruncatedNet(star.red)});
+        if (smallest > 0) continue;
+        host().messageBox(platform::format("Stern %i (%s) hat in diesem Bild die Nettozählung %lld, die keine "
+                                           "Helligkeit ergibt.\nDas Bild bekommt keine Zeile in der "
+                                           "Ergebnisdatei:\n%s",
+                                           i, m_aSelStars[i].szName, static_cast<long long>(smallest),
+                                           run.load.path.c_str()),
+                          "Keine Zeile geschrieben");
+        return;
+    }
     brelmo::ComposeResultRow(m_strRow, TrimmedDate(m_szPictureDate), m_vRowStars, run.colourRows, m_aSelStars[0].fPeak,
                              run.load.path);
     if (!run.result.WriteRow(m_strRow)) {
@@ -600,7 +660,16 @@ void CBrelmoView::FinishCapture(CaptureRun& run) {
 void CBrelmoView::CaptureLightCurve() {
     if (m_bCaptureRunning) return;
     CaptureRun run;
-    if (!PrepareCapture(run) || !OpenCaptureFiles(run)) return;
+    if (!PrepareCapture(run) || !OpenCaptureFiles(run)) {
+        // A series that does not start leaves the stars clicked for another one.
+        if (run.clicksAside) {
+            m_nSelStarsClicked = run.clicksAside->clicked;
+            m_nClickIndex = run.clicksAside->index;
+            for (std::size_t i = 0; i < run.clicksAside->at.size(); ++i)
+                std::tie(m_anSelMasterX[i], m_anSelMasterY[i]) = run.clicksAside->at[i];
+        }
+        return;
+    }
     run.dialog.m_bDisplay = 1;
     m_nNoConfirm = 0;
     StartCaptureStars(run);

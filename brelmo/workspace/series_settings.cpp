@@ -179,19 +179,23 @@ void CBrelmoView::SetNewSeriesSettings(bool running) {
 }
 
 // Shows the settings in Bildserie; false when it is cancelled. The dialog edits a copy of the settings,
-// taken over on OK, and the names and magnitudes of the variable and comparison stars 2 to 5.
+// taken over on OK, and the names and magnitudes of the variable and comparison stars 2 to 5. With `asTaken`
+// it shows the settings as the last dialog took them (nothing read since), presets and path field included.
 bool CBrelmoView::AskSeriesSettings(Bildserie& dialog, const std::string& picture, const std::string& newFileStem,
-                                    bool resumedList, bool running, bool shownAgain) {
-    if (!running && std::string(m_aSelStars[0].szName).find("Stern") != std::string::npos)
+                                    bool resumedList, bool running, bool shownAgain, bool asTaken) {
+    if (!asTaken && !running && std::string(m_aSelStars[0].szName).find("Stern") != std::string::npos)
         copyText(m_aSelStars[0].szName, sizeof m_aSelStars[0].szName, newFileStem);
     SeriesSettings& settings = dialog.m_settings;
     settings = *this;
-    settings.m_bContinue = m_bContinue || resumedList ? 1 : 0;
-    settings.m_bNewResultFile = settings.m_bContinue ? 0 : 1;
+    if (!asTaken) {
+        settings.m_bContinue = m_bContinue || resumedList ? 1 : 0;
+        settings.m_bNewResultFile = settings.m_bContinue ? 0 : 1;
+        settings.m_bWriteStarList = 0;
+    }
     settings.m_nSeriesCount = std::min(m_nSeriesCount, 198);
-    settings.m_bWriteStarList = 0;
     // Shown again after "EDIT settings" or "Open starFiles": the search string typed before stays.
-    dialog.m_strSearch = shownAgain ? m_strListSearch : brelmo::ListSearchPreset(m_szFileTitle);
+    dialog.m_strSearch = shownAgain || asTaken ? m_strListSearch : brelmo::ListSearchPreset(m_szFileTitle);
+    if (asTaken) dialog.m_nSortMode = m_nListSortMode;
     dialog.m_nClicked = m_nSelStarsClicked;
     dialog.m_nCaptured = m_nStarLines;
     const int rows[5] = {0, 2, 3, 4, 5};
@@ -203,7 +207,7 @@ bool CBrelmoView::AskSeriesSettings(Bildserie& dialog, const std::string& pictur
         dialog.m_fMag[k][2] = star.fMag3;
     }
     dialog.m_strStarName = m_aSelStars[0].szName;
-    dialog.m_strPath = newFileStem.empty() ? std::string(m_szSettingsFile) : picture;
+    dialog.m_strPath = asTaken ? m_strListPath : newFileStem.empty() ? std::string(m_szSettingsFile) : picture;
     if (host().runModal(dialog) != platform::IDOK) return false;
 
     static_cast<SeriesSettings&>(*this) = settings;
@@ -211,6 +215,8 @@ bool CBrelmoView::AskSeriesSettings(Bildserie& dialog, const std::string& pictur
     m_nListSortMode = dialog.m_nSortMode;
     m_strListPath = dialog.m_strPath;
     if (!running) {
+        // Shown as taken, a row typed before is still typed over what the settings gave.
+        const std::vector<TypedStar> typedBefore = asTaken ? m_vTypedStars : std::vector<TypedStar>();
         m_vTypedStars.clear();
         for (int k = 0; k < 5; ++k) {
             SelStarRecord& star = m_aSelStars[rows[k]];
@@ -218,6 +224,8 @@ bool CBrelmoView::AskSeriesSettings(Bildserie& dialog, const std::string& pictur
                 rows[k],
                 {0, 0, star.szName, {star.fMag1, star.fMag2, star.fMag3}},
                 {0, 0, dialog.m_strName[k], {dialog.m_fMag[k][0], dialog.m_fMag[k][1], dialog.m_fMag[k][2]}}};
+            for (const TypedStar& before : typedBefore)
+                if (before.index == entry.index) entry.shown = before.shown;
             const std::string shown = brelmo::ResultStarText(entry.shown);
             // Continuing a block: a star the settings give as they gave it when its name was typed for the block,
             // and left as shown, takes the typed name again; the block's header names it so.
@@ -273,7 +281,10 @@ void CBrelmoView::AddStarsAutomatically() {
             const int k = m_nSelStars;
             m_anSelX[k] = m_anStarX[j];
             m_anSelY[k] = m_anStarY[j];
-            copyText(m_aSelStars[k].szName, sizeof m_aSelStars[k].szName, platform::format("S%02i", k));
+            SelStarRecord& star = m_aSelStars[k];
+            copyText(star.szName, sizeof star.szName, platform::format("S%02i", k));
+            // No catalogue magnitudes: those of a star an earlier read had at this number are not this star's.
+            star.fMag1 = star.fMag2 = star.fMag3 = brelmo::kNoMagnitude;
             ++m_nSelStars;
         }
         if (m_nSelStars >= m_nSeriesCount) break;
@@ -301,7 +312,7 @@ bool CBrelmoView::SaveSeriesSettings(brelmo::SettingsStarsToSave& save) {
 
 // The buttons of Bildserie that close it for the starFiles folder or the editor; -3 after a settings file
 // was taken from starFiles, -1 when the settings dialog shown for it again was cancelled, else 0.
-int CBrelmoView::RunSettingsRequest(int request) {
+int CBrelmoView::RunSettingsRequest(int request, bool fileStarsTaken) {
     switch (request) {
         case Bildserie::kCopyToStarFiles: {
             platform::FileDialogRequest dialogRequest;
@@ -324,8 +335,12 @@ int CBrelmoView::RunSettingsRequest(int request) {
             if (!chosen.empty() && ReplaceFileWith(chosen[0], m_szSettingsFile))
                 return ReadSeriesSettings(false) == -1 ? -1 : -3;
             if (!chosen.empty()) host().messageBox("Copy fehlgeschlagen");
-            // Nothing taken: the settings are shown again as they are, and their Abbrechen ends the capture.
-            return ReadSeriesSettings(false) == -1 ? -1 : 0;
+            // Nothing taken: the settings are shown again as they were typed (the file is not read again), and
+            // their Abbrechen ends the capture.
+            return TakeSeriesSettingsDialog(host().resolvePath(m_szFileName), std::string(), fileStarsTaken, false,
+                                            true) == -1
+                       ? -1
+                       : 0;
         }
         case Bildserie::kEditSettings:
             // Read again without the list: the read that asked for the editor builds it once, from the
@@ -380,17 +395,24 @@ int CBrelmoView::ReadSeriesSettings(bool buildList) {
     m_bUsePos = m_nSelStarsClicked == 0 ? 1 : 0;
     m_bSavePos = m_nSelStarsClicked == 0 ? 0 : 1;
 
-    bool resumedList = m_bStopSeries && m_pListFile.ListOpen();
-    if (!resumedList && !running && !brelmo::IsNumberedPictureName(picture)) {
+    if (!(m_bStopSeries && m_pListFile.ListOpen()) && !running && !brelmo::IsNumberedPictureName(picture)) {
         host().messageBox("Es wurde festgestellt, dass die Dateinamen nicht durchgehend\r\nnummeriert sind (*XXX.fit)."
                           "\r\nProblem wird jetzt behoben: FindFile wird aktiviert.\r\nEine FileListe wird erstellt "
                           "und diese dann abgearbeitet.\r\nDie Liste kann editiert werden.",
                           "FindFile notwendig");
         m_bListMode = 1;
     }
+    return TakeSeriesSettingsDialog(picture, newFileStem, fileStarsTaken, buildList, false);
+}
 
+// The settings dialog and what follows it: the positions saved, the stars added, the dialog's request run and
+// the list of a new list series built.
+int CBrelmoView::TakeSeriesSettingsDialog(const std::string& picture, const std::string& newFileStem,
+                                          bool fileStarsTaken, bool buildList, bool asTaken) {
+    const bool running = m_bCaptureRunning != 0;
+    bool resumedList = m_bStopSeries && m_pListFile.ListOpen();
     Bildserie dialog;
-    if (!AskSeriesSettings(dialog, picture, newFileStem, resumedList, running, !buildList)) return -1;
+    if (!AskSeriesSettings(dialog, picture, newFileStem, resumedList, running, !buildList, asTaken)) return -1;
     if (resumedList && !m_bContinue && !running) {
         // "continue series" cleared: a new series, which never runs the stopped list.
         m_pListFile.CloseList();
@@ -407,7 +429,7 @@ int CBrelmoView::ReadSeriesSettings(bool buildList) {
     if (m_nSeriesCount > 0 && !running) AddStarsAutomatically();
     if (save && fileStarsTaken && !SaveSeriesSettings(stars)) return -1;
 
-    const int request = RunSettingsRequest(dialog.m_nRequest);
+    const int request = RunSettingsRequest(dialog.m_nRequest, fileStarsTaken);
     if (request == -1) return -1;
     if (buildList && m_bListMode && !resumedList && !m_bContinue && !running && !BuildSeriesList()) return -1;
     return request == -3 ? -3 : 0;

@@ -303,6 +303,26 @@ TEST_F(MeasureAllStars, AContinuedRunAfterTheScatterShowedAStarMeasuresOnlyNewPi
     ExpectColumn(6, 6);
 }
 
+// "Close File" and "Close Serie" close the series with its master picture: its scatter graphs and light curves
+// are no longer shown, and each command says what to run first.
+TEST_F(MeasureAllStars, AClosedSeriesShowsNoScatterAndNoLightCurves) {
+    const std::vector<std::string> night = WriteNight("closed", 3);
+    for (const int close : {static_cast<int>(kCloseFile), static_cast<int>(platform::ID_FILE_CLOSE)}) {
+        SCOPED_TRACE(close);
+        Open(night[0]);
+        Measure(platform::IDYES);
+        host.verifyDone();
+        ASSERT_GT(view().m_nEvaluatedStars, 0);
+        ASSERT_TRUE(app.routeCommand(close));
+        for (const int show : {kShowScatterSA, kShowScatterDSA, kShowLightCurves}) {
+            host.answerMessage("Noch keine Sterne ausgewertet", "Keine Auswertung:", platform::IDOK);
+            ASSERT_TRUE(app.routeCommand(show));
+        }
+        host.verifyDone();
+        EXPECT_EQ(view().m_nPicture, -1);
+    }
+}
+
 namespace {
 
 // The master picture, then two pictures opened (each searched and matched against it): the evaluation covers

@@ -274,6 +274,78 @@ TEST_F(SeriesCapturePaths, StarsAddedAutomaticallyAndTheStarListFiles) {
     }
 }
 
+// A star added automatically has no catalogue magnitudes: where an earlier series had a named star in its place,
+// that star's magnitudes do not stay with the added one.
+TEST_F(SeriesCapturePaths, AStarAddedAutomaticallyHasNoCatalogueMagnitudes) {
+    const std::string night = WriteNight(1, folder.path() + "night/");
+    Open(night + "V1234Cyg_001.fit");
+    AutoRun();
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+
+    platform::writeWholeFile(night + "settings_V1234Cyg.txt", RoomySettings(3));
+    ASSERT_TRUE(app.routeCommand(kStarsSearch));
+    host.answerDialog(151, {DialogStep::setText(1190, "4"), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    const std::string text = platform::readWholeFile(result(night)).value_or("");
+    const std::size_t star3 = text.rfind("\r\nStar 3 ");
+    ASSERT_NE(star3, std::string::npos);
+    EXPECT_EQ(text.substr(star3 + 2, text.find('\r', star3 + 2) - star3 - 2),
+              "Star 3  210 101 S03  33.333  33.333 33.333");
+}
+
+// Stars added automatically are named by their number only: "Weiter" in a second night goes on under the first
+// night's header only where its added stars lie where the header has them, beside the variable; stars added
+// elsewhere are other stars, and the continuation is refused with the first night's file as it was.
+TEST_F(SeriesCapturePaths, WeiterGoesOnOnlyWithTheAddedStarsOfItsHeader) {
+    const struct {
+        const char* name;
+        double x, y; // where night B has the star that is added
+        bool continues;
+    } cases[] = {{"the added star where it was", 210, 180, true}, {"another star added", 100, 200, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string a = WriteNight(2, folder.path() + c.name + "/a/");
+        platform::writeWholeFile(a + "settings_V1234Cyg.txt", RoomySettings(3));
+        view().m_bContinue = 0;
+        Open(a + "V1234Cyg_001.fit");
+        ASSERT_TRUE(app.routeCommand(kStarsSearch));
+        host.answerDialog(151, {DialogStep::setText(1190, "4"), DialogStep::ok()});
+        host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+        host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        const std::string before = platform::readWholeFile(result(a)).value_or("");
+        ASSERT_EQ(Rows(result(a)).first, 2);
+
+        const std::string b = folder.path() + c.name + "/b/";
+        std::filesystem::create_directories(b);
+        for (int k = 0; k < 2; ++k)
+            Rewrite(b, k, [&c](std::vector<FieldStar>& stars) { stars[3] = {c.x, c.y, 70000}; });
+        platform::writeWholeFile(b + "settings_V1234Cyg.txt", RoomySettings(3));
+        Open(b + "V1234Cyg_001.fit");
+        ASSERT_TRUE(app.routeCommand(kStarsSearch));
+        if (c.continues) {
+            AutoRun();
+            host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+        } else {
+            host.answerDialog(151, {DialogStep::ok()});
+            host.answerMessage("S03", "Kann Serie nicht fortsetzen:", IDOK);
+        }
+        ASSERT_TRUE(app.routeCommand(kContinueSeries));
+        host.verifyDone();
+        EXPECT_STREQ(view().m_aSelStars[3].szName, "S03");
+        if (c.continues)
+            EXPECT_EQ(Rows(result(a)).first, 4);
+        else
+            EXPECT_EQ(platform::readWholeFile(result(a)).value_or(""), before);
+    }
+}
+
 // Without a settings file in the picture folder: one taken from starFiles, or the settings of a new file,
 // which SAVEPOS writes with the clicked stars.
 TEST_F(SeriesCapturePaths, AMissingSettingsFileIsTakenFromStarFilesOrMadeNew) {

@@ -176,7 +176,7 @@ TEST_F(SeriesSecondNight, TheHeaderShowsThePositionsThisSeriesUses) {
 
     const std::string b = WriteSeries(1, folder.path() + "b/");
     std::string settings = SettingsOf("NightB");
-    settings.replace(settings.find("  60   50"), 9, "  70   60");
+    settings.replace(settings.find("  60   50"), 9, "  63   53");
     platform::writeWholeFile(b + "settings_V1234Cyg.txt", settings);
     Open(b + "V1234Cyg_001.fit");
     host.answerDialog(151, {DialogStep::ok()});
@@ -186,7 +186,7 @@ TEST_F(SeriesSecondNight, TheHeaderShowsThePositionsThisSeriesUses) {
     host.verifyDone();
     const std::vector<std::string> stars = StarLines(ResultOf(b, "NightB"));
     ASSERT_EQ(stars.size(), 4u);
-    EXPECT_EQ(stars[0], "0 70 101 NightB");
+    EXPECT_EQ(stars[0], "0 63 108 NightB");
     EXPECT_EQ(stars[3], "3 150 41 C2");
 }
 
@@ -204,7 +204,7 @@ TEST_F(SeriesSecondNight, ClicksOfACapturedNightAreNotTheNextNightsStars) {
 
     const std::string b = WriteSeries(1, folder.path() + "b/");
     std::string settings = SettingsOf("NightB");
-    settings.replace(settings.find("  60   50"), 9, "  70   60");
+    settings.replace(settings.find("  60   50"), 9, "  63   53");
     platform::writeWholeFile(b + "settings_V1234Cyg.txt", settings);
     Open(b + "V1234Cyg_001.fit");
     host.answerDialog(132, {DialogStep::ok()});
@@ -217,7 +217,34 @@ TEST_F(SeriesSecondNight, ClicksOfACapturedNightAreNotTheNextNightsStars) {
     EXPECT_EQ(platform::readWholeFile(b + "settings_V1234Cyg.txt"), settings);
     const std::vector<std::string> stars = StarLines(ResultOf(b, "NightB"));
     ASSERT_EQ(stars.size(), 4u);
-    EXPECT_EQ(stars[0], "0 70 101 NightB");
+    EXPECT_EQ(stars[0], "0 63 108 NightB");
+}
+
+// A capture begun in night B's picture and cancelled in its settings leaves the stars clicked in night A's
+// picture: A's series then takes them.
+TEST_F(SeriesSecondNight, ACancelledCaptureInAnotherFolderLeavesTheClicks) {
+    const std::string a = WriteSeries(1, folder.path() + "a/");
+    const std::string b = WriteSeries(1, folder.path() + "b/");
+    Open(a + "V1234Cyg_001.fit");
+    ASSERT_TRUE(app.routeCommand(kResetSelectedStars));
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{61, 51}, {130, 45}, {90, 110}, {150, 120}}) Click(x, y);
+
+    Open(b + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::cancel()});
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(view().m_nSelStarsClicked, 4);
+
+    Open(a + "V1234Cyg_001.fit");
+    host.answerDialog(
+        151, {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(d.itemText(1150), "4"); }), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    const std::vector<std::string> stars = StarLines(ResultOf(a));
+    ASSERT_EQ(stars.size(), 4u);
+    EXPECT_EQ(stars[0], "0 61 110 V1234Cyg");
 }
 
 // "Weiter" in night B whose settings name another variable: B's stars are not appended under the header of
@@ -468,7 +495,7 @@ TEST_F(SeriesSecondNight, ClicksOfACaptureThatTookNoPictureStayInTheirNight) {
 
         const std::string b = WriteSeries(1, folder.path() + "b/");
         std::string settings = SettingsOf("NightB");
-        settings.replace(settings.find("  60   50"), 9, "  70   60");
+        settings.replace(settings.find("  60   50"), 9, "  63   53");
         platform::writeWholeFile(b + "settings_V1234Cyg.txt", settings);
         Open(b + "V1234Cyg_001.fit");
         AutoRun();
@@ -478,7 +505,7 @@ TEST_F(SeriesSecondNight, ClicksOfACaptureThatTookNoPictureStayInTheirNight) {
         EXPECT_EQ(platform::readWholeFile(b + "settings_V1234Cyg.txt"), settings);
         const std::vector<std::string> stars = StarLines(ResultOf(b, "NightB"));
         ASSERT_EQ(stars.size(), 4u);
-        EXPECT_EQ(stars[0], "0 70 101 NightB");
+        EXPECT_EQ(stars[0], "0 63 108 NightB");
     }
 }
 
@@ -553,8 +580,8 @@ TEST_F(SeriesSecondNight, AStoppedListGoesOnOnlyWithItsOwnPicturesInTheirOrder) 
 }
 
 // "Open starFiles" with no settings file taken (the file dialog cancelled, or the copy failed) changes nothing:
-// the settings are shown again, and their Abbrechen ends the capture before any picture; the night's result
-// file stays as it was.
+// the settings are shown again as they were typed, and their Abbrechen ends the capture before any picture;
+// the night's result file and settings file stay as they were.
 TEST_F(SeriesSecondNight, OpenStarFilesWithNothingTakenShowsTheSettingsAgain) {
     const std::string night = WriteSeries(1, folder.path() + "night/");
     Open(night + "V1234Cyg_001.fit");
@@ -574,11 +601,17 @@ TEST_F(SeriesSecondNight, OpenStarFilesWithNothingTakenShowsTheSettingsAgain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t dialogsBefore = host.dialogsRun().size();
-        host.answerDialog(151, {DialogStep::click(1202)});
+        host.answerDialog(151, {DialogStep::setText(1126, "7"), DialogStep::setText(1158, "TypedVar"),
+                                DialogStep::click(1192), DialogStep::click(1202)});
         host.answerMessage("wird im SerienVerzeichnis gelöscht", "Open starFiles?", IDYES);
         host.answerFileDialog(c.chosen);
         if (c.copyFails) host.answerMessage("Copy fehlgeschlagen", IDOK);
-        host.answerDialog(151, {DialogStep::cancel()});
+        host.answerDialog(151, {DialogStep::run([](platform::Dialog& d) {
+                                    EXPECT_EQ(d.itemText(1126), "7");
+                                    EXPECT_EQ(d.itemText(1158), "TypedVar");
+                                    EXPECT_EQ(d.isChecked(1192), 1);
+                                }),
+                                DialogStep::cancel()});
         ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
         host.verifyDone();
         EXPECT_EQ(
