@@ -75,7 +75,7 @@ PictureRead ReadBmpPicture(PictureModel& m, std::FILE* file, platform::Host& hos
     m.m_nNaxis2 = m.m_nHeight;
     copyText(m.m_szCcdTemp, sizeof m.m_szCcdTemp, "ungekühlt");
     copyText(m.m_szColourPattern, sizeof m.m_szColourPattern, "TRTGTB");
-    // Nor does it tell exposure, telescope or time kind, as a PGM does not; an 8-bit BMP fills plane 0 only.
+    // Nor does it tell exposure, telescope or time kind, as a PGM does not.
     copyText(m.m_szExposure, sizeof m.m_szExposure, "ka");
     copyText(m.m_szHeaderText1, sizeof m.m_szHeaderText1, "ka");
     m.m_szTimeKind[0] = '\0';
@@ -97,8 +97,14 @@ int DisplayBitmapIntoPlanes(PictureModel& m) {
     if (m.m_nBitsPerPixel == 8 && width > 0 && rows > 0) {
         dib.CopyBitsOut(false, width, rows);
         const std::uint8_t* buffer = dib.Buffer(static_cast<std::size_t>(width) * rows);
+        // Planes 1 and 2 take a third of the grey value each, as a grey FITS picture gives them: whatever reads
+        // the channels (the star dialog's saturation test, the magnifier) reads this picture, not the one before.
         for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < width; ++x) m.m_anPix[y][x] = buffer[static_cast<std::size_t>(y) * width + x];
+            for (int x = 0; x < width; ++x) {
+                const std::int32_t grey = buffer[static_cast<std::size_t>(y) * width + x];
+                m.m_anPix[y][x] = grey;
+                m.m_anPixR[y][x] = m.m_anPixG[y][x] = grey / 3;
+            }
         return rows;
     }
     if (m.m_nBitsPerPixel == 24 && width > 0 && rows > 0) {

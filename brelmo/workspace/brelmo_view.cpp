@@ -209,6 +209,9 @@ void CBrelmoView::ResetPictureData() {
     m_nStackCount = 0;
     m_nStackAdded = 0;
     ResetStarTables();
+    // The selected stars' labels stand where the stars were in the picture that goes, not in the next one: their
+    // places go with it (a capture takes them anew from the clicked or settings positions).
+    for (SelStarRecord& star : m_aSelStars) star.x = star.y = 0;
 
     m_bColourRedraw = 0;
     m_sizePicture = {0, 0};

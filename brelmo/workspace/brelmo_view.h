@@ -107,6 +107,7 @@ public:
     platform::Point ClickToPicture(platform::Point client) const;
     // Ends a profile, an active area or a distance whose first point was clicked on the picture before.
     void ForgetUnfinishedClicks();
+    void FreeCalibrationSlot(int x, int y);
 
     // ---- stacking ----
     void OnSetStackMaster();
@@ -349,6 +350,8 @@ public:
     void OnFileOpenBmp();
     void OnFileOpenJpg();
     void CloseFile();
+    // Close File; false when the user answered No and the picture stays open.
+    bool ClosePicture();
     void OnFileSave();
     void OnFileSaveAs();
     void OnFileSaveAsFit();

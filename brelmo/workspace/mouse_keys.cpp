@@ -335,6 +335,8 @@ void CBrelmoView::OnRButtonDown(Point client) {
             }
         } else if (!calibration) {
             m_abStarFlags[i] &= static_cast<std::uint8_t>(~brelmo::kFlagCalibration);
+            // An unticked calibration star frees its slot for the next one.
+            if (wasCalibration) FreeCalibrationSlot(sx, sy);
         }
         if (stern.m_bPsf)
             m_abStarFlags[i] |= brelmo::kFlagCatalogue;
@@ -353,19 +355,32 @@ void CBrelmoView::OnRButtonDown(Point client) {
         if ((stern.m_bP1 || stern.m_bP2) && i == 0) {
             // Star number 0 means "none" for P1 and P2: the brightest star cannot be recorded as one.
             host().messageBox("Stern 0 kann nicht als Positionsstern gew\xC3\xA4hlt werden", "Hinweis");
-        } else if (stern.m_bP1 && m_nP1Star == 0) {
-            m_nP1Star = i;
-            m_abStarFlags[i] |= brelmo::kFlagPositionRef;
-        } else if (stern.m_bP2 && m_nP2Star == 0) {
-            m_nP2Star = i;
-            m_abStarFlags[i] |= brelmo::kFlagPositionRef;
-            OnCalculatePosition();
-        } else if (!stern.m_bP1 && !stern.m_bP2) {
-            m_abStarFlags[i] &= static_cast<std::uint8_t>(~brelmo::kFlagPositionRef);
-            // An unticked reference frees its place for a new choice.
-            if (m_nP1Star == i) m_nP1Star = 0;
-            if (m_nP2Star == i) m_nP2Star = 0;
+        } else {
+            // An unticked reference frees its place for a new choice; a star is never P1 and P2 at once, so one
+            // moved from P1 to P2 gives P1 up.
+            const bool heldBefore = m_nP1Star == i || m_nP2Star == i;
+            if (!stern.m_bP1 && m_nP1Star == i) m_nP1Star = 0;
+            if (!stern.m_bP2 && m_nP2Star == i) m_nP2Star = 0;
+            const bool holds = m_nP1Star == i || m_nP2Star == i;
+            if (stern.m_bP1 && m_nP1Star == 0 && !holds) {
+                m_nP1Star = i;
+                m_abStarFlags[i] |= brelmo::kFlagPositionRef;
+            } else if (stern.m_bP2 && m_nP2Star == 0 && !holds) {
+                m_nP2Star = i;
+                m_abStarFlags[i] |= brelmo::kFlagPositionRef;
+                OnCalculatePosition();
+            } else if ((!stern.m_bP1 && !stern.m_bP2) || (heldBefore && !holds)) {
+                m_abStarFlags[i] &= static_cast<std::uint8_t>(~brelmo::kFlagPositionRef);
+            }
         }
+    }
+}
+
+// Frees the calibration slot A to D of the star at (x, y): a slot is free while its index, x and y are all 0.
+void CBrelmoView::FreeCalibrationSlot(int x, int y) {
+    for (int s = 0; s < 4; ++s) {
+        std::int32_t* slot = m_aCalibMarks.slot[s];
+        if (slot[1] == x && slot[2] == y) slot[0] = slot[1] = slot[2] = 0;
     }
 }
 

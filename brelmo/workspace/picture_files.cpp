@@ -357,10 +357,12 @@ void CBrelmoView::DibToPlanes() {
 
 // ---- close and save ----
 
-void CBrelmoView::CloseFile() {
+void CBrelmoView::CloseFile() { ClosePicture(); }
+
+bool CBrelmoView::ClosePicture() {
     if (m_bInfoMode && host().messageBox("Datei schließen: Sind Sie sicher ?", m_szFileName,
                                          platform::Buttons::YesNo) == platform::IDNO)
-        return;
+        return false;
     m_nPicture = -1;
     m_nMasterStars = 0;
     ClearSeriesEvaluation(); // the series closes with its master picture: nothing of it is evaluated any more
@@ -368,6 +370,7 @@ void CBrelmoView::CloseFile() {
     m_dibDisplay.Clear();
     ResetPictureData();
     invalidate();
+    return true;
 }
 
 namespace {
@@ -478,6 +481,9 @@ void CBrelmoView::OnTestPattern() {
     // Its time is the time it is made: Save as gives the new file that time, not that of the picture before.
     m_fileStatus = {static_cast<std::int64_t>(std::time(nullptr)), 0};
     m_strFileDate = LocalTimeText(m_fileStatus.mtime, "%Y-%m-%dT%H:%M:%S");
+    // The stars found and marked in the picture before are none of the pattern's.
+    m_nStars = 0;
+    ResetStarTables();
     const int width = std::clamp(m_nWidth, 0, kPlaneColumns);
     const int height = std::clamp(m_nHeight, 0, kPlaneRows);
     const platform::Size bitmap = m_dibDisplay.GetSize();

@@ -2,6 +2,7 @@
 // needs, calls the pixel work of brelmo/picture and renders the result.
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "brelmo/app/command_ids.h"
@@ -19,7 +20,7 @@ using platform::format;
 void CBrelmoView::OnProcessHotPix500() {
     RemoveHotPixels500(PlanesRef(), m_nMeanValue);
     ForgetStatistics();
-    // An 8-bit picture has plane 0 only (planes 1 and 2 may hold the picture before it): it is drawn grey.
+    // An 8-bit picture is drawn grey, from plane 0.
     RenderByDepth();
 }
 
@@ -117,8 +118,13 @@ void CBrelmoView::OnSubtractDark() {
         return;
     }
     // The statistics of the picture shown give the darkest sum of its three channels; each channel loses a third
-    // of it. A new picture and every command that changes the values forget them (nothing is taken then); this
-    // command keeps them, so a second Ausgleich takes the same level again.
+    // of it. A new picture and every command that changes the values forget them: the user is told to take them
+    // first. This command keeps them, so a second Ausgleich takes the same level again.
+    if (m_nHistMaxCount == 0) {
+        host().messageBox("Dunkelwert unbekannt: erst Bildstatistik ermitteln\n(Analysis of image > Image statistics)",
+                          "Ausgleich (Dunkelwert)");
+        return;
+    }
     SubtractLevel(PlanesRef(), static_cast<std::uint32_t>(std::max(m_nHistMin, 0) / 3));
     RenderColourBitmap();
 }
@@ -225,21 +231,23 @@ void CBrelmoView::OnBackgroundView() {
 
 void CBrelmoView::OnPsfFind() {
     if (m_bInfoMode) host().messageBox("PSF wird ermittelt, vorher PSF-Sterne festlegen");
-    m_nPsfStars = m_nPsfRadius = 0;
+    // A search that stops changes nothing: the PSF found before stays ready for the filter.
     if (m_nStars <= 0) {
         host().messageBox("erst Sterne ermitteln!");
         return;
     }
+    std::int32_t kernel[brelmo::kRingBox][brelmo::kRingBox];
     const PsfOutcome psf = AveragePsf(PictureRef(), m_anStarX, m_anStarY, m_anStarRadius, m_abStarFlags,
-                                      std::min(m_nStars, kStars), m_anPsf);
-    m_nPsfStars = psf.stars;
-    m_nPsfRadius = psf.radius;
-    m_nPsfCentre = psf.centre;
+                                      std::min(m_nStars, kStars), kernel);
     if (psf.stars > 0 && psf.radius == 0) host().messageBox("RandRing aller PSF-Sterne ist 0", "Warnung");
     if (psf.stars == 0) {
         host().messageBox("Bitte vorher PSF-Sterne festlegen (rechte Maustaste auf PSF-Stern)", "Abbruch!");
         return;
     }
+    std::memcpy(m_anPsf, kernel, sizeof m_anPsf);
+    m_nPsfStars = psf.stars;
+    m_nPsfRadius = psf.radius;
+    m_nPsfCentre = psf.centre;
     SListeMin list;
     list.m_strList = format("AnzPSF=%i  radiusPSF=%i", psf.stars, psf.radius);
     for (int row = 20 - psf.radius; row < 20 + psf.radius; ++row) {

@@ -60,14 +60,17 @@ void CBrelmoView::OnFileOpenPgm() {
 
 bool CBrelmoView::OpenPgmFile(const std::string& path) {
     const std::string previousName = m_szFileName;
-    copyText(m_szFileName, sizeof m_szFileName, path);
+    const std::string previousTitle = m_szFileTitle;
+    NamePicture(path);
     m_strDefaultPath = path;
     host().messageBox(
         "pgm-Dateien haben meist keinen Header, der die Zeit enthält.\nDeshalb bitte die Zeitangaben prüfen.",
         "H i n w e i s");
     m_nStackCount = 0;
     if (ReadPgmFile(path) != 0) {
+        // The planes still hold the previous picture, so it keeps its name.
         copyText(m_szFileName, sizeof m_szFileName, previousName);
+        copyText(m_szFileTitle, sizeof m_szFileTitle, previousTitle);
         return false;
     }
     noteRecentFile(path);
@@ -225,13 +228,15 @@ void CBrelmoView::OnFileOpenRaw() {
 
 bool CBrelmoView::OpenRawFile(const std::string& path) {
     const std::string previousName = m_szFileName;
+    const std::string previousTitle = m_szFileTitle;
     const float previousZoom = m_fZoom;
-    copyText(m_szFileName, sizeof m_szFileName, path);
+    NamePicture(path);
     m_strDefaultPath = path;
     m_fZoom = 2.0f;
     m_nStackCount = 0;
     if (ReadRawFile(path) != 0) {
         copyText(m_szFileName, sizeof m_szFileName, previousName);
+        copyText(m_szFileTitle, sizeof m_szFileTitle, previousTitle);
         m_fZoom = previousZoom;
         return false;
     }

@@ -170,8 +170,9 @@ void CBrelmoView::OnStackSeries() {
         host().messageBox("", "Fehler in CFileDialog");
         return;
     }
-    // The picture shown is closed only now that files to add are chosen: Cancel leaves it as it is.
-    CloseFile();
+    // The picture shown is closed only now that files to add are chosen: Cancel leaves it as it is, and so does
+    // No to closing it, which ends the run.
+    if (!ClosePicture()) return;
     m_strDefaultPath = files[0];
     m_bColourRedraw = 0;
     m_nStackAdded = 0;

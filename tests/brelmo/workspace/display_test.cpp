@@ -225,6 +225,13 @@ TEST_F(PictureDisplay, SelectedStarLabelsAreWrittenBesideTheirStarsOnly) {
 
     v.m_bShowSelLabels = 0;
     EXPECT_TRUE(labels().empty());
+
+    // A closed picture takes its labels with it: the next picture shows none of them.
+    v.m_bShowSelLabels = 1;
+    app.routeCommand(kCloseFile);
+    load(80, 40, 300);
+    EXPECT_TRUE(labels().empty());
+    EXPECT_STREQ(v.m_aSelStars[0].szName, "RR Lyr") << "the selected stars stay";
 }
 
 // The display shows the picture and its marks, nothing else: a flat picture is flat in every displayed pixel (the

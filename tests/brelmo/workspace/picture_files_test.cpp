@@ -2,6 +2,7 @@
 #include <jpeglib.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -37,15 +38,16 @@ protected:
         host.answerFileDialog({folder.write(name, testing_support::fitsBytes(picture))});
         app.routeCommand(kFileOpenFit);
     }
-    // A left click on the middle of a picture pixel.
-    void click(int x, int y) {
+    // The client point of the middle of a picture pixel.
+    platform::Point client(int x, int y) {
         platform::RecordingCanvas canvas;
         view().prepareCanvas(canvas);
         const float zoom = view().m_fZoom;
-        const platform::Point c = canvas.toDevice(
+        return canvas.toDevice(
             platform::Point{static_cast<int>(100 + (x + 0.5f) * zoom), static_cast<int>(-(100 + (y + 0.5f) * zoom))});
-        view().onLButtonDown(platform::MK_LBUTTON, c);
     }
+    // A left click on the middle of a picture pixel.
+    void click(int x, int y) { view().onLButtonDown(platform::MK_LBUTTON, client(x, y)); }
     static testing_support::FitsPicture smallFits() {
         testing_support::FitsPicture p;
         p.width = 4;
@@ -583,6 +585,31 @@ TEST_F(PictureFiles, EveryOpenTitlesThePictureByItsOwnName) {
              app.routeCommand(kFileOpenDarkFlat);
          },
          "dark_120s"},
+        {"PGM",
+         [&] {
+             host.answerFileDialog(
+                 {folder.write("UGem_005.pgm", testing_support::sensorPgm(16, 8, [](int x, int y) { return x + y; }))});
+             host.answerMessage("Deshalb bitte die Zeitangaben");
+             app.routeCommand(kFileOpenPgm);
+         },
+         "UGem_005"},
+        {"refused PGM",
+         [&] {
+             host.answerFileDialog({folder.write("cut.pgm", "P5\n0 0\n65535\n")});
+             host.answerMessage("Deshalb bitte die Zeitangaben");
+             host.answerMessage("unvollst\xC3\xA4ndig", "Abbruch Dateilesen", platform::IDOK);
+             app.routeCommand(kFileOpenPgm);
+         },
+         "V1234_001"},
+        {"RAW",
+         [&] {
+             host.runProcessesReally("dcraw");
+             host.answerFileDialog({folder.write(
+                 "XZCyg_006.raw", testing_support::nokiaRaw(32, 24, [](int x, int y) { return x + y; }))});
+             host.answerMessage("FileType: RAW", "Kamera-Daten in RAW-Datei:", platform::IDOK);
+             app.routeCommand(kFileOpenRaw);
+         },
+         "XZCyg_006"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1188,6 +1215,53 @@ TEST_F(PictureFiles, HotPixelCommandsKeepAnEightBitPictureAfterAColourOne) {
     host.verifyDone();
 }
 
+// A grey 8-bit BMP holds its own values in every plane, a third of the grey in planes 1 and 2 as a grey FITS
+// picture: after a FITS or a white colour picture, the star dialog of a star of 170 warns of no saturation (the
+// channels of the picture before made its blue wrap around).
+TEST_F(PictureFiles, AnEightBitPictureFillsEveryPlaneWithItsOwnValues) {
+    testing_support::FitsPicture sky = smallFits();
+    sky.width = 160;
+    sky.height = 120;
+    sky.pixels.assign(160 * 120, 1000);
+    const std::string grey = bmpBytes(8, 160, 120, [](int x, int y) {
+        const double dx = x - 60, dy = y - 50;
+        return static_cast<std::uint32_t>(20 + 150 * std::exp(-(dx * dx + dy * dy) / 6.0));
+    });
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"after a 16-bit FITS picture", [&] { openFits("sky.fit", sky); }},
+        {"after a white colour picture",
+         [&] { openBmp("white.bmp", bmpBytes(24, 160, 120, [](int, int) { return 0xFFFFFFu; })); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.routeCommand(kCloseFile);
+        c.open();
+        openBmp("grey.bmp", grey);
+        CBrelmoView& v = view();
+        ASSERT_EQ(v.m_nBitsPerPixel, 8);
+        for (const auto& [x, y] : {std::pair{60, 50}, std::pair{5, 5}, std::pair{159, 119}}) {
+            EXPECT_EQ(v.m_anPixR[y][x], v.m_anPix[y][x] / 3) << x << "," << y;
+            EXPECT_EQ(v.m_anPixG[y][x], v.m_anPix[y][x] / 3) << x << "," << y;
+        }
+        v.m_nWantedStars = 1;
+        v.m_nDeltaHell = 30;
+        app.routeCommand(kStarsSearch);
+        ASSERT_EQ(v.m_nStars, 1);
+        std::string info;
+        host.answerDialog(
+            134, {platform::DialogStep::run([&](platform::Dialog& d) { info = static_cast<Stern&>(d).m_strInfo; }),
+                  platform::DialogStep::cancel()});
+        view().onRButtonDown(platform::MK_RBUTTON, client(v.m_anStarX[0], v.m_anStarY[0]));
+        host.verifyDone();
+        EXPECT_NE(info.find("Stern-Nr:"), std::string::npos);
+        EXPECT_EQ(info.find("ttigung"), std::string::npos) << info;
+    }
+}
+
 // "Ceate new image" makes the picture what the display shows, in every row (the window draws only the rows it
 // shows), and the picture looks the same afterwards: Save as writes what was shown, and saturated colours keep
 // their channels (white is the screen's mark only).
@@ -1300,6 +1374,7 @@ TEST_F(PictureFiles, SubtractDarkTakesTheLevelOfEachChannelOfThePictureShown) {
     app.routeCommand(kImageStatistics);
     openBmp("c.bmp", bmpBytes(24, 120, 90, [](int x, int) { return 0x0A141Eu + 0x010101u * x; }));
     CBrelmoView& v = view();
+    host.answerMessage("erst Bildstatistik ermitteln", "Ausgleich (Dunkelwert)", platform::IDOK);
     app.routeCommand(kSubtractDark);
     EXPECT_EQ(v.m_anPix[40][30], 60 + 3 * 30) << "no statistics of this picture yet: nothing taken";
     host.answerMessage("häufigste Helligkeit");
@@ -1317,8 +1392,8 @@ TEST_F(PictureFiles, SubtractDarkTakesTheLevelOfEachChannelOfThePictureShown) {
 }
 
 // Statistics belong to the picture they were taken of: after a command that makes a new picture or changes its
-// values, "Ausgleich (Dunkelwert)" takes no level until statistics of the picture shown are taken (the pattern's
-// stars, the divided channels would go black with the level of the picture before).
+// values, "Ausgleich (Dunkelwert)" takes no level, and says so, until statistics of the picture shown are taken
+// (the pattern's stars, the divided channels would go black with the level of the picture before).
 TEST_F(PictureFiles, SubtractDarkTakesNoLevelOfStatisticsTheChangedPictureNoLongerHas) {
     const std::string colours = bmpBytes(24, 120, 90, [](int x, int) { return 0x0A141Eu + 0x010101u * x; });
     testing_support::FitsPicture sky = smallFits();
@@ -1351,6 +1426,7 @@ TEST_F(PictureFiles, SubtractDarkTakesNoLevelOfStatisticsTheChangedPictureNoLong
         for (int i = 0; i < 4; ++i)
             before[i][0] = v.m_anPix[at[i][1]][at[i][0]], before[i][1] = v.m_anPixR[at[i][1]][at[i][0]],
             before[i][2] = v.m_anPixG[at[i][1]][at[i][0]];
+        host.answerMessage("erst Bildstatistik ermitteln", "Ausgleich (Dunkelwert)", platform::IDOK);
         app.routeCommand(kSubtractDark);
         host.verifyDone();
         for (int i = 0; i < 4; ++i) {

@@ -106,6 +106,18 @@ TEST_F(ProcessingCommands, PsfFindShowsTheKernelOfTheMarkedStars) {
     EXPECT_EQ(v.m_nPsfCentre, 4);
     // The 2 x 2 centre (mean 350) less its mean.
     EXPECT_EQ(shown, "AnzPSF=1  radiusPSF=1\n-250\t-250\t\n-250\t750\t");
+
+    // A search that stops keeps the PSF found: no PSF star marked (the next picture), or no stars at all.
+    v.m_abStarFlags[1] = 0;
+    host.answerMessage("Bitte vorher PSF-Sterne festlegen", "Abbruch!", platform::IDOK);
+    app.routeCommand(kPsfFind);
+    v.m_nStars = 0;
+    host.answerMessage("erst Sterne ermitteln!");
+    app.routeCommand(kPsfFind);
+    EXPECT_EQ(v.m_nPsfStars, 1);
+    EXPECT_EQ(v.m_nPsfRadius, 1);
+    EXPECT_EQ(v.m_nPsfCentre, 4);
+    EXPECT_EQ(v.m_anPsf[20][20], 750);
     host.verifyDone();
 }
 

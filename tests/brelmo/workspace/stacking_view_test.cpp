@@ -131,20 +131,38 @@ TEST_F(StackingWindow, OneFileCancelAndTooSmallPictures) {
     host.verifyDone();
 }
 
-// Cancel at the file dialog leaves the picture shown as it is: it is closed only once files to add are chosen.
-TEST_F(StackingWindow, CancelAtTheFileDialogKeepsThePictureShown) {
+// The picture shown stays as it is when the run ends before it closes it: Cancel at the file dialog, or No to
+// closing it (asked in info mode), which ends the run.
+TEST_F(StackingWindow, CancelOrNoToClosingKeepsThePictureShown) {
     const std::string shown = picture("shown.fit", 0, 0, 0);
-    host.answerFileDialog({shown});
-    app.routeCommand(kFileOpenFit);
-    view().m_anPix[50][50] = 12345; // worked on, not saved
-    begin({});
-    host.answerMessage("", "Fehler in CFileDialog", platform::IDOK);
-    run();
-    host.verifyDone();
-    EXPECT_EQ(view().m_bPictureLoaded, 1);
-    EXPECT_EQ(std::string(view().m_szFileName), shown);
-    EXPECT_EQ(view().m_nWidth, kW);
-    EXPECT_EQ(pix(50, 50), 12345);
+    const std::vector<std::string> files = {picture("a.fit", 0, 0, 0), picture("b.fit", 0, 0, 0)};
+    struct Case {
+        const char* what;
+        bool noToClosing; // else Cancel at the file dialog
+    };
+    for (const Case c : {Case{"Cancel at the file dialog", false}, Case{"No to closing the picture", true}}) {
+        SCOPED_TRACE(c.what);
+        host.answerFileDialog({shown});
+        app.routeCommand(kFileOpenFit);
+        view().m_anPix[50][50] = 12345; // worked on, not saved
+        view().m_bInfoMode = c.noToClosing;
+        if (c.noToClosing) {
+            begin(files);
+            host.answerMessage("Datei schlie\xC3\x9F"
+                               "en: Sind Sie sicher ?",
+                               shown, platform::IDNO);
+        } else {
+            begin({});
+            host.answerMessage("", "Fehler in CFileDialog", platform::IDOK);
+        }
+        run();
+        view().m_bInfoMode = 0;
+        host.verifyDone();
+        EXPECT_EQ(view().m_bPictureLoaded, 1);
+        EXPECT_EQ(std::string(view().m_szFileName), shown);
+        EXPECT_EQ(view().m_nWidth, kW);
+        EXPECT_EQ(pix(50, 50), 12345);
+    }
 }
 
 TEST_F(StackingWindow, TheShiftDialogShowsBothPicturesAndTheWindowAtTheCurrentShift) {

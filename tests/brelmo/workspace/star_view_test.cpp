@@ -299,6 +299,63 @@ TEST_F(StarWindow, RightClickMakesCalibrationAndPositionStars) {
     rightClick(5, 5);
 }
 
+// Unticking in the star dialog frees what the star held: the calibration slot (five stars ticked and unticked
+// one after the other each take slot A), and P1 (a star moved from P1 to P2 is P2 only, and a later P1 is taken).
+TEST_F(StarWindow, UntickingAStarFreesItsCalibrationSlotAndItsReference) {
+    loadField();
+    CBrelmoView& v = view();
+    search(10, 100);
+    ASSERT_EQ(v.m_nStars, 10);
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        host.answerDialog(134, {DialogStep::click(1018), DialogStep::setText(1023, "12.0"), DialogStep::ok()});
+        rightClick(v.m_anStarX[i], v.m_anStarY[i]);
+        EXPECT_EQ(v.m_aCalibMarks.slot[0][0], i);
+        host.answerDialog(134, {DialogStep::click(1018), DialogStep::ok()});
+        rightClick(v.m_anStarX[i], v.m_anStarY[i]);
+        EXPECT_EQ(v.m_abStarFlags[i] & kFlagCalibration, 0);
+        host.verifyDone();
+    }
+    for (const auto& slot : v.m_aCalibMarks.slot) EXPECT_EQ(slot[0] + slot[1] + slot[2], 0);
+
+    host.answerDialog(134, {DialogStep::click(1019), DialogStep::setText(1015, "5"), DialogStep::setText(1011, "22"),
+                            DialogStep::ok()});
+    rightClick(v.m_anStarX[2], v.m_anStarY[2]);
+    ASSERT_EQ(v.m_nP1Star, 2);
+    // P1 unticked, P2 ticked: P2 alone, and the positions want the P1 that is gone.
+    host.answerDialog(134, {DialogStep::click(1019), DialogStep::click(1085), DialogStep::ok()});
+    host.answerMessage("Referenzstern(e) fehlen", "Abbruch !", platform::IDOK);
+    rightClick(v.m_anStarX[2], v.m_anStarY[2]);
+    EXPECT_EQ(v.m_nP1Star, 0);
+    EXPECT_EQ(v.m_nP2Star, 2);
+    EXPECT_EQ(v.m_abStarFlags[2] & kFlagPositionRef, kFlagPositionRef);
+    host.answerDialog(134, {DialogStep::click(1019), DialogStep::setText(1015, "5"), DialogStep::setText(1011, "23"),
+                            DialogStep::ok()});
+    rightClick(v.m_anStarX[7], v.m_anStarY[7]);
+    EXPECT_EQ(v.m_nP1Star, 7);
+    EXPECT_EQ(v.m_nP2Star, 2);
+    EXPECT_EQ(v.m_abStarFlags[7] & kFlagPositionRef, kFlagPositionRef);
+    host.verifyDone();
+}
+
+// The test pattern is a picture of its own: the stars found in the picture before, their search state and their
+// marks go with it, so a right click where a star was opens no star dialog.
+TEST_F(StarWindow, TheTestPatternKeepsNoStarsOfThePictureBefore) {
+    loadField();
+    CBrelmoView& v = view();
+    search(10, 100);
+    ASSERT_EQ(v.m_nStars, 10);
+    ASSERT_NE(v.m_nSearchState, 0);
+    const int x = v.m_anStarX[0], y = v.m_anStarY[0];
+    ASSERT_EQ(v.m_acStarMap[y][x], '*');
+    command(kTestPattern);
+    EXPECT_EQ(v.m_nStars, 0);
+    EXPECT_EQ(v.m_nSearchState, 0);
+    EXPECT_EQ(v.m_acStarMap[y][x], ' ');
+    rightClick(x, y);
+    host.verifyDone();
+}
+
 // The aperture method sorts the stars by its own fluxes, where a faint neighbour in the background ring of a
 // star lowers it behind another. P1 and P2 stay with their stars, as their flags and entered positions do.
 TEST_F(StarWindow, TheApertureSortKeepsP1AndP2WithTheirStars) {
@@ -503,6 +560,7 @@ TEST_F(StarWindow, ClosingAPictureForgetsItsDistancePointAndStatistics) {
     loadSky(200, 201, 300, 24);
     click(10, 30);
     EXPECT_EQ(v.m_nDistanceMode, 0);
+    host.answerMessage("erst Bildstatistik ermitteln", "Ausgleich (Dunkelwert)", platform::IDOK);
     command(kSubtractDark);
     EXPECT_EQ(v.m_anPix[100][100], 300);
     EXPECT_EQ(v.m_anPixG[100][100], 100);
