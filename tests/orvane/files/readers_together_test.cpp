@@ -482,20 +482,23 @@ TEST(ReadersTogether, AFreshCurveKeepsNoNoteOrWaitingClickOfTheCurveBefore) {
         }
 }
 
-// The chart, camera and telescope a result file names belong to its curve: a fresh curve of a file that names
-// none goes into the reports with the observer's own (from the settings), and an ASTAP file with its own.
-TEST(ReadersTogether, AFreshCurveTakesNoInstrumentTextsOfTheResultFileBefore) {
+// The chart, camera and telescope a file names belong to its curve: a fresh curve of a file that names none
+// goes into the reports with the observer's own (from the settings), and an ASTAP file with its own.
+TEST(ReadersTogether, AFreshCurveTakesNoInstrumentTextsOfTheFileBefore) {
+    const auto ownTexts = [](Reader& r) {
+        r.write("orvane22.ini", "[Teleskop]\r\nTeleskop=C8\r\n[Kamera]\r\nKamera=QHY8L\r\n");
+        r.view().ReadSettings();
+        // The chart entered in the settings dialog is the observer's own too.
+        r.host.answerDialog(131, {DialogStep::setText(1059, "X99"), DialogStep::ok()});
+        r.run(kLightCurveSettings);
+        ASSERT_STREQ(r.view().m_szChart, "X99");
+    };
     for (const ReaderCase& c : Cases()) {
         if (c.command == kOpenAavsoExtended) continue; // it appends to the loaded curve
         SCOPED_TRACE(c.name);
         Reader orvane;
         CPeriodView& v = orvane.view();
-        orvane.write("orvane22.ini", "[Teleskop]\r\nTeleskop=C8\r\n[Kamera]\r\nKamera=QHY8L\r\n");
-        v.ReadSettings();
-        // The chart entered in the settings dialog is the observer's own too.
-        orvane.host.answerDialog(131, {DialogStep::setText(1059, "X99"), DialogStep::ok()});
-        orvane.run(kLightCurveSettings);
-        ASSERT_STREQ(v.m_szChart, "X99");
+        ownTexts(orvane);
         std::string result = import_test::ResultFileText(20000);
         result.replace(result.find("Atik_UT"), 7, "ST-7_UT"); // a camera the reader knows
         orvane.host.answerFileDialog({orvane.write("Result_a.txt", result)});
@@ -513,6 +516,22 @@ TEST(ReadersTogether, AFreshCurveTakesNoInstrumentTextsOfTheResultFileBefore) {
         EXPECT_STREQ(v.m_szCamera, astap ? "na" : "QHY8L");
         EXPECT_STREQ(v.m_szTelescope, astap ? "ASTAP" : "C8");
     }
+    // A result file names its chart and telescope but no camera the reader knows: after a survey curve, the
+    // camera is the observer's own, not the survey's.
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    ownTexts(orvane);
+    orvane.host.answerFileDialog(
+        {orvane.write("HER_AR.csv", "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
+                                    "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+                                    "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n")});
+    orvane.run(kOpenCss);
+    ASSERT_STREQ(v.m_szTelescope, "Catalina1 Sky Survey");
+    orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+    orvane.run(kOpenResult);
+    EXPECT_STREQ(v.m_szChart, "X25");
+    EXPECT_STREQ(v.m_szCamera, "QHY8L");
+    EXPECT_STREQ(v.m_szTelescope, "Newton8");
 }
 
 // Own measurements read after a survey curve are no survey data: no survey credit, source tag or coordinates of
