@@ -4,7 +4,8 @@
 // file, a second night of the same field with more comparison stars, an AAVSO Extended, a Catalina and a
 // MUNIWIN file, O-C minima, a star file, a camera and an observer file. After every step, besides the checks
 // of every program: the point count within its capacity; every point switched on has a finite time within the
-// span of the files read so far (while each was read by a reader of its own format) and a finite magnitude; an
+// span of the files read so far (while each was read by a reader of its own format, and until a transfer of
+// the fold makes times of its own, which lie within the cycle it puts the points in) and a finite magnitude; an
 // extremum timed in the step, and every extremum a finder listed in it, lies within the span of the points
 // switched on before or after the step; the count shown ("AnzValid= n von m") is that of the points switched on
 // in the active range (the curve or its cut-out) and of all points.
@@ -230,6 +231,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return false;
     };
 
+    // "Transfer FA --> LiKu" makes the times of a fold's points anew: each point keeps its phase and moves into
+    // the middle cycle of the elements folded on (cycle 0 for data shorter than two periods). With the epoch
+    // moved off the data (E0+, E0-) that cycle lies beside the files' span. A point switched on after the transfer
+    // is held to that cycle instead, and from then on the times are not held to the files' span.
+    bool transferred = false;
+    struct Elements {
+        double epoch, period, jdMin, jdMax;
+    };
+    auto elementsOf = [](const CPeriodView& v) { return Elements{v.m_dEpoch, v.m_dPeriod, v.m_dJDmin, v.m_dJDmax}; };
+    Elements elementsBefore = elementsOf(view());
+    auto inTransferredCycle = [&](double t) {
+        const Elements& e = elementsBefore;
+        if (sequence.lastCommand() != kFoldToLightCurve || !(e.period > 0) || !std::isfinite(e.period)) return false;
+        const double cycles = std::floor((e.jdMax - e.jdMin) / e.period);
+        const double middle = std::isfinite(cycles) ? std::trunc(std::trunc(cycles) / 2) : 0;
+        const double start = e.epoch + middle * e.period, slack = 1e-9 * std::max(1.0, std::fabs(start));
+        return t >= start - slack && t <= start + e.period + slack;
+    };
+
     // The finders' lists, entries 1 .. last filled.
     auto found = [&] {
         const CPeriodView& v = view();
@@ -262,16 +282,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     files.add(f.first);
                     files.add(f.last);
                 }
+        bool madeByTransfer = false;
         for (int i = 0; i < v.m_nPoints; ++i) {
             if (!(v.m_dJD[i] > 0)) continue;
-            sequence.require(std::isfinite(v.m_dJD[i]) && (foreignRead || files.holds(v.m_dJD[i], kTimeSlack)),
-                             "point-time",
-                             platform::format("every point switched on has a time within the files' span: "
-                                              "point %d at %.5f, files %.5f .. %.5f",
+            const bool read = foreignRead || transferred || files.holds(v.m_dJD[i], kTimeSlack);
+            const bool made = !read && inTransferredCycle(v.m_dJD[i]);
+            madeByTransfer = madeByTransfer || made;
+            sequence.require(std::isfinite(v.m_dJD[i]) && (read || made), "point-time",
+                             platform::format("every point switched on has a time within the files' span (or, "
+                                              "after a transfer of the fold, within its cycle): point %d at %.5f, "
+                                              "files %.5f .. %.5f",
                                               i, v.m_dJD[i], files.first, files.last));
             sequence.require(std::isfinite(v.m_fMag[i]), "point-mag",
                              platform::format("every point switched on has a finite magnitude: point %d", i));
         }
+        transferred = transferred || madeByTransfer;
+        elementsBefore = elementsOf(v);
         const Span after = SwitchedOn(v);
         auto timedWithin = [&](double was, double now, const char* which) {
             if (now == was || now == 0) return;

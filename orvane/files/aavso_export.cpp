@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "orvane/files/append_format.h"
 #include "orvane/files/magnitude.h"
@@ -297,9 +298,15 @@ void KeepLastPointErrors(LightCurveModel& v) {
 AavsoAverageValues AavsoReportValues(const LightCurveModel& v) {
     const int k = CheckStar(v);
     const int points = ClampedCount(v.m_nPoints, kMaxPoints);
-    const IndexInterval shown = ShownPoints(v);
+    // The points shown are those whose times lie within the cut-out: a night stored between two of its nights
+    // (added out of time order) is not among them. The others count as switched off.
+    std::vector<double> shownTimes(v.m_dJD, v.m_dJD + points);
     bool leavesOut = false;
-    for (int i = 0; i < points && !leavesOut; ++i) leavesOut = IsOn(v.m_dJD[i]) && (i < shown.first || i > shown.last);
+    for (double& t : shownTimes) {
+        if (std::fabs(t) >= v.m_dJDmin && std::fabs(t) <= v.m_dJDmax) continue;
+        leavesOut = leavesOut || IsOn(t);
+        t = -std::fabs(t);
+    }
     AavsoAverageValues values;
     if (!leavesOut) {
         const float* const avg[3] = {v.m_fStarAvg, v.m_fStarAvgB, v.m_fStarAvgR};
@@ -312,12 +319,11 @@ AavsoAverageValues AavsoReportValues(const LightCurveModel& v) {
         return values;
     }
     const float(*const planes[3])[kMaxPoints] = {v.m_fStarMag, v.m_fStarMagB, v.m_fStarMagR};
-    const int first = std::max(shown.first, 0), count = std::max(shown.last - first + 1, 0);
     for (int ch = 0; ch < 3; ++ch) {
-        const MagnitudeStatistics var = MagnitudeStatisticsOf(planes[ch][0] + first, v.m_dJD + first, count);
+        const MagnitudeStatistics var = MagnitudeStatisticsOf(planes[ch][0], shownTimes.data(), points);
         values.mean[ch] = var.mean;
         values.sigma[ch] = var.sigma;
-        values.checkMean[ch] = MagnitudeStatisticsOf(planes[ch][k] + first, v.m_dJD + first, count).mean;
+        values.checkMean[ch] = MagnitudeStatisticsOf(planes[ch][k], shownTimes.data(), points).mean;
     }
     return values;
 }

@@ -170,6 +170,7 @@ void ForgetComparisonStars(LightCurveModel& v) {
 void ForgetCurveBefore(LightCurveModel& v) {
     ForgetComparisonStars(v);
     if (std::strcmp(v.m_szFilter, "RGB") == 0) platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "na");
+    v.ShowOwnInstrumentTexts(); // a file of the curve before may have named its own
     ForgetSurveySource(v);
 }
 

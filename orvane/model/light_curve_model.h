@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace orvane {
@@ -262,6 +263,12 @@ struct LightCurveModel {
     char m_szAperture[100];
     char m_szJDmagSpalten[10];
     char m_szChart[100];
+    // The chart, camera and telescope of the observer's own: those of the settings file and those changed in the
+    // settings dialog. A file that names its own (a result file, a survey or ASTAP file) replaces the ones
+    // shown; a fresh curve of a file that names none shows these again.
+    char m_szOwnChart[100];
+    char m_szOwnCamera[100];
+    char m_szOwnTelescope[100];
     char m_szCheckStar[52];
     std::string m_strDefaultDir;
     std::string m_strStarFileDir;
@@ -430,12 +437,25 @@ struct LightCurveModel {
         for (int channel = 0; channel < 3; ++channel) m_fMaxMag[channel] = m_fMinMag[channel] = 0;
     }
     // Forgets what the window keeps of one curve beside its points: the method note, the note of a converted fold,
-    // and a time distance or error range waiting for its next click. A reader that starts a fresh curve calls it.
+    // a time distance, error range, search range or O-C window waiting for its next click, and the SuperWASP kill
+    // mode (while it is on, the right button switches no point off). A reader that starts a fresh curve calls it.
     void ClearCurveNotes() {
         m_strMethodNote.clear();
         m_dUnfoldJDmin = m_dUnfoldJDmax = m_dUnfoldPeriod = 0;
         m_nMeasureState = 0;
         m_nErrorRangeState = 0;
+        m_nSearchRangeState = 0;
+        m_nOCClickState = 0;
+        m_bSwaspKillMode = 0;
+    }
+    // Shows the observer's own chart, camera and telescope in place of those a file of the curve before named.
+    void ShowOwnInstrumentTexts() {
+        const auto show = [](char* shown, std::size_t size, const char* own, std::size_t ownSize) {
+            std::snprintf(shown, size, "%.*s", static_cast<int>(strnlen(own, ownSize)), own);
+        };
+        show(m_szChart, sizeof m_szChart, m_szOwnChart, sizeof m_szOwnChart);
+        show(m_szCamera, sizeof m_szCamera, m_szOwnCamera, sizeof m_szOwnCamera);
+        show(m_szTelescope, sizeof m_szTelescope, m_szOwnTelescope, sizeof m_szOwnTelescope);
     }
     // The kinds of extremum the settings ask for, also while a finder's list holds its own.
     int SettingsExtremaMax() const { return m_bFinderKinds ? m_nSettingsExtremaMax : m_nExtremaMax; }

@@ -145,6 +145,11 @@ void TakeBackSettings(const SET_Lichtkurve& d, LightCurveModel& v) {
     v.m_nRAh = d.m_nRAh;
     v.m_fRAmin = d.m_fRAmin;
     v.m_fDEdeg = d.m_fDEdeg;
+    // A chart, camera or telescope changed in the dialog is the observer's own from now on; one left as shown
+    // may be that of the file read.
+    if (d.m_strChart != TEXT_OF(v.m_szChart)) TAKE_TEXT(v.m_szOwnChart, d.m_strChart);
+    if (d.m_strCamera != TEXT_OF(v.m_szCamera)) TAKE_TEXT(v.m_szOwnCamera, d.m_strCamera);
+    if (d.m_strTelescope != TEXT_OF(v.m_szTelescope)) TAKE_TEXT(v.m_szOwnTelescope, d.m_strTelescope);
     TAKE_TEXT(v.m_szChipTemp, d.m_strChipTemp);
     TAKE_TEXT(v.m_szExposure, d.m_strExposure);
     TAKE_TEXT(v.m_szISO, d.m_strISO);

@@ -42,7 +42,8 @@ std::string AnnounceCommandLineFile(const CPeriodView& v) {
 
 // The model before a fresh result file.
 void ResetForResultFile(CPeriodView& v) {
-    ForgetSurveySource(v); // an own curve after a survey curve keeps none of its credit, tag or coordinates
+    ForgetSurveySource(v);      // an own curve after a survey curve keeps none of its credit, tag or coordinates
+    v.ShowOwnInstrumentTexts(); // nor the chart, camera and telescope of the file before: the header names its own
     v.m_nComputeMode = 0;
     v.m_bDiffMagnitudes = 0;
     v.m_strStatusMark = "Brelmo Result  ";

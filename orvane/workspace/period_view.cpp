@@ -74,6 +74,7 @@ void CPeriodView::SetWindowDefaults() {
     m_strExportFile.clear();
     copyText(m_szPngName, sizeof m_szPngName, kUnformedPngName);
     copyText(m_szChart, sizeof m_szChart, "na");
+    copyText(m_szOwnChart, sizeof m_szOwnChart, m_szChart);
     copyText(m_szCheckStar, sizeof m_szCheckStar, "na");
     if (m_szAperture[0] == '\0') copyText(m_szAperture, sizeof m_szAperture, "na.");
     if (std::strlen(m_szJDmagSpalten) > 6) copyText(m_szJDmagSpalten, sizeof m_szJDmagSpalten, "0123456");

@@ -66,6 +66,8 @@ void CPeriodView::ReadSettings() {
         copyText(t.value, t.size, platform::getProfileString(file, t.section, t.key, "", t.size));
     // A settings file written after a star-file save may hold the star file's mark of an empty filter.
     copyText(m_szFilter, sizeof m_szFilter, WithoutEmptyFieldMark(m_szFilter));
+    copyText(m_szOwnCamera, sizeof m_szOwnCamera, m_szCamera);
+    copyText(m_szOwnTelescope, sizeof m_szOwnTelescope, m_szTelescope);
 
     m_nExtremaMax = platform::atoiC(m_szExtremaMax);
     m_nExtremaMin = platform::atoiC(m_szExtremaMin);

@@ -369,7 +369,8 @@ TEST(ReadersTogether, AFreshCurveHasNoTimingOfTheCurveBefore) {
 
 // What the window keeps of a curve beside its points belongs to that curve: a fresh curve, whichever reader
 // brings it, has no method note of the curve before (which its MiniMax report would write as its remark), no
-// note of a fold converted there, and no time distance or error range whose first click was made there.
+// note of a fold converted there, no time distance, error range, search range or O-C window whose clicks were
+// begun there, and no SuperWASP kill mode (which keeps the right button from switching points off).
 TEST(ReadersTogether, AFreshCurveKeepsNoNoteOrWaitingClickOfTheCurveBefore) {
     const auto paint = [](CPeriodView& v) {
         platform::RecordingCanvas canvas;
@@ -427,6 +428,23 @@ TEST(ReadersTogether, AFreshCurveKeepsNoNoteOrWaitingClickOfTheCurveBefore) {
              r.app.keyPress('S', 0, 's');
              click(r, {400, 300});
          }},
+        {"A on the period search panel",
+         [&](Reader& r) {
+             r.run(kViewFold);
+             r.view().m_bSearchPanel = 1; // as after a period search
+             r.app.keyPress('A', 0, 'a');
+             ASSERT_EQ(r.view().m_nSearchRangeState, 1);
+             r.app.keyPress('L', 0, 'l');
+         }},
+        {"A in the O-C view and one click",
+         [&](Reader& r) {
+             r.run(kViewOcDiagram);
+             r.app.keyPress('A', 0, 'a');
+             click(r, {400, 300});
+             ASSERT_GE(r.view().m_nOCClickState, 1);
+             r.run(kViewLightCurve);
+         }},
+        {"D", [&](Reader& r) { r.app.keyPress('D', 0, 'd'); }},
     };
     std::vector<ReaderCase> readers = {
         {"result file", kOpenResult, "Result_b.txt", import_test::ResultFileText(20000), nullptr}};
@@ -452,6 +470,9 @@ TEST(ReadersTogether, AFreshCurveKeepsNoNoteOrWaitingClickOfTheCurveBefore) {
             EXPECT_EQ(v.m_strMethodNote.find("P0"), std::string::npos) << v.m_strMethodNote;
             EXPECT_EQ(v.m_nMeasureState, 0);
             EXPECT_EQ(v.m_nErrorRangeState, 0);
+            EXPECT_EQ(v.m_nSearchRangeState, 0);
+            EXPECT_EQ(v.m_nOCClickState, 0);
+            EXPECT_EQ(v.m_bSwaspKillMode, 0);
             EXPECT_EQ(paint(v).findText("Repräsentative"), nullptr);
             const std::size_t shown = orvane.messages().size();
             const double fourierPeriod = v.m_dFourierPeriod;
@@ -459,6 +480,58 @@ TEST(ReadersTogether, AFreshCurveKeepsNoNoteOrWaitingClickOfTheCurveBefore) {
             for (const auto& [text, caption] : orvane.messagesFrom(shown)) EXPECT_NE(caption, "JD Differenz") << text;
             EXPECT_EQ(v.m_dFourierPeriod, fourierPeriod);
         }
+}
+
+// The chart, camera and telescope a file names belong to its curve: a fresh curve of a file that names none
+// goes into the reports with the observer's own (from the settings), and an ASTAP file with its own.
+TEST(ReadersTogether, AFreshCurveTakesNoInstrumentTextsOfTheFileBefore) {
+    const auto ownTexts = [](Reader& r) {
+        r.write("orvane22.ini", "[Teleskop]\r\nTeleskop=C8\r\n[Kamera]\r\nKamera=QHY8L\r\n");
+        r.view().ReadSettings();
+        // The chart entered in the settings dialog is the observer's own too.
+        r.host.answerDialog(131, {DialogStep::setText(1059, "X99"), DialogStep::ok()});
+        r.run(kLightCurveSettings);
+        ASSERT_STREQ(r.view().m_szChart, "X99");
+    };
+    for (const ReaderCase& c : Cases()) {
+        if (c.command == kOpenAavsoExtended) continue; // it appends to the loaded curve
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        ownTexts(orvane);
+        std::string result = import_test::ResultFileText(20000);
+        result.replace(result.find("Atik_UT"), 7, "ST-7_UT"); // a camera the reader knows
+        orvane.host.answerFileDialog({orvane.write("Result_a.txt", result)});
+        orvane.run(kOpenResult);
+        ASSERT_STREQ(v.m_szChart, "X25");
+        ASSERT_STREQ(v.m_szCamera, "ST-7");
+        ASSERT_STREQ(v.m_szTelescope, "Newton8");
+
+        orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
+        if (c.script) c.script(orvane);
+        orvane.run(c.command);
+        ASSERT_EQ(v.m_nPoints, 2);
+        const bool astap = c.command == kOpenAstap;
+        EXPECT_STREQ(v.m_szChart, astap ? "na" : "X99");
+        EXPECT_STREQ(v.m_szCamera, astap ? "na" : "QHY8L");
+        EXPECT_STREQ(v.m_szTelescope, astap ? "ASTAP" : "C8");
+    }
+    // A result file names its chart and telescope but no camera the reader knows: after a survey curve, the
+    // camera is the observer's own, not the survey's.
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    ownTexts(orvane);
+    orvane.host.answerFileDialog(
+        {orvane.write("HER_AR.csv", "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
+                                    "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+                                    "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n")});
+    orvane.run(kOpenCss);
+    ASSERT_STREQ(v.m_szTelescope, "Catalina1 Sky Survey");
+    orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+    orvane.run(kOpenResult);
+    EXPECT_STREQ(v.m_szChart, "X25");
+    EXPECT_STREQ(v.m_szCamera, "QHY8L");
+    EXPECT_STREQ(v.m_szTelescope, "Newton8");
 }
 
 // Own measurements read after a survey curve are no survey data: no survey credit, source tag or coordinates of

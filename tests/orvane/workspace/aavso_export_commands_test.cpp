@@ -396,25 +396,32 @@ TEST(AavsoAverageCommand, ACutOutIsAveragedOverThePointsItShows) {
         const char* name;
         double from, to; // the cut-out; 0, 0 for none
         std::string file, date, mag, merr, kmag, quality;
+        std::string storedBetween; // a night stored between the two, as when it was added out of time order
     };
     const Case cases[] = {
         {"whole curve", 0, 0, "AB_JD2459000.4000_AR_HER.txt", "2459002.9250", "12.600", "0.5888", "12.200",
-         "Quality check-star:  magG= 12.200 (0.000)"},
+         "Quality check-star:  magG= 12.200 (0.000)", ""},
         {"second night", 2459005.3, 2459005.5, "AB_JD2459005.4000_AR_HER.txt", "2459005.4000", "13.100", "0.1414",
-         "12.300", "Quality check-star:  magG= 12.300 (0.000)"},
+         "12.300", "Quality check-star:  magG= 12.300 (0.000)", ""},
+        // The cut-out holds the two nights; the later night stored between them lies outside its times.
+        {"both nights, a later night stored between", 2459000.3, 2459005.5, "AB_JD2459000.4000_AR_HER.txt",
+         "2459002.9000", "12.600", "0.5888", "12.200", "Quality check-star:  magG= 12.200 (0.000)",
+         "AR_HER,2459010.40,15.0,0.01,TG,NO,STD,C1,11.2,K1,14.1,1,na,X,n\n"
+         "AR_HER,2459010.45,15.2,0.01,TG,NO,STD,C1,11.2,K1,14.1,1,na,X,n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OrvaneWindow orvane("", true);
         CPeriodView& v = orvane.view();
-        orvane.host.answerFileDialog(
-            {orvane.folder.write("nights.txt", "#TYPE=EXTENDED\n#DELIM=,\n#DATE=JD\n"
-                                               "AR_HER,2459000.40,12.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
-                                               "AR_HER,2459000.45,12.2,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
-                                               "AR_HER,2459005.40,13.0,0.01,TG,NO,STD,C1,11.2,K1,12.3,1,na,X,n\n"
-                                               "AR_HER,2459005.45,13.2,0.01,TG,NO,STD,C1,11.2,K1,12.3,1,na,X,n\n")});
+        orvane.host.answerFileDialog({orvane.folder.write(
+            "nights.txt", "#TYPE=EXTENDED\n#DELIM=,\n#DATE=JD\n"
+                          "AR_HER,2459000.40,12.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
+                          "AR_HER,2459000.45,12.2,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n" +
+                              c.storedBetween +
+                              "AR_HER,2459005.40,13.0,0.01,TG,NO,STD,C1,11.2,K1,12.3,1,na,X,n\n"
+                              "AR_HER,2459005.45,13.2,0.01,TG,NO,STD,C1,11.2,K1,12.3,1,na,X,n\n")});
         ASSERT_TRUE(orvane.app.routeCommand(kOpenAavsoExtended));
-        ASSERT_EQ(v.m_nPoints, 4);
+        ASSERT_EQ(v.m_nPoints, c.storedBetween.empty() ? 4 : 6);
         if (c.to > 0) {
             v.m_dSelJDFrom = c.from;
             v.m_dSelJDTo = c.to;
@@ -435,6 +442,6 @@ TEST(AavsoAverageCommand, ACutOutIsAveragedOverThePointsItShows) {
         EXPECT_EQ(text.substr(row, expected.size()), expected);
         EXPECT_EQ(orvane.messages().back().first, c.quality);
         // The information area's mean is the whole curve's.
-        EXPECT_NEAR(v.m_fStarAvg[0], 12.6f, 1e-4f);
+        EXPECT_NEAR(v.m_fStarAvg[0], c.storedBetween.empty() ? 12.6f : 80.6f / 6, 1e-4f);
     }
 }
