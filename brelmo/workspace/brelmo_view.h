@@ -428,6 +428,7 @@ public:
 
     // ---- picture series (brelmo/picture/series_settings.cpp, series_capture.cpp) ----
     int ReadSeriesSettings();
+    void CallSeriesSettings(); // "Call Settings" while a series runs: a cancelled dialog changes nothing
     int BuildListFile(const std::string& path, const std::string& search, int sortMode);
     void OnCaptureLightCurve();         // kCaptureLightCurve
     void OnCaptureLightCurveContinue(); // kCaptureLightCurveContinue

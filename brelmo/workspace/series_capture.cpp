@@ -467,20 +467,25 @@ void CBrelmoView::JudgeSeriesPicture(CaptureRun& run) {
 // The per-picture dialog and what its answer does.
 void CBrelmoView::AskAboutSeriesPicture(CaptureRun& run) {
     KurveXXX& dialog = run.dialog;
+    if (m_nNoConfirm == -1)
+        run.problem = platform::format("Problem Search: last.xy=%i %i  m.xy=%i %i", m_aSelStarsSaved[0].x,
+                                       m_aSelStarsSaved[0].y, m_aSelStars[0].x, m_aSelStars[0].y);
+    if (m_nNoConfirm == -2) run.problem += "Abbruch durch Benutzer, Taste SPACE";
     // The dialog decides; >> and << move it and show it again.
     do {
         dialog.m_strPath = run.load.path;
         dialog.m_bCallSettings = dialog.m_bDouble = dialog.m_bIgnoreWarning = 0;
         dialog.m_bCallOrvane = m_bContinue ? 0 : 1;
-        if (m_nNoConfirm == -1)
-            run.problem = platform::format("Problem Search: last.xy=%i %i  m.xy=%i %i", m_aSelStarsSaved[0].x,
-                                           m_aSelStarsSaved[0].y, m_aSelStars[0].x, m_aSelStars[0].y);
-        if (m_nNoConfirm == -2) run.problem += "Abbruch durch Benutzer, Taste SPACE";
         dialog.m_strProblem = run.problem;
         dialog.m_nOffset = static_cast<int>(m_fSeriesSaved);
         const int offsetBefore = dialog.m_nOffset;
         host().runModal(dialog);
         m_fSeriesSaved = static_cast<float>(dialog.m_nOffset);
+        if (dialog.m_bListBreak && !m_bListMode) {
+            // A counted series has no list to stop: the button does nothing, and the picture is asked about again.
+            host().messageBox("Funktioniert nur bei Datei-Listen Serie", "Keine Wirkung:");
+            continue;
+        }
         if (dialog.m_nOffset == offsetBefore || !dialog.m_bRepeat) break;
     } while (true);
 
@@ -488,13 +493,9 @@ void CBrelmoView::AskAboutSeriesPicture(CaptureRun& run) {
         m_bStopOnInput = 0;
         ClearSavedSelStars(run.stars);
     }
-    if (dialog.m_bListBreak) {
-        if (m_bListMode) {
-            m_bStopSeries = 1;
-            m_bStopOnInput = 0;
-        } else {
-            host().messageBox("Funktioniert nur bei Datei-Listen Serie", "Keine Wirkung:");
-        }
+    if (dialog.m_bListBreak) { // only a list series gets here with it
+        m_bStopSeries = 1;
+        m_bStopOnInput = 0;
     } else {
         m_bStopSeries = 0;
     }
@@ -507,9 +508,10 @@ void CBrelmoView::AskAboutSeriesPicture(CaptureRun& run) {
     } else if (dialog.m_bAutoRun) {
         m_nNoConfirm = 1;
     }
-    if (dialog.m_bWideShift || dialog.m_bWideTriang) m_bWideSearch = 1;
     m_nSmodi = dialog.m_bDouble ? 2 * m_nS : m_nS;
-    if (dialog.m_bCallSettings) ReadSeriesSettings();
+    if (dialog.m_bCallSettings) CallSeriesSettings();
+    // After the settings read: a wide search ticked here is not switched off by a file without the keyword.
+    if (dialog.m_bWideShift || dialog.m_bWideTriang) m_bWideSearch = 1;
     switch (dialog.m_nRadiusStep) {
         case 1: m_nR = m_nRSettings = std::min(m_nR + 1, 50); break;
         case 2: m_nR = m_nRSettings = std::max(m_nR - 1, 1); break;

@@ -150,8 +150,10 @@ bool CBrelmoView::TakeSeriesSettings(std::string_view text, bool running) {
             record.fMag1 = star.mag[0];
             record.fMag2 = star.mag[1];
             record.fMag3 = star.mag[2];
-            m_anSelX[place] = m_nSelStarsClicked >= 2 ? m_anSelMasterX[place] : star.x;
-            m_anSelY[place] = m_nSelStarsClicked >= 2 ? m_anSelMasterY[place] : star.y;
+            // A star that was not clicked keeps the file's position.
+            const bool clicked = m_nSelStarsClicked >= 2 && place < m_nSelStarsClicked;
+            m_anSelX[place] = clicked ? m_anSelMasterX[place] : star.x;
+            m_anSelY[place] = clicked ? m_anSelMasterY[place] : star.y;
             ++place;
         }
         m_nStarLines = place;
@@ -187,7 +189,8 @@ bool CBrelmoView::AskSeriesSettings(Bildserie& dialog, const std::string& pictur
         copyText(m_aSelStars[0].szName, sizeof m_aSelStars[0].szName, newFileStem);
     SeriesSettings& settings = dialog.m_settings;
     settings = *this;
-    if (!asTaken) {
+    // Shown again, the checks the file does not hold stay as they were typed.
+    if (!asTaken && !shownAgain) {
         settings.m_bContinue = m_bContinue || resumedList ? 1 : 0;
         settings.m_bNewResultFile = settings.m_bContinue ? 0 : 1;
         settings.m_bWriteStarList = 0;
@@ -368,6 +371,17 @@ bool CBrelmoView::BuildSeriesList() {
 }
 
 int CBrelmoView::ReadSeriesSettings() { return ReadSeriesSettings(true); }
+
+// "Call Settings" while a series runs: the file is read into the series before its dialog shows it, so a
+// cancelled dialog puts back the settings the series ran with.
+void CBrelmoView::CallSeriesSettings() {
+    const SeriesSettings before = *this;
+    float colourIndex[6];
+    for (int i = 0; i < 6; ++i) colourIndex[i] = m_aSelStars[i].fColourIndex;
+    if (ReadSeriesSettings() != -1) return;
+    static_cast<SeriesSettings&>(*this) = before;
+    for (int i = 0; i < 6; ++i) m_aSelStars[i].fColourIndex = colourIndex[i];
+}
 
 // With buildList, a new list series gets its list here, whichever button closed the settings dialog.
 int CBrelmoView::ReadSeriesSettings(bool buildList) {

@@ -450,6 +450,47 @@ TEST_F(SeriesCapture, RefusalsAndChangesInTheMiddleOfASeries) {
     EXPECT_FALSE(std::filesystem::exists(night + "Result_V1234Cyg_2024-03-05.txt"));
 }
 
+// "Call Settings" in the middle of a series: its dialog taken with OK sets the radii, a wide search ticked with it
+// stays on; the dialog cancelled changes nothing.
+TEST_F(SeriesCapture, CallSettingsTakesItsDialogOnlyOnOk) {
+    platform::writeWholeFile(folder.file("orvane"), "");
+    const std::string night = folder.path() + "night/";
+    WriteSeries(1, night);
+    Open(night + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    // WIDESEARCH (sfift), "Call Settings", "once again"; R typed 7 in the settings.
+    host.answerDialog(153, {DialogStep::click(1144), DialogStep::click(1142), DialogStep::click(1172)});
+    host.answerDialog(151, {DialogStep::setText(1126, "7"), DialogStep::ok()});
+    const auto taken = [this](platform::Dialog&) {
+        EXPECT_EQ(view().m_nR, 7);
+        EXPECT_EQ(view().m_nApertureRadius, 7);
+        EXPECT_EQ(view().m_bWideSearch, 1);
+    };
+    host.answerDialog(153, {DialogStep::run(taken), DialogStep::click(1142), DialogStep::click(1172)});
+    host.answerDialog(151, {DialogStep::cancel()});
+    host.answerDialog(153, {DialogStep::run(taken), DialogStep::click(1124)});
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+}
+
+// "ListingSeries  BREAK" in a counted series has no effect: the same picture is asked about again.
+TEST_F(SeriesCapture, ListingSeriesBreakInACountedSeriesAsksAgain) {
+    platform::writeWholeFile(folder.file("orvane"), "");
+    const std::string night = folder.path() + "night/";
+    WriteSeries(2, night);
+    Open(night + "V1234Cyg_001.fit");
+    host.answerDialog(151, {DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1177)});
+    host.answerMessage("Funktioniert nur bei Datei-Listen Serie", "Keine Wirkung:", IDOK);
+    host.answerDialog(
+        153, {DialogStep::run([&](platform::Dialog& d) { EXPECT_EQ(d.itemText(1110), night + "V1234Cyg_001.fit"); }),
+              DialogStep::click(1120)});
+    host.answerDialog(153, {DialogStep::click(1124)});
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(RowPictures(ResultOf(night)), std::vector<std::string>{"V1234Cyg_001.fit"});
+}
+
 // Each stop or failure ends the series with a closed result file of the pictures done.
 TEST_F(SeriesCapture, StopsAndFailuresLeaveAFileOfThePicturesDone) {
     using Setup = std::function<void(const std::string& night)>;

@@ -108,7 +108,8 @@ TEST_F(SeriesListPreparation, EditedSettingsBuildTheListOnceAndRunTheUsersEdit) 
 }
 
 // The search string typed before "EDIT settings" or "Open starFiles" is what the settings dialog shows again,
-// and the list is built with it, not with a string preset anew from the picture's name.
+// and the list is built with it, not with a string preset anew from the picture's name; so is a check that the
+// settings file does not hold ("create a result-file").
 TEST_F(SeriesListPreparation, TheTypedSearchStringIsShownAgainAfterEditOrStarFiles) {
     const std::string kept = folder.write("starFiles/settings_V1234Cyg.txt", testing_support::kSeriesSettings);
     for (const int button : {1152, 1202}) {
@@ -117,7 +118,7 @@ TEST_F(SeriesListPreparation, TheTypedSearchStringIsShownAgainAfterEditOrStarFil
             WriteListSeries({"Vb_a.fit", "Vb_b.fit"}, folder.path() + std::to_string(button) + "/");
         Open(night + "Vb_a.fit");
         host.answerMessage("nummeriert", "FindFile notwendig", IDOK);
-        host.answerDialog(151, {DialogStep::setText(1137, "Vb"), DialogStep::click(button)});
+        host.answerDialog(151, {DialogStep::setText(1137, "Vb"), DialogStep::click(1192), DialogStep::click(button)});
         if (button == 1202) {
             host.answerMessage("wird im SerienVerzeichnis gelöscht", "Open starFiles?", IDYES);
             host.answerFileDialog({kept});
@@ -126,6 +127,7 @@ TEST_F(SeriesListPreparation, TheTypedSearchStringIsShownAgainAfterEditOrStarFil
         std::string shown;
         host.answerDialog(151, {DialogStep::run([&shown](platform::Dialog& dialog) {
                                     shown = static_cast<Bildserie&>(dialog).m_strSearch;
+                                    EXPECT_EQ(dialog.isChecked(1192), 1);
                                 }),
                                 DialogStep::ok()});
         host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});

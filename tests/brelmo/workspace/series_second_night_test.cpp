@@ -190,6 +190,24 @@ TEST_F(SeriesSecondNight, TheHeaderShowsThePositionsThisSeriesUses) {
     EXPECT_EQ(stars[3], "3 150 41 C2");
 }
 
+// The variable and the check star clicked, USE POS chosen: the comparison stars not clicked are measured where
+// the settings file has them.
+TEST_F(SeriesSecondNight, UsePosWithTwoStarsClickedKeepsTheFilesOtherStars) {
+    const std::string night = WriteSeries(1, folder.path() + "night/");
+    Open(night + "V1234Cyg_001.fit");
+    ASSERT_TRUE(app.routeCommand(kResetSelectedStars));
+    Click(61, 51);
+    Click(131, 46);
+    host.answerDialog(151, {DialogStep::click(1131), DialogStep::ok()});
+    host.answerDialog(153, {DialogStep::click(1139), DialogStep::click(1120)});
+    host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+    ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+    host.verifyDone();
+    EXPECT_EQ(StarLines(ResultOf(night)),
+              (std::vector<std::string>{"0 61 110 V1234Cyg", "1 131 115 Check1", "2 90 51 C1", "3 150 41 C2"}));
+    EXPECT_EQ(Rows(ResultOf(night)), std::make_pair(1, 1));
+}
+
 // The stars clicked for night A are that series' stars only: a single click in night B's picture afterwards
 // opens the magnifier, and B's series takes the stars of its own settings file and leaves that file as it is.
 TEST_F(SeriesSecondNight, ClicksOfACapturedNightAreNotTheNextNightsStars) {
