@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "brelmo/measure/star_marks.h"
 #include "brelmo/picture/series_run.h"
 #include "brelmo/workspace/brelmo_view.h"
 #include "brelmo/workspace/series_dialogs.h"
@@ -127,7 +128,11 @@ void CBrelmoView::ShowStarInMaster(int k) {
     m_bPictureLoaded = 1;
     SterneSuchen2();
     ClearOverlay();
-    MarkMasterStar(k);
+    // After a Peer Flip the list is turned for the later pictures: the star lies at the turned-back place.
+    if (m_bMasterListTurned && k >= 0 && k < std::min(m_nMasterStars, kStars))
+        brelmo::markMasterCross(OverlayRef(), m_nNaxis1 - m_anMasterX[k], m_nNaxis2 - m_anMasterY[k]);
+    else
+        MarkMasterStar(k);
     RenderByDepth();
     invalidate();
 }

@@ -158,6 +158,10 @@ public:
         int p1 = 0, p2 = 0;
     };
     StarsBefore KeepStarsBefore() const;
+    // The stars of the search before key A emptied the star list for a new area: the next search of the
+    // picture gives them their data back.
+    std::optional<StarsBefore> m_starsBeforeArea;
+    void KeepStarsForNewArea();
     void GiveStarsTheirData(const StarsBefore& before);
     void MeasureStars(int count);
     void RemoveCloseStars();
@@ -219,6 +223,10 @@ public:
     float PicMatch(); // kPicMatch
     // Turns the master list by 180 degrees about the picture centre (after a meridian flip).
     void MirrorMasterList();
+    // The master list is turned against the master picture (an odd number of turns since it was made).
+    std::int32_t m_bMasterListTurned = 0;
+    // The window shows the master picture itself: matching it would fill a column with the master's stars.
+    bool ShowsMasterPicture();
     void OnPeerFlip();     // kPeerFlip, kPeerFlipAll: message, then MirrorMasterList
     void OnSaveStarlist(); // kSaveStarlist: the analysis file "_starlist.txt"
     // Nearest found star (or master star) strictly inside the box of half-width box around (x, y);

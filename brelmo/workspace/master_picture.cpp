@@ -44,6 +44,7 @@ int CBrelmoView::SetMasterPicture() {
     }
     m_nPicture = 0;
     copyText(m_szMasterFileName, sizeof m_szMasterFileName, m_szFileName);
+    m_bMasterListTurned = 0;
     m_nMasterStars = std::min(m_nStars, kStars);
     for (int i = 0; i < m_nMasterStars; ++i) {
         m_anMasterX[i] = m_anStarX[i];
@@ -73,6 +74,12 @@ float CBrelmoView::PicMatch() {
                           "chstes Bild noch nicht analysiert");
         return -1;
     }
+    // The master picture shown again (by the scatter graph, or opened once more) is no next picture.
+    if (ShowsMasterPicture()) {
+        host().messageBox("Masterbild nicht definiert oder ein n\xC3\xA4"
+                          "chstes Bild noch nicht analysiert");
+        return -1;
+    }
     if (m_nPicture > kLastPictureNumber) {
         host().messageBox("Mehr als 999 Bilder: das Bild wird nicht zugeordnet");
         return -1;
@@ -97,6 +104,12 @@ void CBrelmoView::MirrorMasterList() {
         m_anMasterX[i] = m_nNaxis1 - m_anMasterX[i];
         m_anMasterY[i] = m_nNaxis2 - m_anMasterY[i];
     }
+    m_bMasterListTurned = !m_bMasterListTurned;
+}
+
+bool CBrelmoView::ShowsMasterPicture() {
+    return m_nPicture >= 0 && m_szMasterFileName[0] != 0 && m_szFileName[0] != 0 &&
+           host().resolvePath(m_szFileName) == host().resolvePath(m_szMasterFileName);
 }
 
 void CBrelmoView::OnPeerFlip() {

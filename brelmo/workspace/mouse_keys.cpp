@@ -38,6 +38,7 @@ void CBrelmoView::OnKeyDown(unsigned key) {
     if (key == 'A') {
         if (m_nAreaMode == 0) {
             if (m_bInfoMode) host().messageBox("linke obere Ecke des aktiven Fensters mit linker Maustaste festlegen");
+            KeepStarsForNewArea();
             m_nStars = 0;
             m_nAreaMode = 1;
             m_bCursorNormal = 0;
@@ -45,6 +46,7 @@ void CBrelmoView::OnKeyDown(unsigned key) {
         } else if (m_nAreaMode == 3) {
             host().messageBox("Neues aktives Fenster wird festgelegt, \n\raltes aktives Fenster und Kennzeichnung "
                               "werden gel\xC3\xB6scht");
+            KeepStarsForNewArea();
             m_nStars = 0;
             ClearOverlay();
             m_nAreaMode = 1;
@@ -59,6 +61,11 @@ void CBrelmoView::OnKeyDown(unsigned key) {
         ShowScatter(1);
     }
     OnMouseMove();
+}
+
+// Key A empties the star list until the next search; what was entered per star is kept for that search.
+void CBrelmoView::KeepStarsForNewArea() {
+    if (m_bStarsSearched && m_nStars > 0) m_starsBeforeArea = KeepStarsBefore();
 }
 
 void CBrelmoView::OnChar(unsigned character) {
@@ -90,6 +97,10 @@ void CBrelmoView::OnLButtonDown(Point client) {
     const int x = at.x, y = at.y;
     const std::string coordinates = format("Koo: x=%i  y=%i ", x, y);
     const brelmo::Overlay overlay = OverlayRef();
+    // A click that sets an area corner, a profile point, a distance point or the stacking alignment serves only
+    // that: it is no selected star.
+    const bool otherClickMode = m_nAreaMode == 1 || m_nAreaMode == 2 || m_nProfileMode != 0 || m_nDistanceMode != 0 ||
+                                m_bDistancePointA != 0 || m_bStackClick == 1;
 
     if ((m_nAreaMode == 0 || m_nAreaMode == 3) && m_bStackClick == 0 && m_nProfileMode == 0 && m_nClickIndex == 100) {
         if (15 < x && x < m_nWidth - 15 && 25 < y && y < m_nHeight - 15) {
@@ -118,7 +129,7 @@ void CBrelmoView::OnLButtonDown(Point client) {
         }
     }
 
-    if (m_nClickIndex >= 0 && m_nClickIndex < 30) {
+    if (m_nClickIndex >= 0 && m_nClickIndex < 30 && !otherClickMode) {
         const int index = m_nClickIndex;
         m_anSelMasterX[index] = x;
         m_anSelMasterY[index] = y;

@@ -127,13 +127,17 @@ bool CBrelmoView::OpenFitFile(const std::string& path) {
     noteRecentFile(path);
     SayLimitedSamples();
     SayFloatBelowOne();
-    // With a master picture, every further picture is searched and matched against it.
-    if (m_nPicture >= 0) {
+    // With a master picture, every further picture is searched and matched against it; a dark or flat frame
+    // and the master picture itself are no pictures of the series.
+    const CalibrationKind calibration = CalibrationKindOfPath(path);
+    if (m_nPicture >= 0 && !calibration.dark && !calibration.flat && !ShowsMasterPicture()) {
         ++m_nPicture;
         if (m_nPicture > 0) {
             m_vColumnPictures.push_back(host().resolvePath(path));
             SterneSuchen2();
-            if (PicMatch() < 2.0f && m_nPicture < kMaxPictures) {
+            // A refused match (-1, said already) is no sign of a turned picture.
+            const float peak = PicMatch();
+            if (peak >= 0 && peak < 2.0f && m_nPicture < kMaxPictures) {
                 invalidate();
                 if (host().messageBox("no MATCH", "PeerFlip?", platform::Buttons::YesNo) == platform::IDYES) {
                     MirrorMasterList();

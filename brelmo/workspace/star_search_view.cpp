@@ -42,6 +42,7 @@ void CBrelmoView::ResetStarTables() {
         for (int v = 0; v < 3; ++v) m_aCalibMarks.slot[slot][v] = 0;
     m_aCalibMarks.variableX = 0;
     m_bStarsSearched = 0;
+    m_starsBeforeArea.reset();
     ResetStarColumns();
     const int height = std::clamp(m_nHeight, 0, kPlaneRows), width = std::clamp(m_nWidth, 0, kPlaneColumns);
     // A large picture's rows in bands side by side: often the first touches of these pages.
@@ -134,7 +135,11 @@ void CBrelmoView::SterneSuchen2() {
     settings.greenNet = m_nBitsPerPixel != 8;
     const brelmo::Overlay overlay = OverlayRef();
     // What the user gave the stars of an earlier search of this picture goes with each star found again.
-    const StarsBefore before = m_bStarsSearched ? KeepStarsBefore() : StarsBefore{};
+    // Key A emptied the list for a new area: the stars it held then are the stars before.
+    const StarsBefore before = !m_bStarsSearched                    ? StarsBefore{}
+                               : m_nStars == 0 && m_starsBeforeArea ? *m_starsBeforeArea
+                                                                    : KeepStarsBefore();
+    m_starsBeforeArea.reset();
     const brelmo::SearchOutcome out = brelmo::searchStars(PictureRef(), settings, m_abStarFlags, kStars, &overlay);
     // The search is done; its messages are answered with the normal cursor.
     host().setCursor(platform::CursorShape::Arrow);

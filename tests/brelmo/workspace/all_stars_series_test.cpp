@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -173,6 +175,21 @@ TEST_F(MeasureAllStars, ATurnedPictureStopsTheRunAndAfterPeerFlipItGoesOnFromThe
     EXPECT_EQ(v.m_nEvaluatedPicture, 7);
     EXPECT_EQ(std::string(v.m_szFileName), night[7]);
 
+    // The scatter graph hands back star 3: the master picture is shown as it was taken, the mark on the star
+    // (the master list is turned for the pictures after the flip).
+    host.answerDialog(
+        149, {DialogStep::run([](platform::Dialog& d) { static_cast<Profil&>(d).m_nResult = 3; }), DialogStep::ok()});
+    ASSERT_TRUE(app.routeCommand(kShowScatterSA));
+    ASSERT_EQ(std::string(v.m_szFileName), night[0]);
+    const int listedX = v.m_anMasterX[3], listedY = v.m_anMasterY[3];
+    const int starX = kWidth - listedX, starY = kHeight - listedY;
+    int nearest = 1000;
+    for (int j = 0; j < v.m_nStars; ++j)
+        nearest = std::min(nearest, std::abs(v.m_anStarX[j] - starX) + std::abs(v.m_anStarY[j] - starY));
+    ASSERT_LE(nearest, 2) << "a star of the master picture lies there";
+    EXPECT_EQ(v.m_acOverlay[starY + 10][starX + 10], 253);
+    EXPECT_EQ(v.m_acOverlay[listedY + 10][listedX + 10], 0);
+
     // A new master picture: nothing is evaluated any more, the scatter shows nothing and says so.
     app.routeCommand(kSetMasterPicture);
     EXPECT_EQ(v.m_nPicture, 0);
@@ -280,8 +297,9 @@ TEST_F(MeasureAllStars, ACaptureWritingItsStarListKeepsTheMasterList) {
     ExpectColumn(5, 5);
 }
 
-// A star shown from the scatter graph puts the master picture into the window; a continued measurement then
-// measures only the pictures that have no column yet.
+// A star shown from the scatter graph puts the master picture into the window. PicMATCH of the master against
+// itself is refused and leaves the last column as measured; a continued measurement then measures only the
+// pictures that have no column yet.
 TEST_F(MeasureAllStars, AContinuedRunAfterTheScatterShowedAStarMeasuresOnlyNewPictures) {
     std::vector<std::string> night = WriteNight("night", 5);
     Open(night[0]);
@@ -292,6 +310,13 @@ TEST_F(MeasureAllStars, AContinuedRunAfterTheScatterShowedAStarMeasuresOnlyNewPi
     host.verifyDone();
     CBrelmoView& v = view();
     ASSERT_EQ(std::string(v.m_szFileName), night[0]);
+    ASSERT_EQ(v.m_nPicture, 4);
+    host.answerMessage("Masterbild nicht definiert oder ein n\xC3\xA4"
+                       "chstes Bild noch nicht analysiert");
+    ASSERT_TRUE(app.routeCommand(kPicMatch));
+    host.verifyDone();
+    EXPECT_EQ(v.m_aPictures[4].ShiftX, 8);
+    ExpectColumn(4, 4);
 
     night = WriteNight("night", 7);
     Measure(platform::IDNO);

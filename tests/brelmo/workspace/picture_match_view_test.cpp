@@ -595,4 +595,42 @@ TEST_F(MatchWindow, ATurnedPictureOfTheSeriesIsMatchedAfterPeerFlip) {
     EXPECT_GE(v.m_aPictures[1].FoundStars, masters - 15);
 }
 
+// With a master picture defined, a dark or a flat opened with Open FIT, the master picture opened again, or a
+// picture whose match is refused (too few stars) asks nothing about a Peer Flip. The first three do not join the
+// series; the master list stays as it is.
+TEST_F(MatchWindow, CalibrationFramesTheMasterAgainAndRefusedMatchesLeaveTheMasterListAlone) {
+    CBrelmoView& v = view();
+    const int width = 400, height = 300;
+    const std::vector<TruthStar> stars = randomStars(30, width, height, 4);
+    const std::string master = folder.write("m_001.fit", fitsOf(width, height, stars, 1));
+    host.answerFileDialog({master});
+    command(kFileOpenFit);
+    command(kMakeMasterPicture);
+    ASSERT_EQ(v.m_nPicture, 0);
+    const std::vector<int> masterX(v.m_anMasterX, v.m_anMasterX + v.m_nMasterStars);
+    const struct {
+        std::string name;
+        std::vector<TruthStar> stars;
+        std::string text, caption; // the one message the open gives, if any
+        int picture;
+    } opens[] = {
+        {"darks/dark_001.fit", {}, "Als Dark-Field speichern?", "", 0},
+        {"flat_001.fit", {}, "", "Wird als Flat-Field gespeichert", 0},
+        {"m_001.fit", stars, "", "", 0},
+        {"m_002.fit", {stars.begin(), stars.begin() + 3}, "Zu wenig Sterne im aktuellen Bild", "", 1},
+    };
+    for (const auto& open : opens) {
+        SCOPED_TRACE(open.name);
+        const std::string path =
+            open.name == "m_001.fit" ? master : folder.write(open.name, fitsOf(width, height, open.stars, 2));
+        host.answerFileDialog({path});
+        if (!open.text.empty() || !open.caption.empty()) host.answerMessage(open.text, open.caption, IDNO);
+        command(kFileOpenFit);
+        host.verifyDone();
+        EXPECT_EQ(v.m_nPicture, open.picture);
+        EXPECT_EQ(std::vector<int>(v.m_anMasterX, v.m_anMasterX + v.m_nMasterStars), masterX);
+    }
+    EXPECT_EQ(v.m_nFlats, 1);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -395,57 +396,70 @@ TEST_F(StarWindow, TheApertureSortKeepsP1AndP2WithTheirStars) {
 
 // A second search of the same picture (here in a narrower area, so that the star numbers change): each star
 // found again keeps its references, sky positions, catalogue magnitude and flags; P1 and P2 follow their stars.
+// A second search of the same picture in a smaller area, the area set directly or by key A and two corner clicks
+// (key A empties the star list until the search).
 TEST_F(StarWindow, ASecondSearchKeepsEachStarsSkyDataWithTheStar) {
-    loadField();
-    CBrelmoView& v = view();
-    search(10, 100);
-    ASSERT_EQ(v.m_nStars, 10);
-    const double arcsec = kArcusPi / 648000;
-    for (int p : {3, 4}) {
-        v.m_aarcStarRa2[p].m_dAngle = 5.0 - v.m_anStarX[p] * 10 * arcsec;
-        v.m_aarcStarDec2[p].m_dAngle = 0.5 + (150 - v.m_anStarY[p]) * 10 * arcsec;
-        v.m_abStarFlags[p] |= kFlagPositionRef;
-    }
-    v.m_nP1Star = 3;
-    v.m_nP2Star = 4;
-    host.answerMessage("Distanz AB sehr klein", "WARNUNG", platform::IDOK);
-    host.answerMessage("P1 und P2 werden getauscht!", "Hinweis", platform::IDOK);
-    command(kCalculatePosition);
-    v.m_afStarCatMag[5] = 12.3f;
-    v.m_abStarFlags[5] |= kFlagCatalogue;
-    struct Kept {
-        double ra, dec, ra2;
-        float catMag;
-        int flags;
-    };
-    std::map<std::pair<int, int>, Kept> before;
-    for (int p = 0; p < v.m_nStars; ++p)
-        before[{v.m_anStarX[p], v.m_anStarY[p]}] = {v.m_aarcStarRa[p].m_dAngle, v.m_aarcStarDec[p].m_dAngle,
-                                                    v.m_aarcStarRa2[p].m_dAngle, v.m_afStarCatMag[p],
-                                                    v.m_abStarFlags[p]};
-    const std::pair<int, int> p1{v.m_anStarX[v.m_nP1Star], v.m_anStarY[v.m_nP1Star]};
-    const std::pair<int, int> p2{v.m_anStarX[v.m_nP2Star], v.m_anStarY[v.m_nP2Star]};
+    for (const bool byKeyA : {false, true}) {
+        SCOPED_TRACE(byKeyA ? "key A" : "area set");
+        loadField();
+        CBrelmoView& v = view();
+        search(10, 100);
+        ASSERT_EQ(v.m_nStars, 10);
+        const double arcsec = kArcusPi / 648000;
+        for (int p : {3, 4}) {
+            v.m_aarcStarRa2[p].m_dAngle = 5.0 - v.m_anStarX[p] * 10 * arcsec;
+            v.m_aarcStarDec2[p].m_dAngle = 0.5 + (150 - v.m_anStarY[p]) * 10 * arcsec;
+            v.m_abStarFlags[p] |= kFlagPositionRef;
+        }
+        v.m_nP1Star = 3;
+        v.m_nP2Star = 4;
+        host.answerMessage("Distanz AB sehr klein", "WARNUNG", platform::IDOK);
+        host.answerMessage("P1 und P2 werden getauscht!", "Hinweis", platform::IDOK);
+        command(kCalculatePosition);
+        v.m_afStarCatMag[5] = 12.3f;
+        v.m_abStarFlags[5] |= kFlagCatalogue;
+        struct Kept {
+            double ra, dec, ra2;
+            float catMag;
+            int flags;
+        };
+        std::map<std::pair<int, int>, Kept> before;
+        for (int p = 0; p < v.m_nStars; ++p)
+            before[{v.m_anStarX[p], v.m_anStarY[p]}] = {v.m_aarcStarRa[p].m_dAngle, v.m_aarcStarDec[p].m_dAngle,
+                                                        v.m_aarcStarRa2[p].m_dAngle, v.m_afStarCatMag[p],
+                                                        v.m_abStarFlags[p]};
+        const std::pair<int, int> p1{v.m_anStarX[v.m_nP1Star], v.m_anStarY[v.m_nP1Star]};
+        const std::pair<int, int> p2{v.m_anStarX[v.m_nP2Star], v.m_anStarY[v.m_nP2Star]};
 
-    v.m_rcArea[1] = 300; // the two stars right of x = 250, the brightest among them, are left out
-    command(kStarsSearch);
-    ASSERT_EQ(v.m_nStars, 8);
-    EXPECT_EQ(v.m_nP1Star + v.m_nP2Star, 2 + 3) << "the references have new numbers";
-    for (int p = 0; p < v.m_nStars; ++p) {
-        SCOPED_TRACE(p);
-        const auto was = before.find({v.m_anStarX[p], v.m_anStarY[p]});
-        ASSERT_NE(was, before.end());
-        EXPECT_EQ(v.m_aarcStarRa[p].m_dAngle, was->second.ra);
-        EXPECT_EQ(v.m_aarcStarDec[p].m_dAngle, was->second.dec);
-        EXPECT_EQ(v.m_aarcStarRa2[p].m_dAngle, was->second.ra2);
-        EXPECT_EQ(v.m_afStarCatMag[p], was->second.catMag);
-        EXPECT_EQ(v.m_abStarFlags[p], was->second.flags);
+        // The two stars right of x = 250, the brightest among them, are left out.
+        if (byKeyA) {
+            v.onKeyDown('A', 1, 0);
+            EXPECT_EQ(v.m_nStars, 0);
+            click(0, 0);
+            click(300, 301);
+        } else {
+            v.m_rcArea[1] = 300;
+        }
+        command(kStarsSearch);
+        ASSERT_EQ(v.m_nStars, 8);
+        EXPECT_EQ(v.m_nP1Star + v.m_nP2Star, 2 + 3) << "the references have new numbers";
+        for (int p = 0; p < v.m_nStars; ++p) {
+            SCOPED_TRACE(p);
+            const auto was = before.find({v.m_anStarX[p], v.m_anStarY[p]});
+            ASSERT_NE(was, before.end());
+            EXPECT_EQ(v.m_aarcStarRa[p].m_dAngle, was->second.ra);
+            EXPECT_EQ(v.m_aarcStarDec[p].m_dAngle, was->second.dec);
+            EXPECT_EQ(v.m_aarcStarRa2[p].m_dAngle, was->second.ra2);
+            EXPECT_EQ(v.m_afStarCatMag[p], was->second.catMag);
+            EXPECT_EQ(v.m_abStarFlags[p], was->second.flags);
+        }
+        EXPECT_EQ((std::pair<int, int>{v.m_anStarX[v.m_nP1Star], v.m_anStarY[v.m_nP1Star]}), p1);
+        EXPECT_EQ((std::pair<int, int>{v.m_anStarX[v.m_nP2Star], v.m_anStarY[v.m_nP2Star]}), p2);
+        host.verifyDone();
+        host.answerMessage("Distanz AB sehr klein", "WARNUNG", platform::IDOK);
+        command(kCalculatePosition); // the references are still there
+        host.verifyDone();
     }
-    EXPECT_EQ((std::pair<int, int>{v.m_anStarX[v.m_nP1Star], v.m_anStarY[v.m_nP1Star]}), p1);
-    EXPECT_EQ((std::pair<int, int>{v.m_anStarX[v.m_nP2Star], v.m_anStarY[v.m_nP2Star]}), p2);
-    host.verifyDone();
-    host.answerMessage("Distanz AB sehr klein", "WARNUNG", platform::IDOK);
-    command(kCalculatePosition); // the references are still there
-    host.verifyDone();
 }
 
 // A reference star that a second search makes star 0 (the brightest) cannot stay a reference, as star 0 is
@@ -544,6 +558,39 @@ TEST_F(StarWindow, ProfileAndDistance) {
     EXPECT_EQ(v.m_nDistanceMode, 0);
     EXPECT_NE(host.messages().back().text.find("Abstand =   0 G   00'  50.0''"), std::string::npos)
         << host.messages().back().text;
+}
+
+// While the variable and comparison stars are clicked, the clicks that set the corners of an area, the points of a
+// profile or those of a distance serve only that: the star clicks before and after them are the selected stars.
+TEST_F(StarWindow, AreaProfileAndDistanceClicksAreNoSelectedStars) {
+    loadSky(300, 201, 100);
+    CBrelmoView& v = view();
+    const std::function<void()> starts[] = {
+        [&] { v.onKeyDown('A', 1, 0); },
+        [&] {
+            v.onKeyDown('P', 1, 0);
+            host.answerDialog(149, {DialogStep::ok()});
+        },
+        [&] {
+            command(kDistanceMeasurement);
+            host.answerMessage("Abstandmessung");
+        },
+    };
+    for (const auto& start : starts) {
+        command(kClickSelStars);
+        click(50, 60);
+        start();
+        click(10, 20);
+        click(250, 180);
+        click(120, 90);
+        EXPECT_EQ(v.m_nSelStarsClicked, 2);
+        EXPECT_EQ((std::vector<int>{v.m_anSelMasterX[0], v.m_anSelMasterY[0], v.m_anSelMasterX[1], v.m_anSelMasterY[1],
+                                    v.m_anSelMasterX[2]}),
+                  (std::vector<int>{50, 60, 120, 90, 0}));
+    }
+    EXPECT_EQ((std::vector<int>{v.m_rcArea[0], v.m_rcArea[1], v.m_rcArea[2], v.m_rcArea[3]}),
+              (std::vector<int>{10, 250, 180, 20}));
+    host.verifyDone();
 }
 
 // Closing a picture ends a distance half measured and forgets the picture's statistics: the next picture's first
