@@ -147,6 +147,7 @@ void StartFreshCurve(LightCurveModel& v, const std::string& path) {
     v.ClearTimings();        // and so do its timings
     v.ClearFourierFit();     // and so does the fit
     v.ClearZoomHistory();    // and so do its cut-outs
+    v.ClearCurveMarks();     // and so do its status line and counts
     v.m_dStarFluxSum[1] = 0; // and so does the flux reference of the transparency curve
     v.m_bDayAveraged = 0;    // night means were made of the curve before
     v.m_bPointsMerged = 0;

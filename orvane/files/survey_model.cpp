@@ -50,12 +50,13 @@ void ClearSurveyMarks(LightCurveModel& v) {
 void ForgetSurveySource(LightCurveModel& v) {
     v.m_bNoCompStrip = 0;
     v.m_nAsasCurves = 0;
+    v.m_nAsasCurve = 0; // the number of the ASAS curve shown
     ClearSurveyMarks(v);
 }
 
 void SetSurveySource(LightCurveModel& v, SurveySource source) {
     v.m_bNoCompStrip = 1;
-    if (source != SurveySource::Asas) v.m_nAsasCurves = 0;
+    if (source != SurveySource::Asas) v.m_nAsasCurves = v.m_nAsasCurve = 0;
     ClearSurveyMarks(v);
     switch (source) {
         case SurveySource::Asas: break; // the ASAS reader keeps its own state
@@ -144,6 +145,7 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
     v.ClearTimings();             // and so do its timings
     v.ClearFourierFit();          // and so does the fit
     v.ClearZoomHistory();         // and so do its cut-outs
+    v.ClearCurveMarks();          // and so do its status line and counts
     v.m_b4xBinned = 0;
     v.m_bDayAveraged = 0; // night means were made of the curve before
     v.m_bPointsMerged = 0;

@@ -40,4 +40,16 @@ CatalogueElements CatalogueElementsOf(const LightCurveModel& v, std::string_view
     return {v.m_dCatPeriod, v.m_dCatEpoch};
 }
 
+void KeepStarTextsWithTheirStar(LightCurveModel& v) {
+    if (SameStar(v.m_strTextsStar, v.m_strStarName)) return;
+    if (!v.m_strTextsStar.empty()) {
+        v.m_strSubtitle.clear();
+        v.m_strHeaderNote.clear();
+        v.m_strSettingsNote.clear();
+        v.m_dGcvsMax = v.m_dGcvsMin = 0;
+        v.m_strGcvsLine.clear();
+    }
+    v.m_strTextsStar = v.m_strStarName;
+}
+
 } // namespace orvane

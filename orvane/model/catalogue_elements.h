@@ -25,4 +25,9 @@ void TakeCatalogueElements(LightCurveModel& v, double period, double epoch, cons
 // The catalogue elements of `star`: those taken for it (or for a star not known), else none.
 CatalogueElements CatalogueElementsOf(const LightCurveModel& v, std::string_view star);
 
+// The star's own texts (BAV name, type, MiniMax comment, catalogue magnitude range and GCVS line) belong to the
+// star they were given for in the same way. With another star in the window they are dropped, and the texts given
+// next belong to the star now shown. Called before these texts are shown, used or given.
+void KeepStarTextsWithTheirStar(LightCurveModel& v);
+
 } // namespace orvane

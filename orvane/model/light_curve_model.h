@@ -293,7 +293,8 @@ struct LightCurveModel {
     double m_dPeriodCopy;
     double m_dCatPeriod;
     double m_dCatEpoch;
-    std::string m_strCatStar; // the star the catalogue elements were taken for; empty: not known
+    std::string m_strCatStar;   // the star the catalogue elements were taken for; empty: not known
+    std::string m_strTextsStar; // the star the BAV name, type, MiniMax comment and GCVS texts belong to
     double m_dQuadTerm;
     int m_bOCFixLeft;
     int m_bOCFixRight;
@@ -411,12 +412,8 @@ struct LightCurveModel {
     float m_fZoomMagMax[kZoomLevels];
 
     // Forgets the cut-outs of the curve before, so that zooming back never shows its time range, and its pier-flip
-    // boundary; a reader that starts a fresh curve calls it.
-    void ClearZoomHistory() {
-        m_nZoomLevel = 0;
-        m_bCutOutMode = 0;
-        m_dSelJDFrom = m_dSelJDTo = 0;
-    }
+    // boundary, and a cut-out half chosen with its line; a reader that starts a fresh curve calls it.
+    void ClearZoomHistory();
     // Empties both finder lists, puts the settings' kinds of extremum back in place of the lists' and forgets the
     // picture names the MiniMax report formed of the timing, so that a picture of the next curve is not named
     // after this one; a reader that starts a fresh curve calls it.
@@ -470,6 +467,12 @@ struct LightCurveModel {
         m_dFourierShift = 0;
         m_dFourierOrigin = 0;
         m_dFourierFitPeriod = 0;
+    }
+    // Forgets the right-column marks of the curve before: its status line and the count of result rows left out.
+    // A reader that starts a fresh curve calls it; one that has marks of its own sets them afterwards.
+    void ClearCurveMarks() {
+        m_strStatusMark = "----  ";
+        m_nResultFlag = 0;
     }
     // The base period of the coefficients: the one of their fit. The period search and the O-C computations
     // set m_dFourierPeriod, the base period of the next fit, and must not stretch the curve already fitted.

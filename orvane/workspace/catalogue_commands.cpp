@@ -48,6 +48,7 @@ void TakeRightAscension(CPeriodView& v, double hours) {
 } // namespace
 
 int CPeriodView::SearchGcvsByName(const std::string& constellation, const std::string& designation) {
+    KeepStarTextsWithTheirStar(*this);
     if (platform::trim(constellation).empty()) return -5;
     if (platform::trim(designation).empty()) return -6;
     const std::optional<std::string> catalogue = ReadCatalogue(*this, "GCVS_iii.sdx", kGcvsMissingText);
@@ -77,6 +78,7 @@ std::string CPeriodView::SearchGcvsByCoordinates(const std::string& ra, const st
     if (!catalogue) return "NOT Found";
     const GcvsCoordinateMatch match = FindGcvsByCoordinates(*catalogue, *target, tolerance);
     m_strStarName = match.starName;
+    KeepStarTextsWithTheirStar(*this);
     m_strGcvsLine = match.gcvsLine;
     invalidate();
     if (match.count == 0) return "no GCVS";

@@ -69,6 +69,7 @@ void DrawCredit(platform::Canvas& dc, const Credit& credit) {
 } // namespace
 
 void CPeriodView::UpdateRemarkTexts() {
+    KeepStarTextsWithTheirStar(*this);
     RemarkInput in;
     in.starNames = m_szStarNames;
     in.catalogueMags = m_fCompMagV;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "orvane/model/catalogue_elements.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
@@ -35,6 +36,7 @@ void CPeriodView::onDraw(platform::Canvas& canvas) { OnDraw(canvas); }
 
 void CPeriodView::OnDraw(platform::Canvas& dc) {
     const DrawingKit& kit = LightCurveKit();
+    KeepStarTextsWithTheirStar(*this); // no text of the star before is drawn with this one
     // Whatever the layers select, the device gets its own objects back at the end.
     CanvasStateKeeper keeper(dc);
     dc.selectPen(kit.blackThin);

@@ -47,6 +47,7 @@ void LeaveStarsOutOfEnsemble(LightCurveModel& v, int dialogStars) {
 } // namespace
 
 void FillSettingsDialog(LightCurveModel& v, SET_Lichtkurve& d) {
+    KeepStarTextsWithTheirStar(v);
     d.m_strStarName = v.m_strStarName;
     d.m_strBavName = v.m_strSubtitle;
     d.m_strType = v.m_strHeaderNote;
@@ -140,6 +141,7 @@ void FillSettingsDialog(LightCurveModel& v, SET_Lichtkurve& d) {
 void TakeBackSettings(const SET_Lichtkurve& d, LightCurveModel& v) {
     const CatalogueElements shown = CatalogueElementsOf(v, v.m_strStarName);
     v.m_strStarName = NormalisedStarName(d.m_strStarName);
+    KeepStarTextsWithTheirStar(v); // the texts typed belong to the star named
     v.m_strSubtitle = d.m_strBavName;
     v.m_strHeaderNote = d.m_strType;
     v.m_nRAh = d.m_nRAh;
@@ -242,7 +244,7 @@ void CPeriodView::ApplySettingsToData(float swaspLimitBefore, int elimErrorsBefo
             if (!m_bCheckFiles) m_nPointsBeforeAdd = 0;
             // A shown cut-out stays: the magnitudes are calculated within it.
             if (m_nZoomLevel == 0)
-                OnMagCalculation();
+                CalculateMagnitudesKeepingElements();
             else
                 CalculateMagnitudesInShownInterval();
         }

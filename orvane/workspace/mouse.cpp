@@ -190,25 +190,25 @@ void CPeriodView::PressLightCurve(Point p) {
         m_bPressTimes = true;
         if (m_nExtremaMax == 1) TimeExtremumAt(p, true);
     }
-    StepErrorRange(p, [this](int from, int to) -> std::optional<float> {
-        const std::optional<double> a = XToTime(from), b = XToTime(to);
-        if (!a || !b) return std::nullopt;
-        return static_cast<float>(std::fabs(*b - *a) / 2);
-    });
+    StepErrorRange(p, false, XToTime(p.x), 1);
 }
 
-// The first click of an error range keeps its x, the second sets the error of the armed extrema to half the
-// distance between them (in days, as halfWidth gives it; none leaves the errors).
-void CPeriodView::StepErrorRange(Point p, const std::function<std::optional<float>(int from, int to)>& halfWidth) {
+// The first click of an error range keeps its place `at` (a time, or a phase of the fold), the second sets the
+// error of the armed extrema to half the distance between the two (in days: daysPerUnit per unit of `at`). Edges
+// clicked in different views (a time and a phase) have no distance, nor has an edge without a value: the errors
+// stay.
+void CPeriodView::StepErrorRange(Point p, bool phase, std::optional<double> at, double daysPerUnit) {
     if (m_nErrorRangeState == 2) {
-        if (const std::optional<float> half = halfWidth(m_nErrorRangeX, p.x)) {
-            if (m_nExtremaMin > 0) m_fErrMin = *half;
-            if (m_nExtremaMax == 1) m_fErrMax = *half;
+        if (at && m_errorRangeFrom.at && m_errorRangeFrom.phase == phase) {
+            const float half = static_cast<float>(std::fabs(*at - *m_errorRangeFrom.at) * daysPerUnit / 2);
+            if (m_nExtremaMin > 0) m_fErrMin = half;
+            if (m_nExtremaMax == 1) m_fErrMax = half;
         }
         m_nErrorRangeState = 0;
         host().beep(1300, 500);
     } else if (m_nErrorRangeState == 1) {
         m_nErrorRangeX = p.x;
+        m_errorRangeFrom = {phase, at};
         m_nErrorRangeState = 2;
         host().beep(900, 500);
     }
@@ -254,9 +254,7 @@ void CPeriodView::PressPhase(Point p) {
     if (p.x < 905 && m_nErrorRangeState == 0 && m_nExtremaMax == 1) {
         if (const std::optional<double> mag = YToMag(p.y)) m_fMaxMag[0] = static_cast<float>(*mag);
     }
-    StepErrorRange(p, [this](int from, int to) -> std::optional<float> {
-        return static_cast<float>(std::fabs(XToPhase(to) - XToPhase(from)) * m_dPeriod / 2);
-    });
+    StepErrorRange(p, true, XToPhase(p.x), m_dPeriod);
 }
 
 void CPeriodView::PressTimeDistance(Point p) {

@@ -9,6 +9,7 @@
 
 #include "orvane/files/oc_database_files.h"
 #include "orvane/files/oc_files.h"
+#include "orvane/model/catalogue_elements.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -98,6 +99,7 @@ void CPeriodView::OnLcdbRead() {
     using platform::IDYES;
     const OCStarName star = SplitOCStarName(m_strStarName);
     const std::string nameText = "|" + star.designation + " ";
+    KeepStarTextsWithTheirStar(*this); // the catalogue range put back below is this star's
     const GcvsElements before(*this);
 
     // The star's file: by its GCVS number, or by its name when GCVS does not know it.

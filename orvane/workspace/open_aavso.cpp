@@ -8,6 +8,7 @@
 #include "orvane/files/light_curve_import.h"
 #include "orvane/files/point_order.h"
 #include "orvane/files/read_curve_statistics.h"
+#include "orvane/model/catalogue_elements.h"
 #include "orvane/workspace/input_dialogs.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
@@ -55,6 +56,7 @@ void CPeriodView::ReadAavsoFile(const std::string& path) {
     m_bChannelR = parse.channel[2];
     m_nHJD = fileHJD;
     if (!parse.starName.empty()) m_strStarName = parse.starName;
+    KeepStarTextsWithTheirStar(*this);
     if (!parse.filter.empty()) platform::copyText(m_szFilter, sizeof m_szFilter, parse.filter);
     m_fMagError[0] = parse.lastError;
     if (parse.namesTaken) {

@@ -26,6 +26,7 @@ void StartFreshJDMagCurve(CPeriodView& v) {
     v.ClearTimings();
     v.ClearFourierFit();
     v.ClearZoomHistory();
+    v.ClearCurveMarks();
     v.m_bDayAveraged = 0; // night means were made of the curve before
     v.m_bPointsMerged = 0;
     v.m_bColoursBinned = 0;

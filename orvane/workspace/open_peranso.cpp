@@ -40,6 +40,7 @@ void CPeriodView::OnOpenPhoranso() {
     m_strStarName = parse.starName;
     m_strStarNamePart1 = parse.constellation;
     m_strStarNamePart2 = parse.designation;
+    KeepStarTextsWithTheirStar(*this);
     m_strSourceProgram = parse.version.empty() ? "Phoranso " : "Phoranso " + parse.version;
     if (parse.hasCoordinates) {
         m_nRAh = parse.raHours;

@@ -339,6 +339,8 @@ public:
     void ZoomBack();
     // The magnitude calculation with the shown time interval (a cut-out) kept.
     void CalculateMagnitudesInShownInterval();
+    // The magnitude calculation of the whole curve with the elements of the fold and the O-C view kept.
+    void CalculateMagnitudesKeepingElements();
 
     // ---- folding and period search ----
     // The active index range, clamped to the loaded points; a reversed range (a file of earlier dates added
@@ -472,7 +474,7 @@ private:
     void PressOCSearchRange(platform::Point p);
     void PressLightCurve(platform::Point p);
     void PressPhase(platform::Point p);
-    void StepErrorRange(platform::Point p, const std::function<std::optional<float>(int from, int to)>& halfWidth);
+    void StepErrorRange(platform::Point p, bool phase, std::optional<double> at, double daysPerUnit);
     void PressTimeDistance(platform::Point p);
     void ReleaseCutOut(platform::Point p);
     void ReleaseSearchRange(platform::Point p);
@@ -510,6 +512,14 @@ private:
         int used = 0;
     };
     OCDragStart m_ocDragStart;
+
+    // The first edge of an error range as a value of the view it was clicked in: a time in the light-curve view
+    // (a cut-out before the second click leaves it in place) or a phase in the phase view.
+    struct ErrorRangeEdge {
+        bool phase = false;
+        std::optional<double> at;
+    };
+    ErrorRangeEdge m_errorRangeFrom;
 
     // Set while SaveScreenPng runs, so that the MiniMax report it starts takes no picture of its own.
     bool m_bTakingScreenPng = false;

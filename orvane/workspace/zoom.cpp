@@ -144,4 +144,14 @@ void CPeriodView::CalculateMagnitudesInShownInterval() {
     m_nPointsRead = pointsRead;
 }
 
+void CPeriodView::CalculateMagnitudesKeepingElements() {
+    // The fold's epoch (moved by a click) and the O-C ephemeris are the user's: only the light-curve view takes
+    // the first time and the span of the curve as its own.
+    const double period = m_dPeriod, epoch = m_dEpoch;
+    OnMagCalculation();
+    if (m_bLightCurveView == 1) return;
+    m_dPeriod = period;
+    m_dEpoch = epoch;
+}
+
 } // namespace orvane

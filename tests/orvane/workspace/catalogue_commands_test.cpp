@@ -4,6 +4,8 @@
 
 #include "orvane/app/command_ids.h"
 #include "orvane/workspace/period_view.h"
+#include "platform/files.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
 #include "tests/support/survey_texts.h"
@@ -308,5 +310,48 @@ TEST(CatalogueCommands, ElementsLookedUpForOneStarAreNotTakenForAnother) {
         EXPECT_EQ(v.m_dPeriod, 1.0);
         EXPECT_EQ(v.m_dEpoch, 0);
         orvane.host.verifyDone();
+    }
+}
+
+// The texts given for one star (BAV name, type and the MiniMax comment made of its elements, the catalogue range
+// and the GCVS line) are drawn and composed into the report's comment for a night of that star only, not for the
+// curve of another star read after them.
+TEST(CatalogueCommands, TextsGivenForOneStarStayWithThatStar) {
+    struct Case {
+        const char* name;
+        const char* fileStar; // the star of the result file read afterwards
+        bool same;
+    };
+    for (const Case& c :
+         {Case{"another star", "Cyg_SynEA", false}, Case{"a night of the same star", "Cyg_V1143", true}}) {
+        SCOPED_TRACE(c.name);
+        Catalogue orvane;
+        CPeriodView& v = orvane.view();
+        orvane.gcvs(CoordinateLine("V1143", "193442.0", "+383437") + "\n" + NameLine("V1143", "7.6407") + "\n");
+        orvane.surveyTexts("19:34:42.0", "+38:34:37");
+        orvane.run(kAsasSearchGcvs);
+        ASSERT_EQ(v.m_strStarName, "V1143 CYG");
+        ASSERT_EQ(v.SearchGcvsByName("CYG", "V1143"), 0);
+        orvane.host.answerDialog(131, {platform::DialogStep::setText(1092, "BAV V1143 Cyg"),
+                                       platform::DialogStep::setText(1093, "EA/DM"),
+                                       platform::DialogStep::setText(1090, "7.6407"), platform::DialogStep::click(1094),
+                                       platform::DialogStep::ok()});
+        orvane.run(kLightCurveSettings);
+        ASSERT_NE(v.m_strSettingsNote.find("#TYP=EA/DM"), std::string::npos);
+
+        std::string text =
+            platform::readWholeFile(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt").value_or("");
+        text.replace(text.find("Cyg_SynEA"), 9, c.fileStar);
+        orvane.host.answerFileDialog({orvane.folder.write("Result.txt", text)});
+        orvane.run(kOpenResult);
+        ASSERT_GT(v.m_nPoints, 0);
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.OnDraw(canvas);
+        EXPECT_EQ(canvas.findText("BAV V1143 Cyg") != nullptr, c.same);
+        EXPECT_EQ(canvas.findText("Katalog_mag=") != nullptr, c.same);
+        EXPECT_EQ(canvas.findText("GCVS: EA") != nullptr, c.same);
+        EXPECT_EQ(v.m_strMethodNote.find("#TYP=EA/DM  #PER= 7.640700") != std::string::npos, c.same)
+            << v.m_strMethodNote;
     }
 }

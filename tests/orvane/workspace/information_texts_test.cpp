@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "orvane/app/command_ids.h"
+#include "platform/files.h"
 #include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
+#include "tests/support/survey_texts.h"
 
 using namespace orvane;
 
@@ -278,4 +282,39 @@ TEST(InformationTexts, AWindowWithoutPointsShowsNoTimingAndNoRange) {
         for (const char* text : {"Maximum:", "Minimum:", "JDgeo", "JDhel", "magV:", "magV=", "MEZ", "GMT", "LK_mag="})
             EXPECT_EQ(canvas.findText(text) != nullptr, points == 1) << text;
     }
+}
+
+// The right column shows the marks of the curve shown: a CBA/PERANSO curve read after a result file shows neither
+// the result file's status line nor its count of rows left out, and a result file read after an ASAS curve has
+// no ASAS curve number.
+TEST(InformationTexts, TheRightColumnShowsNoMarkOfTheCurveBefore) {
+    OrvaneWindow w("", true);
+    CPeriodView& v = w.view();
+    v.m_bElimErrors = 1;
+    std::string result =
+        platform::readWholeFile(std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt").value_or("");
+    result.replace(result.find(" E0 "), 4, " E1 ");
+    const std::string resultPath = w.folder.write("Result.txt", result);
+    w.host.answerFileDialog({resultPath});
+    ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+    ASSERT_EQ(v.m_nResultFlag, 1);
+    ASSERT_NE(Paint(v).findText("Brelmo Result"), nullptr);
+
+    std::string peranso = "CBA light curve\nPHOTOMETRIC CCD OBSERVATIONS\nV1500 Cyg\nProduced by Peranso 2.5.0.1\n"
+                          "Star1: C1 ; V = 11.50\nStar2: C2 ; V = 12.00\n   JD    (HJD) Var C1 C2\n";
+    for (int i = 0; i < 60; ++i)
+        peranso += platform::format("%.5f %.3f 0.01 %.3f %.3f\n", 2459000.3 + 0.01 * i, 12.0 + 0.3 * std::sin(i * 0.5),
+                                    11.0, 11.5);
+    w.host.answerFileDialog({w.folder.write("cba.txt", peranso)});
+    ASSERT_TRUE(w.app.routeCommand(kOpenPhoranso));
+    const RecordingCanvas canvas = Paint(v);
+    EXPECT_EQ(canvas.findText("Brelmo Result"), nullptr);
+    EXPECT_NE(canvas.findText("Anz FullScale= 0"), nullptr);
+
+    w.host.answerFileDialog({w.folder.write("HYA_V0001.txt", testing_support::Asas3Text())});
+    ASSERT_TRUE(w.app.routeCommand(kOpenAsas2023));
+    ASSERT_GT(v.m_nAsasCurve, 0);
+    w.host.answerFileDialog({resultPath});
+    ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+    EXPECT_EQ(v.m_nAsasCurve, 0);
 }

@@ -10,6 +10,8 @@
 
 #include "orvane/app/command_ids.h"
 #include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/orvane/files/import_test_support.h"
 #include "tests/support/orvane_window.h"
@@ -602,6 +604,43 @@ TEST(LightCurveSettings, OkWhileZoomedCalculatesTheMagnitudesAndKeepsTheCutOut) 
     EXPECT_EQ(v.m_nZoomLevel, 0);
     EXPECT_EQ(v.m_dJDmin, 2459000.0);
     EXPECT_NEAR(v.m_fMag[30], before - 1.0f, 1e-4);
+}
+
+// The OK calculates the magnitudes of the whole curve again; the elements the user set for the fold (also the
+// epoch a click moved) and the O-C ephemeris stay, and the light-curve view keeps showing the whole span.
+TEST(LightCurveSettings, OkKeepsTheElementsOfEveryView) {
+    struct Case {
+        const char* name;
+        int view;
+        bool click; // the epoch moved by a click into the fold
+    };
+    for (const Case c : {Case{"fold", kViewFold, false}, Case{"fold after a click", kViewFold, true},
+                         Case{"O-C view", kViewOcDiagram, false}, Case{"light curve", kViewLightCurve, false}}) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow w(std::string(), true);
+        CPeriodView& v = w.view();
+        v.setClientSize({1280, 800});
+        CalculateFluxCurve(v, 0.01);
+        ASSERT_TRUE(w.app.routeCommand(c.view));
+        if (c.view != kViewLightCurve) {
+            w.host.answerDialog(
+                130, {DialogStep::setText(1000, "2450000.5"), DialogStep::setText(1001, "0.234"), DialogStep::ok()});
+            ASSERT_TRUE(w.app.routeCommand(kFoldSettings));
+        }
+        if (c.click) {
+            platform::RecordingCanvas canvas;
+            v.prepareCanvas(canvas);
+            v.OnDraw(canvas); // the plot the click falls on
+            w.app.mouseInput(v, platform::MouseInput::LButtonDown, platform::MK_LBUTTON, {500, 300});
+            w.app.mouseInput(v, platform::MouseInput::LButtonUp, platform::MK_LBUTTON, {500, 300});
+            ASSERT_NE(v.m_dEpoch, 2450000.5);
+        }
+        const double epoch = v.m_dEpoch, period = v.m_dPeriod;
+        RunSettings(w, {DialogStep::ok()});
+        w.host.verifyDone();
+        EXPECT_EQ(v.m_dEpoch, epoch);
+        EXPECT_EQ(v.m_dPeriod, period);
+    }
 }
 
 // Means of merged points are no magnitudes the calculation could give again from their fluxes: the settings

@@ -902,6 +902,56 @@ TEST(Mouse, PhaseClicksShiftTheEpochAndNeedAPeriod) {
     EXPECT_TRUE(w.host.beeps().empty());
 }
 
+// The first edge of an error range stays where it was clicked when a cut-out comes before the second: the half
+// width is that of the two clicked times. Edges clicked in different views (a time and a phase) have no distance:
+// the errors stay, and the second click moves no epoch.
+TEST(Mouse, ErrorRangeAcrossACutOutOrAViewChange) {
+    {
+        Window w;
+        w.LoadLightCurve();
+        CPeriodView& v = w.view();
+        v.m_nExtremaMin = 1;
+        v.m_nExtremaMax = 0;
+        w.Paint();
+        w.app.keyPress('S', 0, 's');
+        w.Click({300, 200});
+        const double first = *v.XToTime(300);
+        w.app.keyPress('A', 0, 'a');
+        w.Click({500, 200});
+        w.Click({700, 200});
+        ASSERT_EQ(v.m_nZoomLevel, 1);
+        w.Paint();
+        w.Click({900, 200});
+        EXPECT_NEAR(v.m_fErrMin, std::fabs(*v.XToTime(900) - first) / 2, 1e-6);
+        EXPECT_EQ(v.m_nErrorRangeState, 0);
+    }
+    struct Case {
+        const char* name;
+        int firstView, secondView;
+    };
+    for (const Case c : {Case{"light curve, then fold", kViewLightCurve, kViewFold},
+                         Case{"fold, then light curve", kViewFold, kViewLightCurve}}) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.LoadLightCurve();
+        CPeriodView& v = w.view();
+        v.m_nExtremaMin = 1;
+        v.m_nExtremaMax = 0;
+        v.m_fErrMin = 0.004f;
+        ASSERT_TRUE(w.app.routeCommand(c.firstView));
+        w.Paint();
+        w.app.keyPress('S', 0, 's');
+        w.Click({300, 200});
+        ASSERT_TRUE(w.app.routeCommand(c.secondView));
+        w.Paint();
+        const double epoch = v.m_dEpoch;
+        w.Click({700, 200});
+        EXPECT_EQ(v.m_fErrMin, 0.004f);
+        EXPECT_EQ(v.m_nErrorRangeState, 0);
+        EXPECT_EQ(v.m_dEpoch, epoch);
+    }
+}
+
 TEST(Mouse, RightClickAtAPumpOfTheFitStopsItAndSwitchesNothingOff) {
     Window w;
     w.LoadLightCurve();

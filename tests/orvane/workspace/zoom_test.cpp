@@ -385,6 +385,27 @@ TEST(Zoom, AFreshCurveForgetsTheCutOutsOfTheCurveBefore) {
     EXPECT_EQ(v.m_dPeriod, period);
 }
 
+// A file read while a cut-out waits for its second click ends that choice, and its line goes with it: the line
+// would stay drawn and follow the mouse although no key asked for it.
+TEST(Zoom, AFileReadWhileACutOutWaitsEndsItsLine) {
+    const std::string august = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
+    for (const int command : {kOpenResult, kOpenResultAdd}) {
+        SCOPED_TRACE(command);
+        OrvaneWindow w("", true);
+        CPeriodView& v = w.view();
+        v.setClientSize({1280, 800});
+        w.host.answerFileDialog({august});
+        ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+        w.app.keyPress('A', platform::ModNone, 0);
+        w.app.mouseInput(v, platform::MouseInput::LButtonUp, platform::MK_LBUTTON, {600, 300});
+        ASSERT_EQ(v.m_bCursorLine, 1);
+        w.host.answerFileDialog({august});
+        ASSERT_TRUE(w.app.routeCommand(command));
+        EXPECT_EQ(v.m_bCutOutMode, 0);
+        EXPECT_EQ(v.m_bCursorLine, 0);
+    }
+}
+
 // A cut-out without a point (between two points, after or before all data) gives the calculations no point: the
 // fit and the period search refuse with their messages instead of taking points that are not shown.
 TEST(Zoom, ACutOutWithoutAPointGivesTheFitAndTheSearchNoPoint) {
