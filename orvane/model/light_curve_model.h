@@ -170,6 +170,10 @@ struct LightCurveModel {
     // 1: the variable's magnitudes are differences to comparison star 1 as read (MUNIWIN V-C files), which a star
     // file with valid comparison values turns into magnitudes. Every reader that sets m_nComputeMode sets it.
     int m_bDiffMagnitudes;
+    // 1: the fluxes of a curve whose magnitudes the calculation forms (m_nComputeMode 0) were formed from the
+    // magnitudes of JD-magnitude files; 0: they are net counts of result files. The scales differ by orders of
+    // magnitude, so one curve holds only one of them.
+    int m_bJDMagFluxes;
     int m_bCheckFiles;
     int m_b4xBinned;
     int m_bDayAveraged;

@@ -160,6 +160,14 @@ void StartAtPoint(PhotometryInput& in, PhotometryOutput& out, int from) {
 
 void CPeriodView::OnMagCalculation() { CalculateMagnitudesFrom(0); }
 
+void CPeriodView::OnMagCalculationCommand() {
+    if (m_bPointsMerged && m_nComputeMode != 1) {
+        host().messageBox("Die Punkte sind Mittelwerte: ihre Helligkeiten werden nicht neu berechnet.", "WARNUNG");
+        return;
+    }
+    OnMagCalculation();
+}
+
 void CPeriodView::CalculateAddedMagnitudes(int first) { CalculateMagnitudesFrom(m_bPointsMerged ? first : 0); }
 
 void CPeriodView::CalculateMagnitudesFrom(int first) {

@@ -36,10 +36,18 @@ void StartFreshJDMagCurve(CPeriodView& v) {
 } // namespace
 
 // The added file's points join the loaded ones in one calculation, which would change the loaded points: a file
-// with other comparison stars, or whose magnitudes are final where the loaded ones are calculated (or the other
-// way round), is not added. Refused: true, after the message.
+// with other comparison stars, whose magnitudes are final where the loaded ones are calculated (or the other way
+// round), or whose fluxes would stand beside a result file's net counts, is not added. Nor are final magnitudes
+// behind differences to comparison star 1: the whole curve would pass for final magnitudes. Refused: true, after
+// the message.
 bool CPeriodView::JDMagAddRefused(bool fileFinal, int fileStars) {
     const bool curveFinal = m_nComputeMode == 1;
+    if (fileFinal && curveFinal && m_bDiffMagnitudes == 1) {
+        host().messageBox("Die Datei hat fertige Helligkeiten (JD mag), die geladene Lichtkurve "
+                          "MUNIWIN-Differenzhelligkeiten (V-C).\nDie Datei wird nicht hinzugefügt.",
+                          "ADD - Abbruch:");
+        return true;
+    }
     if (fileFinal != curveFinal) {
         host().messageBox(
             platform::format("Die Datei hat %s, die geladene Lichtkurve %s.\nDie Datei wird nicht hinzugefügt.",
@@ -49,6 +57,13 @@ bool CPeriodView::JDMagAddRefused(bool fileFinal, int fileStars) {
                                           "ohne Berechnung)"
                                         : "berechnete Helligkeiten"),
             "ADD - Abbruch:");
+        return true;
+    }
+    // The faint-point elimination of one calculation over both scales would switch every result row off.
+    if (!fileFinal && m_nComputeMode == 0 && m_bJDMagFluxes == 0) {
+        host().messageBox("Die Datei hat Flüsse aus Helligkeiten (JD mag), die geladene Lichtkurve Flüsse einer "
+                          "Result-Datei.\nDie Datei wird nicht hinzugefügt.",
+                          "ADD - Abbruch:");
         return true;
     }
     if (!fileFinal && fileStars != m_nStars) {
@@ -171,6 +186,7 @@ CPeriodView::FileRead CPeriodView::ReadJDMagFile(const std::string& path, bool f
     m_nPointsRead = m_nPoints;
     m_bDataLoaded = 1;
     m_bDiffMagnitudes = 0;
+    m_bJDMagFluxes = 1;
 
     if (m_bJDmagOnlyShow) {
         m_nComputeMode = 1; // the magnitudes as read are final
@@ -197,7 +213,9 @@ CPeriodView::FileRead CPeriodView::ReadJDMagFile(const std::string& path, bool f
     }
     ComputeImportRanges(*this, 0.01f, false);
     m_nPointsRead = CountPointsInRange(*this); // loaded points switched off stay out
-    m_bThreeColours = 0;
+    // A fresh curve has one colour; added points (V only, their B and R hold no magnitude) leave the colours of
+    // the loaded ones.
+    if (first == 0) m_bThreeColours = 0;
     invalidate();
     return FileRead::Taken;
 }

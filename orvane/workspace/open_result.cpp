@@ -158,9 +158,11 @@ void ReadCommandLineResult(CPeriodView& v, const std::string& path) {
 }
 
 // A result file's rows get their times and magnitudes from the magnitude calculation, which leaves a curve of
-// final magnitudes or final times alone: such a curve takes no result file. Refused: true, after the message.
+// final magnitudes or final times alone: such a curve takes no result file. Nor does a curve of JD-magnitude
+// points (final times), whose fluxes, formed from magnitudes, are of another scale than a result file's net
+// counts. Refused: true, after the message.
 bool RefuseResultBehindFinalData(CPeriodView& v) {
-    if (v.m_nPoints <= 0 || v.m_nComputeMode == 0) return false;
+    if (v.m_nPoints <= 0 || (v.m_nComputeMode == 0 && v.m_bJDMagFluxes == 0)) return false;
     v.host().messageBox("Die geladene Lichtkurve hat fertige Helligkeiten oder Zeiten (AAVSO, MUNIWIN, ASTAP, "
                         "CBA/PERANSO, JD mag oder Survey-Datei).\nDie Zeiten und Helligkeiten einer Result-Datei "
                         "werden berechnet; sie kann nicht hinzugefügt werden.",

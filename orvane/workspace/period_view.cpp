@@ -171,6 +171,7 @@ void CPeriodView::SetWindowDefaults() {
     m_bDataLoaded = 0;
     m_nComputeMode = 0;
     m_bDiffMagnitudes = 0;
+    m_bJDMagFluxes = 0;
     m_bCheckFiles = 0;
     m_b4xBinned = 0;
     m_bDayAveraged = 0;
@@ -351,7 +352,7 @@ void CPeriodView::RegisterCommands() {
     addCommand(kOcSaveLcdb, &CPeriodView::OnLcdbSave);
     addCommand(kAllJDToJDhel, &CPeriodView::OnAllJDToJDhel);
     addCommand(kAllDataJDgeoToJDhel, &CPeriodView::OnAllDataJDgeoToJDhel);
-    addCommand(kMagCalculation, &CPeriodView::OnMagCalculation);
+    addCommand(kMagCalculation, &CPeriodView::OnMagCalculationCommand);
     addCommand(kOpenResult, &CPeriodView::OnOpenResult);
     addCommand(kOpenResultAdd, &CPeriodView::OnOpenResultAdd);
     addCommand(kRenew, &CPeriodView::OnRenew);

@@ -89,6 +89,9 @@ public:
 
     // ---- magnitude calculation ----
     void OnMagCalculation();
+    // The menu's calculation: means of merged points (pairs, nights) stay, with a box, as their fluxes would give
+    // other magnitudes.
+    void OnMagCalculationCommand();
     // The calculation after a file was added behind the points 0 .. first - 1. Averaged points hold means of
     // magnitudes, which the means of their fluxes do not give again: behind them only the added points are
     // measured (times, ranges and statistics take every point). Otherwise the whole curve, as OnMagCalculation.

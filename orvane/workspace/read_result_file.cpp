@@ -170,6 +170,7 @@ void CPeriodView::ReadResultFile() {
     const ResultParse parse = ParseResultText(*file, options, ModelTarget(*this));
     ShowWindowTitle(host(), m_pMainWnd, m_strMainTitle + " - " + m_strStatusMark + m_szFilePath);
     m_strSourceProgram = "Brelmo"; // only a file taken names the program the curve's data come from
+    m_bJDMagFluxes = 0;            // its rows hold net counts
 
     if (m_fFileTimeDiff == 99.0f) m_fTimeDiff = 0;
     m_dJDMinimumHel = 0;

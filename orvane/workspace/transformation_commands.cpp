@@ -48,6 +48,14 @@ void CPeriodView::OnColourTransformation() {
         h.beep(800, 500);
         return;
     }
+    // Means of merged points are no magnitudes their fluxes give again: the coefficients could not be applied,
+    // and the means would pass for transformed ones.
+    if (m_bPointsMerged) {
+        h.messageBox("Die Punkte sind Mittelwerte: ihre Helligkeiten werden nicht neu berechnet.\nDie "
+                     "Farbtransformation vor dem Mitteln durchführen.",
+                     "Abbruch:");
+        return;
+    }
     if (h.messageBox("Transformationkeffizienten werden aus Vergleichssternen\r\n berechnet,zugewiesen und verwendet.",
                      "Farbkorrektur durchführen?", platform::Buttons::YesNo) != platform::IDYES)
         return;

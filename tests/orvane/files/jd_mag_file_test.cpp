@@ -3,10 +3,12 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvane/app/command_ids.h"
 #include "orvane/files/jd_mag_file.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "tests/orvane/files/import_test_support.h"
 
@@ -274,9 +276,11 @@ TEST(JDMag, AFileThatCannotBeReadLeavesTheLoadedCurve) {
     EXPECT_NE(orvane.messages().back().first.find("File kann nicht gelesen werden"), std::string::npos);
 }
 
-// An added file's points join the loaded ones in one calculation: a file with another comparison-star list, or
-// one whose magnitudes are calculated behind final magnitudes (or the other way round), would change the loaded
-// points. It is not added; the message says why, and the loaded curve stays as it was.
+// An added file's points join the loaded ones in one calculation: a file with another comparison-star list, one
+// whose magnitudes are calculated behind final magnitudes (or the other way round), or one whose fluxes, formed
+// from magnitudes, would stand beside a result file's net counts, would change the loaded points; final
+// magnitudes behind differences to the comparison star would make the differences pass as final magnitudes.
+// Such a file is not added; the message says why, and the loaded curve stays as it was.
 TEST(JDMag, AddRefusesAnotherStarListAndAnotherKindOfMagnitudes) {
     const auto twelve = [](const char* header, const char* row) {
         std::string text = std::string(header) + "\n";
@@ -286,6 +290,17 @@ TEST(JDMag, AddRefusesAnotherStarListAndAnotherKindOfMagnitudes) {
     std::string catalina = "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n";
     for (int i = 0; i < 12; ++i)
         catalina += platform::format("1109065026725,14.%02d,0.08,230.4,-0.08,%.2f,0\n", 60 + i, 59000.0 + i);
+    // Net counts of three stars in twelve pictures: the fluxes a JD-magnitude file gives are of another scale.
+    std::string result = "RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8\r\n"
+                         "Star 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78\r\n"
+                         "Star 1  110 210 TYC3142-1  11.200  11.800 10.900\r\n"
+                         "Star 2  120 220 TYC3142-2  12.000  12.500 11.600\r\n";
+    for (int i = 0; i < 12; ++i)
+        result += platform::format("'2020-05-31T20:%02d:00 %d     40000     16000   E0  p%d.fit\r\n", 10 + i,
+                                   20000 + 500 * i, i);
+    std::string differences = "JD V-C s1 V-K1 s2\nJD: geocentric, Filter: TG, Aperture: 3\n";
+    for (int i = 0; i < 12; ++i)
+        differences += platform::format("%.2f 0.%d 0.01 1.2 0.01\n", 2459000.40 + 0.01 * i, 3 + i % 5);
     struct Case {
         const char* what;
         int firstCommand;
@@ -303,12 +318,20 @@ TEST(JDMag, AddRefusesAnotherStarListAndAnotherKindOfMagnitudes) {
          "JD var c1\n2459001.40 12.0 11.0\n2459001.41 12.1 11.0\n", "0 1 2", false, "fertige"},
         {"shown only behind calculated", kOpenJDMag, twelve("HJD var c1", "%.2f %.2f 11.0\n"), "0 1 2",
          "HJD var c1\n2459001.40 12.0 11.0\n2459001.41 12.1 11.0\n", "0 1 2", true, "berechnet"},
+        {"calculated behind a result file with as many stars", kOpenResult, result, nullptr,
+         "JD var c1 c2\n2458999.40 12.0 11.0 11.5\n2458999.41 12.1 11.0 11.5\n", "0 1 2 3", false, "Result-Datei"},
+        {"final behind differences to the comparison star", kOpenMuniwin, differences, nullptr,
+         "JD mag\n2459001.40 12.30\n2459001.41 12.35\n", "0 1", false, "V-C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reader orvane;
         CPeriodView& v = orvane.view();
-        orvane.host.answerFileDialog({orvane.write(c.firstCommand == kOpenCss ? "HER_AR.csv" : "a.txt", c.firstText)});
+        const char* firstName = c.firstCommand == kOpenCss       ? "HER_AR.csv"
+                                : c.firstCommand == kOpenMuniwin ? "CYG_V1500_a.txt"
+                                : c.firstCommand == kOpenResult  ? "Result_a.txt"
+                                                                 : "a.txt";
+        orvane.host.answerFileDialog({orvane.write(firstName, c.firstText)});
         if (c.firstColumns)
             orvane.host.answerDialog(kValueDialog, {DialogStep::setText(1085, c.firstColumns), DialogStep::ok()});
         orvane.run(c.firstCommand);
@@ -331,6 +354,46 @@ TEST(JDMag, AddRefusesAnotherStarListAndAnotherKindOfMagnitudes) {
         EXPECT_EQ(said.back().second, "ADD - Abbruch:");
         EXPECT_NE(said.back().first.find(c.cause), std::string::npos) << said.back().first;
     }
+}
+
+// Points of one band added to a three-colour curve leave the loaded points their colours: the curve stays one of
+// three colours, and the BAV report lists B and R of the loaded points and none for the added ones.
+TEST(JDMag, AnAddKeepsTheColoursOfTheLoadedPoints) {
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    std::string extended = "#TYPE=EXTENDED\n#DELIM=,\n#DATE=JD\n";
+    for (int i = 0; i < 12; ++i)
+        for (const auto& [band, mag] : {std::pair{"B", "12.5"}, std::pair{"V", "12.0"}, std::pair{"R", "11.6"}})
+            extended += platform::format("RR_LYR,2460385.%02d,%s,0.01,%s,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n", 20 + i,
+                                         mag, band);
+    orvane.host.answerFileDialog({orvane.write("ext.txt", extended)});
+    orvane.run(kOpenAavsoExtended);
+    ASSERT_EQ(v.m_nPoints, 12);
+    ASSERT_EQ(v.m_bThreeColours, 1);
+
+    orvane.host.answerFileDialog({orvane.write("b.txt", "JD mag\n2460385.40 12.30\n2460385.41 12.35\n")});
+    orvane.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", IDYES);
+    orvane.host.answerMessage("HJD", "Sind die Daten HJD", platform::IDNO);
+    orvane.host.answerDialog(kValueDialog, {DialogStep::setText(1085, "0 1"), DialogStep::ok()});
+    orvane.run(kOpenJDMag);
+    ASSERT_EQ(v.m_nPoints, 14);
+    EXPECT_EQ(v.m_bThreeColours, 1);
+    EXPECT_FLOAT_EQ(v.m_fMagB[0], 12.5f);
+    EXPECT_FLOAT_EQ(v.m_fMagR[0], 11.6f);
+    EXPECT_FALSE(IsUsableMagnitude(v.m_fMagB[12]));
+
+    orvane.host.setCurrentFolder(orvane.folder.path());
+    orvane.run(kBavReport);
+    const std::vector<std::string> found = platform::findFiles(orvane.folder.path(), "*_report.txt");
+    ASSERT_EQ(found.size(), 1u);
+    const std::string report = platform::readWholeFile(orvane.folder.path() + found[0]).value_or("");
+    const auto row = [&report](const char* jd) {
+        const std::size_t at = report.find(std::string("\n") + jd);
+        return at == std::string::npos ? std::string() : report.substr(at + 1, report.find('\n', at + 1) - at - 1);
+    };
+    EXPECT_NE(row("2460385.200000").find("12.500"), std::string::npos) << report;
+    EXPECT_NE(row("2460385.200000").find("11.600"), std::string::npos) << report;
+    EXPECT_NE(row("2460385.400000").find("12.300"), std::string::npos) << report;
 }
 
 // Abbrechen in the column dialog reads nothing of the file: the loaded curve, its data sets, its time base, the

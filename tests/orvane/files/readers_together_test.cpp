@@ -197,32 +197,62 @@ TEST(ReadersTogether, AFileWithAnotherStarCountIsNotAddedToTheLoadedNight) {
 }
 
 // A result file's times and magnitudes come from the calculation, which a curve holding final magnitudes or times
-// no longer runs: ADD and the open without reset refuse with that cause before they ask for a file, and the
-// loaded curve stays as it was.
+// no longer runs, and its net counts would stand beside fluxes a JD-magnitude file formed from magnitudes: ADD
+// and the open without reset refuse with that cause before they ask for a file, and the loaded curve stays as it
+// was.
 TEST(ReadersTogether, AResultFileIsNotAddedBehindFinalMagnitudes) {
     using import_test::ModelSnapshot;
-    for (int addCommand : {kOpenResultAdd, kOpenResultFile}) {
-        SCOPED_TRACE(addCommand);
-        Reader orvane;
-        CPeriodView& v = orvane.view();
-        orvane.host.answerFileDialog({orvane.write(
-            "ext.txt", "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2460386.5,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n"
-                       "RR_LYR,2460386.6,12.2,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n")});
-        orvane.run(kOpenAavsoFile);
-        ASSERT_EQ(v.m_nPoints, 2);
-        const ModelSnapshot before(v);
-        const std::size_t shown = orvane.messages().size();
-
-        orvane.run(addCommand);
-        EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
-        for (int p = 0; p < v.m_nPoints; ++p) EXPECT_GT(v.m_dJD[p], 2400000) << p;
-        const import_test::Messages said = orvane.messagesFrom(shown);
-        ASSERT_EQ(said.size(), 1u);
-        EXPECT_NE(said[0].first.find("fertige Helligkeiten"), std::string::npos) << said[0].first;
-        EXPECT_EQ(said[0].second, "ADD - Abbruch:");
-        EXPECT_EQ(orvane.host.fileDialogs().size(), 1u) << "no dialog for a file that cannot be added";
-        orvane.host.verifyDone();
+    const std::string line2 = "JD: geocentric, Filter: V, Aperture: 3\n";
+    std::string jdMag = "JD var c1 c2\n", instrumental = "JD V s1 C s2 K1 s3\n" + line2;
+    for (int i = 0; i < 12; ++i) {
+        jdMag += platform::format("%.2f 12.%d 11.0 11.5\n", 2460385.30 + 0.01 * i, i % 10);
+        instrumental += platform::format("%.2f 12.%d 0.01 11.0 0.01 11.5 0.01\n", 2460385.20 + 0.01 * i, i % 10);
     }
+    const auto readJDMag = [&jdMag](Reader& r) {
+        r.host.answerFileDialog({r.write("jd.txt", jdMag)});
+        r.host.answerMessage("HJD", "Sind die Daten HJD", platform::IDNO);
+        r.host.answerDialog(144, {DialogStep::setText(1085, "0 1 2 3"), DialogStep::ok()});
+        r.run(kOpenJDMag);
+    };
+    const std::vector<ReaderCase> loaded = {
+        {"AAVSO", kOpenAavsoFile, "ext.txt",
+         "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2460386.5,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n"
+         "RR_LYR,2460386.6,12.2,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n",
+         nullptr},
+        {"JD magnitudes with comparison stars", 0, "", "", readJDMag},
+        {"JD magnitudes added to MUNIWIN instrumental magnitudes", kOpenMuniwin, "CYG_V1500_b.txt", instrumental,
+         [&readJDMag](Reader& r) {
+             r.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDYES);
+             readJDMag(r);
+         }},
+    };
+    for (const ReaderCase& c : loaded)
+        for (int addCommand : {kOpenResultAdd, kOpenResultFile}) {
+            SCOPED_TRACE(std::string(c.name) + (addCommand == kOpenResultAdd ? ", ADD" : ", without reset"));
+            Reader orvane;
+            CPeriodView& v = orvane.view();
+            if (c.command != 0) {
+                orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
+                orvane.run(c.command);
+            }
+            if (c.script) c.script(orvane);
+            ASSERT_GT(v.m_nPoints, 0);
+            const std::size_t dialogs = orvane.host.fileDialogs().size();
+            const ModelSnapshot before(v);
+            const std::size_t shown = orvane.messages().size();
+
+            orvane.run(addCommand);
+            EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
+            for (int p = 0; p < v.m_nPoints; ++p) EXPECT_GT(v.m_dJD[p], 2400000) << p;
+            const import_test::Messages said = orvane.messagesFrom(shown);
+            EXPECT_EQ(said.size(), 1u);
+            if (!said.empty()) {
+                EXPECT_NE(said[0].first.find("fertige Helligkeiten"), std::string::npos) << said[0].first;
+                EXPECT_EQ(said[0].second, "ADD - Abbruch:");
+            }
+            EXPECT_EQ(orvane.host.fileDialogs().size(), dialogs) << "no dialog for a file that cannot be added";
+            orvane.host.verifyDone();
+        }
 }
 
 // Differences to a comparison star (final), instrumental magnitudes (fluxes the calculation turns into

@@ -399,23 +399,27 @@ TEST(OpenResult, AnAavsoOpenThatReadsNothingLeavesTheLoadedCurve) {
 // A result-file read that is cancelled or refused leaves the loaded curve with every label it had: the program
 // its data came from (which the AAVSO files name as their software), its status mark, star name and title.
 TEST(OpenResult, ACancelledOrRefusedReadKeepsTheLabelsOfTheLoadedCurve) {
+    enum class Dialog { None, Cancelled, NoResultFile }; // None: the command is refused before its dialog
     struct Case {
         const char* what;
-        int open;            // the command that loads the curve
-        const char* file;    // and its file
-        std::string text;    //
-        int read;            // the result-file command then
-        bool chooseNoResult; // its dialog gives a file that is no result file; else it is cancelled
+        int open;         // the command that loads the curve
+        const char* file; // and its file
+        std::string text; //
+        int read;         // the result-file command then
+        Dialog dialog;    // what its dialog gives
     };
     const std::string aavso =
         "#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,2459000.5,12.0,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n"
         "RR_LYR,2459000.6,12.2,0.01,TG,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n";
     const std::string jdMag = "JD var comp\n2459000.5 12.0 11.0\n2459000.6 12.2 11.0\n";
     const Case cases[] = {
-        {"AAVSO curve, renew", kOpenAavsoExtended, "ext.txt", aavso, kRenew, false},
-        {"JD mag curve, ADD cancelled", kOpenJDMag, "jdmag.txt", jdMag, kOpenResultAdd, false},
-        {"JD mag curve, ADD of no result file", kOpenJDMag, "jdmag.txt", jdMag, kOpenResultAdd, true},
-        {"JD mag curve, open without reset cancelled", kOpenJDMag, "jdmag.txt", jdMag, kOpenResultFile, false},
+        {"AAVSO curve, renew", kOpenAavsoExtended, "ext.txt", aavso, kRenew, Dialog::None},
+        {"JD mag curve, ADD", kOpenJDMag, "jdmag.txt", jdMag, kOpenResultAdd, Dialog::None},
+        {"result curve, ADD cancelled", kOpenResult, "Result_a.txt", ResultFileText(20000), kOpenResultAdd,
+         Dialog::Cancelled},
+        {"result curve, ADD of no result file", kOpenResult, "Result_a.txt", ResultFileText(20000), kOpenResultAdd,
+         Dialog::NoResultFile},
+        {"JD mag curve, open without reset", kOpenJDMag, "jdmag.txt", jdMag, kOpenResultFile, Dialog::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -427,16 +431,17 @@ TEST(OpenResult, ACancelledOrRefusedReadKeepsTheLabelsOfTheLoadedCurve) {
             orvane.host.answerDialog(144, {platform::DialogStep::setText(1085, "0 1 2"), platform::DialogStep::ok()});
         orvane.run(c.open);
         ASSERT_EQ(v.m_nPoints, 2);
-        ASSERT_EQ(v.m_strSourceProgram, "AAVSO");
-        const std::string mark = v.m_strStatusMark, star = v.m_strStarName, title = v.m_pMainWnd->windowText();
+        ASSERT_EQ(v.m_strSourceProgram, c.open == kOpenResult ? "Brelmo" : "AAVSO");
+        const std::string source = v.m_strSourceProgram, mark = v.m_strStatusMark, star = v.m_strStarName,
+                          title = v.m_pMainWnd->windowText();
 
-        if (c.read != kRenew)
-            orvane.host.answerFileDialog(c.chooseNoResult
+        if (c.dialog != Dialog::None)
+            orvane.host.answerFileDialog(c.dialog == Dialog::NoResultFile
                                              ? std::vector<std::string>{orvane.folder.write("notes.txt", "a note\n")}
                                              : std::vector<std::string>{});
         orvane.run(c.read);
         EXPECT_EQ(v.m_nPoints, 2);
-        EXPECT_EQ(v.m_strSourceProgram, "AAVSO");
+        EXPECT_EQ(v.m_strSourceProgram, source);
         EXPECT_EQ(v.m_strStatusMark, mark);
         EXPECT_EQ(v.m_strStarName, star);
         EXPECT_EQ(v.m_pMainWnd->windowText(), title);

@@ -229,6 +229,40 @@ TEST(ColourTransformationCommand, RefusalsChangeNothing) {
     }
 }
 
+// Means of merged points are no magnitudes the calculation could give again from their fluxes: the menu's
+// magnitude calculation and the colour transformation keep them and say so, for pair means as for night means.
+TEST(ColourTransformationCommand, MeansOfAnAveragedCurveAreKept) {
+    for (const int average : {kAverageTwoValues, kAverageDay})
+        for (const int command : {kMagCalculation, kColourTransformation}) {
+            SCOPED_TRACE(std::string(average == kAverageDay ? "night means, " : "pair means, ") +
+                         (command == kMagCalculation ? "mag calculation" : "colour transformation"));
+            Transformation t;
+            testing_support::MakeColourFluxField(t.v, testing_support::ColourTruth{}, 8, 30);
+            ASSERT_TRUE(t.app.routeCommand(kMagCalculation));
+            ASSERT_TRUE(t.app.routeCommand(average));
+            const int n = t.v.m_nPoints;
+            ASSERT_LT(n, 30);
+            const std::vector<float> v(t.v.m_fMag, t.v.m_fMag + n), b(t.v.m_fMagB, t.v.m_fMagB + n),
+                r(t.v.m_fMagR, t.v.m_fMagR + n);
+            t.host.clearRecords();
+
+            ASSERT_TRUE(t.app.routeCommand(command));
+            for (int i = 0; i < n; ++i) {
+                const auto at = static_cast<std::size_t>(i);
+                EXPECT_EQ(t.v.m_fMag[i], v[at]) << i;
+                EXPECT_EQ(t.v.m_fMagB[i], b[at]) << i;
+                EXPECT_EQ(t.v.m_fMagR[i], r[at]) << i;
+            }
+            EXPECT_TRUE(t.unchanged());
+            EXPECT_FALSE(platform::fileExists(t.reportPath()));
+            const auto messages = t.messages();
+            EXPECT_EQ(messages.size(), 1u);
+            if (!messages.empty()) {
+                EXPECT_NE(messages[0].first.find("Mittelwerte"), std::string::npos) << messages[0].first;
+            }
+        }
+}
+
 TEST(ColourTransformationCommand, AReportThatCannotBeWrittenKeepsTheOldFileAndChangesNothing) {
     struct Case {
         const char* what;
