@@ -10,6 +10,7 @@
 #include "orvane/analysis/data_cleaning.h"
 #include "orvane/analysis/magnitude_corrections.h"
 #include "orvane/analysis/point_averaging.h"
+#include "orvane/files/light_curve_import.h"
 #include "orvane/workspace/input_dialogs.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
@@ -86,6 +87,7 @@ void RecalculateMagnitudesKeepingTheView(CPeriodView& v) {
     v.m_dJDmax = jdMax;
     v.m_iJDmin = first;
     v.m_iJDmax = last;
+    v.m_nPointsRead = CountPointsInRange(v); // of the times shown, after the calculation switched some off
 }
 
 } // namespace

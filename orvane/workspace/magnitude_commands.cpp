@@ -196,9 +196,6 @@ void CPeriodView::CalculateMagnitudesFrom(int first) {
     PhotometryOutput output = MagnitudesOf(*this);
     StartAtPoint(input, output, from);
     const PhotometryRun run = MeasureMagnitudes(input, output, m_dJD + from);
-    // The points before `from` keep their magnitudes; those switched on still count.
-    m_nPointsRead =
-        run.measured + static_cast<int>(std::count_if(m_dJD, m_dJD + from, [](double t) { return t >= 0; }));
     // Faulty data would otherwise ask once per point.
     if (run.negativeFluxPoints > 0) host().messageBox(WithPointCount("I<0 Z=3423", run.negativeFluxPoints));
     if (run.dataErrorPoints > 0) host().messageBox(WithPointCount("Datenfehler Z=3496", run.dataErrorPoints));
@@ -209,6 +206,9 @@ void CPeriodView::CalculateMagnitudesFrom(int first) {
     StoreStatistics(*this, stars, points);
     EliminateLowFluxPoints(*this, stars, points);
     if (m_bThreeColours) StoreInstrumentalMeans(*this, stars, points);
+    // The valid points are those left switched on: the measurement and the faint-point clean-up may have switched
+    // some off (the points before `from` keep their magnitudes and count as they are).
+    m_nPointsRead = static_cast<int>(std::count_if(m_dJD, m_dJD + points, [](double t) { return t > 0; }));
 
     m_dEpoch = m_dJDmin;
     bool rangeRefused = false;

@@ -255,6 +255,34 @@ TEST(MagCorrection, CorrectsTheShownTimesWithBothEndsAndChangesNothingWithoutANu
     }
 }
 
+// The calculation a correction runs may switch points off (here the faint-point clean-up): the count of valid
+// points shown is that of the points left switched on within the times shown.
+TEST(MagCorrection, CountsThePointsTheCalculationLeftSwitchedOn) {
+    const struct {
+        const char* name;
+        int first, last, valid;
+    } cases[] = {{"whole curve", 0, 9, 8}, {"cut-out", 2, 5, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadCurve(v, 10, 2);
+        v.m_dJDmin = v.m_dJD[c.first];
+        v.m_dJDmax = v.m_dJD[c.last];
+        v.m_iJDmin = c.first;
+        v.m_iJDmax = c.last;
+        v.m_nPointsRead = c.last - c.first + 1;
+        v.m_fElimLow = 0.5f;
+        v.m_dStarFlux[1][4] = v.m_dStarFlux[1][7] = 1e5; // the comparison star faint: switched off
+        AnswerValue(w, "0.0");
+        w.app.routeCommand(kMagCorrection);
+        w.host.verifyDone();
+        EXPECT_LT(v.m_dJD[4], 0);
+        EXPECT_LT(v.m_dJD[7], 0);
+        EXPECT_EQ(v.m_nPointsRead, c.valid);
+    }
+}
+
 // The corrections of computed magnitudes run the magnitude calculation again; the light-curve view stays as
 // it was: the cut-out shown, its points, and the elements the user found.
 TEST(MagCorrection, AndPierFlipKeepTheCutOutAndTheElementsOfTheLightCurveView) {
