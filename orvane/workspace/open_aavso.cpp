@@ -112,6 +112,10 @@ void CPeriodView::ReadAavsoDownloadFile() {
     const AavsoDownloadParse parse = ParseAavsoDownload(*file, options, dialogue);
     host().setCursor(platform::CursorShape::Arrow);
     if (!parse.isAavso) return;
+    if (parse.points.empty()) { // no line taken (none in the file, or none through the line filter)
+        host().messageBox(kNoPointsReadText, path);
+        return;
+    }
 
     // A fresh curve of the file's points in time order.
     StartFreshCurve(*this, path);

@@ -281,9 +281,18 @@ void CPeriodView::OnOpenMuniwin() {
     const std::vector<std::string> paths =
         AskForFiles(*this, "MUNIWIN Files (Result*.txt)|*.txt|MUNIWIN Files (Result*.mun)|*.mun|", m_strDefaultDir);
     for (const std::string& path : paths) {
+        // A refused file leaves the path that "renew" reads and the data-set slot as they were.
+        const std::string previousPath = m_szFilePath;
+        const int sets = m_nDataSet;
+        const std::string previousFile = sets >= 0 && sets < kMaxDataFiles ? m_strDataFile[sets] : std::string();
         if (!TakeDataFile(*this, host(), path)) return;
         m_strDefaultDir = platform::folderOf(path);
-        if (ReadMuniwinFiles()) ++m_nDataSet;
+        if (ReadMuniwinFiles()) {
+            ++m_nDataSet;
+            continue;
+        }
+        platform::copyText(m_szFilePath, sizeof m_szFilePath, previousPath);
+        m_strDataFile[sets] = previousFile;
     }
 }
 
