@@ -149,11 +149,12 @@ bool ReadsAsResultFile(const CPeriodView& v, const std::string& path) {
 
 // Reads the result file named on the command line into the curve.
 void ReadCommandLineResult(CPeriodView& v, const std::string& path) {
-    const int sets = v.m_nDataSet;
-    if (!TakeDataFile(v, v.host(), path)) return;
-    v.m_strDefaultDir = platform::folderOf(path);
-    v.ReadResultFile();
-    if (v.m_nDataSet != sets) v.noteRecentFile(path);
+    bool full = false;
+    if (ReadAsDataFile(v, path, full, [&] {
+            v.m_strDefaultDir = platform::folderOf(path);
+            v.ReadResultFile();
+        }))
+        v.noteRecentFile(path);
 }
 
 // A result file's rows get their times and magnitudes from the magnitude calculation, which leaves a curve of
@@ -171,9 +172,9 @@ bool RefuseResultBehindFinalData(CPeriodView& v) {
 
 void CPeriodView::OnOpenResult() {
     if (HasCommandLine()) {
-        // A file that is not there leaves the loaded curve; the read reports it.
+        // A file that is not there, no result file or one without a row leaves the loaded curve; the read reports it.
         const std::string path = AnnounceCommandLineFile(*this);
-        if (platform::fileExists(path)) ResetForResultFile(*this);
+        if (ReadsAsResultFile(*this, path)) ResetForResultFile(*this);
         ReadCommandLineResult(*this, path);
     } else if (m_bRenew == 1) {
         if (ReadsAsResultFile(*this, m_szFilePath)) ResetForResultFile(*this);
