@@ -127,11 +127,13 @@ void CPeriodView::ReadAavsoDownloadFile() {
     m_nPoints = m_nRowsRead;
     SortPointsByJD(*this, 0, m_nPoints, kImportStars);
     m_nDataSet = 1;
-    if (parse.nameFound) {
-        m_strStarNamePart1 = parse.constellation;
-        m_strStarNamePart2 = parse.designation;
-        m_strStarName = parse.starName;
-    }
+    // The archive's star alone: no comparison star columns, and without a name in the file the name of a new
+    // window, not that of the curve before.
+    m_nStars = 1;
+    KeepShownComparisonStarWithin(*this);
+    m_strStarNamePart1 = parse.constellation;
+    m_strStarNamePart2 = parse.designation;
+    m_strStarName = parse.nameFound ? parse.starName : "STB SternName";
     platform::copyText(m_szFilter, sizeof m_szFilter, parse.filter);
     m_fMagError[0] = parse.lastError;
     if (parse.anyVorR) m_szCheckStar[0] = '\0';
