@@ -47,12 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   ? path
                                   : orvane.folder.write("Result_added.txt", std::string(input.substr(formFeed + 1)));
 
+    const CPeriodView& v = orvane.view();
+    const int pointsBefore = v.m_nPoints, setsBefore = v.m_nDataSet;
     g_strCmdLine = " " + path + " ";
     Require(orvane.app.routeCommand(kOpenResult));
-    const CPeriodView& v = orvane.view();
     Require(v.m_nPoints >= 0 && v.m_nPoints <= kMaxPoints && v.m_nRowsRead == v.m_nPoints);
     Require(v.m_nStars >= 0 && v.m_nStars <= kMaxResultStars);
-    Require(v.m_nDataSet == 0 || v.m_nDataSet == 1); // 0: refused
+    // A fresh curve of the file, or a refused file and the curve of an input before as it was.
+    Require(v.m_nDataSet == 1 || (v.m_nDataSet == setsBefore && v.m_nPoints == pointsBefore));
 
     if (const int loaded = v.m_nPoints; loaded > 0) {
         const int stars = v.m_nStars;
@@ -60,12 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<double> flux(v.m_dStarFlux[0], v.m_dStarFlux[0] + loaded);
         const std::vector<int> sets(v.m_nPointDataSet, v.m_nPointDataSet + loaded);
         const std::string title = v.m_pMainWnd ? v.m_pMainWnd->windowText() : std::string();
-        const std::string filePath = v.m_szFilePath, secondFile = v.m_strDataFile[1];
+        const int dataSets = v.m_nDataSet;
+        const std::string filePath = v.m_szFilePath,
+                          nextFile = dataSets < kMaxDataFiles ? v.m_strDataFile[dataSets] : "";
         orvane.host.answerFileDialog({added});
         Require(orvane.app.routeCommand(kOpenResultAdd));
         Require(v.m_nPoints >= loaded && v.m_nPoints <= kMaxPoints && v.m_nRowsRead == v.m_nPoints);
-        Require(v.m_nDataSet == 1 || v.m_nDataSet == 2);
-        if (v.m_nDataSet == 1) {
+        Require(v.m_nDataSet == dataSets || v.m_nDataSet == dataSets + 1);
+        if (v.m_nDataSet == dataSets) {
             // A refused file leaves the loaded curve as it was.
             Require(v.m_nPoints == loaded && v.m_nStars == stars);
             Require(std::memcmp(jd.data(), v.m_dJD, loaded * sizeof(double)) == 0 &&
@@ -73,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // ... and the title, the data sets of its points and the path that "renew" reads.
             Require(std::memcmp(sets.data(), v.m_nPointDataSet, loaded * sizeof(int)) == 0);
             Require(!v.m_pMainWnd || v.m_pMainWnd->windowText() == title);
-            Require(filePath == v.m_szFilePath && v.m_strDataFile[0] == path && v.m_strDataFile[1] == secondFile);
+            Require(filePath == v.m_szFilePath && v.m_strDataFile[0] == path &&
+                    (dataSets >= kMaxDataFiles || v.m_strDataFile[dataSets] == nextFile));
         }
     }
     orvane.host.clearRecords();

@@ -109,7 +109,8 @@ std::string ComposeBavReport(const LightCurveModel& v) {
                      MagnitudeText(b).c_str(), MagnitudeText(r).c_str(),
                      IsUsableMagnitude(b) && IsUsableMagnitude(r) ? MagnitudeText(b - r).c_str() : "   na");
         for (int s = 0; s < stars; ++s)
-            AppendFormat(t, "   %5.3f %5.3f %5.3f ", v.m_fInstMagG[s][i], v.m_fInstMagB[s][i], v.m_fInstMagR[s][i]);
+            AppendFormat(t, "   %s %s %s ", MagnitudeText(v.m_fInstMagG[s][i]).c_str(),
+                         MagnitudeText(v.m_fInstMagB[s][i]).c_str(), MagnitudeText(v.m_fInstMagR[s][i]).c_str());
     }
     if (v.m_bNoCompStrip == 0 && !three) {
         t += "\n\n Instrumenten-Helligkeiten Vergleichsstern 1 2 ... :";

@@ -133,6 +133,8 @@ void StoreImportedPoints(LightCurveModel& v, int first, const std::vector<Import
             v.m_dStarFlux[k][p] = point.flux[k];
             v.m_dStarFluxB[k][p] = 0;
             v.m_dStarFluxR[k][p] = 0;
+            // No instrumental magnitudes: the files hold magnitudes, not the counts they come from.
+            v.m_fInstMagG[k][p] = v.m_fInstMagB[k][p] = v.m_fInstMagR[k][p] = kNoMagnitude;
         }
     }
 }

@@ -82,7 +82,8 @@ ResultNotice TimeBaseNotice(int curveHJD, int fileHJD);
 // ---- writing into the light-curve model ----
 
 // Writes the points at first, first + 1, ... with the data-set number. Each point's clock date is cleared, so
-// that no later calculation derives its JD from a date an earlier file left at that index.
+// that no later calculation derives its JD from a date an earlier file left at that index, and its star columns
+// carry no instrumental magnitude until a calculation forms one.
 void StoreImportedPoints(LightCurveModel& v, int first, const std::vector<ImportedPoint>& points, int dataSet);
 
 // Starts a fresh curve that the file at `path` fills as data set 0; it forgets the curve before (below).

@@ -2,6 +2,7 @@
 
 #include "orvane/files/result_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -348,44 +349,63 @@ ResultParse ParseResultText(std::string_view text, const ResultReadOptions& opti
     return out;
 }
 
-ResultParse CheckResultText(std::string_view text, bool dropErrorRows) {
-    // One row of every array a read writes; the flux planes hold every star of that row.
-    struct OneRow {
-        int starX[kMaxStars] = {}, starY[kMaxStars] = {};
-        char starNames[kMaxStars][kStarNameSize] = {};
-        float magV[kMaxStars] = {}, magB[kMaxStars] = {}, magR[kMaxStars] = {};
-        float trans[3] = {};
-        int raHours = 0;
-        float raMinutes = 0, decDegrees = 0;
-        char checkStar[64] = {};
-        DateTimeRecord date{};
-        int dataSet = 0;
-        double fluxV[kMaxStars] = {}, fluxB[kMaxStars] = {}, fluxR[kMaxStars] = {};
-    };
-    const auto room = std::make_unique<OneRow>();
+namespace {
+
+// One row of every array a read writes; the flux planes hold every star of that row.
+struct OneRow {
+    int starX[kMaxStars] = {}, starY[kMaxStars] = {};
+    char starNames[kMaxStars][kStarNameSize] = {};
+    float magV[kMaxStars] = {}, magB[kMaxStars] = {}, magR[kMaxStars] = {};
+    float trans[3] = {};
+    int raHours = 0;
+    float raMinutes = 0, decDegrees = 0;
+    char checkStar[64] = {};
+    DateTimeRecord date{};
+    int dataSet = 0;
+    double fluxV[kMaxStars] = {}, fluxB[kMaxStars] = {}, fluxR[kMaxStars] = {};
+};
+
+ResultTarget OneRowTarget(OneRow& room) {
     ResultTarget target;
-    target.starX = room->starX;
-    target.starY = room->starY;
-    target.starNames = room->starNames;
-    target.magV = room->magV;
-    target.magB = room->magB;
-    target.magR = room->magR;
-    target.trans = room->trans;
-    target.raHours = &room->raHours;
-    target.raMinutes = &room->raMinutes;
-    target.decDegrees = &room->decDegrees;
-    target.checkStar = room->checkStar;
-    target.checkStarSize = sizeof room->checkStar;
-    target.dates = &room->date;
-    target.dataSets = &room->dataSet;
-    target.fluxV = room->fluxV;
-    target.fluxB = room->fluxB;
-    target.fluxR = room->fluxR;
+    target.starX = room.starX;
+    target.starY = room.starY;
+    target.starNames = room.starNames;
+    target.magV = room.magV;
+    target.magB = room.magB;
+    target.magR = room.magR;
+    target.trans = room.trans;
+    target.raHours = &room.raHours;
+    target.raMinutes = &room.raMinutes;
+    target.decDegrees = &room.decDegrees;
+    target.checkStar = room.checkStar;
+    target.checkStarSize = sizeof room.checkStar;
+    target.dates = &room.date;
+    target.dataSets = &room.dataSet;
+    target.fluxV = room.fluxV;
+    target.fluxB = room.fluxB;
+    target.fluxR = room.fluxR;
     target.starStride = 1;
     target.rowCapacity = 1;
+    return target;
+}
+
+} // namespace
+
+ResultParse CheckResultText(std::string_view text, bool dropErrorRows) {
+    const auto room = std::make_unique<OneRow>();
     ResultReadOptions options;
     options.dropErrorRows = dropErrorRows;
-    return ParseResultText(text, options, target);
+    return ParseResultText(text, options, OneRowTarget(*room));
+}
+
+std::vector<ResultStarLine> ResultStarLines(std::string_view text) {
+    const auto room = std::make_unique<OneRow>();
+    const ResultParse parse = ParseResultText(text, ResultReadOptions{}, OneRowTarget(*room));
+    std::vector<ResultStarLine> stars;
+    if (!parse.accepted) return stars;
+    for (int k = 0; k < std::min(parse.header.stars, kMaxStars); ++k)
+        stars.push_back({room->starNames[k], room->magV[k], room->magB[k], room->magR[k]});
+    return stars;
 }
 
 std::string CurveNameOf(const std::string& starName) {

@@ -116,6 +116,16 @@ ResultParse ParseResultText(std::string_view text, const ResultReadOptions& opti
 // lines in front of the first row kept.
 ResultParse CheckResultText(std::string_view text, bool dropErrorRows);
 
+// A star as the star lines of a result file give it: its name and catalogue magnitudes V, B, R.
+struct ResultStarLine {
+    std::string name;
+    float v = 0, b = 0, r = 0;
+};
+
+// The stars of the rows a read takes (the variable first), as their star lines give them; none when the reader
+// does not take the file.
+std::vector<ResultStarLine> ResultStarLines(std::string_view text);
+
 // Curve name from the variable's star name: "_" become blanks, or a name without "_" gets a blank before
 // its last three letters (the constellation); names of GSC stars stay as they are.
 std::string CurveNameOf(const std::string& starName);

@@ -114,6 +114,10 @@ void CPeriodView::ReadAavsoDownloadFile() {
     const AavsoDownloadParse parse = ParseAavsoDownload(*file, options, dialogue);
     host().setCursor(platform::CursorShape::Arrow);
     if (!parse.isAavso) return;
+    if (parse.points.empty()) { // no line taken (none in the file, or none through the line filter)
+        host().messageBox(kNoPointsReadText, path);
+        return;
+    }
 
     // A fresh curve of the file's points in time order.
     StartFreshCurve(*this, path);
@@ -125,11 +129,13 @@ void CPeriodView::ReadAavsoDownloadFile() {
     m_nPoints = m_nRowsRead;
     SortPointsByJD(*this, 0, m_nPoints, kImportStars);
     m_nDataSet = 1;
-    if (parse.nameFound) {
-        m_strStarNamePart1 = parse.constellation;
-        m_strStarNamePart2 = parse.designation;
-        m_strStarName = parse.starName;
-    }
+    // The archive's star alone: no comparison star columns, and without a name in the file the name of a new
+    // window, not that of the curve before.
+    m_nStars = 1;
+    KeepShownComparisonStarWithin(*this);
+    m_strStarNamePart1 = parse.constellation;
+    m_strStarNamePart2 = parse.designation;
+    m_strStarName = parse.nameFound ? parse.starName : "STB SternName";
     platform::copyText(m_szFilter, sizeof m_szFilter, parse.filter);
     m_fMagError[0] = parse.lastError;
     if (parse.anyVorR) m_szCheckStar[0] = '\0';

@@ -92,6 +92,7 @@ bool CPeriodView::ReadAstapFile(const std::string& path) {
     m_strSourceProgram = "ASTAP";
     m_nHJD = parse.heliocentric ? 1 : 0;
     m_nStars = 1;
+    m_bThreeColours = 0; // one band: no B and R of a colour curve read before
     KeepShownComparisonStarWithin(*this);
     StoreImportedPoints(*this, 0, points, 0);
     m_nPoints = static_cast<int>(points.size());

@@ -68,6 +68,10 @@ bool CPeriodView::ReadMuniwinFiles() {
 
     const int first = adding ? std::min(std::max(m_nPoints, 0), kMaxPoints) : 0;
     const MuniwinRows rows = ParseMuniwinRows(*file, header, kMaxPoints - first);
+    if (rows.points.empty()) { // a file without a data row replaces nothing and adds nothing
+        host().messageBox(kNoPointsReadText, path);
+        return false;
+    }
     if (!differential && rows.noComparison) host().messageBox(" C = = ", "Verglichsstern fehlt ???");
     if (!differential && rows.moreThanFive && m_nInfoMode == 1)
         host().messageBox(platform::toUtf8(header.line1),

@@ -33,6 +33,12 @@ void CPeriodView::OnOpenPhoranso() {
         return;
     }
 
+    // A file without a data row replaces nothing.
+    if (parse.points.empty()) {
+        host().messageBox(kNoPointsReadText, path);
+        return;
+    }
+
     // The file replaces the loaded curve as data set 0; only now does the title name it.
     ShowWindowTitle(host(), m_pMainWnd, m_strMainTitle + "- PHORANSO - " + path);
     StartFreshCurve(*this, path);

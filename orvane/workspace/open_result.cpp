@@ -150,11 +150,12 @@ bool ReadsAsResultFile(const CPeriodView& v, const std::string& path) {
 
 // Reads the result file named on the command line into the curve.
 void ReadCommandLineResult(CPeriodView& v, const std::string& path) {
-    const int sets = v.m_nDataSet;
-    if (!TakeDataFile(v, v.host(), path)) return;
-    v.m_strDefaultDir = platform::folderOf(path);
-    v.ReadResultFile();
-    if (v.m_nDataSet != sets) v.noteRecentFile(path);
+    bool full = false;
+    if (ReadAsDataFile(v, path, full, [&] {
+            v.m_strDefaultDir = platform::folderOf(path);
+            v.ReadResultFile();
+        }))
+        v.noteRecentFile(path);
 }
 
 // A result file's rows get their times and magnitudes from the magnitude calculation, which leaves a curve of
@@ -174,9 +175,9 @@ bool RefuseResultBehindFinalData(CPeriodView& v) {
 
 void CPeriodView::OnOpenResult() {
     if (HasCommandLine()) {
-        // A file that is not there leaves the loaded curve; the read reports it.
+        // A file that is not there, no result file or one without a row leaves the loaded curve; the read reports it.
         const std::string path = AnnounceCommandLineFile(*this);
-        if (platform::fileExists(path)) ResetForResultFile(*this);
+        if (ReadsAsResultFile(*this, path)) ResetForResultFile(*this);
         ReadCommandLineResult(*this, path);
     } else if (m_bRenew == 1) {
         if (ReadsAsResultFile(*this, m_szFilePath)) ResetForResultFile(*this);
@@ -284,9 +285,18 @@ void CPeriodView::OnOpenMuniwin() {
     const std::vector<std::string> paths =
         AskForFiles(*this, "MUNIWIN Files (Result*.txt)|*.txt|MUNIWIN Files (Result*.mun)|*.mun|", m_strDefaultDir);
     for (const std::string& path : paths) {
+        // A refused file leaves the path that "renew" reads and the data-set slot as they were.
+        const std::string previousPath = m_szFilePath;
+        const int sets = m_nDataSet;
+        const std::string previousFile = sets >= 0 && sets < kMaxDataFiles ? m_strDataFile[sets] : std::string();
         if (!TakeDataFile(*this, host(), path)) return;
         m_strDefaultDir = platform::folderOf(path);
-        if (ReadMuniwinFiles()) ++m_nDataSet;
+        if (ReadMuniwinFiles()) {
+            ++m_nDataSet;
+            continue;
+        }
+        platform::copyText(m_szFilePath, sizeof m_szFilePath, previousPath);
+        m_strDataFile[sets] = previousFile;
     }
 }
 

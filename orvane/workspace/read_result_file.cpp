@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "orvane/files/light_curve_import.h"
 #include "orvane/files/result_file.h"
@@ -124,6 +125,30 @@ int ColourModeOf(std::string_view text) {
     return colour;
 }
 
+// Rows added to a curve are measured against its comparison stars: the first comparison star whose name, or one of
+// whose catalogue magnitudes, differs between the file and the first file of the loaded curve is told. A magnitude
+// that either file does not give (33.333) is no difference. Nothing to compare (the first file of the loaded curve
+// is gone or no result file): none.
+std::optional<ResultNotice> ComparisonStarNotice(std::string_view file, const std::string& loadedPath) {
+    const std::optional<std::string> loadedText = platform::readWholeFile(loadedPath);
+    if (!loadedText) return std::nullopt;
+    const std::vector<ResultStarLine> loaded = ResultStarLines(*loadedText), added = ResultStarLines(file);
+    const auto differ = [](float a, float b) {
+        return IsUsableMagnitude(a) && IsUsableMagnitude(b) && std::fabs(a - b) > 0.0005f;
+    };
+    for (std::size_t k = 1; k < std::min(loaded.size(), added.size()); ++k) {
+        const ResultStarLine &l = loaded[k], &a = added[k];
+        if (l.name == a.name && !differ(l.v, a.v) && !differ(l.b, a.b) && !differ(l.r, a.r)) continue;
+        return ResultNotice{
+            platform::format("Die Sternliste der Datei weicht von der geladenen Lichtkurve ab:\nVergleichsstern %d: "
+                             "%s  %.3f %.3f %.3f in der Datei,\n%s  %.3f %.3f %.3f in der Lichtkurve (V, B, R).\n"
+                             "Die Datei wird nicht hinzugefügt.",
+                             static_cast<int>(k), a.name.c_str(), a.v, a.b, a.r, l.name.c_str(), l.v, l.b, l.r),
+            "ADD - Abbruch:"};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void CPeriodView::ReadResultFile() {
@@ -163,6 +188,11 @@ void CPeriodView::ReadResultFile() {
         if (check.accepted) host().messageBox("MW=1 gesetzt", "Keine gültigen Messwerte gelesen, MW == 0");
         return;
     }
+    if (m_nRowsRead > 0 && m_nPoints > 0)
+        if (const std::optional<ResultNotice> notice = ComparisonStarNotice(*file, m_strDataFile[0])) {
+            host().messageBox(notice->text, notice->caption);
+            return;
+        }
     ResultReadOptions options;
     options.firstRow = m_nRowsRead;
     options.dataSet = m_nDataSet;

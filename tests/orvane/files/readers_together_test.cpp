@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvane/app/command_ids.h"
+#include "orvane/files/bav_report.h"
 #include "platform/keys.h"
 #include "platform/recording_canvas.h"
 #include "platform/text.h"
@@ -346,6 +347,100 @@ TEST(ReadersTogether, AFreshCurveTakesNoComparisonStarsOrPictureNameOfTheCurveBe
             EXPECT_STREQ(v.m_szStarNames[k], alone.view().m_szStarNames[k]) << k;
         }
         EXPECT_STREQ(v.m_szPngName, alone.view().m_szPngName) << "the picture of this curve has no BAV name yet";
+    }
+}
+
+// A fresh curve read behind a colour result curve has no colour flag, star count, instrumental magnitude or star
+// name of that curve: the report lists its points as it does in a window of its own.
+TEST(ReadersTogether, AFreshCurveKeepsNoColourDataOfTheColourCurveBefore) {
+    std::string colour = "RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8 COLOR_VBR\t\r\n"
+                         "Star 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78\r\n"
+                         "Star 1  110 210 TYC3142-1  11.200  11.800 10.900\r\n"
+                         "Star 2  120 220 TYC3142-2  12.000  12.500 11.600\r\n";
+    for (int i = 0; i < 4; ++i)
+        colour +=
+            platform::format("'2024-03-15T20:%02i:00 %8i %8i %8i  E0 %8i %8i %8i   %8i %8i %8i   %8i \r\n", 10 + i,
+                             20000 + 100 * i, 40000, 16000, 10000, 20000, 8000, 30000, 60000, 24000, 5000);
+    const auto pointList = [](const CPeriodView& v) {
+        const std::string report = ComposeBavReport(v);
+        return report.substr(std::min(report.find("              mags"), report.size()));
+    };
+    for (const ReaderCase& c : Cases()) {
+        if (c.command == kOpenAavsoExtended) continue; // it appends to the loaded curve
+        SCOPED_TRACE(c.name);
+        Reader alone;
+        alone.host.answerFileDialog({alone.write(c.fileName, c.text)});
+        if (c.script) c.script(alone);
+        alone.run(c.command);
+        ASSERT_EQ(alone.view().m_nPoints, 2);
+
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("Result_c.txt", colour)});
+        orvane.run(kOpenResult);
+        ASSERT_EQ(v.m_nPoints, 4);
+        ASSERT_EQ(v.m_bThreeColours, 1);
+        orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
+        if (c.script) c.script(orvane);
+        orvane.run(c.command);
+        ASSERT_EQ(v.m_nPoints, 2);
+
+        EXPECT_EQ(v.m_bThreeColours, alone.view().m_bThreeColours);
+        EXPECT_EQ(v.m_nStars, alone.view().m_nStars);
+        if (c.command != kOpenJDMag) {
+            EXPECT_EQ(v.m_strStarName, alone.view().m_strStarName);
+        }
+        EXPECT_EQ(pointList(v), pointList(alone.view()));
+    }
+}
+
+// The rows of one curve share one ensemble of comparison stars: "open result.txt ADD" of a night measured against
+// other stars (other names or other catalogue magnitudes) is refused with the cause, and the loaded night keeps its
+// magnitudes. A night of the same stars is added, also where a star file has left one of them out of the ensemble.
+TEST(ReadersTogether, AResultFileOfOtherComparisonStarsIsNotAdded) {
+    using import_test::ModelSnapshot;
+    const auto night = [](const char* star1, const char* star2) {
+        return std::string("RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8\r\n"
+                           "Star 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78\r\n") +
+               "Star 1  110 210 " + star1 + "\r\nStar 2  120 220 " + star2 +
+               "\r\n'2024-03-16T21:00:00 20000     90000     60000   E0  q1.fit\r\n"
+               "'2024-03-16T21:02:00 21000     90100     60100   E0  q2.fit\r\n";
+    };
+    const char kStar1[] = "TYC3142-1  11.200  11.800 10.900", kStar2[] = "TYC3142-2  12.000  12.500 11.600";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool added;
+    };
+    const Case cases[] = {
+        {"other names", night("TYC3142-77  11.200  11.800 10.900", "TYC3142-78  12.000  12.500 11.600"), false},
+        {"another V", night("TYC3142-1  10.000  11.800 10.900", kStar2), false},
+        {"another R", night(kStar1, "TYC3142-2  12.000  12.500 11.000"), false},
+        {"the same stars", night(kStar1, kStar2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+        orvane.run(kOpenResult);
+        ASSERT_EQ(v.m_nPoints, 2);
+        v.m_fCompMagV[2] = kNoMagnitude; // as a star file without a magnitude for comparison star 2 leaves it
+        const ModelSnapshot before(v);
+        const std::size_t shown = orvane.messages().size();
+
+        orvane.host.answerFileDialog({orvane.write("Result_b.txt", c.text)});
+        orvane.run(kOpenResultAdd);
+        const import_test::Messages said = orvane.messagesFrom(shown);
+        if (c.added) {
+            EXPECT_EQ(v.m_nPoints, 4);
+            EXPECT_EQ(said, import_test::Messages{});
+            continue;
+        }
+        EXPECT_EQ(ModelSnapshot(v), before) << ModelSnapshot(v);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].second, "ADD - Abbruch:");
+        EXPECT_NE(said[0].first.find("Vergleichsstern"), std::string::npos) << said[0].first;
     }
 }
 
@@ -1044,6 +1139,18 @@ TEST(ReadersTogether, AFileWithoutAPointLeavesTheLoadedCurve) {
              r.host.answerMessage("JD-Spalte ist nicht JD", "12 12.0 11.0", platform::IDYES);
          }},
         {"ASTAP, a letter", kOpenAstap, "CYG_V1500_letter.txt", kLetter, nullptr},
+        {"CBA/PERANSO, header only", kOpenPhoranso, "cba.txt",
+         "x\nPHOTOMETRIC CCD\nV1500 Cyg\nStar1: C1 ; V = 11.0\n JD (JD) V C1\n", nullptr},
+        {"MUNIWIN, header only, not added", kOpenMuniwin, "CYG_V1500_b.txt",
+         std::string("JD V s1 C s2 K1 s3\n") + kMuniwinLine2 + "\n",
+         [](Reader& r) { r.host.answerMessage("Add the data", "ADDITION", platform::IDNO); }},
+        {"AAVSO archive, a line filter matching nothing", kOpenAavsoDownload, "archive.csv",
+         "JD,Magnitude,Uncertainty,Band\n2459000.6,12.2,0.1,V\n2459000.5,12.0,0.1,V\n",
+         [](Reader& r) {
+             r.view().m_bAskLineFilter = 1; // Shift and "+": the offered ",B," is taken
+             r.host.answerDialog(144, {DialogStep::ok()});
+         }},
+        {"AAVSO archive, header only", kOpenAavsoDownload, "archive.csv", "JD,Magnitude,Uncertainty,Band\n", nullptr},
     };
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.name);

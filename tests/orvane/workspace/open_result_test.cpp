@@ -213,9 +213,14 @@ TEST(OpenResult, AChosenFileThatIsNoResultFileKeepsTheLoadedCurve) {
         {"header without rows", headerOnly, {{"MW=1 gesetzt", ""}}, false},
         {"only error-marked rows, eliminated", errorMarked, {{"MW=1 gesetzt", ""}}, true},
     };
+    // The file is chosen in the dialog, is the loaded one read again, or is named on the command line.
+    enum class Road { Dialog, Renew, CommandLine };
     for (const Case& c : cases) {
-        for (const bool renew : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (renew ? ", renew" : ", open"));
+        for (const Road road : {Road::Dialog, Road::Renew, Road::CommandLine}) {
+            const bool renew = road == Road::Renew;
+            SCOPED_TRACE(std::string(c.what) + (renew                       ? ", renew"
+                                                : road == Road::CommandLine ? ", command line"
+                                                                            : ", open"));
             Opener orvane;
             CPeriodView& v = orvane.view();
             v.m_bElimErrors = c.eliminateErrors ? 1 : 0;
@@ -229,7 +234,8 @@ TEST(OpenResult, AChosenFileThatIsNoResultFileKeepsTheLoadedCurve) {
             else
                 orvane.folder.write(renew ? "Result_a.txt" : "Result_b.txt", c.content);
             const std::size_t before = orvane.messages().size();
-            if (!renew) orvane.host.answerFileDialog({chosen});
+            if (road == Road::Dialog) orvane.host.answerFileDialog({chosen});
+            if (road == Road::CommandLine) g_strCmdLine = " " + chosen + " ";
             orvane.run(renew ? kRenew : kOpenResult);
             EXPECT_EQ(v.m_nPoints, 2);
             EXPECT_EQ(v.m_nDataSet, 1);
@@ -239,9 +245,46 @@ TEST(OpenResult, AChosenFileThatIsNoResultFileKeepsTheLoadedCurve) {
             EXPECT_STREQ(v.m_szFilePath, a.c_str());
             Messages said = orvane.messages();
             said.erase(said.begin(), said.begin() + static_cast<long>(before));
+            if (road == Road::CommandLine && !said.empty()) said.erase(said.begin()); // the note on the file
             ASSERT_EQ(said.size(), 1u);
             EXPECT_EQ(said[0].first, c.said[0].first);
         }
+    }
+}
+
+// A MUNIWIN file that is refused (of unknown layout, or of another kind than the loaded curve) leaves the path of the
+// loaded curve: "renew" reads the loaded result file again.
+TEST(OpenResult, RenewAfterARefusedMuniwinFileReadsTheLoadedFile) {
+    const std::string line2 = "JD: geocentric, Filter: V, Aperture: 3\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"unknown layout", "foo bar\nnothing\n2459000.5 1 2 3 4\n"},
+        {"instrumental behind a result file",
+         "JD V s1 C s2 K1 s3\n" + line2 + "2459001.50 12.0 0.01 11.0 0.01 11.5 0.01\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Opener orvane;
+        CPeriodView& v = orvane.view();
+        const std::string loaded = orvane.folder.write("Result_a.txt", ResultFileText(20000));
+        orvane.host.answerFileDialog({loaded});
+        orvane.run(kOpenResult);
+        ASSERT_EQ(v.m_nPoints, 2);
+        v.m_dJD[1] = -v.m_dJD[1]; // switched off: the file read again has it on
+        orvane.host.answerFileDialog({orvane.folder.write("CYG_V1500_x.txt", c.text)});
+        orvane.host.answerMessage("Add the data", "ADDITION", platform::IDYES);
+        orvane.run(kOpenMuniwin);
+        EXPECT_EQ(v.m_nPoints, 2);
+        EXPECT_STREQ(v.m_szFilePath, loaded.c_str());
+        EXPECT_TRUE(v.m_strDataFile[1].empty());
+
+        orvane.run(kRenew);
+        EXPECT_EQ(v.m_nPoints, 2);
+        EXPECT_GT(v.m_dJD[1], 0);
+        orvane.host.verifyDone();
     }
 }
 
