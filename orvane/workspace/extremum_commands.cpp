@@ -136,6 +136,9 @@ std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, Caller caller = Cal
                 break;
             case Method::Point: mags[0] = mag; break; // the extreme point of channel V
         }
+        // These methods time channel V only: a magnitude of B or R left from an earlier timing is no magnitude
+        // of this time.
+        if (timed->method != Method::Fourier) mags[1] = mags[2] = 0;
         if (maximum) {
             v.m_dJDMaximum = timed->found.time;
             if (heliocentric) v.ComputeJDmaximumhel();
@@ -323,7 +326,10 @@ void RunFinder(CPeriodView& v, const FinderKind& finder) {
     int& shown = maximum ? v.m_nMaxShown : v.m_nMinShown;
     found = 0;
     shown = 0;
-    // The list's kinds stand in for the settings' until the list goes with its curve.
+    // The list's kinds stand in for the settings' until the list goes with its curve. An empty list leaves the
+    // kinds as they were: the extremum timed before is still the one reported.
+    const int kindsBefore[] = {v.m_nExtremaMax, v.m_nExtremaMin, v.m_nSettingsExtremaMax, v.m_nSettingsExtremaMin,
+                               v.m_bFinderKinds};
     if (!v.m_bFinderKinds) {
         v.m_nSettingsExtremaMax = v.m_nExtremaMax;
         v.m_nSettingsExtremaMin = v.m_nExtremaMin;
@@ -383,6 +389,12 @@ void RunFinder(CPeriodView& v, const FinderKind& finder) {
     if (count > 0) {
         shown = 1;
         ShowListEntry(v, finder.kind, times[1], mags[1]);
+    } else {
+        v.m_nExtremaMax = kindsBefore[0];
+        v.m_nExtremaMin = kindsBefore[1];
+        v.m_nSettingsExtremaMax = kindsBefore[2];
+        v.m_nSettingsExtremaMin = kindsBefore[3];
+        v.m_bFinderKinds = kindsBefore[4];
     }
     v.invalidate();
 }
