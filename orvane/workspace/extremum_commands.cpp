@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orvane/analysis/extrema.h"
+#include "orvane/analysis/fourier.h"
 #include "orvane/workspace/input_dialogs.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
@@ -300,7 +301,11 @@ std::optional<Found> FitOneExtremum(CPeriodView& v, const FinderKind& finder, co
     // The list keeps the times in the data's own time base; a warning per extremum about missing coordinates
     // would only stop the walk hundreds of times.
     const std::optional<Found> found = TimeAndStore(v, finder.kind, Caller::Finder);
-    if (finder.finalFit) v.FitFourierLeastSquares(order);
+    // The last fit only shows the curve: an order the window's points do not determine would be refused with a
+    // message at every extremum of the walk, so it is left out.
+    int used = 0;
+    for (int j = first; j <= last; ++j) used += v.m_dJD[j] > 0 && IsUsableMagnitude(v.m_fFourierMag[j]);
+    if (finder.finalFit && 2 * std::min(order, fourier::kMaxOrder) + 1 <= used) v.FitFourierLeastSquares(order);
     v.invalidate();
     v.host().pump(kFinderPumps);
     v.ZoomBack();

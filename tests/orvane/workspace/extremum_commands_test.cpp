@@ -473,6 +473,18 @@ TEST(ExtremumFinders, QuestionableAnswersOnlyWarn) {
     EXPECT_EQ(w.v.m_fFindMagFrom, 12.3f);
 }
 
+// The maxima finder's last fit of each window only shows the curve: with an order its few points do not determine
+// it is left out, and the walk asks nothing.
+TEST(ExtremumFinders, AnOrderAboveTheWindowsPointsStopsTheWalkNowhere) {
+    testing_support::EclipsingCurve curve = testing_support::MakeEclipsingCurve(400, 3.0);
+    for (float& m : curve.mag) m = 24 - m; // the eclipses become maxima
+    LongCurve w(curve);
+    w.answerFinder("11.4 11.6 9 3.0 5");
+    w.run(kFindMaxima);
+    w.host.verifyDone();
+    EXPECT_GE(w.v.m_nMaxFound, 2);
+}
+
 TEST(ExtremumFinders, TheWalkRefusesClosingAndOtherCommandsAtItsPumps) {
     testing_support::EclipsingCurve curve = testing_support::MakeEclipsingCurve(400, 3.0);
     LongCurve w(curve);
