@@ -67,19 +67,53 @@ int SwitchOffOutliers(LightCurveModel& v, int star, int k) {
     return inside;
 }
 
+OutlierBandCount CountOutlierBand(const LightCurveModel& v, int star, int k) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    const float mean = v.m_fStarAvg[star], sigma = v.m_fStarSigma[star];
+    const float upper = mean + static_cast<float>(k) * sigma, lower = mean - static_cast<float>(k) * sigma;
+    OutlierBandCount count;
+    for (int i = 0; i < n; ++i) {
+        const float m = v.m_fStarMag[star][i];
+        if (!IsOn(v.m_dJD[i]) || !IsUsableMagnitude(m)) continue;
+        ++count.measured;
+        if (m <= upper && m >= lower) ++count.inside;
+    }
+    return count;
+}
+
+namespace {
+
+// The band a point was taken in: 0 V, 1 B, 2 R; -1 without any magnitude. A 0 in B or R is no magnitude (one-colour
+// curves leave those channels at 0).
+int BandOf(const LightCurveModel& v, int i) {
+    if (IsUsableMagnitude(v.m_fMag[i])) return 0;
+    if (IsUsableMagnitude(v.m_fMagB[i]) && v.m_fMagB[i] != 0) return 1;
+    if (IsUsableMagnitude(v.m_fMagR[i]) && v.m_fMagR[i] != 0) return 2;
+    return -1;
+}
+
+float MagnitudeInBand(const LightCurveModel& v, int i, int band) {
+    return band == 0 ? v.m_fMag[i] : band == 1 ? v.m_fMagB[i] : v.m_fMagR[i];
+}
+
+} // namespace
+
 void SwitchOffFainterThanMean(LightCurveModel& v) {
     const int n = ClampedCount(v.m_nPoints, kMaxPoints);
-    double sum = 0;
-    int count = 0;
-    for (int i = 0; i < n; ++i)
-        if (IsOn(v.m_dJD[i]) && IsUsableMagnitude(v.m_fMag[i])) {
-            sum += v.m_fMag[i];
-            ++count;
-        }
-    if (count == 0) return;
-    const double mean = sum / count;
-    for (int i = 0; i < n; ++i)
-        if (!(v.m_fMag[i] <= mean)) SwitchOff(v.m_dJD[i]);
+    double sum[3] = {};
+    int count[3] = {};
+    for (int i = 0; i < n; ++i) {
+        const int band = BandOf(v, i);
+        if (!IsOn(v.m_dJD[i]) || band < 0) continue;
+        sum[band] += MagnitudeInBand(v, i, band);
+        ++count[band];
+    }
+    if (count[0] + count[1] + count[2] == 0) return;
+    for (int i = 0; i < n; ++i) {
+        const int band = BandOf(v, i);
+        if (band >= 0 && count[band] == 0) continue; // off already: no point of its band is on
+        if (band < 0 || !(MagnitudeInBand(v, i, band) <= sum[band] / count[band])) SwitchOff(v.m_dJD[i]);
+    }
 }
 
 void SwitchByError(LightCurveModel& v, float limit) {

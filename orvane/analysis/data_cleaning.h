@@ -24,8 +24,17 @@ void ComputeCleanJDBounds(LightCurveModel& v);
 // statistics as stored); returns the points inside the band. The row must exist.
 int SwitchOffOutliers(LightCurveModel& v, int star, int k);
 
-// Switches off every point whose V magnitude is above the mean of the usable magnitudes of the points that are on.
-// A curve without usable magnitudes stays as it is.
+// What SwitchOffOutliers would find among the points that are on: how many have a magnitude of star row `star`,
+// and how many of those lie inside the band.
+struct OutlierBandCount {
+    int measured = 0;
+    int inside = 0;
+};
+OutlierBandCount CountOutlierBand(const LightCurveModel& v, int star, int k);
+
+// Switches off every point whose magnitude is above the mean of the usable magnitudes of the points that are on.
+// Each band by itself: a point is judged by its V magnitude, one without V (taken in another band) by its B or
+// else its R magnitude against the mean of that band's points. A point without any magnitude is switched off.
 void SwitchOffFainterThanMean(LightCurveModel& v);
 
 // Switches off every point whose magnitude error is above the limit and switches every other point on.

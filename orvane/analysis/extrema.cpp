@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "orvane/model/light_curve_model.h"
+
 namespace orvane {
 
 namespace extrema {
@@ -23,11 +25,13 @@ bool Within(double t, double low, double high) { return t > 0 && t >= low && t <
 
 } // namespace
 
+// The point and running-mean searches pass over points without a magnitude (33.333 of a failed calculation, 99.9
+// in V for a point taken in another band): such a point is neither timed nor averaged.
 std::optional<Found> ExtremePoint(const double* jd, const float* mag, int n, double jdLow, double jdHigh, Kind kind) {
     double best = kind == Kind::Maximum ? kMaximumStart : kMinimumStart;
     std::optional<Found> found;
     for (int i = 2; i <= n - 3; ++i) {
-        if (!Within(jd[i], jdLow, jdHigh) || !Better(mag[i], best, kind)) continue;
+        if (!Within(jd[i], jdLow, jdHigh) || !IsUsableMagnitude(mag[i]) || !Better(mag[i], best, kind)) continue;
         best = mag[i];
         found = Found{jd[i], mag[i]};
     }
@@ -40,11 +44,11 @@ std::optional<Found> RunningMeanExtreme(const double* jd, const float* mag, int 
     double best = kind == Kind::Maximum ? kMaximumStart : kMinimumStart;
     std::optional<Found> found;
     for (int i = k; i <= n - k - 1; ++i) {
-        if (!Within(jd[i], jdLow, jdHigh)) continue;
+        if (!Within(jd[i], jdLow, jdHigh) || !IsUsableMagnitude(mag[i])) continue;
         double sum = 0;
         int count = 0;
         for (int j = i - k; j <= i + k; ++j) {
-            if (!Within(jd[j], jdLow, jdHigh) || !std::isfinite(mag[j])) continue;
+            if (!Within(jd[j], jdLow, jdHigh) || !IsUsableMagnitude(mag[j])) continue;
             sum += mag[j];
             ++count;
         }

@@ -20,14 +20,14 @@ struct Found {
     double mag = 0;
 };
 
-// The extreme point among indices 2 .. n-3 whose time is positive and lies within [jdLow, jdHigh]; the first
-// of equal points wins. Magnitudes from 30 (maximum) or -10 (minimum) on take no part. None without such a
-// point.
+// The extreme point among indices 2 .. n-3 whose time is positive and lies within [jdLow, jdHigh] and that has a
+// magnitude (IsUsableMagnitude); the first of equal points wins. Magnitudes from 30 (maximum) or -10 (minimum) on
+// take no part. None without such a point.
 std::optional<Found> ExtremePoint(const double* jd, const float* mag, int n, double jdLow, double jdHigh, Kind kind);
 
 // The extreme of the running mean over 2k+1 points: centres i = k .. n-k-1 with positive time within
-// [jdLow, jdHigh]; the mean takes the points of the window with positive time within the same interval. The
-// time found is the centre point's own time.
+// [jdLow, jdHigh] and a magnitude; the mean takes the points of the window with positive time within the same
+// interval and a magnitude. The time found is the centre point's own time.
 std::optional<Found> RunningMeanExtreme(const double* jd, const float* mag, int n, int k, double jdLow, double jdHigh,
                                         Kind kind);
 

@@ -22,6 +22,13 @@ void MovePoint(LightCurveModel& v, int i, float delta) {
     }
 }
 
+// MovePoint and the variable's row of the star table with it, where both hold a magnitude: on final magnitudes no
+// calculation derives that row from the moved flux again, and the reports write its means.
+void MovePointAndVariableRow(LightCurveModel& v, int i, float delta) {
+    if (IsUsableMagnitude(v.m_fMag[i]) && IsUsableMagnitude(v.m_fStarMag[0][i])) v.m_fStarMag[0][i] += delta;
+    MovePoint(v, i, delta);
+}
+
 } // namespace
 
 int CorrectMagnitudes(LightCurveModel& v, double from, double to, float c) {
@@ -30,7 +37,7 @@ int CorrectMagnitudes(LightCurveModel& v, double from, double to, float c) {
     for (int i = 0; i < n; ++i) {
         const double t = std::fabs(v.m_dJD[i]);
         if (t < from || t > to) continue;
-        MovePoint(v, i, c);
+        MovePointAndVariableRow(v, i, c);
         ++corrected;
     }
     v.m_fMagMax += c;
@@ -70,7 +77,7 @@ int ApplyPierFlip(LightCurveModel& v, double boundary, float s, float step) {
     int changed = 0;
     for (int i = first; i < n; ++i) {
         if (!(std::fabs(v.m_dJD[i]) > boundary) || !IsUsableMagnitude(v.m_fMag[i])) continue;
-        MovePoint(v, i, (s - 1) * (v.m_fMag[i] - m0) + step);
+        MovePointAndVariableRow(v, i, (s - 1) * (v.m_fMag[i] - m0) + step);
         ++changed;
     }
     return changed;

@@ -119,7 +119,8 @@ bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse) {
         if (geocentric) {
             const double full = t < 2400000 ? t + 2400000 : t;
             hjd = t + HeliocentricCorrection(full - 2400000, ra, deDegrees);
-        } else if (parse.timeBase == kOCTimeHeliocentric && t < 2400000) {
+        } else if ((parse.timeBase == kOCTimeHeliocentric || parse.timeBase == kOCTimeMiniMax) && t < 2400000) {
+            // A MiniMax report holds HJD - 2400000.
             hjd = t + 2400000;
         }
         if (std::isfinite(hjd)) entries.emplace_back(hjd, t); // far outside the calendar no correction exists

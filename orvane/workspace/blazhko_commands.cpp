@@ -32,6 +32,8 @@ void CPeriodView::RunLightCurveBlazhkoSearch(bool magnitude) {
         host().messageBox("Blazhko Amplitudde ist Null, macht keinen Sinn", "ABBRUCH:");
         return;
     }
+    // The O-C view's time bounds are those of its diagram: the light curve is folded first, on its own bounds.
+    if (m_bBRView == 1) OnViewFold();
     BlazhkoShiftedCurve curve(m_dJD, m_fMag, ClampedCount(m_nPoints, kMaxPoints), m_dJDmin, m_dJDmax);
     if (!(m_dPeriod > 0) || !std::isfinite(m_dPeriod) || curve.count() < 3) {
         host().messageBox("Die Blazhko-Suche braucht eine Periode über 0 und mindestens 3 Messwerte im "

@@ -71,6 +71,27 @@ void TakeCorrectedMeans(CPeriodView& v) {
     v.ComputeColumnStatistics();
 }
 
+// The mean and sigma of the variable's row over the points that are on, as the readers of final magnitudes give
+// them.
+void TakeVariableRowMean(CPeriodView& v) {
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    const float* row = v.m_fStarMag[0];
+    float sum = 0;
+    int used = 0;
+    for (int i = 0; i < n; ++i)
+        if (v.m_dJD[i] > 100 && IsUsableMagnitude(row[i])) {
+            sum += row[i];
+            ++used;
+        }
+    const float mean = used > 0 ? sum / static_cast<float>(used) : 0.0f;
+    float squares = 0;
+    for (int i = 0; i < n; ++i)
+        if (v.m_dJD[i] > 100 && v.m_fMag[i] < 33 && IsUsableMagnitude(row[i]))
+            squares += (row[i] - mean) * (row[i] - mean);
+    v.m_fStarAvg[0] = mean;
+    v.m_fStarSigma[0] = used > 1 ? std::sqrt(squares / static_cast<float>(used - 1)) : 0.0f;
+}
+
 // A correction of the magnitudes computes them anew from the fluxes (averaged points keep their corrected means);
 // the times did not change, so the light curve stays as shown: the cut-out, its points and the elements the user
 // found (the calculation would put the whole curve on the axis and fold over its span).
@@ -79,6 +100,8 @@ void RecalculateMagnitudesKeepingTheView(CPeriodView& v) {
     const int first = v.m_iJDmin, last = v.m_iJDmax;
     if (v.m_bPointsMerged)
         TakeCorrectedMeans(v);
+    else if (v.m_nComputeMode == 1)
+        TakeVariableRowMean(v); // final magnitudes: nothing is calculated, the variable's row moved with them
     else
         v.OnMagCalculation();
     v.m_dPeriod = period;
@@ -90,9 +113,29 @@ void RecalculateMagnitudesKeepingTheView(CPeriodView& v) {
     v.m_nPointsRead = CountPointsInRange(v); // of the times shown, after the calculation switched some off
 }
 
+// While the O-C view shows a list, the time bounds are its diagram's axis: an edit of the light curve leaves them
+// (the curve gets its own bounds back when it is shown again).
+class KeepOCAxis {
+public:
+    explicit KeepOCAxis(CPeriodView& v) : v_(v), keep_(v.m_bBRView == 1), jdMin_(v.m_dJDmin), jdMax_(v.m_dJDmax) {}
+    ~KeepOCAxis() {
+        if (!keep_) return;
+        v_.m_dJDmin = jdMin_;
+        v_.m_dJDmax = jdMax_;
+    }
+    KeepOCAxis(const KeepOCAxis&) = delete;
+    KeepOCAxis& operator=(const KeepOCAxis&) = delete;
+
+private:
+    CPeriodView& v_;
+    bool keep_;
+    double jdMin_, jdMax_;
+};
+
 } // namespace
 
 void CPeriodView::OnDataCleaning() {
+    const KeepOCAxis axis(*this);
     const int level = m_nZoomLevel;
     std::vector<int> scratch;
     CleanPoints(*this, scratch);
@@ -113,6 +156,20 @@ void CPeriodView::OnKillOutlier() {
     // Survey curves have no comparison-star rows to test against.
     if (m_iStar < 1 || m_iStar >= std::min(m_nStars, kMaxStars)) {
         host().messageBox("Operation wurde nicht ausgeführt\nkein Vergleichsstern angezeigt", "Hinweis");
+        return;
+    }
+    // A row without magnitudes (the comparison columns of an AAVSO file hold none), or a band no point lies in,
+    // would switch off the whole curve.
+    const OutlierBandCount band = CountOutlierBand(*this, m_iStar, k);
+    if (band.measured == 0) {
+        host().messageBox("Operation wurde nicht ausgeführt\nder angezeigte Vergleichsstern hat keine Helligkeiten",
+                          "Hinweis");
+        return;
+    }
+    if (band.inside == 0) {
+        host().messageBox(
+            platform::format("Operation wurde nicht ausgeführt\nkein Messpunkt liegt innerhalb von %i Sigma", k),
+            "Hinweis");
         return;
     }
     SwitchOffOutliers(*this, m_iStar, k);
@@ -143,6 +200,7 @@ void CPeriodView::OnAverageTwoValues() { AverageTwoValues(); }
 void CPeriodView::OnToolbarAverageTwoValues() { AverageTwoValues(); }
 
 void CPeriodView::AverageTwoValues() {
+    const KeepOCAxis axis(*this);
     const int level = m_nZoomLevel;
     std::vector<int> scratch;
     AveragePointPairs(*this, scratch);
@@ -152,6 +210,7 @@ void CPeriodView::AverageTwoValues() {
 }
 
 void CPeriodView::OnAverageDay() {
+    const KeepOCAxis axis(*this);
     const int level = m_nZoomLevel;
     std::vector<int> scratch;
     AveragePointDays(*this, scratch);

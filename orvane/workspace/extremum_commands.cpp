@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orvane/analysis/extrema.h"
+#include "orvane/analysis/fourier.h"
 #include "orvane/workspace/input_dialogs.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
@@ -136,6 +137,9 @@ std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, Caller caller = Cal
                 break;
             case Method::Point: mags[0] = mag; break; // the extreme point of channel V
         }
+        // These methods time channel V only: a magnitude of B or R left from an earlier timing is no magnitude
+        // of this time.
+        if (timed->method != Method::Fourier) mags[1] = mags[2] = 0;
         if (maximum) {
             v.m_dJDMaximum = timed->found.time;
             if (heliocentric) v.ComputeJDmaximumhel();
@@ -297,7 +301,11 @@ std::optional<Found> FitOneExtremum(CPeriodView& v, const FinderKind& finder, co
     // The list keeps the times in the data's own time base; a warning per extremum about missing coordinates
     // would only stop the walk hundreds of times.
     const std::optional<Found> found = TimeAndStore(v, finder.kind, Caller::Finder);
-    if (finder.finalFit) v.FitFourierLeastSquares(order);
+    // The last fit only shows the curve: an order the window's points do not determine would be refused with a
+    // message at every extremum of the walk, so it is left out.
+    int used = 0;
+    for (int j = first; j <= last; ++j) used += v.m_dJD[j] > 0 && IsUsableMagnitude(v.m_fFourierMag[j]);
+    if (finder.finalFit && 2 * std::min(order, fourier::kMaxOrder) + 1 <= used) v.FitFourierLeastSquares(order);
     v.invalidate();
     v.host().pump(kFinderPumps);
     v.ZoomBack();
@@ -323,7 +331,10 @@ void RunFinder(CPeriodView& v, const FinderKind& finder) {
     int& shown = maximum ? v.m_nMaxShown : v.m_nMinShown;
     found = 0;
     shown = 0;
-    // The list's kinds stand in for the settings' until the list goes with its curve.
+    // The list's kinds stand in for the settings' until the list goes with its curve. An empty list leaves the
+    // kinds as they were: the extremum timed before is still the one reported.
+    const int kindsBefore[] = {v.m_nExtremaMax, v.m_nExtremaMin, v.m_nSettingsExtremaMax, v.m_nSettingsExtremaMin,
+                               v.m_bFinderKinds};
     if (!v.m_bFinderKinds) {
         v.m_nSettingsExtremaMax = v.m_nExtremaMax;
         v.m_nSettingsExtremaMin = v.m_nExtremaMin;
@@ -383,6 +394,12 @@ void RunFinder(CPeriodView& v, const FinderKind& finder) {
     if (count > 0) {
         shown = 1;
         ShowListEntry(v, finder.kind, times[1], mags[1]);
+    } else {
+        v.m_nExtremaMax = kindsBefore[0];
+        v.m_nExtremaMin = kindsBefore[1];
+        v.m_nSettingsExtremaMax = kindsBefore[2];
+        v.m_nSettingsExtremaMin = kindsBefore[3];
+        v.m_bFinderKinds = kindsBefore[4];
     }
     v.invalidate();
 }

@@ -210,8 +210,24 @@ int CPeriodView::FitFourierSearch(int n) { return RunFourierSearch(n) == FitEnd:
 
 CPeriodView::FitEnd CPeriodView::RunFourierLeastSquares(int n) {
     n = ClampOrder(n);
+    const int orderBefore = m_nFourierOrder;
     if (!BeginFourierFit(n)) return FitEnd::Refused;
     const IndexRange range = ActiveRange();
+    const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range);
+    // With more coefficients than points the points do not fix the series: it swings freely between them and is
+    // no fit of the curve. The fit before stays. (Columns the solver finds dependent within rounding get 0: a fit
+    // of lower order.)
+    const int coefficients = 2 * n + 1, count = static_cast<int>(points.time.size());
+    if (coefficients > count) {
+        m_nFourierOrder = orderBefore;
+        host().messageBox(platform::format("Die Messwerte bestimmen die Fourier-Reihe der Ordnung %d nicht: sie hat "
+                                           "%d Koeffizienten, im aktiven Bereich liegen %d Punkte.\nDie Anpassung "
+                                           "wird nicht übernommen; bitte die Ordnung senken.",
+                                           n, coefficients, count),
+                          kFourierCaption);
+        EndFourierFit();
+        return FitEnd::Refused;
+    }
     for (int i = 0; i <= 20; ++i) {
         m_dFourierA[i] = 0;
         m_dFourierB[i] = 0;
@@ -220,7 +236,6 @@ CPeriodView::FitEnd CPeriodView::RunFourierLeastSquares(int n) {
     // interval, and the coefficients keep that origin.
     m_dFourierOrigin = m_dJDmin;
     m_dFourierFitPeriod = m_dFourierPeriod;
-    const FitPoints points = CollectPoints(m_dJD, m_fFourierMag, range);
     const fourier::Basis basis(Angles(points.time, m_dFourierOrigin, m_dFourierPeriod), n);
     fourier::FitLeastSquares(basis, points.mag, m_dFourierA, m_dFourierB);
     const double sum = fourier::SumSquares(basis, points.mag, fourier::ToColumns(m_dFourierA, m_dFourierB, n));
@@ -257,18 +272,15 @@ void CPeriodView::FourierGradient(int n) {
 
 namespace {
 
-// The points of the scans: every loaded point with positive time and a measured magnitude of channel V.
-FitPoints ScanPoints(const CPeriodView& view) {
-    CPeriodView::IndexRange all;
-    all.last = std::clamp(view.m_nPoints, 0, kMaxPoints) - 1;
-    return CollectPoints(view.m_dJD, view.m_fMag, all);
-}
+// The points of the scans: those of the active range, which the fit was made on (a cut-out: only its points),
+// with positive time and a measured magnitude of channel V.
+FitPoints ScanPoints(const CPeriodView& view) { return CollectPoints(view.m_dJD, view.m_fMag, view.ActiveRange()); }
 
 } // namespace
 
 void CPeriodView::FindFourierShift() {
     const FitPoints points = ScanPoints(*this);
-    if (points.time.size() < 2 || m_nPoints < 2 || !UsablePeriod(FourierFitPeriod())) return;
+    if (points.time.size() < 2 || !UsablePeriod(FourierFitPeriod())) return;
     const int n = ClampOrder(m_nFourierOrder);
     const fourier::Basis basis(Angles(points.time, Origin(*this), FourierFitPeriod()), n);
     const fourier::ScanResult scan =
@@ -276,7 +288,7 @@ void CPeriodView::FindFourierShift() {
                             static_cast<float>(FourierFitPeriod() * 0.001));
     // Without a sum below the starting bound the shift and the mean error stay.
     if (scan.found) {
-        m_dFourierRms = static_cast<float>(std::sqrt(scan.best / static_cast<float>(m_nPoints - 1)));
+        m_dFourierRms = static_cast<float>(std::sqrt(scan.best / static_cast<float>(points.time.size() - 1)));
         m_dFourierShift = scan.value;
     }
     invalidate();
@@ -284,7 +296,7 @@ void CPeriodView::FindFourierShift() {
 
 void CPeriodView::OnFourierMagFit() {
     const FitPoints points = ScanPoints(*this);
-    if (points.time.size() < 2 || m_nPoints < 2 || !UsablePeriod(FourierFitPeriod())) return;
+    if (points.time.size() < 2 || !UsablePeriod(FourierFitPeriod())) return;
     const int n = ClampOrder(m_nFourierOrder);
     const fourier::Basis basis(Angles(points.time, Origin(*this), FourierFitPeriod()), n);
     const float level = static_cast<float>(m_dFourierA[0]);
@@ -298,7 +310,7 @@ void CPeriodView::OnFourierMagFit() {
     fourier::SumSquaresTurned(basis, points.mag, a, m_dFourierB, delta, rest);
     const fourier::ScanResult scan = fourier::ScanLevels(rest, level);
     if (scan.found) {
-        m_dFourierRms = static_cast<float>(std::sqrt(scan.best / static_cast<float>(m_nPoints - 1)));
+        m_dFourierRms = static_cast<float>(std::sqrt(scan.best / static_cast<float>(points.time.size() - 1)));
         m_dFourierA[0] = scan.value;
     }
     invalidate();

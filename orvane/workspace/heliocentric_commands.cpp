@@ -87,8 +87,16 @@ void CPeriodView::OnAllJDToJDhel() {
     const int points = m_nPoints < kMaxPoints ? m_nPoints : kMaxPoints;
     for (int i = 0; i < points; ++i)
         if (m_dJD[i] > 0) m_dJD[i] = HeliocentricJD(m_dJD[i]); // switched-off points keep their time
-    m_dJDmax = HeliocentricJD(m_dJDmax);
-    m_dJDmin = HeliocentricJD(m_dJDmin);
+    // The O-C view shows its diagram's bounds and elements: they are not the curve's and stay. The curve gets its
+    // own bounds back when it is shown again.
+    const bool ocView = m_bBRView == 1;
+    if (!ocView) {
+        m_dJDmax = HeliocentricJD(m_dJDmax);
+        m_dJDmin = HeliocentricJD(m_dJDmin);
+        // A selection or pier-flip boundary set on the curve waits for the next key or click: it moves as well.
+        if (m_dSelJDFrom > 1000) m_dSelJDFrom = HeliocentricJD(m_dSelJDFrom);
+        if (m_dSelJDTo > 1000) m_dSelJDTo = HeliocentricJD(m_dSelJDTo);
+    }
     // A fitted Fourier series moves with its points.
     if (m_dFourierOrigin != 0) m_dFourierOrigin = HeliocentricJD(m_dFourierOrigin);
     // So do the extrema the finders found on them: the lists hold the curve's own times.
@@ -103,7 +111,7 @@ void CPeriodView::OnAllJDToJDhel() {
         m_dZoomJDmin[level] = HeliocentricJD(m_dZoomJDmin[level]);
         m_dZoomJDmax[level] = HeliocentricJD(m_dZoomJDmax[level]);
     }
-    m_dEpoch = m_dJDmin;
+    if (!ocView) m_dEpoch = m_dJDmin;
     m_nHJD = 1;
     invalidate();
 }

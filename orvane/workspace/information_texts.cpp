@@ -305,10 +305,15 @@ void CPeriodView::DrawExtremumBlock(platform::Canvas& dc, const DrawingKit& kit,
     }
     const char* magForms[3] = {maximum ? "magV:  %9.3f" : "magV=  %9.3f", maximum ? "magB:  %9.3f" : "magB=  %9.3f",
                                maximum ? "magR:  %9.3f" : "magR=  %9.3f"};
+    // The last shown channel in the order R, V, B that the timing filled; the last shown one when none is filled.
     int channel = -1;
     if (m_bChannelR) channel = 2;
     if (m_bChannelV) channel = 0;
     if (m_bChannelB) channel = 1;
+    if (channel >= 0 && mags[channel] == 0) {
+        if (m_bChannelR && mags[2] != 0) channel = 2;
+        if (m_bChannelV && mags[0] != 0) channel = 0;
+    }
     if (channel >= 0) dc.textOut(x, magY, format(magForms[channel], mags[channel]));
 
     DrawExtremumMarker(dc, kit, maximum);

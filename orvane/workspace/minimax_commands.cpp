@@ -41,12 +41,13 @@ struct TimeTexts {
     std::string hjd = minimax::kNotAvailable;
 };
 
-// Magnitude of the shown channel, R, then V, then B, the last shown winning; V when none is shown.
+// Magnitude of the shown channel, R, then V, then B, the last shown winning; V when none is shown. A channel the
+// timing did not fill (0: the point and running-mean timings fill V only) is passed over.
 float ShownMagnitude(const CPeriodView& v, const float* mags) {
     float mag = mags[0];
-    if (v.m_bChannelR) mag = mags[2];
-    if (v.m_bChannelV) mag = mags[0];
-    if (v.m_bChannelB) mag = mags[1];
+    if (v.m_bChannelR && mags[2] != 0) mag = mags[2];
+    if (v.m_bChannelV && mags[0] != 0) mag = mags[0];
+    if (v.m_bChannelB && mags[1] != 0) mag = mags[1];
     return mag;
 }
 
@@ -156,18 +157,24 @@ void CPeriodView::WriteBavMiniMaxReport(int openInWordpad) {
     // 10, 21: the time texts, from the survey's own times or from the photometry's JD and HJD.
     TimeTexts maxTexts, minTexts;
     if (survey) {
-        if (phaseView && m_dDrawnValue <= 0) h.messageBox("kein Max/min vorhanden", "Faltung - Warnung!");
+        // Without a time there is nothing to report: after the warning no report is written.
+        if (phaseView && m_dDrawnValue <= 0) {
+            h.messageBox("kein Max/min vorhanden", "Faltung - Warnung!");
+            return;
+        }
         if (phaseView && m_strMethodNote.find("Faltungskurve") == std::string::npos)
             comment = m_strMethodNote + "Faltungskurve";
         auto surveyTexts = [&](bool reported, double jd, double hjd, TimeTexts& texts, const char* none) {
-            if (!reported) return;
+            if (!reported) return true;
             const double time = phaseView ? m_dDrawnValue : (m_nHJD != 0 ? hjd : jd);
             (m_nHJD != 0 ? texts.hjd : texts.jd) = minimax::TimeText(time);
             nameTime = time;
-            if (!phaseView && !(time > 0)) h.messageBox(none, "Warnung!");
+            if (time > 0) return true;
+            h.messageBox(none, "Warnung!");
+            return false;
         };
-        surveyTexts(reportMax, m_dJDMaximum, m_dJDMaximumHel, maxTexts, "kein Maximum vorhanden");
-        surveyTexts(reportMin, m_dJDMinimum, m_dJDMinimumHel, minTexts, "kein Minimum vorhanden");
+        if (!surveyTexts(reportMax, m_dJDMaximum, m_dJDMaximumHel, maxTexts, "kein Maximum vorhanden")) return;
+        if (!surveyTexts(reportMin, m_dJDMinimum, m_dJDMinimumHel, minTexts, "kein Minimum vorhanden")) return;
     } else {
         auto ownTexts = [&](double jd, double hjd, TimeTexts& texts) {
             if (m_nHJD == 1) {

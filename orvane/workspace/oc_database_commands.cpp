@@ -155,7 +155,11 @@ void CPeriodView::OnLcdbRead() {
         before.restore(*this);
         return;
     }
-    if (fileStarName) m_strStarName = *fileStarName;
+    if (fileStarName) {
+        // The file the user chose is of the star searched for: a timing of that star is a timing of the file's.
+        if (!m_strTimingStar.empty() && TimingOfStar(*this, m_strStarName)) m_strTimingStar = *fileStarName;
+        m_strStarName = *fileStarName;
+    }
     int first = 0;
     if (m_bBRView == 1 && m_nOCCount > 0 &&
         host().messageBox("Sollen die LkDB-Daten zu den \nbereits gelesenen Daten hinzugefügt werden?", m_strStarName,

@@ -95,6 +95,12 @@ TEST(OCColumnFile, MiniMaxReportIsReadBackRecordForRecord) {
     EXPECT_TRUE(parse.miniMax);
     EXPECT_EQ(parse.timeBase, kOCTimeMiniMax);
     EXPECT_EQ(parse.times, (std::vector<double>{60123.45678, 59001.12345}));
+    // The report holds HJD - 2400000: the list takes the full HJD.
+    auto m = testing_support::NewLightCurveModel();
+    ASSERT_TRUE(TakeOCColumnTimes(*m, parse));
+    ASSERT_EQ(m->m_nOCCount, 2);
+    EXPECT_NEAR(m->m_dOCJD[0], 2459001.12345, 1e-9);
+    EXPECT_NEAR(m->m_dOCJD[1], 2460123.45678, 1e-9);
 }
 
 TEST(OCColumnFile, ListStopsAtItsLimitAndSaysSo) {

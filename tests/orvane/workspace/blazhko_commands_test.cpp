@@ -59,24 +59,37 @@ TEST(LightCurveBlazhkoCommands, FindTheModulationInThePhaseViewAndKeepTheElement
         double timePhase, magPhase;
         int mode;
         std::string text, caption; // the closing message
+        bool fromOCView;           // started while the O-C view shows a list far from the curve
     };
+    const std::string magResult =
+        platform::format("Beste Blazhko-Periode mag\nSuche von 20.0d bis 80.0d\nBeste BL-Periode = %.2f", kBlazhko);
     const Case cases[] = {
-        {"JD", kBlazhkoPeriodSearchJD, 0.3, 0, 1, "Baustelle", ""},
-        {"MAG", kBlazhkoPeriodSearchMag, 0, 0.3, 10,
-         platform::format("Beste Blazhko-Periode mag\nSuche von 20.0d bis 80.0d\nBeste BL-Periode = %.2f", kBlazhko),
-         "Ergebnis "},
+        {"JD", kBlazhkoPeriodSearchJD, 0.3, 0, 1, "Baustelle", "", false},
+        {"MAG", kBlazhkoPeriodSearchMag, 0, 0.3, 10, magResult, "Ergebnis ", false},
+        {"JD from the O-C view", kBlazhkoPeriodSearchJD, 0.3, 0, 1, "Baustelle", "", true},
+        {"MAG from the O-C view", kBlazhkoPeriodSearchMag, 0, 0.3, 10, magResult, "Ergebnis ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::OrvaneWindow w;
         CPeriodView& v = w.view();
         LoadModulatedCurve(v, c.timePhase, c.magPhase);
+        if (c.fromOCView) {
+            v.m_bBRView = 1;
+            v.m_bLightCurveView = 0;
+            v.m_nOCCount = 2;
+            v.m_dOCJD[0] = 2455100.5;
+            v.m_dOCJD[1] = 2455300.5;
+            v.m_dJDmin = v.m_dOCJDFrom = 2455100.5;
+            v.m_dJDmax = v.m_dOCJDTo = 2455300.5;
+        }
         w.host.answerMessage(c.text, c.caption, platform::IDOK);
         ASSERT_TRUE(w.app.routeCommand(c.command));
         w.host.verifyDone();
         EXPECT_EQ(w.host.messages().back().text, c.text);
         EXPECT_NEAR(v.m_dBlazhkoBest, kBlazhko, 1e-4);
         EXPECT_EQ(v.m_bPhaseView, 1);
+        EXPECT_EQ(v.m_bBRView, 0);
         EXPECT_EQ(v.m_nBlazhkoMode, c.mode);
         EXPECT_EQ(v.m_bSearchPanel, 0);
         for (int k = 0; k <= 400; ++k) EXPECT_LT(v.m_dSearchResidual[k], 10000) << k; // every trial measured

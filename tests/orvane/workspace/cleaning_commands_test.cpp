@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "orvane/app/command_ids.h"
@@ -39,6 +40,15 @@ void LoadCurve(CPeriodView& v, int n, int mode) {
     v.m_dJDmax = v.m_dJD[n - 1];
     v.m_iJDmin = 0;
     v.m_iJDmax = n - 1;
+}
+
+// An AAVSO Extended file of one line per (time, magnitude, filter); comparison and check star as the format
+// writes them.
+std::string AavsoExtended(const std::vector<std::tuple<double, double, const char*>>& lines) {
+    std::string text = "#TYPE=EXTENDED\n#DELIM=,\n#DATE=JD\n";
+    for (const auto& [jd, mag, filter] : lines)
+        text += platform::format("RR_LYR,%.4f,%.2f,0.01,%s,NO,STD,C1,11.2,K1,12.1,1.2,na,X123,n\n", jd, mag, filter);
+    return text;
 }
 
 void AnswerValue(OrvaneWindow& w, const std::string& value) {
@@ -79,6 +89,36 @@ TEST(KillOutlier, RefusesWithoutSigmaOrRowAndSwitchesOffOutsideTheBand) {
         EXPECT_EQ(v.m_dJD[7] < 0, c.ran);
         EXPECT_GT(v.m_dJD[4], 0);
         w.host.verifyDone();
+    }
+}
+
+// A clean-up that would switch off every point is refused: a comparison row without magnitudes (the comparison
+// columns of an AAVSO file of one band), or a band no point lies in.
+TEST(KillOutlier, RefusesToSwitchOffTheWholeCurve) {
+    for (const bool aavso : {true, false}) {
+        SCOPED_TRACE(aavso ? "AAVSO V file" : "no point inside the band");
+        OrvaneWindow w("", true);
+        CPeriodView& v = w.view();
+        if (aavso) {
+            std::vector<std::tuple<double, double, const char*>> lines;
+            for (int i = 0; i < 20; ++i) lines.emplace_back(2459000.40 + 0.01 * i, 12.0 + 0.02 * (i % 3), "V");
+            w.host.answerFileDialog({w.folder.write("v.txt", AavsoExtended(lines))});
+            ASSERT_TRUE(w.app.routeCommand(kOpenAavsoExtended));
+        } else {
+            LoadCurve(v, 20, 1);
+            for (int i = 0; i < 20; ++i) v.m_fStarMag[1][i] = 13.0f;
+            v.m_fStarAvg[1] = 12.0f;
+            v.m_fStarSigma[1] = 0.1f;
+        }
+        ASSERT_EQ(v.m_nPoints, 20);
+        v.m_nOutlierSigma = 3;
+        w.host.answerMessage("Sigma eliminieren", "Start", platform::IDYES);
+        w.host.answerMessage(aavso ? "hat keine Helligkeiten" : "kein Messpunkt liegt innerhalb von 3 Sigma", "Hinweis",
+                             platform::IDOK);
+        ASSERT_TRUE(w.app.routeCommand(kKillOutlier));
+        w.host.verifyDone();
+        ASSERT_TRUE(w.app.routeCommand(kDataCleaning));
+        EXPECT_EQ(v.m_nPoints, 20);
     }
 }
 
@@ -134,6 +174,27 @@ TEST(MaximaOnly, KeepsThePointsAtOrBelowTheMeanOfUsablePointsThatAreOn) {
     EXPECT_EQ(w.host.beeps().back().frequency, 400);
 }
 
+// Each band is judged by itself: the B points of a two-band AAVSO file are kept at or below the mean of B.
+TEST(MaximaOnly, JudgesEachBandByItself) {
+    OrvaneWindow w("", true);
+    CPeriodView& v = w.view();
+    const double vMags[] = {12.0, 12.1, 12.2, 12.3, 12.4, 12.5, 12.4, 12.3, 12.2, 12.1, 12.0}; // mean 12.23
+    std::vector<std::tuple<double, double, const char*>> lines;
+    for (int i = 0; i < 11; ++i) {
+        lines.emplace_back(2459000.40 + 0.01 * i, vMags[i], "V");
+        lines.emplace_back(2459000.405 + 0.01 * i, i % 2 ? 13.0 : 12.8, "B"); // mean 12.89
+    }
+    w.host.answerFileDialog({w.folder.write("vb.txt", AavsoExtended(lines))});
+    ASSERT_TRUE(w.app.routeCommand(kOpenAavsoExtended));
+    ASSERT_EQ(v.m_nPoints, 22);
+    ASSERT_TRUE(w.app.routeCommand(kMaximaOnly));
+    std::vector<float> vKept, bKept;
+    for (int i = 0; i < v.m_nPoints; ++i)
+        (v.m_fMag[i] < 33 ? vKept : bKept).push_back(v.m_fMag[i] < 33 ? v.m_fMag[i] : v.m_fMagB[i]);
+    EXPECT_EQ(vKept, (std::vector<float>{12.0f, 12.1f, 12.2f, 12.2f, 12.1f, 12.0f}));
+    EXPECT_EQ(bKept, std::vector<float>(6, 12.8f));
+}
+
 // "AnzValid= n von m" and the MiniMax report count the valid points: an edit that removes or merges points
 // leaves every point it keeps valid.
 TEST(PointEdits, CountTheValidPointsThatAreLeft) {
@@ -155,6 +216,24 @@ TEST(PointEdits, CountTheValidPointsThatAreLeft) {
         }
         EXPECT_GT(v.m_nPoints, 0);
         EXPECT_EQ(v.m_nPointsRead, v.m_nPoints);
+    }
+}
+
+// While the O-C view shows a list, an edit of the light curve leaves the diagram's time axis.
+TEST(PointEdits, TheOCViewKeepsItsAxis) {
+    for (const int command : {kDataCleaning, kAverageTwoValues, kAverageDay, kMaximaOnly}) {
+        SCOPED_TRACE(command);
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadCurve(v, 30, 1);
+        v.m_dJD[5] = -v.m_dJD[5];
+        v.m_bBRView = 1;
+        v.m_dJDmin = 2455100.5;
+        v.m_dJDmax = 2455300.5;
+        ASSERT_TRUE(w.app.routeCommand(command));
+        EXPECT_LT(v.m_nPoints, 30);
+        EXPECT_EQ(v.m_dJDmin, 2455100.5);
+        EXPECT_EQ(v.m_dJDmax, 2455300.5);
     }
 }
 
@@ -369,6 +448,47 @@ TEST(MagCorrection, AndPierFlipMoveTheMeansOfAnAveragedCurve) {
             EXPECT_NEAR(v.m_fMag[i], expected, 2e-4) << i;
             EXPECT_FLOAT_EQ(v.m_fStarMag[0][i], v.m_fMag[i]) << i;
         }
+    }
+}
+
+// On final magnitudes nothing is calculated after a correction: the variable's row of the star table and its mean,
+// which the averaged reports write, move with the magnitudes.
+TEST(MagCorrection, AndPierFlipMoveTheVariableRowOfFinalMagnitudes) {
+    struct Case {
+        const char* name;
+        const char* answer;
+        float direction; // 0: mag correction
+        float step;      // for the points after the boundary (all points for the correction)
+    };
+    const Case cases[] = {
+        {"correction", "0.5", 0, 0.5f},
+        {"U shift", "0.2 1.0", -1, -0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow w("", true);
+        CPeriodView& v = w.view();
+        std::vector<std::tuple<double, double, const char*>> lines;
+        for (int i = 0; i < 20; ++i) lines.emplace_back(2459000.40 + 0.01 * i, 12.0, "TG");
+        w.host.answerFileDialog({w.folder.write("tg.txt", AavsoExtended(lines))});
+        ASSERT_TRUE(w.app.routeCommand(kOpenAavsoExtended));
+        ASSERT_EQ(v.m_nPoints, 20);
+        const int boundary = c.direction == 0 ? -1 : 9; // the last point before it
+        AnswerValue(w, c.answer);
+        if (c.direction == 0) {
+            w.app.routeCommand(kMagCorrection);
+        } else {
+            v.m_dSelJDFrom = (v.m_dJD[boundary] + v.m_dJD[boundary + 1]) / 2;
+            v.m_dSelJDTo = 0;
+            v.PierFlipCorrection(c.direction);
+        }
+        float sum = 0;
+        for (int i = 0; i < 20; ++i) {
+            EXPECT_NEAR(v.m_fMag[i], i <= boundary ? 12.0f : 12.0f + c.step, 1e-5) << i;
+            EXPECT_EQ(v.m_fStarMag[0][i], v.m_fMag[i]) << i;
+            sum += v.m_fMag[i];
+        }
+        EXPECT_NEAR(v.m_fStarAvg[0], sum / 20, 1e-5);
     }
 }
 

@@ -376,14 +376,20 @@ TEST(ExtremumFinders, ListsStopAt998AndDisplayNextStepsThroughThem) {
     EXPECT_EQ(w.v.m_dJDMinimumHel, w.v.m_dFoundMinJD[found]);
 }
 
+// An empty list shows nothing and leaves the reported kinds: the maximum timed before is still the one reported.
 TEST(ExtremumFinders, AnEmptyListShowsNothing) {
     LongCurve w(KeplerCurve());
     w.v.m_dJDMinimumHel = 2455555.5;
+    w.v.m_nExtremaMax = 1;
+    w.v.m_nExtremaMin = 0;
     w.answerFinder("15 16 -1 3.0 10"); // no minimum that faint
     w.run(kFindMinima);
     EXPECT_EQ(w.v.m_nMinFound, 0);
     EXPECT_EQ(w.v.m_nMinShown, 0);
     EXPECT_EQ(w.v.m_dJDMinimumHel, 2455555.5);
+    EXPECT_EQ(w.v.m_nExtremaMax, 1);
+    EXPECT_EQ(w.v.m_nExtremaMin, 0);
+    EXPECT_EQ(w.v.m_bFinderKinds, 0);
     w.run(kShowNextExtremum);
     EXPECT_EQ(w.v.m_dJDMinimumHel, 2455555.5);
 }
@@ -465,6 +471,18 @@ TEST(ExtremumFinders, QuestionableAnswersOnlyWarn) {
     w.run(kFindMinima);
     EXPECT_GT(w.v.m_nMinFound, 300);
     EXPECT_EQ(w.v.m_fFindMagFrom, 12.3f);
+}
+
+// The maxima finder's last fit of each window only shows the curve: with an order its few points do not determine
+// it is left out, and the walk asks nothing.
+TEST(ExtremumFinders, AnOrderAboveTheWindowsPointsStopsTheWalkNowhere) {
+    testing_support::EclipsingCurve curve = testing_support::MakeEclipsingCurve(400, 3.0);
+    for (float& m : curve.mag) m = 24 - m; // the eclipses become maxima
+    LongCurve w(curve);
+    w.answerFinder("11.4 11.6 9 3.0 5");
+    w.run(kFindMaxima);
+    w.host.verifyDone();
+    EXPECT_GE(w.v.m_nMaxFound, 2);
 }
 
 TEST(ExtremumFinders, TheWalkRefusesClosingAndOtherCommandsAtItsPumps) {
@@ -627,4 +645,30 @@ TEST(ExtremumCommands, AFittedTimeAwayFromThePointsIsRefusedWithItsCause) {
         else
             EXPECT_NEAR(found, kT0, 0.001);
     }
+}
+
+// A point without a magnitude (33.333 left by the magnitude calculation, 99.9 in V on the B lines of an AAVSO
+// file) is neither timed nor averaged by the point and running-mean searches.
+TEST(ExtremumCommands, PointsWithoutAMagnitudeAreNeitherTimedNorAveraged) {
+    for (const float missing : {33.333f, 99.9f})
+        for (int method = 0; method < 2; ++method) {
+            SCOPED_TRACE(testing::Message() << missing << " method " << method);
+            Window w;
+            Curve c;
+            for (double t = kT0 - 0.2; t <= kT0 + 0.21; t += 0.004) {
+                c.jd.push_back(t);
+                c.mag.push_back(c.jd.size() % 3 == 0 ? missing : static_cast<float>(Eclipse(t)));
+            }
+            w.load(c);
+            w.v.m_nRAh = 5;
+            w.v.m_fDEdeg = 20;
+            w.v.m_bSmoothExtrema = method;
+            w.v.m_nSmoothHalf = 2;
+            w.run(kSearchMinimum);
+            w.run(kSearchMaximum);
+            EXPECT_NEAR(w.v.m_dJDMinimum, kT0, 0.006);
+            EXPECT_NEAR(w.v.m_fMinMag[0], 12.6, 0.02);
+            EXPECT_GT(w.v.m_dJDMaximum, 0);
+            EXPECT_NEAR(w.v.m_fMaxMag[0], 12.0, 0.01);
+        }
 }

@@ -120,6 +120,45 @@ TEST_F(FourierCommands, FitsRefuseUnusableInputAndChangeNothing) {
         }
 }
 
+// A least-squares series with more coefficients than points is not determined by them and swings freely between
+// them: it is refused and the fit before stays.
+TEST_F(FourierCommands, ALeastSquaresFitWithMoreCoefficientsThanPointsIsRefused) {
+    struct Case {
+        const char* what;
+        int points;
+        int order;
+        const char* message; // none: the fit is taken
+    };
+    const Case cases[] = {
+        {"order 20 on 40 points", 40, 20, "41 Koeffizienten, im aktiven Bereich liegen 40 Punkte"},
+        {"order 20 on 12 points", 12, 20, "Fourier-Reihe der Ordnung 20 nicht"},
+        {"order 4 on 8 points", 8, 4, "9 Koeffizienten, im aktiven Bereich liegen 8 Punkte"},
+        {"order 4 on 9 points", 9, 4, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadNight(c.points);
+        view().FitFourierLeastSquares(2);
+        const auto before = Coefficients();
+        const float rms = view().m_dFourierRms;
+        const double origin = view().m_dFourierOrigin;
+        view().m_nFourierOrder = c.order;
+        if (c.message) host.answerMessage(c.message, "Abbruch Fourier", platform::IDOK);
+        app.routeCommand(kFourierApproximation);
+        host.verifyDone();
+        if (c.message) {
+            EXPECT_EQ(Coefficients(), before);
+            EXPECT_EQ(view().m_dFourierRms, rms);
+            EXPECT_EQ(view().m_dFourierOrigin, origin);
+        } else {
+            EXPECT_NE(Coefficients(), before);
+        }
+        EXPECT_EQ(view().m_nFourierOrder, c.order);
+        EXPECT_EQ(view().m_bFitRunning, 0);
+        EXPECT_EQ(host.cursors().back(), platform::CursorShape::Arrow);
+    }
+}
+
 TEST_F(FourierCommands, LeastSquaresFitsAFullWindow) {
     std::vector<double> times;
     std::vector<float> values;
@@ -234,6 +273,32 @@ TEST_F(FourierCommands, ShiftScanFindsAKnownShift) {
     EXPECT_EQ(view().m_dFourierShift, shift);
     EXPECT_EQ(view().m_dFourierA[0], 40.0);
     EXPECT_EQ(view().m_dFourierRms, 0.5);
+}
+
+// After a fit on a cut-out the scans measure the series against the points of the cut-out, not against a second
+// night outside it.
+TEST_F(FourierCommands, ScansTakeThePointsOfTheCutOutTheFitWasMadeOn) {
+    LoadNight(150);
+    for (int i = 0; i < 150; ++i) {
+        jd.push_back(kStart + 1 + 0.25 * i / 149);
+        mag.push_back(13.5f);
+    }
+    LoadCurve(view(), jd, mag);
+    view().m_bLightCurveView = 1;
+    view().m_dSelJDFrom = kStart - 0.01;
+    view().m_dSelJDTo = kStart + 0.26;
+    view().ZoomToSelection();
+    view().m_dFourierPeriod = 0.5;
+    ASSERT_EQ(view().FitFourierLeastSquares(4), 1);
+    view().m_dFourierShift = 0;
+    const double level = view().m_dFourierA[0];
+    const float rms = view().m_dFourierRms;
+    app.routeCommand(kFourierTimeErrorReduce);
+    EXPECT_NEAR(view().m_dFourierShift, 0, 0.5 * 0.001 * 3);
+    EXPECT_LT(view().m_dFourierRms, 1.2f * rms);
+    app.routeCommand(kFourierMagFit);
+    EXPECT_NEAR(view().m_dFourierA[0], level, 0.0015);
+    EXPECT_LT(view().m_dFourierRms, 1.2f * rms);
 }
 
 TEST_F(FourierCommands, GradientPointsUphillFromTheLeastSquaresSeries) {

@@ -82,6 +82,34 @@ TEST_F(HeliocentricTimes, AllPointsConvertedOnce) {
     EXPECT_EQ(messages(), (Shown{{kAskAll, "Frage:"}, {kAskAll, "Frage:"}, {kAlreadyHeliocentric, "Information:"}}));
 }
 
+// A boundary set with 'a' and one click waits on the curve's time axis: it moves with the points, so that the
+// pier flip then starts at the same point. In the O-C view the bounds and the epoch are the diagram's and stay.
+TEST_F(HeliocentricTimes, AWaitingBoundaryMovesAndTheOCViewKeepsItsAxis) {
+    for (const bool ocView : {false, true}) {
+        SCOPED_TRACE(ocView ? "O-C view" : "light-curve view");
+        SetCurve();
+        SetCoordinates();
+        CPeriodView& v = view();
+        v.m_nHJD = 0;
+        v.m_dSelJDFrom = 2460101.0;
+        v.m_dSelJDTo = 0;
+        if (ocView) {
+            v.m_bBRView = 1;
+            v.m_dJDmin = 2455100.5;
+            v.m_dJDmax = 2455300.5;
+            v.m_dEpoch = 2442852.9301;
+        }
+        host.answerMessage(kAskAll, "Frage:", platform::IDYES);
+        app.routeCommand(kAllJDToJDhel);
+        ASSERT_EQ(v.m_dJD[2], Heliocentric(2460101.75));
+        EXPECT_EQ(v.m_dSelJDFrom, ocView ? 2460101.0 : Heliocentric(2460101.0));
+        EXPECT_EQ(v.m_dSelJDTo, 0);
+        EXPECT_EQ(v.m_dJDmin, ocView ? 2455100.5 : v.m_dJD[0]);
+        EXPECT_EQ(v.m_dJDmax, ocView ? 2455300.5 : v.m_dJD[2]);
+        EXPECT_EQ(v.m_dEpoch, ocView ? 2442852.9301 : v.m_dJD[0]);
+    }
+}
+
 TEST_F(HeliocentricTimes, PointsTimedByTheirDatesStayHeliocentricWhenMagnitudesAreCalculatedAgain) {
     CPeriodView& v = view();
     SetCoordinates();

@@ -315,6 +315,15 @@ TEST(LightCurvePoints, ExtremumMarkersOnTheShownChannel) {
     found = markers(paint(v));
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0][0].x, 650);
+
+    // V and B shown, only V timed (the point and running-mean timings): the marker and the text are V's.
+    v.m_bChannelB = 1;
+    v.m_fMaxMag[1] = 0;
+    const RecordingCanvas canvas = paint(v);
+    found = markers(canvas);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1][0].y, Y0 + 125);
+    EXPECT_NE(canvas.findText("magV:     10.500"), nullptr);
 }
 
 TEST(LightCurvePoints, PaintEndsOnHostileModels) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "orvane/app/command_ids.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "tests/support/curve_in_window.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/orvane_window.h"
 
@@ -247,6 +249,25 @@ TEST(MiniMaxReport, StopsWriteNothing) {
              v.m_dJDMinimum = 2460123.5;
          },
          {{"Fehler beim Minimumhel", "Abbruch:"}}},
+        // Survey data without a time: after the warning there is nothing to report.
+        {"survey minimum not timed",
+         [](CPeriodView& v) {
+             v.m_bNoCompStrip = 1;
+             v.m_nHJD = 1;
+             v.m_nExtremaMin = 1;
+         },
+         {{"kein Minimum vorhanden", "Warnung!"}}},
+        {"survey fold without a drawn time",
+         [](CPeriodView& v) {
+             v.m_bNoCompStrip = 1;
+             v.m_nHJD = 1;
+             v.m_nExtremaMax = 1;
+             v.m_dJDMaximumHel = 2460123.45;
+             v.m_bLightCurveView = 0;
+             v.m_bPhaseView = 1;
+             v.m_dDrawnValue = 0;
+         },
+         {{"kein Max/min vorhanden", "Faltung - Warnung!"}}},
         {"folder that cannot be written",
          [](CPeriodView& v) {
              v.m_nHJD = 1;
@@ -272,6 +293,34 @@ TEST(MiniMaxReport, StopsWriteNothing) {
         ASSERT_TRUE(r.app.routeCommand(kBavMiniMax));
         EXPECT_EQ(r.reports(), std::vector<std::string>{});
         EXPECT_TRUE(r.host.processes().empty());
+    }
+}
+
+// The point and running-mean timings time channel V: with V and B shown the record carries V's magnitude, not
+// that of an earlier timing left in B.
+TEST(MiniMaxReport, TheMagnitudeIsThatOfTheTimedChannel) {
+    for (const int smooth : {0, 1}) {
+        SCOPED_TRACE(smooth);
+        Report r;
+        std::vector<double> jd;
+        std::vector<float> mag;
+        for (int i = 0; i < 61; ++i) {
+            jd.push_back(2460123.3 + 0.005 * i);
+            mag.push_back(static_cast<float>(12.0 + 0.6 * std::exp(-std::pow((jd.back() - 2460123.45) / 0.03, 2))));
+        }
+        testing_support::LoadCurve(r.v, jd, mag);
+        r.v.m_nHJD = 1;
+        r.v.m_bChannelV = r.v.m_bChannelB = 1;
+        r.v.m_fMinMag[1] = 7.5f; // left from an earlier timing
+        r.v.m_nFourierMode = 0;
+        r.v.m_bSmoothExtrema = smooth;
+        r.v.m_nSmoothHalf = 1;
+        ASSERT_TRUE(r.app.routeCommand(kSearchMinimum));
+        r.v.m_nExtremaMin = 1;
+        const auto records = WriteMiniMaxRecords(r);
+        ASSERT_EQ(records.size(), 1u);
+        ASSERT_GT(records[0].size(), 8u);
+        EXPECT_NEAR(std::stod(records[0][8]), 12.6, 0.02);
     }
 }
 

@@ -248,6 +248,26 @@ TEST_F(DatabaseCommands, OwnTimingsGoToTheDatabaseOnceAndReadBack) {
     host.verifyDone();
 }
 
+// The file chosen in the tolerant search is of the star searched for: a timing of that star stays the user's own,
+// goes in front of the list and may be saved to the file.
+TEST_F(DatabaseCommands, ATimingKeepsItsStarThroughTheTolerantSearch) {
+    CPeriodView& v = view();
+    const std::string path = folder.write("MINIMA_LcDB/CygV0426.txt", "2455500.5\t_min_\r\n");
+    v.m_strStarName = "??? V0426";
+    v.m_strTimingStar = "??? V0426";
+    v.m_dJDMinimumHel = 2460200.445;
+    host.answerMessage("Star not found in GCVS", "Search file directly?", IDYES);
+    host.answerMessage("???V0426.txt", "File is not in DataBase.  Continue with tolerant search?", IDYES);
+    host.answerMessage("CygV0426.txt", "Open this file. OK?", IDYES);
+    ASSERT_TRUE(app.routeCommand(kOcReadLcdb));
+    EXPECT_EQ(v.m_strStarName, "Cyg V0426");
+    EXPECT_EQ(Times(), (std::vector<double>{2460200.445, 2455500.5}));
+    EXPECT_STREQ(v.m_szOCType[0], "MINp");
+    host.answerMessage(path, "Neues MinMax in Datenbak speichern?", IDNO);
+    ASSERT_TRUE(app.routeCommand(kOcSaveLcdb));
+    host.verifyDone();
+}
+
 // Only the kinds the settings report are own timings: a maximum that was timed along the way (the error estimate
 // times both) is neither put in front of the list nor saved while the settings report minima only.
 TEST(DatabaseCommandsKinds, OnlyTheKindsTheSettingsReportAreReadAndSaved) {
