@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,17 @@
 #include "platform/text.h"
 
 namespace brelmo {
+
+namespace {
+
+// Blue is what plane 0 (the sum) leaves beside red and green. Where processing of plane 0 alone (high pass,
+// flatten) left less than red plus green there is no blue, not a wrapped-around huge value.
+std::int32_t BlueOf(std::int32_t sum, std::int32_t red, std::int32_t green) {
+    const long long blue = static_cast<long long>(sum) - red - green;
+    return static_cast<std::int32_t>(std::clamp<long long>(blue, 0, INT32_MAX));
+}
+
+} // namespace
 
 using platform::format;
 using platform::Point;
@@ -115,10 +127,7 @@ void CBrelmoView::OnLButtonDown(Point client) {
                     lupe.m_anPatch[0][i] = m_anPix[py][px];
                     lupe.m_anPatch[1][i] = m_anPixR[py][px];
                     lupe.m_anPatch[2][i] = m_anPixG[py][px];
-                    // Blue in unsigned arithmetic, as the display reads the planes: no overflow on 32-bit pictures.
-                    lupe.m_anPatch[3][i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(m_anPix[py][px]) -
-                                                                     static_cast<std::uint32_t>(m_anPixR[py][px]) -
-                                                                     static_cast<std::uint32_t>(m_anPixG[py][px]));
+                    lupe.m_anPatch[3][i] = BlueOf(m_anPix[py][px], m_anPixR[py][px], m_anPixG[py][px]);
                     lupe.m_acMarks[r][c] = m_acStarMap[py][px];
                 }
             }
@@ -264,7 +273,8 @@ void CBrelmoView::OnRButtonDown(Point client) {
         if (inPicture) {
             const std::uint32_t red = static_cast<std::uint32_t>(m_anPixR[sy][sx]);
             const std::uint32_t green = static_cast<std::uint32_t>(m_anPixG[sy][sx]);
-            const std::uint32_t blue = static_cast<std::uint32_t>(m_anPix[sy][sx]) - red - green;
+            const std::uint32_t blue =
+                static_cast<std::uint32_t>(BlueOf(m_anPix[sy][sx], m_anPixR[sy][sx], m_anPixG[sy][sx]));
             if (red > 65000 || green > 65000 || blue > 65000) stern.m_strInfo += "\n---!!!S\xC3\xA4ttigung!!!---";
         }
         stern.m_strValues = "Me\xC3\x9Fwerte:";

@@ -128,8 +128,9 @@ bool CBrelmoView::OpenFitFile(const std::string& path) {
     SayLimitedSamples();
     SayFloatBelowOne();
     // With a master picture, every further picture is searched and matched against it; a dark or flat frame
-    // and the master picture itself are no pictures of the series.
-    const CalibrationKind calibration = CalibrationKindOfPath(path);
+    // and the master picture itself are no pictures of the series. A frame is known as dark or flat by its file
+    // name: pictures of a folder named, say, "darksky_site" are pictures of the series.
+    const CalibrationKind calibration = CalibrationKindOfPath(platform::fileNameOf(path));
     if (m_nPicture >= 0 && !calibration.dark && !calibration.flat && !ShowsMasterPicture()) {
         ++m_nPicture;
         if (m_nPicture > 0) {

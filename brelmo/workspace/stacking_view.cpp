@@ -26,7 +26,8 @@ void copyField(char (&to)[N], const char (&from)[N]) {
 }
 
 // What the sum takes from the last picture added: its header, file times and the place of its data for the sum
-// file, and its name and description for the window that shows the sum.
+// file, its name and description for the window that shows the sum, and its active area and display levels (a
+// picture read after it but not added, of another size, would leave its own).
 struct AddedPicture {
     char header[sizeof PictureModel::m_acFitsHeader];
     FileStatus status;
@@ -44,6 +45,8 @@ struct AddedPicture {
     char telescope[sizeof PictureModel::m_szHeaderText1];
     char ccdTemp[sizeof PictureModel::m_szCcdTemp];
     char colourPattern[sizeof PictureModel::m_szColourPattern];
+    std::int32_t areaIsPicture, area[4], meanValue, brightness;
+    float contrast;
 
     void TakeFrom(const PictureModel& m) {
         copyField(header, m.m_acFitsHeader);
@@ -66,6 +69,11 @@ struct AddedPicture {
         copyField(telescope, m.m_szHeaderText1);
         copyField(ccdTemp, m.m_szCcdTemp);
         copyField(colourPattern, m.m_szColourPattern);
+        areaIsPicture = m.m_bAreaIsPicture;
+        std::copy(std::begin(m.m_rcArea), std::end(m.m_rcArea), area);
+        meanValue = m.m_nMeanValue;
+        brightness = m.m_nBrightness;
+        contrast = m.m_fContrast;
     }
     void GiveTo(PictureModel& m) const {
         copyField(m.m_acFitsHeader, header);
@@ -88,6 +96,11 @@ struct AddedPicture {
         copyField(m.m_szHeaderText1, telescope);
         copyField(m.m_szCcdTemp, ccdTemp);
         copyField(m.m_szColourPattern, colourPattern);
+        m.m_bAreaIsPicture = areaIsPicture;
+        std::copy(std::begin(area), std::end(area), m.m_rcArea);
+        m.m_nMeanValue = meanValue;
+        m.m_nBrightness = brightness;
+        m.m_fContrast = contrast;
     }
 };
 } // namespace

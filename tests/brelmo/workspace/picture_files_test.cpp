@@ -1230,11 +1230,14 @@ TEST_F(PictureFiles, AnEightBitPictureFillsEveryPlaneWithItsOwnValues) {
     struct Case {
         const char* name;
         std::function<void()> open;
+        int processing = 0; // a command that changes plane 0 only, run on the grey picture
     };
     const Case cases[] = {
         {"after a 16-bit FITS picture", [&] { openFits("sky.fit", sky); }},
         {"after a white colour picture",
          [&] { openBmp("white.bmp", bmpBytes(24, 160, 120, [](int, int) { return 0xFFFFFFu; })); }},
+        // Plane 0 below red plus green: the blue of the star is none, not a wrapped-around huge value.
+        {"smoothed", [] {}, kSmooth},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1247,6 +1250,8 @@ TEST_F(PictureFiles, AnEightBitPictureFillsEveryPlaneWithItsOwnValues) {
             EXPECT_EQ(v.m_anPixR[y][x], v.m_anPix[y][x] / 3) << x << "," << y;
             EXPECT_EQ(v.m_anPixG[y][x], v.m_anPix[y][x] / 3) << x << "," << y;
         }
+        // Smoothed four times, the star's peak in plane 0 falls below red plus green.
+        for (int k = 0; c.processing && k < 4; ++k) app.routeCommand(c.processing);
         v.m_nWantedStars = 1;
         v.m_nDeltaHell = 30;
         app.routeCommand(kStarsSearch);

@@ -618,6 +618,8 @@ TEST_F(MatchWindow, CalibrationFramesTheMasterAgainAndRefusedMatchesLeaveTheMast
         {"flat_001.fit", {}, "", "Wird als Flat-Field gespeichert", 0},
         {"m_001.fit", stars, "", "", 0},
         {"m_002.fit", {stars.begin(), stars.begin() + 3}, "Zu wenig Sterne im aktuellen Bild", "", 1},
+        // A picture of a folder whose name holds "dark" is asked about, and joins the series when it is no dark.
+        {"darksky_site/m_003.fit", stars, "Als Dark-Field speichern?", "", 2},
     };
     for (const auto& open : opens) {
         SCOPED_TRACE(open.name);

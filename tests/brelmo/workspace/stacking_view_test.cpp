@@ -375,6 +375,9 @@ TEST_F(StackingWindow, TheSumTakesSizeHeaderAndDescriptionOfTheLastPictureAdded)
         EXPECT_EQ(v.m_nBitsPerPixel, 16) << c.name;
         EXPECT_STREQ(v.m_szPictureDate, "'2024-03-01T21:05:00'") << c.name;
         EXPECT_STREQ(v.m_szExposure, "30.0") << c.name;
+        // The search takes the sum's own area, not that of a picture read after the last one added.
+        EXPECT_EQ(v.m_rcArea[1], v.m_nWidth) << c.name;
+        EXPECT_EQ(v.m_rcArea[2], v.m_nHeight) << c.name;
         std::filesystem::remove(folder.path() + "again.fit");
         host.answerFileDialog({folder.path() + "again.fit"});
         host.answerMessage("", folder.path() + "again.fit", platform::IDOK);

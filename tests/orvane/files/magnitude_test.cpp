@@ -243,7 +243,7 @@ TEST_F(MagnitudeCalculation, AbsurdComparisonStarSwitchesThePointOffForGood) {
     const double timeOfPoint2 = DateToJD(2024, 3, 3, 22, 0, 0);
     EXPECT_NEAR(v.m_fStarMag[2][2], 35.0f, 1e-3f);
     EXPECT_NEAR(v.m_dJD[2], -timeOfPoint2, 1e-9); // negated: switching it on again restores the time
-    EXPECT_EQ(v.m_nPointsRead, 3);
+    EXPECT_EQ(v.m_nPointsRead, 2);                // the valid points: those left switched on
     // The switched-off point is left out of the time range and the means.
     EXPECT_EQ(v.m_iJDmax, 1);
     EXPECT_EQ(v.m_dJDmax, v.m_dJD[1]);
