@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "orvane/files/result_file.h"
 #include "orvane/model/light_curve_model.h"
 #include "orvane/workspace/drawing_kit.h"
 #include "platform/frame.h"
@@ -456,6 +457,9 @@ public:
 
     // The window of the main frame; its title shows the file read.
     platform::MainFrame* m_pMainWnd;
+    // The star lines the loaded result rows were measured against, as the file that began the curve gave them: an
+    // ADD is compared with these, not with that file as it may lie on disk by then.
+    std::vector<ResultStarLine> m_resultStarLines;
 
 private:
     void SetWindowDefaults();

@@ -126,13 +126,10 @@ int ColourModeOf(std::string_view text) {
 }
 
 // Rows added to a curve are measured against its comparison stars: the first comparison star whose name, or one of
-// whose catalogue magnitudes, differs between the file and the first file of the loaded curve is told. A magnitude
-// that either file does not give (33.333) is no difference. Nothing to compare (the first file of the loaded curve
-// is gone or no result file): none.
-std::optional<ResultNotice> ComparisonStarNotice(std::string_view file, const std::string& loadedPath) {
-    const std::optional<std::string> loadedText = platform::readWholeFile(loadedPath);
-    if (!loadedText) return std::nullopt;
-    const std::vector<ResultStarLine> loaded = ResultStarLines(*loadedText), added = ResultStarLines(file);
+// whose catalogue magnitudes, differs between the file and the star lines the loaded rows were read with is told. A
+// magnitude that either side does not give (33.333) is no difference.
+std::optional<ResultNotice> ComparisonStarNotice(std::string_view file, const std::vector<ResultStarLine>& loaded) {
+    const std::vector<ResultStarLine> added = ResultStarLines(file);
     const auto differ = [](float a, float b) {
         return IsUsableMagnitude(a) && IsUsableMagnitude(b) && std::fabs(a - b) > 0.0005f;
     };
@@ -188,11 +185,13 @@ void CPeriodView::ReadResultFile() {
         if (check.accepted) host().messageBox("MW=1 gesetzt", "Keine gültigen Messwerte gelesen, MW == 0");
         return;
     }
-    if (m_nRowsRead > 0 && m_nPoints > 0)
-        if (const std::optional<ResultNotice> notice = ComparisonStarNotice(*file, m_strDataFile[0])) {
+    const bool adding = m_nRowsRead > 0 && m_nPoints > 0;
+    if (adding)
+        if (const std::optional<ResultNotice> notice = ComparisonStarNotice(*file, m_resultStarLines)) {
             host().messageBox(notice->text, notice->caption);
             return;
         }
+    if (!adding) m_resultStarLines = ResultStarLines(*file);
     ResultReadOptions options;
     options.firstRow = m_nRowsRead;
     options.dataSet = m_nDataSet;
