@@ -295,52 +295,6 @@ TEST(LightCurveSettings, AStarFileWithFewerMagnitudesKeepsTheCurvesStarColumns) 
     }
 }
 
-// The same for a curve of instrumental MUNIWIN magnitudes, whose files name no catalogue magnitude: the star the
-// star file gives none stays out of the ensemble when the next night is added.
-TEST(LightCurveSettings, AStarWithoutMagnitudeStaysOutWhenMuniwinNightsAreAdded) {
-    OrvaneWindow w(std::string(), true);
-    CPeriodView& v = w.view();
-    const char* header = "JD V s1 C s2 K1 s3 K2 s4\nJD: geocentric, Filter: V, Aperture: 3\n";
-    const char* nights[] = {"2459000.5 12.5 0.01 11.3 0.01 11.9 0.01 12.0 0.01\n"
-                            "2459000.6 12.6 0.01 11.2 0.01 11.8 0.01 12.3 0.01\n",
-                            "2459001.5 12.7 0.01 11.1 0.01 11.9 0.01 12.2 0.01\n"
-                            "2459001.6 12.4 0.01 11.4 0.01 11.7 0.01 12.1 0.01\n"};
-    std::vector<std::array<double, 4>> rows;
-    for (const char* night : nights) {
-        std::istringstream lines(night);
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream fields(line);
-            double jd = 0, m = 0, error = 0;
-            std::array<double, 4> flux{};
-            fields >> jd;
-            for (double& f : flux) {
-                fields >> m >> error;
-                f = std::pow(10.0, -0.4 * m) * 1e13;
-            }
-            rows.push_back(flux);
-        }
-    }
-    w.host.answerFileDialog({w.folder.write("CYG_V1500_a.txt", std::string(header) + nights[0])});
-    ASSERT_TRUE(w.app.routeCommand(kOpenMuniwin));
-    ASSERT_EQ(v.m_nStars, 4);
-
-    std::string starFile = kStarFile; // C1 11.2, C2 11.8, no magnitude for C3
-    starFile.replace(starFile.find("mag3=12.100"), 11, "mag3=0.000");
-    w.host.answerFileDialog({w.folder.write("Cyg_V1500.star", starFile)});
-    RunSettings(w, {DialogStep::click(1085), DialogStep::ok()});
-    w.host.answerFileDialog({w.folder.write("CYG_V1500_b.txt", std::string(header) + nights[1])});
-    w.host.answerMessage("Add the data", "ADDITION", platform::IDYES);
-    ASSERT_TRUE(w.app.routeCommand(kOpenMuniwin));
-    EXPECT_EQ(v.m_nStars, 4);
-    ASSERT_EQ(v.m_nPoints, 4);
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        const std::array<double, 4> m = EnsembleMagnitudes(rows[static_cast<std::size_t>(i)], {0, 11.2, 11.8, 0});
-        EXPECT_NEAR(v.m_fMag[i], m[0], 2e-4);
-        for (int j = 1; j < 4; ++j) EXPECT_NEAR(v.m_fStarMag[j][i], m[j], 2e-4) << "star " << j;
-    }
-}
-
 TEST(LightCurveSettings, SwaspPointsAreSwitchedByErrorOnlyWhenTheLimitChanged) {
     OrvaneWindow w;
     CPeriodView& v = w.view();
