@@ -35,15 +35,6 @@ std::string NormalisedStarName(std::string name) {
 const char* const kFilters[] = {"TG", "o", "-Ir", "-I-U", "TR",  "TB",     "U", "B",
                                 "V",  "R", "I",   "CV",   "RGB", "TRTGTB", "na"};
 
-// The dialog's star count with points loaded: a larger one adds no column; a smaller one (a star file with fewer
-// comparison magnitudes) keeps every column, so each star's fluxes stay with their points and a file of the same
-// stars can be added, and takes the comparison stars from that count on out of the ensemble of channel V by
-// giving them no catalogue V. They are still measured against the ensemble.
-void LeaveStarsOutOfEnsemble(LightCurveModel& v, int dialogStars) {
-    const int stars = std::min(v.m_nStars, kMaxStars);
-    for (int star = std::max(dialogStars, 1); star < stars; ++star) v.m_fCompMagV[star] = kNoMagnitude;
-}
-
 } // namespace
 
 void FillSettingsDialog(LightCurveModel& v, SET_Lichtkurve& d) {
@@ -215,13 +206,9 @@ void TakeBackSettings(const SET_Lichtkurve& d, LightCurveModel& v) {
     v.m_fPlotMagTop = d.m_fPlotMagTop;
     v.m_fPlotMagBottom = d.m_fPlotMagBottom;
     v.m_bFixedMagRange = d.m_bFixedRange;
-    // Loaded points keep their star columns: a star file can add none, and one that gives fewer comparison
-    // magnitudes leaves the others out of the ensemble.
+    // A star file cannot add columns to loaded points.
     const bool loaded = v.m_nPoints > 0;
-    if (loaded)
-        LeaveStarsOutOfEnsemble(v, d.m_nStars);
-    else
-        v.m_nStars = std::clamp(d.m_nStars, 0, kMaxStars);
+    v.m_nStars = loaded ? std::min(d.m_nStars, v.m_nStars) : std::clamp(d.m_nStars, 0, kMaxStars);
     v.m_iStar = std::clamp(d.m_iStar, 0, kMaxStars - 1);
     if (loaded && v.m_nStars >= 2) v.m_iStar = std::clamp(v.m_iStar, 1, v.m_nStars - 1);
     // Elements typed in or read from a star file are those of the star the dialog names; untouched ones stay

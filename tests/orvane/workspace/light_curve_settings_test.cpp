@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,55 +66,6 @@ void CalculateFluxCurve(CPeriodView& v, double step) {
     v.OnMagCalculation();
 }
 
-// The fluxes of the variable and its three comparison stars in every row of a result file, read here.
-std::vector<std::array<double, 4>> FluxRows(const std::string& text) {
-    std::vector<std::array<double, 4>> rows;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] != '\'') continue;
-        std::istringstream fields(line);
-        std::string date;
-        std::array<double, 4> flux{};
-        fields >> date >> flux[0] >> flux[1] >> flux[2] >> flux[3];
-        rows.push_back(flux);
-    }
-    return rows;
-}
-
-// Magnitudes of the variable (0) and the comparison stars (1 to 3) from one row's fluxes and the catalogue V of
-// the comparison stars (0 = none): a star of the ensemble against the others, every other star against the whole
-// ensemble.
-std::array<double, 4> EnsembleMagnitudes(const std::array<double, 4>& flux, const std::array<double, 4>& catalogue) {
-    double fluxSum = 0, brightnessSum = 0;
-    for (int j = 1; j < 4; ++j)
-        if (catalogue[j] > 0) {
-            fluxSum += flux[j];
-            brightnessSum += std::pow(10.0, -0.4 * catalogue[j]);
-        }
-    std::array<double, 4> m{};
-    for (int j = 0; j < 4; ++j) {
-        const bool member = j > 0 && catalogue[j] > 0;
-        const double others = member ? fluxSum - flux[j] : fluxSum;
-        const double brightness = member ? brightnessSum - std::pow(10.0, -0.4 * catalogue[j]) : brightnessSum;
-        m[j] = -2.5 * std::log10(flux[j] / others) - 2.5 * std::log10(brightness);
-    }
-    return m;
-}
-
-// Point i of the curve holds row `rowOf[i]` of the files: its fluxes, and magnitudes made from them.
-void ExpectPointsOfRows(const CPeriodView& v, const std::vector<std::array<double, 4>>& rows,
-                        const std::vector<int>& rowOf, const std::array<double, 4>& catalogue) {
-    ASSERT_EQ(v.m_nPoints, static_cast<int>(rowOf.size()));
-    for (int i = 0; i < v.m_nPoints; ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_GT(v.m_dJD[i], 0);
-        const std::array<double, 4>& flux = rows[static_cast<std::size_t>(rowOf[i])];
-        const std::array<double, 4> m = EnsembleMagnitudes(flux, catalogue);
-        for (int j = 0; j < 4; ++j) EXPECT_EQ(v.m_dStarFlux[j][i], flux[j]) << "star " << j;
-        EXPECT_NEAR(v.m_fMag[i], m[0], 2e-4);
-        for (int j = 1; j < 4; ++j) EXPECT_NEAR(v.m_fStarMag[j][i], m[j], 2e-4) << "star " << j;
-    }
-}
 } // namespace
 
 TEST(LightCurveSettings, TakeBackTableWithOkAndAbbrechen) {
@@ -206,93 +154,6 @@ TEST(LightCurveSettings, StarFileReadKeepsItsElementsAndCannotAddColumns) {
     EXPECT_EQ(v.m_nExtremaMin, 1);
     EXPECT_EQ(v.m_nFourierOrder, 6);
     w.host.verifyDone();
-}
-
-// A star file with fewer comparison magnitudes than the curve has comparison stars leaves the stars without one
-// out of the ensemble and keeps their columns: the next night's file of the same stars is added, and cleaning,
-// averaging and the report keep every star's flux and magnitude with its point.
-TEST(LightCurveSettings, AStarFileWithFewerMagnitudesKeepsTheCurvesStarColumns) {
-    OrvaneWindow w(std::string(), true);
-    CPeriodView& v = w.view();
-    const std::string sample = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
-    const std::string firstNight = platform::readWholeFile(sample).value();
-    std::string nextNight = firstNight;
-    for (std::size_t at; (at = nextNight.find("2024-08-1")) != std::string::npos;)
-        nextNight.replace(at, 9, "2024-09-2");
-    std::vector<std::array<double, 4>> rows = FluxRows(firstNight);
-    const int n = static_cast<int>(rows.size());
-    for (const auto& row : FluxRows(nextNight)) rows.push_back(row);
-    std::vector<int> rowOf(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) rowOf[static_cast<std::size_t>(i)] = i;
-
-    w.host.answerFileDialog({sample});
-    ASSERT_TRUE(w.app.routeCommand(kOpenResult));
-    ASSERT_EQ(v.m_nStars, 4); // the variable and three comparison stars (11.2, 11.9, 12.4)
-    ASSERT_EQ(v.m_nPoints, n);
-
-    std::string starFile = kStarFile; // C1 11.2, C2 11.8, and now no magnitude for C3
-    starFile.replace(starFile.find("mag3=12.100"), 11, "mag3=0.000");
-    w.host.answerFileDialog({w.folder.write("Cyg_SynEA.star", starFile)});
-    RunSettings(w, {DialogStep::click(1085), DialogStep::ok()});
-    EXPECT_EQ(v.m_nStars, 4);
-    ASSERT_TRUE(w.app.routeCommand(kMagCalculation));
-    ExpectPointsOfRows(v, rows, rowOf, {0, 11.2, 11.8, 0});
-
-    // The next night has the curve's three comparison stars; its star lines give their catalogue magnitudes.
-    w.host.answerFileDialog({w.folder.write("Result_next.txt", nextNight)});
-    ASSERT_TRUE(w.app.routeCommand(kOpenResultAdd));
-    for (const auto& [text, caption] : w.messages())
-        EXPECT_EQ(caption.find("ADD - Abbruch"), std::string::npos) << text;
-    for (int i = n; i < 2 * n; ++i) rowOf.push_back(i);
-    ExpectPointsOfRows(v, rows, rowOf, {0, 11.2, 11.9, 12.4});
-
-    // Points switched off in both nights are cleaned away; the magnitudes calculated again are those of the rows
-    // the remaining points came from.
-    std::vector<int> kept;
-    for (int i = 0; i < 2 * n; ++i)
-        if (i % 7 == 3 || i == n)
-            v.m_dJD[i] = -v.m_dJD[i];
-        else
-            kept.push_back(rowOf[static_cast<std::size_t>(i)]);
-    ASSERT_TRUE(w.app.routeCommand(kDataCleaning));
-    ASSERT_TRUE(w.app.routeCommand(kMagCalculation));
-    ExpectPointsOfRows(v, rows, kept, {0, 11.2, 11.9, 12.4});
-
-    // Pairs averaged: fluxes and magnitudes are the means of the pair's.
-    ASSERT_TRUE(w.app.routeCommand(kAverageTwoValues));
-    ASSERT_EQ(v.m_nPoints, static_cast<int>(kept.size()) / 2);
-    for (int g = 0; g < v.m_nPoints; ++g) {
-        SCOPED_TRACE(g);
-        const auto& a = rows[static_cast<std::size_t>(kept[static_cast<std::size_t>(2 * g)])];
-        const auto& b = rows[static_cast<std::size_t>(kept[static_cast<std::size_t>(2 * g + 1)])];
-        const std::array<double, 4> ma = EnsembleMagnitudes(a, {0, 11.2, 11.9, 12.4});
-        const std::array<double, 4> mb = EnsembleMagnitudes(b, {0, 11.2, 11.9, 12.4});
-        for (int j = 0; j < 4; ++j) {
-            EXPECT_DOUBLE_EQ(v.m_dStarFlux[j][g], (a[j] + b[j]) / 2) << "star " << j;
-            EXPECT_NEAR(v.m_fStarMag[j][g], (ma[j] + mb[j]) / 2, 2e-4) << "star " << j;
-        }
-    }
-
-    // The report lists the three comparison stars and their magnitudes at every averaged point.
-    v.m_strDefaultDir = w.folder.path() + "reports/any.txt";
-    w.folder.write("reports/keep", "");
-    ASSERT_TRUE(w.app.routeCommand(kBavReport));
-    const std::vector<std::string> reports = platform::findFiles(w.folder.path() + "reports/", "*report*");
-    ASSERT_EQ(reports.size(), 1u);
-    const std::string report = platform::readWholeFile(w.folder.path() + "reports/" + reports[0]).value_or("");
-    EXPECT_NE(report.find("TYC3161-3  12.400  12.950  12.050   (V,B,R)"), std::string::npos);
-    std::istringstream lines(report.substr(report.find("Instrumenten-Helligkeiten")));
-    std::string line;
-    std::getline(lines, line);
-    for (int g = 0; g < v.m_nPoints; ++g) {
-        ASSERT_TRUE(std::getline(lines, line)) << g;
-        std::istringstream fields(line);
-        for (int j = 1; j < 4; ++j) {
-            float m = 0;
-            ASSERT_TRUE(fields >> m) << g;
-            EXPECT_NEAR(m, v.m_fStarMag[j][g], 6e-4) << g << " star " << j;
-        }
-    }
 }
 
 TEST(LightCurveSettings, SwaspPointsAreSwitchedByErrorOnlyWhenTheLimitChanged) {
