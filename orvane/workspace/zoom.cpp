@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "orvane/files/light_curve_import.h"
 #include "orvane/model/point_interval.h"
 #include "orvane/workspace/period_view.h"
 
@@ -133,7 +134,7 @@ void CPeriodView::ZoomBack() {
 void CPeriodView::CalculateMagnitudesInShownInterval() {
     // The calculation takes the time bounds of the whole curve, which would lose the shown interval.
     const double jdMin = m_dJDmin, jdMax = m_dJDmax, period = m_dPeriod, epoch = m_dEpoch;
-    const int indexMin = m_iJDmin, indexMax = m_iJDmax, pointsRead = m_nPointsRead;
+    const int indexMin = m_iJDmin, indexMax = m_iJDmax;
     OnMagCalculation();
     m_dJDmin = jdMin;
     m_dJDmax = jdMax;
@@ -141,7 +142,7 @@ void CPeriodView::CalculateMagnitudesInShownInterval() {
     m_dEpoch = epoch;
     m_iJDmin = indexMin;
     m_iJDmax = indexMax;
-    m_nPointsRead = pointsRead;
+    m_nPointsRead = CountPointsInRange(*this); // the calculation may have switched points of the interval off
 }
 
 void CPeriodView::CalculateMagnitudesKeepingElements() {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -407,23 +408,33 @@ TEST(ReadersTogether, AResultFileOfOtherComparisonStarsIsNotAdded) {
                "'2024-03-16T21:02:00 21000     90100     60100   E0  q2.fit\r\n";
     };
     const char kStar1[] = "TYC3142-1  11.200  11.800 10.900", kStar2[] = "TYC3142-2  12.000  12.500 11.600";
+    // What happens to the first file on disk after it was read: nothing, removed, or measured again against the
+    // stars of the file added (the loaded rows were still measured against the first stars).
+    enum class FirstFile { kKept, kRemoved, kMeasuredAgain };
     struct Case {
         const char* name;
         std::string text;
         bool added;
+        FirstFile first = FirstFile::kKept;
     };
+    const std::string otherV = night("TYC3142-1  10.000  11.800 10.900", kStar2);
     const Case cases[] = {
         {"other names", night("TYC3142-77  11.200  11.800 10.900", "TYC3142-78  12.000  12.500 11.600"), false},
-        {"another V", night("TYC3142-1  10.000  11.800 10.900", kStar2), false},
+        {"another V", otherV, false},
         {"another R", night(kStar1, "TYC3142-2  12.000  12.500 11.000"), false},
         {"the same stars", night(kStar1, kStar2), true},
+        {"another V, the first file removed", otherV, false, FirstFile::kRemoved},
+        {"another V, the first file measured again against it", otherV, false, FirstFile::kMeasuredAgain},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reader orvane;
         CPeriodView& v = orvane.view();
-        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
+        const std::string first = orvane.write("Result_a.txt", import_test::ResultFileText(20000));
+        orvane.host.answerFileDialog({first});
         orvane.run(kOpenResult);
+        if (c.first == FirstFile::kRemoved) std::filesystem::remove(first);
+        if (c.first == FirstFile::kMeasuredAgain) orvane.write("Result_a.txt", c.text);
         ASSERT_EQ(v.m_nPoints, 2);
         v.m_fCompMagV[2] = kNoMagnitude; // as a star file without a magnitude for comparison star 2 leaves it
         const ModelSnapshot before(v);

@@ -335,12 +335,14 @@ TEST(MagCorrection, CorrectsTheShownTimesWithBothEndsAndChangesNothingWithoutANu
 }
 
 // The calculation a correction runs may switch points off (here the faint-point clean-up): the count of valid
-// points shown is that of the points left switched on within the times shown.
+// points shown is that of the points left switched on within the times shown. So after the calculation of a
+// cut-out's interval (settings OK, Esc).
 TEST(MagCorrection, CountsThePointsTheCalculationLeftSwitchedOn) {
     const struct {
         const char* name;
         int first, last, valid;
-    } cases[] = {{"whole curve", 0, 9, 8}, {"cut-out", 2, 5, 3}};
+        bool shownInterval = false; // the calculation of the interval shown, not the correction
+    } cases[] = {{"whole curve", 0, 9, 8}, {"cut-out", 2, 5, 3}, {"cut-out, its interval calculated", 2, 5, 3, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OrvaneWindow w;
@@ -353,8 +355,12 @@ TEST(MagCorrection, CountsThePointsTheCalculationLeftSwitchedOn) {
         v.m_nPointsRead = c.last - c.first + 1;
         v.m_fElimLow = 0.5f;
         v.m_dStarFlux[1][4] = v.m_dStarFlux[1][7] = 1e5; // the comparison star faint: switched off
-        AnswerValue(w, "0.0");
-        w.app.routeCommand(kMagCorrection);
+        if (c.shownInterval) {
+            v.CalculateMagnitudesInShownInterval();
+        } else {
+            AnswerValue(w, "0.0");
+            w.app.routeCommand(kMagCorrection);
+        }
         w.host.verifyDone();
         EXPECT_LT(v.m_dJD[4], 0);
         EXPECT_LT(v.m_dJD[7], 0);
