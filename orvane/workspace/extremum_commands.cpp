@@ -132,10 +132,8 @@ std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, Caller caller = Cal
                 if (v.m_bChannelV) mags[0] = mag;
                 if (v.m_bChannelB) mags[1] = mag;
                 break;
-            case Method::RunningMean:
-                if (v.m_bChannelV) mags[0] = mag;
-                break;
-            case Method::Point: mags[0] = mag; break; // the extreme point of channel V
+            case Method::RunningMean: mags[0] = mag; break; // the mean of channel V, whichever channels are shown
+            case Method::Point: mags[0] = mag; break;       // the extreme point of channel V
         }
         // These methods time channel V only: a magnitude of B or R left from an earlier timing is no magnitude
         // of this time.

@@ -305,15 +305,7 @@ void CPeriodView::DrawExtremumBlock(platform::Canvas& dc, const DrawingKit& kit,
     }
     const char* magForms[3] = {maximum ? "magV:  %9.3f" : "magV=  %9.3f", maximum ? "magB:  %9.3f" : "magB=  %9.3f",
                                maximum ? "magR:  %9.3f" : "magR=  %9.3f"};
-    // The last shown channel in the order R, V, B that the timing filled; the last shown one when none is filled.
-    int channel = -1;
-    if (m_bChannelR) channel = 2;
-    if (m_bChannelV) channel = 0;
-    if (m_bChannelB) channel = 1;
-    if (channel >= 0 && mags[channel] == 0) {
-        if (m_bChannelR && mags[2] != 0) channel = 2;
-        if (m_bChannelV && mags[0] != 0) channel = 0;
-    }
+    const int channel = ShownTimedChannel(mags);
     if (channel >= 0) dc.textOut(x, magY, format(magForms[channel], mags[channel]));
 
     DrawExtremumMarker(dc, kit, maximum);
@@ -343,6 +335,22 @@ void CPeriodView::DrawTimeAxisCaption(platform::Canvas& dc, const DrawingKit& ki
         // Without a date record of the first point, a general caption; never one over another.
         dc.textOut(x, y, m_nHJD == 1 ? "Zeitachse HJD (Uhrzeit=UTC-helioz.)" : "Zeitachse (Uhrzeit=UTC)");
     }
+}
+
+// The channel whose timed magnitude is shown: the last shown channel in the order R, V, B that the timing filled
+// (the point and running-mean timings fill V only); V where no shown channel is filled but V is, as the MiniMax
+// report takes it; the last shown one otherwise (-1: none shown).
+int CPeriodView::ShownTimedChannel(const float* mags) const {
+    int channel = -1;
+    if (m_bChannelR) channel = 2;
+    if (m_bChannelV) channel = 0;
+    if (m_bChannelB) channel = 1;
+    if (channel >= 0 && mags[channel] == 0) {
+        if (m_bChannelR && mags[2] != 0) channel = 2;
+        if (m_bChannelV && mags[0] != 0) channel = 0;
+        if (mags[channel] == 0 && mags[0] != 0) channel = 0;
+    }
+    return channel;
 }
 
 } // namespace orvane

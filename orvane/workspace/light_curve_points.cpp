@@ -98,17 +98,8 @@ void CPeriodView::DrawExtremumMarker(platform::Canvas& dc, const DrawingKit& kit
     dc.selectPen(kit.blackThin);
     ClippedLine(dc, box, {x, m_nPlotTop + 10}, {x, m_nPlotTop + 500});
 
-    // The magnitude of the last shown channel in the order R, V, B that the timing filled (the point and
-    // running-mean timings fill V only); the last shown one when none is filled.
     const float* mags = maximum ? m_fMaxMag : m_fMinMag;
-    int channel = -1;
-    if (m_bChannelR) channel = 2;
-    if (m_bChannelV) channel = 0;
-    if (m_bChannelB) channel = 1;
-    if (channel >= 0 && mags[channel] == 0) {
-        if (m_bChannelR && mags[2] != 0) channel = 2;
-        if (m_bChannelV && mags[0] != 0) channel = 0;
-    }
+    const int channel = ShownTimedChannel(mags);
     const double range = static_cast<double>(m_fPlotMagBottom) - m_fPlotMagTop;
     if (channel < 0 || !(range > 0) || !std::isfinite(range)) return;
     const std::optional<int> y = PlotPixel((mags[channel] - m_fPlotMagTop) * 500 / range);

@@ -201,6 +201,8 @@ public:
     void OnFindSecondaryMinima();
     void OnShowNextExtremum();
 
+    int ShownTimedChannel(const float* mags) const;
+
     // ---- BAV MiniMax report and screen pictures ----
     void WriteBavMiniMaxReport(int openInWordpad);
     void OnBavMiniMax();

@@ -296,32 +296,34 @@ TEST(MiniMaxReport, StopsWriteNothing) {
     }
 }
 
-// The point and running-mean timings time channel V: with V and B shown the record carries V's magnitude, not
-// that of an earlier timing left in B.
+// The point and running-mean timings time channel V: with V and B shown, or B alone, the record carries V's
+// magnitude, not that of an earlier timing left in B or V.
 TEST(MiniMaxReport, TheMagnitudeIsThatOfTheTimedChannel) {
-    for (const int smooth : {0, 1}) {
-        SCOPED_TRACE(smooth);
-        Report r;
-        std::vector<double> jd;
-        std::vector<float> mag;
-        for (int i = 0; i < 61; ++i) {
-            jd.push_back(2460123.3 + 0.005 * i);
-            mag.push_back(static_cast<float>(12.0 + 0.6 * std::exp(-std::pow((jd.back() - 2460123.45) / 0.03, 2))));
+    for (const int smooth : {0, 1})
+        for (const bool vShown : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "smooth " << smooth << (vShown ? ", V and B" : ", B alone"));
+            Report r;
+            std::vector<double> jd;
+            std::vector<float> mag;
+            for (int i = 0; i < 61; ++i) {
+                jd.push_back(2460123.3 + 0.005 * i);
+                mag.push_back(static_cast<float>(12.0 + 0.6 * std::exp(-std::pow((jd.back() - 2460123.45) / 0.03, 2))));
+            }
+            testing_support::LoadCurve(r.v, jd, mag);
+            r.v.m_nHJD = 1;
+            r.v.m_bChannelV = vShown ? 1 : 0;
+            r.v.m_bChannelB = 1;
+            r.v.m_fMinMag[0] = r.v.m_fMinMag[1] = 7.5f; // left from an earlier timing
+            r.v.m_nFourierMode = 0;
+            r.v.m_bSmoothExtrema = smooth;
+            r.v.m_nSmoothHalf = 1;
+            ASSERT_TRUE(r.app.routeCommand(kSearchMinimum));
+            r.v.m_nExtremaMin = 1;
+            const auto records = WriteMiniMaxRecords(r);
+            ASSERT_EQ(records.size(), 1u);
+            ASSERT_GT(records[0].size(), 8u);
+            EXPECT_NEAR(std::stod(records[0][8]), 12.6, 0.02);
         }
-        testing_support::LoadCurve(r.v, jd, mag);
-        r.v.m_nHJD = 1;
-        r.v.m_bChannelV = r.v.m_bChannelB = 1;
-        r.v.m_fMinMag[1] = 7.5f; // left from an earlier timing
-        r.v.m_nFourierMode = 0;
-        r.v.m_bSmoothExtrema = smooth;
-        r.v.m_nSmoothHalf = 1;
-        ASSERT_TRUE(r.app.routeCommand(kSearchMinimum));
-        r.v.m_nExtremaMin = 1;
-        const auto records = WriteMiniMaxRecords(r);
-        ASSERT_EQ(records.size(), 1u);
-        ASSERT_GT(records[0].size(), 8u);
-        EXPECT_NEAR(std::stod(records[0][8]), 12.6, 0.02);
-    }
 }
 
 TEST(MiniMaxReport, WarningsLeaveTheReportWritten) {
