@@ -83,6 +83,13 @@ int CBrelmoView::CountPoorMeasurements(int n) {
     return brelmo::CountPoor(m_adSavedNets, m_adCurrentNets, n);
 }
 
+// The clicked stars a capture sets aside (outside CaptureRun: an optional of a nested type with member
+// initialisers is not constructible within the enclosing class for every compiler).
+struct ClicksSetAside {
+    int clicked = 0, index = 0;
+    std::vector<std::pair<int, int>> at;
+};
+
 // The state of one running capture.
 struct CaptureRun {
     int stars = 0;           // selected stars measured in every picture
@@ -101,10 +108,7 @@ struct CaptureRun {
     std::string problem;
     // Stars clicked in a picture of another folder, set aside for this series; they come back when it does not
     // start.
-    struct ClickSet {
-        int clicked = 0, index = 0;
-        std::vector<std::pair<int, int>> at;
-    };
+    using ClickSet = ClicksSetAside;
     std::optional<ClickSet> clicksAside;
 };
 
