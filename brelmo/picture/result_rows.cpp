@@ -140,10 +140,13 @@ std::string LastBlockVariable(std::string_view text) {
     return std::sscanf(line.c_str(), "Star %d %d %d %63s", &index, &x, &y, name) == 4 ? name : std::string();
 }
 
-std::vector<std::string> LastBlockStarTexts(std::string_view text) {
-    std::vector<std::string> stars;
+namespace {
+
+// The "Star" lines under the last header of a result file, in their order.
+std::vector<std::string_view> LastBlockStarLines(std::string_view text) {
+    std::vector<std::string_view> lines;
     const std::size_t header = LastHeaderAt(text);
-    if (header == std::string_view::npos) return stars;
+    if (header == std::string_view::npos) return lines;
     bool headerLine = true;
     for (std::string_view line : platform::splitLines(text.substr(header))) {
         if (headerLine) {
@@ -151,6 +154,16 @@ std::vector<std::string> LastBlockStarTexts(std::string_view text) {
             continue;
         }
         if (line.rfind("Star ", 0) != 0) break;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+std::vector<std::string> LastBlockStarTexts(std::string_view text) {
+    std::vector<std::string> stars;
+    for (std::string_view line : LastBlockStarLines(text)) {
         // Words 5 to 8: name and the three magnitudes.
         std::vector<std::string_view> words;
         for (std::size_t at = 0; words.size() < 8;) {
@@ -169,15 +182,7 @@ std::vector<std::string> LastBlockStarTexts(std::string_view text) {
 
 std::vector<std::pair<int, int>> LastBlockStarPlaces(std::string_view text) {
     std::vector<std::pair<int, int>> places;
-    const std::size_t header = LastHeaderAt(text);
-    if (header == std::string_view::npos) return places;
-    bool headerLine = true;
-    for (std::string_view line : platform::splitLines(text.substr(header))) {
-        if (headerLine) {
-            headerLine = false;
-            continue;
-        }
-        if (line.rfind("Star ", 0) != 0) break;
+    for (std::string_view line : LastBlockStarLines(text)) {
         int index = 0, x = 0, y = 0;
         if (std::sscanf(std::string(line).c_str(), "Star %d %d %d", &index, &x, &y) != 3) break;
         places.emplace_back(x, y);
