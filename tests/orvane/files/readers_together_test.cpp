@@ -33,6 +33,19 @@ struct ReaderCase {
 
 const char kMuniwinLine2[] = "JD: geocentric, Filter: V, Aperture: 3";
 
+// Reads the case's file through its command, with the answers it needs.
+void ReadCase(Reader& r, const ReaderCase& c) {
+    r.host.answerFileDialog({r.write(c.fileName, c.text)});
+    if (c.script) c.script(r);
+    r.run(c.command);
+}
+
+// The curve a second read finds: the result file of three stars measured against comparison star 1 of V 11.2.
+void OpenResultCurve(Reader& r) {
+    r.host.answerFileDialog({r.write("Result_a.txt", import_test::ResultFileText(20000))});
+    r.run(kOpenResult);
+}
+
 std::vector<ReaderCase> Cases() {
     return {
         {"AAVSO Extended", kOpenAavsoExtended, "ext.txt",
@@ -72,8 +85,7 @@ TEST(ReadersTogether, ReadOnlyFilesBehindAResultFileKeepTheirTimesAndMagnitudesT
         // The Extended reader appends, and not behind calculated magnitudes: it reads into the empty window. The
         // others start a fresh curve.
         if (c.command != kOpenAavsoExtended) {
-            orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-            orvane.run(kOpenResult);
+            OpenResultCurve(orvane);
             ASSERT_EQ(v.m_nPoints, 2);
             ASSERT_GT(v.m_date[0].year, 0);
         }
@@ -323,20 +335,15 @@ TEST(ReadersTogether, AFreshCurveTakesNoComparisonStarsOrPictureNameOfTheCurveBe
         if (c.command == kOpenAavsoExtended) continue; // it appends to the loaded curve
         SCOPED_TRACE(c.name);
         Reader alone;
-        alone.host.answerFileDialog({alone.write(c.fileName, c.text)});
-        if (c.script) c.script(alone);
-        alone.run(c.command);
+        ReadCase(alone, c);
         ASSERT_EQ(alone.view().m_nPoints, 2);
 
         Reader orvane;
         CPeriodView& v = orvane.view();
-        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-        orvane.run(kOpenResult);
+        OpenResultCurve(orvane);
         ASSERT_FLOAT_EQ(v.m_fCompMagV[1], 11.2f);
         platform::copyText(v.m_szPngName, sizeof v.m_szPngName, "LYR_RR_60385_ABC.png"); // as a MiniMax forms it
-        orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
-        if (c.script) c.script(orvane);
-        orvane.run(c.command);
+        ReadCase(orvane, c);
         ASSERT_EQ(v.m_nPoints, 2);
 
         EXPECT_NEAR(v.m_fMag[0], alone.view().m_fMag[0], 1e-4) << "magnitudes against the file's own stars";
@@ -370,9 +377,7 @@ TEST(ReadersTogether, AFreshCurveKeepsNoColourDataOfTheColourCurveBefore) {
         if (c.command == kOpenAavsoExtended) continue; // it appends to the loaded curve
         SCOPED_TRACE(c.name);
         Reader alone;
-        alone.host.answerFileDialog({alone.write(c.fileName, c.text)});
-        if (c.script) c.script(alone);
-        alone.run(c.command);
+        ReadCase(alone, c);
         ASSERT_EQ(alone.view().m_nPoints, 2);
 
         Reader orvane;
@@ -381,9 +386,7 @@ TEST(ReadersTogether, AFreshCurveKeepsNoColourDataOfTheColourCurveBefore) {
         orvane.run(kOpenResult);
         ASSERT_EQ(v.m_nPoints, 4);
         ASSERT_EQ(v.m_bThreeColours, 1);
-        orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
-        if (c.script) c.script(orvane);
-        orvane.run(c.command);
+        ReadCase(orvane, c);
         ASSERT_EQ(v.m_nPoints, 2);
 
         EXPECT_EQ(v.m_bThreeColours, alone.view().m_bThreeColours);
@@ -471,8 +474,7 @@ TEST(ReadersTogether, AFreshCurveHasNoTimingOfTheCurveBefore) {
         SCOPED_TRACE(c.name);
         Reader orvane;
         CPeriodView& v = orvane.view();
-        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-        orvane.run(kOpenResult);
+        OpenResultCurve(orvane);
         // What timing a minimum and a maximum leaves.
         v.m_nExtremaMin = 1;
         v.m_dJDMinimum = 2460385.3755;
@@ -481,9 +483,7 @@ TEST(ReadersTogether, AFreshCurveHasNoTimingOfTheCurveBefore) {
         v.m_dJDMaximumHel = 2460385.3685;
         for (int channel = 0; channel < 3; ++channel) v.m_fMinMag[channel] = v.m_fMaxMag[channel] = 12.3f;
 
-        orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
-        if (c.script) c.script(orvane);
-        orvane.run(c.command);
+        ReadCase(orvane, c);
         ASSERT_GE(v.m_nPoints, 2);
         EXPECT_EQ(v.m_dJDMinimum, 0);
         EXPECT_EQ(v.m_dJDMinimumHel, 0);
@@ -593,14 +593,11 @@ TEST(ReadersTogether, AFreshCurveKeepsNoNoteOrWaitingClickOfTheCurveBefore) {
             Reader orvane;
             CPeriodView& v = orvane.view();
             v.setClientSize({1280, 800});
-            orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-            orvane.run(kOpenResult);
+            OpenResultCurve(orvane);
             paint(v);
             left.leave(orvane);
 
-            orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
-            if (c.script) c.script(orvane);
-            orvane.run(c.command);
+            ReadCase(orvane, c);
             ASSERT_GE(v.m_nPoints, 2);
             EXPECT_EQ(v.m_strMethodNote.find("Faltung"), std::string::npos) << v.m_strMethodNote;
             EXPECT_EQ(v.m_strMethodNote.find("P0"), std::string::npos) << v.m_strMethodNote;
@@ -643,9 +640,7 @@ TEST(ReadersTogether, AFreshCurveTakesNoInstrumentTextsOfTheFileBefore) {
         ASSERT_STREQ(v.m_szCamera, "ST-7");
         ASSERT_STREQ(v.m_szTelescope, "Newton8");
 
-        orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
-        if (c.script) c.script(orvane);
-        orvane.run(c.command);
+        ReadCase(orvane, c);
         ASSERT_EQ(v.m_nPoints, 2);
         const bool astap = c.command == kOpenAstap;
         EXPECT_STREQ(v.m_szChart, astap ? "na" : "X99");
@@ -663,8 +658,7 @@ TEST(ReadersTogether, AFreshCurveTakesNoInstrumentTextsOfTheFileBefore) {
                                     "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n")});
     orvane.run(kOpenCss);
     ASSERT_STREQ(v.m_szTelescope, "Catalina1 Sky Survey");
-    orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-    orvane.run(kOpenResult);
+    OpenResultCurve(orvane);
     EXPECT_STREQ(v.m_szChart, "X25");
     EXPECT_STREQ(v.m_szCamera, "QHY8L");
     EXPECT_STREQ(v.m_szTelescope, "Newton8");
@@ -693,9 +687,7 @@ TEST(ReadersTogether, OwnDataAfterASurveyCurveCarriesNoSurveyMarks) {
             orvane.host.answerFileDialog({orvane.write(survey.fileName, survey.text)});
             orvane.run(survey.command);
             ASSERT_EQ(v.m_bNoCompStrip, 1);
-            orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
-            if (c.script) c.script(orvane);
-            orvane.run(c.command);
+            ReadCase(orvane, c);
             ASSERT_EQ(v.m_nPoints, 2);
             EXPECT_EQ(v.m_bNoCompStrip, 0);
             EXPECT_EQ(v.m_nAsasCurves, 0);
@@ -1111,20 +1103,15 @@ TEST(ReadersTogether, AFreshCurveWithFewerStarsShowsOneOfItsOwnComparisonStars) 
         if (c.command == kOpenAavsoExtended) continue; // it appends to the loaded curve
         SCOPED_TRACE(c.name);
         Reader alone;
-        alone.host.answerFileDialog({alone.write(c.fileName, c.text)});
-        if (c.script) c.script(alone);
-        alone.run(c.command);
+        ReadCase(alone, c);
         ASSERT_EQ(alone.view().m_nPoints, 2);
 
         Reader orvane;
         CPeriodView& v = orvane.view();
-        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-        orvane.run(kOpenResult);
+        OpenResultCurve(orvane);
         ASSERT_EQ(v.m_nStars, 3);
         v.m_iStar = 2;
-        orvane.host.answerFileDialog({orvane.write(c.fileName, c.text)});
-        if (c.script) c.script(orvane);
-        orvane.run(c.command);
+        ReadCase(orvane, c);
         ASSERT_EQ(v.m_nPoints, 2);
         EXPECT_LT(v.m_iStar, std::max(v.m_nStars, 2)) << v.m_nStars << " star columns";
         if (v.m_nStars < 3) {
@@ -1167,8 +1154,7 @@ TEST(ReadersTogether, AFileWithoutAPointLeavesTheLoadedCurve) {
         SCOPED_TRACE(c.name);
         Reader orvane;
         CPeriodView& v = orvane.view();
-        orvane.host.answerFileDialog({orvane.write("Result_a.txt", import_test::ResultFileText(20000))});
-        orvane.run(kOpenResult);
+        OpenResultCurve(orvane);
         ASSERT_EQ(v.m_nPoints, 2);
         const ModelSnapshot before(v);
         const std::string path = v.m_szFilePath, title = v.m_pMainWnd->windowText();
