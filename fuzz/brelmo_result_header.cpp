@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(stars == -1 || text.find("RESULT6.TXT") != std::string_view::npos);
     Require(brelmo::LastBlockVariable(text).size() <= size);
     Require(brelmo::LastBlockStarTexts(text).size() <= size);
+    Require(brelmo::LastBlockStarPlaces(text).size() <= brelmo::LastBlockStarTexts(text).size());
 
     // The block's texts and star names come from the same bytes, so that they can hold whatever a user typed.
     brelmo::ResultBlock block;

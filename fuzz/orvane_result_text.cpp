@@ -34,5 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(!parse.accepted || (parse.header.stars >= kMinResultStars && parse.header.stars <= kMaxResultStars));
         Require(parse.rowsStored >= 0 && options.firstRow + parse.rowsStored <= kRows);
     }
+    // The star lines an ADD is compared by: none for a refused file, at most a row's stars for an accepted one.
+    Require(ResultStarLines(text).size() <= static_cast<std::size_t>(kMaxStars));
     return 0;
 }
