@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "brelmo/measure/aperture.h"
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/picture/result_rows.h"
 #include "brelmo/picture/series_files.h"
@@ -47,6 +48,20 @@ std::pair<int, int> HeaderPlaceOf(const CBrelmoView& v, int i) {
     const bool clicked = i < v.m_nSelStarsClicked;
     return {clicked ? v.m_anSelMasterX[i] : v.m_anSelX[i],
             v.m_nHeight - (clicked ? v.m_anSelMasterY[i] : v.m_anSelY[i])};
+}
+
+// The variable re-centred in the picture in the window from where the series takes it, y from the picture's
+// bottom; where it cannot be re-centred (too near an edge), the place the series takes.
+std::pair<int, int> VariablePlaceInPicture(const CBrelmoView& v) {
+    brelmo::ApertureSettings settings;
+    settings.R = v.m_nR;
+    settings.U = v.m_nU;
+    settings.naxis1 = v.m_nNaxis1;
+    settings.naxis2 = v.m_nNaxis2;
+    const brelmo::TrackResult tracked =
+        brelmo::trackStar(v.PictureRef(), settings, v.m_anSelX[0], v.m_anSelY[0], std::max(v.m_nAlignDist, 1));
+    if (tracked.status != 0) return {v.m_anSelX[0], v.m_nHeight - v.m_anSelY[0]};
+    return {tracked.x, v.m_nHeight - tracked.y};
 }
 
 } // namespace
@@ -213,12 +228,13 @@ bool CBrelmoView::BlockNamesTheseStars(const CaptureRun& run) {
         return false;
     }
     // A star added automatically is named by its number only: it is the header's star only where it lies as the
-    // header places it beside the variable, within the search width of the series (the file's positions of the
-    // named stars stay while the field drifts a little from night to night).
+    // header places it beside the variable. Both are taken from this picture (the added star where the search
+    // found it, the variable re-centred), so a field that lies a little elsewhere this night moves both alike;
+    // a star more than the re-centring box away is another star.
     const std::vector<std::pair<int, int>> places = brelmo::LastBlockStarPlaces(text);
     if (places.empty()) return true;
-    const int tolerance = std::max({m_nS, m_nAlignDist, 1});
-    const auto [x0, y0] = HeaderPlaceOf(*this, 0);
+    const int tolerance = std::max(m_nAlignDist, 1);
+    const auto [x0, y0] = VariablePlaceInPicture(*this);
     for (int i = 1; i < run.stars && i < static_cast<int>(places.size()); ++i) {
         if (std::string(m_aSelStars[i].szName) != platform::format("S%02i", i)) continue;
         const auto [x, y] = HeaderPlaceOf(*this, i);

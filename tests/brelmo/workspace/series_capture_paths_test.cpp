@@ -299,14 +299,20 @@ TEST_F(SeriesCapturePaths, AStarAddedAutomaticallyHasNoCatalogueMagnitudes) {
 }
 
 // Stars added automatically are named by their number only: "Weiter" in a second night goes on under the first
-// night's header only where its added stars lie where the header has them, beside the variable; stars added
-// elsewhere are other stars, and the continuation is refused with the first night's file as it was.
+// night's header only where its added stars lie where the header has them, beside the variable as it is found
+// in the picture; stars added elsewhere, even a few pixels away, are other stars, and the continuation is
+// refused with the first night's file as it was. A night whose whole field lies a little elsewhere goes on.
 TEST_F(SeriesCapturePaths, WeiterGoesOnOnlyWithTheAddedStarsOfItsHeader) {
     const struct {
         const char* name;
-        double x, y; // where night B has the star that is added
+        double x, y;   // where night B has the star that is added
+        double dx, dy; // how far night B's whole field lies from night A's
         bool continues;
-    } cases[] = {{"the added star where it was", 210, 180, true}, {"another star added", 100, 200, false}};
+    } cases[] = {{"the added star where it was", 210, 180, 0, 0, true},
+                 {"another star added", 100, 200, 0, 0, false},
+                 {"another star 12 pixels away", 222, 180, 0, 0, false},
+                 {"the field drifted with the added star", 210, 180, 3, -3, true},
+                 {"the field drifted, another star 12 pixels away", 222, 180, 3, -3, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string a = WriteNight(2, folder.path() + c.name + "/a/");
@@ -325,7 +331,10 @@ TEST_F(SeriesCapturePaths, WeiterGoesOnOnlyWithTheAddedStarsOfItsHeader) {
         const std::string b = folder.path() + c.name + "/b/";
         std::filesystem::create_directories(b);
         for (int k = 0; k < 2; ++k)
-            Rewrite(b, k, [&c](std::vector<FieldStar>& stars) { stars[3] = {c.x, c.y, 70000}; });
+            Rewrite(b, k, [&c](std::vector<FieldStar>& stars) {
+                stars[3] = {c.x, c.y, 70000};
+                for (FieldStar& s : stars) s.x += c.dx, s.y += c.dy;
+            });
         platform::writeWholeFile(b + "settings_V1234Cyg.txt", RoomySettings(3));
         Open(b + "V1234Cyg_001.fit");
         ASSERT_TRUE(app.routeCommand(kStarsSearch));
