@@ -388,22 +388,31 @@ int CBrelmoView::ReadSeriesSettings(bool buildList) {
     const bool running = m_bCaptureRunning != 0; // "Call Settings" while a series runs keeps its stars
     const std::string picture = host().resolvePath(m_szFileName);
 
-    copyText(m_szCheckStar, sizeof m_szCheckStar, "999");
-    for (int i = 0; i < 6; ++i) m_aSelStars[i].fColourIndex = 0;
     // Continue mode goes on with the settings file of its series; a picture of another folder is another
-    // series, whose settings file is looked for.
+    // series, whose settings file is looked for. A running series (a list over sub-folders too) reads the
+    // file it runs with.
     const bool otherFolder = platform::folderOf(m_szSettingsFile) != platform::folderOf(picture);
-    if ((!m_bContinue || otherFolder) && !LocateSeriesSettings(picture)) return -1;
-    m_nRaHours = 0;
-    m_fRaMinutes = m_fDecDegrees = 0;
+    if (!running && (!m_bContinue || otherFolder) && !LocateSeriesSettings(picture)) return -1;
+    const std::optional<std::string> seriesFile =
+        running ? platform::readWholeFile(m_szSettingsFile) : std::optional<std::string>();
+    if (!running || seriesFile) {
+        copyText(m_szCheckStar, sizeof m_szCheckStar, "999");
+        for (int i = 0; i < 6; ++i) m_aSelStars[i].fColourIndex = 0;
+        m_nRaHours = 0;
+        m_fRaMinutes = m_fDecDegrees = 0;
+    }
 
     std::string newFileStem;
     // A file whose stars were not taken keeps its names and magnitudes: clicked stars are not saved over them.
     bool fileStarsTaken = true;
-    if (const std::optional<std::string> text = OpenSeriesSettings(picture, newFileStem))
+    if (running) {
+        // A file gone since the series began: its settings stay as the series runs with them.
+        if (seriesFile) TakeSeriesSettings(*seriesFile, running);
+    } else if (const std::optional<std::string> text = OpenSeriesSettings(picture, newFileStem)) {
         fileStarsTaken = TakeSeriesSettings(*text, running);
-    else
+    } else {
         SetNewSeriesSettings(running);
+    }
 
     // Positions from the file, or the clicked ones saved.
     m_bUsePos = m_nSelStarsClicked == 0 ? 1 : 0;

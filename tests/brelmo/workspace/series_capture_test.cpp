@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -471,6 +472,56 @@ TEST_F(SeriesCapture, CallSettingsTakesItsDialogOnlyOnOk) {
     host.answerDialog(153, {DialogStep::run(taken), DialogStep::click(1124)});
     ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
     host.verifyDone();
+}
+
+// "Call Settings" shows and edits the settings file the series runs with, wherever the picture in hand lies and
+// whether or not that file can still be read: a list series over the sub-folders on a picture of a folder without
+// a settings file, and a series whose settings file was taken away, both keep their radii, stars and file.
+TEST_F(SeriesCapture, CallSettingsShowsTheSettingsTheSeriesRunsWith) {
+    platform::writeWholeFile(folder.file("orvane"), "");
+    const struct {
+        const char* name;
+        bool fileGone; // the series' settings file is taken away before "Call Settings"
+    } cases[] = {{"a picture of another sub-folder", false}, {"the settings file taken away", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string parent = folder.path() + (c.fileGone ? "gone/" : "sub/");
+        const std::string n1 = WriteListSeries({"Vb_a.fit"}, parent + "n1/");
+        const std::string n2 = WriteListSeries({"Vb_b.fit"}, parent + "n2/");
+        std::filesystem::remove(n2 + "settings_V1234Cyg.txt");
+        std::filesystem::last_write_time(n2 + "Vb_b.fit",
+                                         std::filesystem::last_write_time(n1 + "Vb_a.fit") + std::chrono::minutes(5));
+        const std::string settings = n1 + "settings_V1234Cyg.txt";
+        view().m_bListSubfolders = 0; // the check box below turns it on
+        Open(n1 + "Vb_a.fit");
+        host.answerMessage("nummeriert", "FindFile notwendig", IDOK);
+        host.answerDialog(151, {DialogStep::setText(1137, "Vb"), DialogStep::click(1155), DialogStep::ok()});
+        host.answerDialog(153, {DialogStep::click(1120)});
+        host.answerDialog(153, {DialogStep::run([&](platform::Dialog& d) {
+                                    ASSERT_EQ(d.itemText(1110), n2 + "Vb_b.fit");
+                                    if (c.fileGone) std::filesystem::remove(settings);
+                                }),
+                                DialogStep::click(1142), DialogStep::click(1172)});
+        host.answerDialog(151, {DialogStep::run([&](platform::Dialog& d) {
+                                    EXPECT_EQ(d.itemText(1126), "5");
+                                    EXPECT_EQ(d.itemText(1084), "10");
+                                    EXPECT_EQ(d.itemText(1085), "15");
+                                    EXPECT_EQ(d.itemText(1164), "112");
+                                    EXPECT_EQ(d.itemText(1110), settings);
+                                }),
+                                DialogStep::ok()});
+        host.answerDialog(153, {DialogStep::click(1120)});
+        host.answerMessage("Anzahl Bilder = 2", "Serie Beendet", IDOK);
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        EXPECT_EQ(view().m_nR, 5);
+        EXPECT_EQ(view().m_nU, 10);
+        EXPECT_STREQ(view().m_szSettingsFile, settings.c_str());
+        EXPECT_EQ(view().m_nSelStars, 4);
+        EXPECT_EQ(RowPictures(ResultOf(n1)), (std::vector<std::string>{"Vb_a.fit", "Vb_b.fit"}));
+        EXPECT_EQ(Blocks(ResultOf(n1)), 1);
+        EXPECT_TRUE(platform::findFiles(n2, "settings*").empty());
+    }
 }
 
 // "ListingSeries  BREAK" in a counted series has no effect: the same picture is asked about again.
