@@ -120,6 +120,8 @@ struct CaptureRun {
     bool atLimit = false;     // the picture behind the most a series measures is loaded, not measured
     bool writeFailed = false; // a row could not be written: the series stopped there
     bool skipFirst = false;   // the picture in the window has its row already: the series starts behind it
+    // The current picture's positions are saved: the next picture starts from them.
+    bool positionsSaved = false;
     std::string problem;
     // Stars clicked in a picture of another folder, set aside for this series; they come back when it does not
     // start.
@@ -554,6 +556,7 @@ void CBrelmoView::WriteSeriesRow(CaptureRun& run) {
         host().setStatusText("Bild hat schon eine Zeile in der Ergebnisdatei, nicht noch einmal geschrieben: " +
                              run.load.path);
         SaveSelStars(run.stars);
+        run.positionsSaved = true;
         return;
     }
     // A star that gave no sums would stand in the row with a net of 0, which reads as a measurement of no light
@@ -597,6 +600,7 @@ void CBrelmoView::WriteSeriesRow(CaptureRun& run) {
     m_strLastRowPicture = run.load.path;
     m_vBlockPictures.push_back(run.load.path);
     SaveSelStars(run.stars);
+    run.positionsSaved = true;
     if (m_nSeriesCount > 0 && m_bWriteStarList) WriteStarListFile(1);
 }
 
@@ -721,9 +725,18 @@ void CBrelmoView::CaptureLightCurve() {
         JudgeSeriesPicture(run);
         if (m_nNoConfirm != 1) AskAboutSeriesPicture(run);
         run.problem.clear();
+        run.positionsSaved = false;
         if (run.accepted) WriteSeriesRow(run);
         copyText(m_szLastFileName, sizeof m_szLastFileName, run.load.path);
-        if (!run.repeat && m_bStopOnInput == 1) LoadNextSeriesPicture(run);
+        if (!run.repeat && m_bStopOnInput == 1) {
+            // A picture without a row (not accepted, or refused for a net count) may have drawn the stars off,
+            // onto noise or another light: the next picture starts where the last row's picture had them.
+            for (int i = 0; i < run.stars && !run.positionsSaved; ++i) {
+                m_aSelStars[i].x = m_aSelStarsSaved[i].x;
+                m_aSelStars[i].y = m_aSelStarsSaved[i].y;
+            }
+            LoadNextSeriesPicture(run);
+        }
         ClearOverlay();
     }
     run.atLimit = m_bStopOnInput == 1;

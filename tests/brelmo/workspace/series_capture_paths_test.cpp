@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -165,6 +166,66 @@ TEST_F(SeriesCapturePaths, APoorPictureIsMeasuredAgainThenAskedAbout) {
     const std::vector<Beep> warnings = {{2000, 50}, {1000, 50}, {2000, 50}, {400, 100}};
     const std::vector<Beep>& beeps = host.beeps();
     EXPECT_NE(std::search(beeps.begin(), beeps.end(), warnings.begin(), warnings.end()), beeps.end());
+}
+
+// A picture that gets no row (not accepted, or refused for a net count not above 0) may have drawn the stars off
+// their places, onto the sky's noise or the edge of a dark patch; the next picture starts from where the last
+// picture with a row had them and measures every star centred.
+TEST_F(SeriesCapturePaths, APictureWithoutARowLeavesNoPlacesToTheNext) {
+    const auto clouded = [](std::vector<FieldStar>& stars) {
+        for (FieldStar& s : stars) s.flux *= 0.001;
+    };
+    // The variable gone, in a patch of sky darker than the ring around it.
+    const auto darkPatch = [](std::vector<FieldStar>& stars) {
+        const FieldStar variable = stars[0];
+        stars[0].flux = 0;
+        for (int dx = -9; dx <= 9; dx += 2)
+            for (int dy = -9; dy <= 9; dy += 2)
+                if (dx * dx + dy * dy <= 81) stars.push_back({variable.x + dx, variable.y + dy, -1200});
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> changed; // the pictures that get no row
+        std::function<void(std::vector<FieldStar>&)> change;
+        std::function<void()> refuse; // the answers to those pictures
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"two clouded pictures not accepted",
+         {1, 2},
+         clouded,
+         [this] {
+             host.answerMessage("Versuch=2", IDOK);
+             host.answerDialog(153, {DialogStep::click(1121)});
+             host.answerDialog(153, {DialogStep::click(1121)});
+         },
+         {"V1234Cyg_001.fit", "V1234Cyg_004.fit"}},
+        {"a picture with no net for the variable, accepted",
+         {1},
+         darkPatch,
+         [this] {
+             host.answerMessage("Versuch=2", IDOK);
+             host.answerDialog(153, {DialogStep::click(1120)});
+             host.answerMessage("Nettozählung", "Keine Zeile geschrieben", IDOK);
+         },
+         {"V1234Cyg_001.fit", "V1234Cyg_003.fit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int next = c.changed.back() + 1;
+        const std::string night = WriteNight(next + 1, folder.path() + platform::format("night%d/", next));
+        for (const int k : c.changed) Rewrite(night, k, c.change);
+        Open(night + "V1234Cyg_001.fit");
+        AutoRun();
+        c.refuse();
+        host.answerDialog(153,
+                          {DialogStep::run([&](platform::Dialog&) { ExpectStarsOf(next); }), DialogStep::click(1120)});
+        host.answerMessage("zu viele fehlende Dateien", "Abbruch der Serie", IDYES);
+        ASSERT_TRUE(app.routeCommand(kCaptureLightCurve));
+        host.verifyDone();
+        EXPECT_EQ(RowPictures(result(night)), c.rows);
+        EXPECT_EQ(Rows(result(night)), std::make_pair(2, 2)) << "no star measured off its centre";
+    }
 }
 
 // A picture shifted beyond the re-centring box: the dialog's wide search and its triangulation each find the
