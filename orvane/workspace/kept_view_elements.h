@@ -33,8 +33,7 @@ private:
 class KeepViewElements {
 public:
     explicit KeepViewElements(LightCurveModel& v, bool keep = true)
-        : v_(v), axis_(v, keep), keep_(keep && v.m_bLightCurveView != 1), period_(v.m_dPeriod),
-          epoch_(v.m_dEpoch) {}
+        : v_(v), axis_(v, keep), keep_(keep && v.m_bLightCurveView != 1), period_(v.m_dPeriod), epoch_(v.m_dEpoch) {}
     ~KeepViewElements() {
         if (!keep_) return;
         v_.m_dPeriod = period_;
