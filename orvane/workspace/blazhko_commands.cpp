@@ -13,6 +13,8 @@
 namespace orvane {
 
 void CPeriodView::RunLightCurveBlazhkoSearch(bool magnitude) {
+    // Outside the phase view the search starts with the fold: in help mode the fold's help opens and nothing runs.
+    if (m_bPhaseView != 1 && ShowFoldHelpInstead()) return;
     // Values far beyond any meaning are refused first, without the warning of a narrow range.
     if (const std::optional<std::string> refusal = BlazhkoValuesRefusal(m_dBlazhkoFrom, m_dBlazhkoTo, m_dBlazhkoAmp)) {
         host().messageBox(*refusal);

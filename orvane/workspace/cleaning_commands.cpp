@@ -12,6 +12,7 @@
 #include "orvane/analysis/point_averaging.h"
 #include "orvane/files/light_curve_import.h"
 #include "orvane/workspace/input_dialogs.h"
+#include "orvane/workspace/kept_view_elements.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
@@ -112,25 +113,6 @@ void RecalculateMagnitudesKeepingTheView(CPeriodView& v) {
     v.m_iJDmax = last;
     v.m_nPointsRead = CountPointsInRange(v); // of the times shown, after the calculation switched some off
 }
-
-// While the O-C view shows a list, the time bounds are its diagram's axis: an edit of the light curve leaves them
-// (the curve gets its own bounds back when it is shown again).
-class KeepOCAxis {
-public:
-    explicit KeepOCAxis(CPeriodView& v) : v_(v), keep_(v.m_bBRView == 1), jdMin_(v.m_dJDmin), jdMax_(v.m_dJDmax) {}
-    ~KeepOCAxis() {
-        if (!keep_) return;
-        v_.m_dJDmin = jdMin_;
-        v_.m_dJDmax = jdMax_;
-    }
-    KeepOCAxis(const KeepOCAxis&) = delete;
-    KeepOCAxis& operator=(const KeepOCAxis&) = delete;
-
-private:
-    CPeriodView& v_;
-    bool keep_;
-    double jdMin_, jdMax_;
-};
 
 } // namespace
 

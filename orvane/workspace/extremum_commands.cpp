@@ -163,7 +163,10 @@ void ShowListEntry(CPeriodView& v, Kind kind, double time, float mag) {
     const bool maximum = kind == Kind::Maximum;
     double& geocentric = maximum ? v.m_dJDMaximum : v.m_dJDMinimum;
     double& heliocentric = maximum ? v.m_dJDMaximumHel : v.m_dJDMinimumHel;
-    (maximum ? v.m_fMaxMag : v.m_fMinMag)[0] = mag;
+    // The entry holds channel V only: a magnitude of B or R left from an earlier timing is no magnitude of it.
+    float* mags = maximum ? v.m_fMaxMag : v.m_fMinMag;
+    mags[0] = mag;
+    mags[1] = mags[2] = 0;
     v.m_strTimingStar = v.m_strStarName;
     if (v.CurveTimesAreHeliocentric()) {
         heliocentric = time;

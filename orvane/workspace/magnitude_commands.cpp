@@ -165,7 +165,7 @@ void CPeriodView::OnMagCalculationCommand() {
         host().messageBox("Die Punkte sind Mittelwerte: ihre Helligkeiten werden nicht neu berechnet.", "WARNUNG");
         return;
     }
-    OnMagCalculation();
+    CalculateMagnitudesKeepingElements();
 }
 
 void CPeriodView::CalculateAddedMagnitudes(int first) { CalculateMagnitudesFrom(m_bPointsMerged ? first : 0); }

@@ -10,6 +10,7 @@
 #include "orvane/files/read_curve_statistics.h"
 #include "orvane/model/catalogue_elements.h"
 #include "orvane/workspace/input_dialogs.h"
+#include "orvane/workspace/kept_view_elements.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -48,6 +49,7 @@ void CPeriodView::ReadAavsoFile(const std::string& path) {
         return;
     }
 
+    const KeepViewElements kept(*this, m_nPoints > 0);
     m_strSourceProgram = "AAVSO";
     m_bShowBV = 0;
     m_nStars = 3;

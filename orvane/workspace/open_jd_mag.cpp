@@ -7,6 +7,7 @@
 #include "orvane/files/light_curve_import.h"
 #include "orvane/files/point_order.h"
 #include "orvane/workspace/input_dialogs.h"
+#include "orvane/workspace/kept_view_elements.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -163,6 +164,7 @@ CPeriodView::FileRead CPeriodView::ReadJDMagFile(const std::string& path, bool f
     }
     const int fileStars = JDMagComparisonStars(parse.columns) + 1;
     if (first > 0 && JDMagAddRefused(parse.columns.onlyShow || fileStars < 2, fileStars)) return FileRead::Left;
+    const KeepViewElements kept(*this, first > 0);
 
     if (fresh) StartFreshJDMagCurve(*this);
     m_strDataFile[m_nDataSet] = path;

@@ -5,6 +5,7 @@
 
 #include "orvane/files/light_curve_import.h"
 #include "orvane/files/muniwin_file.h"
+#include "orvane/workspace/kept_view_elements.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -91,6 +92,7 @@ bool CPeriodView::ReadMuniwinFiles() {
     // (a star file's catalogue magnitude of comparison star 1), so that a later star file moves every point once.
     // The pier-flip parameters of the loaded points stay with them; a fresh curve starts without.
     const float loadedShift = adding ? m_fMagShift : 0;
+    const KeepViewElements kept(*this, adding);
     if (!adding) {
         StartFreshCurve(*this, path);
         m_fPierFlipShift = 0;

@@ -48,6 +48,8 @@ float CPeriodView::PhaseBinScatter(const double* jd, const float* mag, int, doub
 }
 
 void CPeriodView::OnPeriodSearch() {
+    // Outside the phase view the search starts with the fold: in help mode the fold's help opens and nothing runs.
+    if (m_bPhaseView != 1 && ShowFoldHelpInstead()) return;
     if (m_bPhaseView != 1) OnViewFold();
     m_nBlazhkoMode = 0;
     m_bSearchPanel = 1;

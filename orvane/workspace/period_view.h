@@ -330,6 +330,8 @@ public:
     // points. False (nothing changed) without a valid point.
     bool ShowWholeCurve();
     void OnViewFold();
+    // In help mode the fold's help opens instead (true): a command that starts with the fold then runs nothing.
+    bool ShowFoldHelpInstead();
     void OnViewPartFold();
     void OnFoldToLightCurve();
     void OnNextStar();

@@ -11,6 +11,7 @@
 #include "orvane/files/result_file.h"
 #include "orvane/files/stalled_clock.h"
 #include "orvane/model/point_interval.h"
+#include "orvane/workspace/kept_view_elements.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -192,6 +193,7 @@ void CPeriodView::ReadResultFile() {
             return;
         }
     if (!adding) m_resultStarLines = ResultStarLines(*file);
+    const KeepViewElements kept(*this, adding);
     ResultReadOptions options;
     options.firstRow = m_nRowsRead;
     options.dataSet = m_nDataSet;

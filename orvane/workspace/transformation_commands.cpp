@@ -81,7 +81,7 @@ void CPeriodView::OnColourTransformation() {
     for (std::size_t k = 0; k < fit->coefficients.size(); ++k) m_fTrans[k] = fit->coefficients[k];
     m_bTransValid = 1;
     m_nPointsBeforeAdd = 0;
-    OnMagCalculation();
+    CalculateMagnitudesKeepingElements();
     platform::copyText(m_szFilter, sizeof m_szFilter, "RGB");
     invalidate();
     RunWordpad(path);

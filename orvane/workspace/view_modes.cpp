@@ -57,10 +57,12 @@ bool CPeriodView::ShowWholeCurve() {
     return true;
 }
 
+bool CPeriodView::ShowFoldHelpInstead() { return ShowHelpInstead("Help\\Hilfe_Faltung.rtf"); }
+
 // The fold of the O-C view's time span would hold no point of the curve: the fold ends the O-C view and shows
 // the whole curve, with the elements it has.
 void CPeriodView::OnViewFold() {
-    if (ShowHelpInstead("Help\\Hilfe_Faltung.rtf")) return;
+    if (ShowFoldHelpInstead()) return;
     if (m_bBRView == 1) {
         m_bBRView = 0;
         ShowWholeCurve();

@@ -6,6 +6,7 @@
 
 #include "orvane/files/light_curve_import.h"
 #include "orvane/model/point_interval.h"
+#include "orvane/workspace/kept_view_elements.h"
 #include "orvane/workspace/period_view.h"
 
 namespace orvane {
@@ -146,13 +147,10 @@ void CPeriodView::CalculateMagnitudesInShownInterval() {
 }
 
 void CPeriodView::CalculateMagnitudesKeepingElements() {
-    // The fold's epoch (moved by a click) and the O-C ephemeris are the user's: only the light-curve view takes
-    // the first time and the span of the curve as its own.
-    const double period = m_dPeriod, epoch = m_dEpoch;
+    // The fold's epoch (moved by a click), the O-C ephemeris and the O-C diagram's axis are the user's: only the
+    // light-curve view takes the first time and the span of the curve as its own.
+    const KeepViewElements kept(*this);
     OnMagCalculation();
-    if (m_bLightCurveView == 1) return;
-    m_dPeriod = period;
-    m_dEpoch = epoch;
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -755,6 +756,83 @@ TEST(ReadersTogether, TheValidCountAfterAnAddedFileLeavesSwitchedOffPointsOut) {
         ASSERT_EQ(v.m_nPoints, loaded + 2);
         EXPECT_EQ(v.m_nPointsRead, loaded + 1);
     }
+}
+
+// A file added while the fold or the O-C view is shown leaves what that view was set to: the fold's elements (an
+// epoch moved by a click), and the O-C ephemeris and diagram axis. The light-curve view takes the curve's first
+// time and span, as its axis is drawn from them.
+TEST(ReadersTogether, AnAddedFileKeepsTheElementsOfTheFoldAndOfTheOCView) {
+    struct Case {
+        const char* name;
+        int command, addCommand;
+        std::string first, second; // the loaded file and the one added
+        std::function<void(Reader&)> firstScript, addScript;
+    };
+    std::string jdMagRows = "JD var comp\n", nextNight = import_test::ResultFileText(20000);
+    for (int i = 0; i < 11; ++i) jdMagRows += platform::format("2459000.%02d 12.%d 11.0\n", 10 + i, i % 10);
+    for (std::size_t at = nextNight.find("2024-03-15"); at != std::string::npos; at = nextNight.find("2024-03-15"))
+        nextNight.replace(at, 10, "2024-03-16");
+    const auto extended = [](const char* jd) {
+        return std::string("#TYPE=EXTENDED\n#DELIM=,\nRR_LYR,") + jd +
+               "5,12.0,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n" + "RR_LYR," + jd +
+               "6,12.2,0.01,V,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n";
+    };
+    const auto instrumental = [](const char* jd) {
+        return std::string("JD V s1 C s2 K1 s3\n") + kMuniwinLine2 + "\n" + jd + "5 12.0 0.01 11.0 0.01 11.5 0.01\n" +
+               jd + "6 12.2 0.01 11.0 0.01 11.5 0.01\n";
+    };
+    const auto columns = [](Reader& r) {
+        r.host.answerDialog(144, {DialogStep::setText(1085, "0 1 2"), DialogStep::ok()});
+    };
+    const Case cases[] = {
+        {"result file", kOpenResult, kOpenResultFile, import_test::ResultFileText(20000), nextNight, nullptr, nullptr},
+        {"AAVSO Extended", kOpenAavsoExtended, kOpenAavsoExtended, extended("2459000."), extended("2459001."), nullptr,
+         nullptr},
+        {"MUNIWIN", kOpenMuniwin, kOpenMuniwin, instrumental("2459000."), instrumental("2459001."), nullptr,
+         [](Reader& r) { r.host.answerMessage("Add the data", "ADDITION", platform::IDYES); }},
+        {"JD magnitudes", kOpenJDMag, kOpenJDMag, jdMagRows, "JD var comp\n2459001.5 12.0 11.0\n2459001.6 12.2 11.0\n",
+         columns,
+         [columns](Reader& r) {
+             r.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDYES);
+             columns(r);
+         }},
+    };
+    enum class View { LightCurve, Fold, OC };
+    for (const Case& c : cases)
+        for (const View view : {View::LightCurve, View::Fold, View::OC}) {
+            SCOPED_TRACE(platform::format("%s, view %d", c.name, static_cast<int>(view)));
+            Reader orvane;
+            CPeriodView& v = orvane.view();
+            orvane.host.answerFileDialog(
+                {orvane.write(c.command == kOpenResult ? "Result_a.txt" : "CYG_V1500_a.txt", c.first)});
+            if (c.firstScript) c.firstScript(orvane);
+            orvane.run(c.command);
+            const int loaded = v.m_nPoints;
+            ASSERT_GE(loaded, 2);
+            if (view != View::LightCurve) {
+                v.m_bLightCurveView = 0;
+                v.m_bPhaseView = view == View::Fold;
+                v.m_bBRView = view == View::OC;
+                v.m_dPeriod = 0.234;
+                v.m_dEpoch = 2450000.5;
+            }
+            if (view == View::OC) { // the time axis of the list read, far from the curve
+                v.m_dJDmin = 2455100.5;
+                v.m_dJDmax = 2455300.5;
+            }
+
+            orvane.host.answerFileDialog(
+                {orvane.write(c.addCommand == kOpenResultFile ? "Result_b.txt" : "CYG_V1500_b.txt", c.second)});
+            if (c.addScript) c.addScript(orvane);
+            orvane.run(c.addCommand);
+            ASSERT_EQ(v.m_nPoints, loaded + 2);
+            const double first = *std::min_element(v.m_dJD, v.m_dJD + v.m_nPoints);
+            const double last = *std::max_element(v.m_dJD, v.m_dJD + v.m_nPoints);
+            EXPECT_EQ(v.m_dEpoch, view == View::LightCurve ? first : 2450000.5);
+            EXPECT_EQ(v.m_dPeriod, view == View::LightCurve ? last - first : 0.234);
+            EXPECT_EQ(v.m_dJDmin, view == View::OC ? 2455100.5 : first);
+            EXPECT_EQ(v.m_dJDmax, view == View::OC ? 2455300.5 : last);
+        }
 }
 
 // Cleaning, the night means, ETD (which cleans first) and an O-C column file leave fewer points than were read: a

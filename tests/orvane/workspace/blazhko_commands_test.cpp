@@ -103,6 +103,69 @@ TEST(LightCurveBlazhkoCommands, FindTheModulationInThePhaseViewAndKeepTheElement
     }
 }
 
+// The light-curve searches start with the fold: outside the phase view help mode opens the fold's help and runs
+// nothing, as the fold command does. In the phase view they have no help of their own: they run, and help mode
+// stays on.
+TEST(LightCurveSearches, HelpModeOutsideThePhaseViewOpensTheFoldsHelpAndRunsNothing) {
+    enum class View { LightCurve, Phase, OC };
+    struct Case {
+        const char* name;
+        int command;
+        View view;
+    };
+    const Case cases[] = {
+        {"Blazhko JD from the O-C view", kBlazhkoPeriodSearchJD, View::OC},
+        {"Blazhko MAG from the O-C view", kBlazhkoPeriodSearchMag, View::OC},
+        {"Blazhko MAG from the light curve", kBlazhkoPeriodSearchMag, View::LightCurve},
+        {"period search from the O-C view", kPeriodSearch, View::OC},
+        {"period search from the light curve", kPeriodSearch, View::LightCurve},
+        {"period search in the phase view", kPeriodSearch, View::Phase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadModulatedCurve(v, 0, 0.3);
+        v.m_dPeriodFrom = 0.5;
+        v.m_dPeriodTo = 0.7;
+        if (c.view == View::Phase) {
+            v.m_bPhaseView = 1;
+            v.m_bLightCurveView = 0;
+        }
+        if (c.view == View::OC) {
+            v.m_bBRView = 1;
+            v.m_bLightCurveView = 0;
+            v.m_nOCCount = 2;
+            v.m_dOCJD[0] = 2455100.5;
+            v.m_dOCJD[1] = 2455300.5;
+            v.m_dJDmin = v.m_dOCJDFrom = 2455100.5;
+            v.m_dJDmax = v.m_dOCJDTo = 2455300.5;
+        }
+        const double jdMin = v.m_dJDmin, jdMax = v.m_dJDmax;
+        v.m_bHelpMode = 1;
+        ASSERT_TRUE(w.app.routeCommand(c.command));
+        if (c.view == View::Phase) {
+            EXPECT_EQ(v.m_bHelpMode, 1);
+            EXPECT_TRUE(w.host.processes().empty());
+            EXPECT_EQ(w.host.beeps().back(), (platform::ScriptHost::Beep{1500, 100})); // the search ran
+            continue;
+        }
+        EXPECT_EQ(v.m_bHelpMode, 0);
+        ASSERT_EQ(w.host.processes().size(), 1u);
+        EXPECT_EQ(w.host.processes()[0].arguments[0], w.folder.path() + "Help/Hilfe_Faltung.rtf");
+        EXPECT_EQ(w.messages(), testing_support::Messages{});
+        EXPECT_TRUE(w.host.beeps().empty());
+        EXPECT_EQ(v.m_bBRView, c.view == View::OC ? 1 : 0);
+        EXPECT_EQ(v.m_bLightCurveView, c.view == View::LightCurve ? 1 : 0);
+        EXPECT_EQ(v.m_bPhaseView, 0);
+        EXPECT_EQ(v.m_dJDmin, jdMin);
+        EXPECT_EQ(v.m_dJDmax, jdMax);
+        EXPECT_EQ(v.m_dPeriod, kPeriod);
+        EXPECT_EQ(v.m_nBlazhkoMode, 0);
+        EXPECT_EQ(v.m_bSearchPanel, 0);
+    }
+}
+
 // A search that cannot run says why, as the O-C Blazhko search does, and changes nothing: a range whose lower end
 // is 0 or below, and (for the JD search, which shifts the points in time by it) a Blazhko amplitude of 0, which
 // a fresh start has until the user sets one.

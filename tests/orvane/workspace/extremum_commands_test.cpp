@@ -419,6 +419,45 @@ TEST(ExtremumFinders, TheShownEntryOfKeplerDataOfTimeBaseZeroIsTheBlocksTime) {
     }
 }
 
+// A list entry is a timing of channel V: with V, B and R shown, the block and the marker show the entry's
+// magnitude, not the B or R magnitude an earlier timing of all channels left.
+TEST(ExtremumFinders, TheShownEntryLeavesNoMagnitudeOfAnEarlierTimingInBOrR) {
+    struct Case {
+        const char* name;
+        int command;
+        bool maximum;
+        const char* answer;
+    };
+    testing_support::EclipsingCurve mirrored = testing_support::MakeEclipsingCurve(400, 3.0);
+    for (float& m : mirrored.mag) m = 24 - m; // the eclipses become maxima
+    for (const Case& c : {Case{"minima", kFindMinima, false, "12.3 13.0 -1 3.0 10"},
+                          Case{"maxima", kFindMaxima, true, "11.4 11.6 0 3.0 10"}}) {
+        SCOPED_TRACE(c.name);
+        LongCurve w(c.maximum ? mirrored : KeplerCurve());
+        w.v.m_bChannelV = w.v.m_bChannelB = w.v.m_bChannelR = 1;
+        float* mags = c.maximum ? w.v.m_fMaxMag : w.v.m_fMinMag;
+        mags[0] = 7.4f; // of an earlier Fourier timing with every channel shown
+        mags[1] = 7.5f;
+        mags[2] = 7.6f;
+        w.answerFinder(c.answer);
+        w.run(c.command);
+        ASSERT_GE(c.maximum ? w.v.m_nMaxFound : w.v.m_nMinFound, 2);
+        for (int shown = 1; shown <= 2; ++shown) {
+            SCOPED_TRACE(shown);
+            if (shown == 2) w.run(kShowNextExtremum);
+            const float entry = (c.maximum ? w.v.m_fFoundMaxMag : w.v.m_fFoundMinMag)[shown];
+            EXPECT_EQ(mags[0], entry);
+            EXPECT_EQ(mags[1], 0);
+            EXPECT_EQ(mags[2], 0);
+            platform::RecordingCanvas canvas;
+            w.v.prepareCanvas(canvas);
+            w.v.OnDraw(canvas);
+            const std::string line = platform::format(c.maximum ? "magV:  %9.3f" : "magV=  %9.3f", entry);
+            EXPECT_NE(canvas.findText(line), nullptr) << line;
+        }
+    }
+}
+
 TEST(ExtremumFinders, CancelAndRefusedAnswersChangeNothing) {
     struct Case {
         const char* name;

@@ -450,11 +450,17 @@ TEST(LightCurveSettings, OkKeepsTheElementsOfEveryView) {
             w.app.mouseInput(v, platform::MouseInput::LButtonUp, platform::MK_LBUTTON, {500, 300});
             ASSERT_NE(v.m_dEpoch, 2450000.5);
         }
-        const double epoch = v.m_dEpoch, period = v.m_dPeriod;
+        if (c.view == kViewOcDiagram) { // the time axis of the list read, far from the curve
+            v.m_dJDmin = 2455100.5;
+            v.m_dJDmax = 2460300.5;
+        }
+        const double epoch = v.m_dEpoch, period = v.m_dPeriod, jdMin = v.m_dJDmin, jdMax = v.m_dJDmax;
         RunSettings(w, {DialogStep::ok()});
         w.host.verifyDone();
         EXPECT_EQ(v.m_dEpoch, epoch);
         EXPECT_EQ(v.m_dPeriod, period);
+        EXPECT_EQ(v.m_dJDmin, jdMin);
+        EXPECT_EQ(v.m_dJDmax, jdMax);
     }
 }
 

@@ -263,6 +263,43 @@ TEST(ColourTransformationCommand, MeansOfAnAveragedCurveAreKept) {
         }
 }
 
+// A calculation of the magnitudes leaves what the shown view was set to: the fold's elements (an epoch moved by a
+// click), and the O-C ephemeris and diagram axis. The light-curve view takes the curve's first time and span, as
+// its axis is drawn from them.
+TEST(ColourTransformationCommand, TheCalculationKeepsTheElementsOfTheFoldAndOfTheOCView) {
+    struct View {
+        const char* name;
+        int lightCurve, phase, oc;
+    };
+    for (const int command : {kMagCalculation, kColourTransformation})
+        for (const View view : {View{"light curve", 1, 0, 0}, View{"fold", 0, 1, 0}, View{"O-C view", 0, 0, 1}}) {
+            SCOPED_TRACE(std::string(command == kMagCalculation ? "mag calculation, " : "colour transformation, ") +
+                         view.name);
+            Transformation t;
+            testing_support::MakeColourFluxField(t.v, testing_support::ColourTruth{}, 8, 30);
+            ASSERT_TRUE(t.app.routeCommand(kMagCalculation));
+            const double first = t.v.m_dJDmin, last = t.v.m_dJDmax;
+            ASSERT_LT(first, last);
+            t.v.m_bLightCurveView = view.lightCurve;
+            t.v.m_bPhaseView = view.phase;
+            t.v.m_bBRView = view.oc;
+            t.v.m_dPeriod = 0.234;
+            t.v.m_dEpoch = 2450000.5;
+            if (view.oc) { // the time axis of the list read, far from the curve
+                t.v.m_dJDmin = 2455100.5;
+                t.v.m_dJDmax = 2460300.5;
+            }
+            if (command == kColourTransformation)
+                t.host.answerMessage("Transformationkeffizienten", "Farbkorrektur durchführen?", platform::IDYES);
+            ASSERT_TRUE(t.app.routeCommand(command));
+            t.host.verifyDone();
+            EXPECT_EQ(t.v.m_dEpoch, view.lightCurve ? first : 2450000.5);
+            EXPECT_EQ(t.v.m_dPeriod, view.lightCurve ? last - first : 0.234);
+            EXPECT_EQ(t.v.m_dJDmin, view.oc ? 2455100.5 : first);
+            EXPECT_EQ(t.v.m_dJDmax, view.oc ? 2460300.5 : last);
+        }
+}
+
 TEST(ColourTransformationCommand, AReportThatCannotBeWrittenKeepsTheOldFileAndChangesNothing) {
     struct Case {
         const char* what;
