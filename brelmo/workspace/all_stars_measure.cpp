@@ -78,9 +78,7 @@ void CBrelmoView::MeasureAllPictures() {
     m_bStopAllStars = 0;
     std::string path;
     while (list.Next(path) == PictureSequence::Step::Path) {
-        if (path == lastFilled ||
-            std::find(m_vColumnPictures.begin(), m_vColumnPictures.end(), path) != m_vColumnPictures.end())
-            continue;
+        if (path == lastFilled || ColumnOfPicture(host().resolvePath(path)) >= 0) continue;
         if (m_nPicture >= kMaxPictures - 1) {
             host().messageBox(platform::format("Anzahl Bilder > %i", kMaxPictures - 1), "Abbruch der Serie");
             break;
@@ -94,19 +92,18 @@ void CBrelmoView::MeasureAllPictures() {
             break;
         }
         m_bPictureLoaded = 1;
-        ++m_nPicture;
+        TakeColumn(host().resolvePath(path));
         SterneSuchen2();
         const float peak = PicMatch();
         if (peak < 2) {
             if (peak >= 0) host().messageBox("Wahrscheinlich Peer Flip", "Abbruch der Serie");
-            --m_nPicture;
+            GiveBackColumn();
             invalidate();
             break;
         }
         lastFilled = path;
         m_nLastFilledColumn = m_nPicture;
         m_strLastFilledPicture = path;
-        m_vColumnPictures.push_back(path);
         invalidate();
         host().pump(20);
         if (m_bStopAllStars) break;

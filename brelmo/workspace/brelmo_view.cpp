@@ -87,7 +87,7 @@ void CBrelmoView::RegisterCommands() {
     addCommand(kResetSelectedStars, &CBrelmoView::ResetSelectedStars);
     addCommand(kSetMasterPicture, [this] { SetMasterPicture(); });
     addCommand(kMakeMasterPicture, [this] { SetMasterPicture(); });
-    addCommand(kPicMatch, [this] { PicMatch(); });
+    addCommand(kPicMatch, &CBrelmoView::OnPicMatch);
     addCommand(kPeerFlip, &CBrelmoView::OnPeerFlip);
     addCommand(kPeerFlipAll, &CBrelmoView::OnPeerFlip);
     addCommand(kSaveStarlist, &CBrelmoView::OnSaveStarlist);

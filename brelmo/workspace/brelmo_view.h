@@ -227,6 +227,15 @@ public:
     std::int32_t m_bMasterListTurned = 0;
     // The window shows the master picture itself: matching it would fill a column with the master's stars.
     bool ShowsMasterPicture();
+    // The column of the flux matrix a picture (a resolved path) fills; -1 when it has none.
+    int ColumnOfPicture(const std::string& path) const;
+    // PicMatch writes column m_nPicture: true when the window shows that column's picture, or when no picture
+    // is on record for the column.
+    bool ShowsPictureOfLastColumn();
+    // The next column (m_nPicture + 1) is the picture's; a picture that does not match gives it back.
+    void TakeColumn(const std::string& path);
+    void GiveBackColumn();
+    void OnPicMatch();     // kPicMatch: a picture that no longer matches leaves the series
     void OnPeerFlip();     // kPeerFlip, kPeerFlipAll: message, then MirrorMasterList
     void OnSaveStarlist(); // kSaveStarlist: the analysis file "_starlist.txt"
     // Nearest found star (or master star) strictly inside the box of half-width box around (x, y);
@@ -428,7 +437,8 @@ public:
     // The column the measurement of all stars filled last and the picture it filled it from.
     std::int32_t m_nLastFilledColumn;
     std::string m_strLastFilledPicture;
-    // The pictures of the columns so far, the master first: a continued measurement measures none again.
+    // The picture of each column, index = column, the master first: no picture fills two columns, and a
+    // continued measurement measures none again.
     std::vector<std::string> m_vColumnPictures;
     // The measurement of all stars runs; a refused close asks it to stop after its picture.
     std::int32_t m_bAllStarsRunning;

@@ -74,8 +74,9 @@ float CBrelmoView::PicMatch() {
                           "chstes Bild noch nicht analysiert");
         return -1;
     }
-    // The master picture shown again (by the scatter graph, or opened once more) is no next picture.
-    if (ShowsMasterPicture()) {
+    // The master picture shown again (by the scatter graph, or opened once more) is no next picture; another
+    // picture shown (again, or through another open command) would overwrite the last column.
+    if (ShowsMasterPicture() || !ShowsPictureOfLastColumn()) {
         host().messageBox("Masterbild nicht definiert oder ein n\xC3\xA4"
                           "chstes Bild noch nicht analysiert");
         return -1;
@@ -110,6 +111,41 @@ void CBrelmoView::MirrorMasterList() {
 bool CBrelmoView::ShowsMasterPicture() {
     return m_nPicture >= 0 && m_szMasterFileName[0] != 0 && m_szFileName[0] != 0 &&
            host().resolvePath(m_szFileName) == host().resolvePath(m_szMasterFileName);
+}
+
+int CBrelmoView::ColumnOfPicture(const std::string& path) const {
+    const auto at = std::find(m_vColumnPictures.begin(), m_vColumnPictures.end(), path);
+    return path.empty() || at == m_vColumnPictures.end() ? -1 : static_cast<int>(at - m_vColumnPictures.begin());
+}
+
+bool CBrelmoView::ShowsPictureOfLastColumn() {
+    if (m_nPicture < 0 || m_nPicture >= static_cast<int>(m_vColumnPictures.size()) ||
+        m_vColumnPictures[m_nPicture].empty())
+        return true;
+    return m_szFileName[0] != 0 && host().resolvePath(m_szFileName) == m_vColumnPictures[m_nPicture];
+}
+
+void CBrelmoView::TakeColumn(const std::string& path) {
+    ++m_nPicture;
+    if (m_nPicture < 0) return;
+    m_vColumnPictures.resize(static_cast<std::size_t>(m_nPicture));
+    m_vColumnPictures.push_back(path);
+}
+
+// The column keeps what the failed match wrote until the next picture fills it; nothing evaluates it.
+void CBrelmoView::GiveBackColumn() {
+    if (m_nPicture <= 0) return;
+    if (m_nPicture < static_cast<int>(m_vColumnPictures.size()))
+        m_vColumnPictures.resize(static_cast<std::size_t>(m_nPicture));
+    --m_nPicture;
+    m_nAllStarsPicture = std::min(m_nAllStarsPicture, m_nPicture);
+}
+
+void CBrelmoView::OnPicMatch() {
+    const float peak = PicMatch();
+    if (peak < 0 || peak >= 2.0f) return;
+    GiveBackColumn();
+    host().messageBox("no MATCH: das Bild wird nicht zugeordnet", "PicMATCH");
 }
 
 void CBrelmoView::OnPeerFlip() {

@@ -130,21 +130,25 @@ bool CBrelmoView::OpenFitFile(const std::string& path) {
     // With a master picture, every further picture is searched and matched against it; a dark or flat frame
     // and the master picture itself are no pictures of the series. A frame is known as dark or flat by its file
     // name: pictures of a folder named, say, "darksky_site" are pictures of the series.
+    // A picture that has a column already is only shown: it fills no second one.
     const CalibrationKind calibration = CalibrationKindOfPath(platform::fileNameOf(path));
-    if (m_nPicture >= 0 && !calibration.dark && !calibration.flat && !ShowsMasterPicture()) {
-        ++m_nPicture;
+    const std::string resolved = host().resolvePath(path);
+    if (m_nPicture >= 0 && !calibration.dark && !calibration.flat && !ShowsMasterPicture() &&
+        ColumnOfPicture(resolved) < 0) {
+        TakeColumn(resolved);
         if (m_nPicture > 0) {
-            m_vColumnPictures.push_back(host().resolvePath(path));
             SterneSuchen2();
             // A refused match (-1, said already) is no sign of a turned picture.
-            const float peak = PicMatch();
+            float peak = PicMatch();
             if (peak >= 0 && peak < 2.0f && m_nPicture < kMaxPictures) {
                 invalidate();
                 if (host().messageBox("no MATCH", "PeerFlip?", platform::Buttons::YesNo) == platform::IDYES) {
                     MirrorMasterList();
-                    PicMatch();
+                    peak = PicMatch();
                 }
             }
+            // A picture that did not match (or was refused) takes no column: the next picture takes it.
+            if (peak < 2.0f) GiveBackColumn();
         }
     }
     m_bPictureLoaded = 1;

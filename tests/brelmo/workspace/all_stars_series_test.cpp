@@ -109,9 +109,10 @@ protected:
         host.answerFileDialog({path});
         ASSERT_TRUE(app.routeCommand(kFileOpenFit));
     }
-    // Runs the measurement: the answer to "Start Serie?", the search string "n_", then the messages given.
+    // Runs the measurement: the answer to "Start Serie?" (0: not asked), the search string "n_", then the
+    // messages given.
     void Measure(int startAnswer, const std::vector<std::pair<std::string, std::string>>& later = {}) {
-        host.answerMessage("aktuelles Bild ist nicht Masterbild", "Start Serie?", startAnswer);
+        if (startAnswer != 0) host.answerMessage("aktuelles Bild ist nicht Masterbild", "Start Serie?", startAnswer);
         host.answerDialog(kAllStarsDialog, {DialogStep::setText(kSearchField, "n_"), DialogStep::ok()});
         for (const auto& [text, caption] : later) host.answerMessage(text, caption, platform::IDOK);
         ASSERT_TRUE(app.routeCommand(kMeasureAllPictures));
@@ -146,6 +147,41 @@ protected:
             ++checked;
         }
         EXPECT_GE(checked, kFieldStars - 25);
+    }
+    // The evaluation covered the pictures `pictures` (column c holds picture pictures[c]): nearly every master
+    // star is valid, and each valid star's SA is the scatter of its true flux relative to the mean of the
+    // other valid stars' true fluxes.
+    void ExpectScatterOf(const std::vector<int>& pictures) {
+        static const std::vector<NightStar> field = NightField();
+        const CBrelmoView& v = view();
+        ASSERT_EQ(v.m_nEvaluatedPicture, static_cast<int>(pictures.size()) - 1);
+        std::vector<int> own(v.m_nEvaluatedStars, -1); // the field star of each valid master star
+        int valid = 0;
+        for (int r = 0; r < v.m_nEvaluatedStars; ++r) {
+            if (v.m_anStarValid[r] != 1) continue;
+            ++valid;
+            double best = 3;
+            for (int i = 0; i < kFieldStars; ++i) {
+                const double d = std::hypot(v.m_anMasterX[r] - field[i].x, v.m_anMasterY[r] - field[i].y);
+                if (d < best) best = d, own[r] = i;
+            }
+        }
+        EXPECT_GE(valid, kFieldStars - 25);
+        for (int r = 0; r < v.m_nEvaluatedStars; ++r) {
+            if (own[r] < 0) continue;
+            std::vector<double> rel;
+            for (const int k : pictures) {
+                double others = 0;
+                int count = 0;
+                for (int o = 0; o < v.m_nEvaluatedStars; ++o)
+                    if (o != r && own[o] >= 0) others += StarIn(field[own[o]], own[o], k, false).flux, ++count;
+                rel.push_back(StarIn(field[own[r]], own[r], k, false).flux / (others / count));
+            }
+            double mean = 0, square = 0;
+            for (const double x : rel) mean += x / rel.size();
+            for (const double x : rel) square += (x - mean) * (x - mean) / rel.size();
+            EXPECT_NEAR(v.m_afStarSA[r], std::sqrt(square) / mean, 0.01) << "master star " << r;
+        }
     }
 };
 
@@ -369,3 +405,105 @@ TEST_F(MeasureAllStars, PicturesMatchedByHandAreEvaluated) {
 }
 
 } // namespace
+
+// A turned picture answered No to "PeerFlip?" takes no column: the next picture opened takes it, and the
+// evaluation covers the matched pictures only. The measurement of all pictures, which begins at that picture,
+// stops there again.
+TEST_F(MeasureAllStars, APictureThatDidNotMatchTakesNoColumn) {
+    struct Row {
+        const char* name;
+        bool measured; // the measurement of all pictures follows, else n_002 and n_003 are opened
+        std::vector<int> pictures;
+    };
+    const Row rows[] = {{"opened", false, {0, 2, 3}}, {"measured", true, {0}}};
+    CBrelmoView& v = view();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::string> night = WriteNight(row.name, 4);
+        platform::writeWholeFile(night[1], NightPicture(1, true));
+        ASSERT_TRUE(app.routeCommand(kCloseFile));
+        Open(night[0]);
+        ASSERT_TRUE(app.routeCommand(kSetMasterPicture));
+        host.answerMessage("no MATCH", "PeerFlip?", platform::IDNO);
+        Open(night[1]);
+        EXPECT_EQ(v.m_nPicture, 0);
+        if (row.measured) {
+            Measure(0, {{"Wahrscheinlich Peer Flip", "Abbruch der Serie"}});
+        } else {
+            Open(night[2]);
+            Open(night[3]);
+            v.m_strDefaultPath = night[0];
+            ASSERT_TRUE(app.routeCommand(kEvaluateSeries));
+        }
+        host.verifyDone();
+        ASSERT_EQ(v.m_nPicture, static_cast<int>(row.pictures.size()) - 1);
+        for (std::size_t c = 1; c < row.pictures.size(); ++c) ExpectColumn(static_cast<int>(c), row.pictures[c]);
+        ExpectScatterOf(row.pictures);
+    }
+}
+
+// A picture opened again is shown and fills no second column.
+TEST_F(MeasureAllStars, APictureOpenedTwiceFillsOneColumn) {
+    const std::vector<std::string> night = WriteNight("twice", 4);
+    Open(night[0]);
+    ASSERT_TRUE(app.routeCommand(kSetMasterPicture));
+    for (const int k : {1, 2, 2, 1, 3}) Open(night[k]);
+    host.verifyDone();
+    CBrelmoView& v = view();
+    EXPECT_EQ(std::string(v.m_szFileName), night[3]);
+    ASSERT_EQ(v.m_nPicture, 3);
+    for (int k = 1; k <= 3; ++k) ExpectColumn(k, k);
+    v.m_strDefaultPath = night[0];
+    ASSERT_TRUE(app.routeCommand(kEvaluateSeries));
+    ExpectScatterOf({0, 1, 2, 3});
+}
+
+// PicMATCH matches only the picture of the last column: another picture shown (opened again, or by the list
+// open) is refused and every column stays; the last picture shown again is matched into its own column. A
+// picture that no longer matches (after a Peer Flip it did not need) leaves the series.
+TEST_F(MeasureAllStars, PicMatchWritesOnlyTheColumnOfThePictureShown) {
+    const std::vector<std::string> night = WriteNight("shown", 4);
+    Open(night[0]);
+    ASSERT_TRUE(app.routeCommand(kSetMasterPicture));
+    Open(night[1]);
+    Open(night[2]);
+    CBrelmoView& v = view();
+    ASSERT_EQ(v.m_nPicture, 2);
+    struct Row {
+        const char* name;
+        int command;
+        int picture;
+        bool refused;
+    };
+    const Row rows[] = {{"list open of another picture", kFileOpenFitList, 3, true},
+                        {"an earlier picture opened again", kFileOpenFit, 1, true},
+                        {"the last picture opened again", kFileOpenFit, 2, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        host.answerFileDialog({night[row.picture]});
+        ASSERT_TRUE(app.routeCommand(row.command));
+        ASSERT_EQ(std::string(v.m_szFileName), night[row.picture]);
+        ASSERT_TRUE(app.routeCommand(kStarsSearch));
+        if (row.refused)
+            host.answerMessage("Masterbild nicht definiert oder ein n\xC3\xA4"
+                               "chstes Bild noch nicht analysiert");
+        ASSERT_TRUE(app.routeCommand(kPicMatch));
+        host.verifyDone();
+        EXPECT_EQ(v.m_nPicture, 2);
+        EXPECT_EQ(v.m_aPictures[2].ShiftX, 4);
+        ExpectColumn(1, 1);
+        ExpectColumn(2, 2);
+    }
+
+    host.answerMessage("180 Grd", "Peer Flip", platform::IDOK);
+    ASSERT_TRUE(app.routeCommand(kPeerFlip));
+    host.answerMessage("no MATCH", "PicMATCH", platform::IDOK);
+    ASSERT_TRUE(app.routeCommand(kPicMatch));
+    host.verifyDone();
+    EXPECT_EQ(v.m_nPicture, 1);
+    host.answerMessage("180 Grd", "Peer Flip", platform::IDOK);
+    ASSERT_TRUE(app.routeCommand(kPeerFlip));
+    v.m_strDefaultPath = night[0];
+    ASSERT_TRUE(app.routeCommand(kEvaluateSeries));
+    ExpectScatterOf({0, 1});
+}

@@ -596,8 +596,8 @@ TEST_F(MatchWindow, ATurnedPictureOfTheSeriesIsMatchedAfterPeerFlip) {
 }
 
 // With a master picture defined, a dark or a flat opened with Open FIT, the master picture opened again, or a
-// picture whose match is refused (too few stars) asks nothing about a Peer Flip. The first three do not join the
-// series; the master list stays as it is.
+// picture whose match is refused (too few stars) asks nothing about a Peer Flip. None of them joins the series;
+// the master list stays as it is.
 TEST_F(MatchWindow, CalibrationFramesTheMasterAgainAndRefusedMatchesLeaveTheMasterListAlone) {
     CBrelmoView& v = view();
     const int width = 400, height = 300;
@@ -617,9 +617,9 @@ TEST_F(MatchWindow, CalibrationFramesTheMasterAgainAndRefusedMatchesLeaveTheMast
         {"darks/dark_001.fit", {}, "Als Dark-Field speichern?", "", 0},
         {"flat_001.fit", {}, "", "Wird als Flat-Field gespeichert", 0},
         {"m_001.fit", stars, "", "", 0},
-        {"m_002.fit", {stars.begin(), stars.begin() + 3}, "Zu wenig Sterne im aktuellen Bild", "", 1},
+        {"m_002.fit", {stars.begin(), stars.begin() + 3}, "Zu wenig Sterne im aktuellen Bild", "", 0},
         // A picture of a folder whose name holds "dark" is asked about, and joins the series when it is no dark.
-        {"darksky_site/m_003.fit", stars, "Als Dark-Field speichern?", "", 2},
+        {"darksky_site/m_003.fit", stars, "Als Dark-Field speichern?", "", 1},
     };
     for (const auto& open : opens) {
         SCOPED_TRACE(open.name);
