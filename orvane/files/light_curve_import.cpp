@@ -172,9 +172,10 @@ void ForgetComparisonStars(LightCurveModel& v) {
 
 void ForgetCurveBefore(LightCurveModel& v) {
     ForgetComparisonStars(v);
-    if (std::strcmp(v.m_szFilter, "RGB") == 0) platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "na");
     v.ShowOwnInstrumentTexts(); // a file of the curve before may have named its own
+    if (std::strcmp(v.m_szFilter, "RGB") == 0) platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "na");
     ForgetSurveySource(v);
+    v.m_strSourceProgram.clear(); // a reader whose files name their program sets it afterwards
 }
 
 void ShowWindowTitle(platform::Host& host, platform::MainFrame* mainWnd, const std::string& title) {

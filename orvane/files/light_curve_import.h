@@ -98,8 +98,9 @@ void ForgetComparisonStars(LightCurveModel& v);
 
 // What the curve before leaves that a reader of another curve may not set itself: the comparison stars' names
 // and catalogue magnitudes (the magnitude calculation would take them as this curve's), the filter "RGB" of a
-// colour transformation (which a one-colour curve is not), the survey source and coordinates, and the chart,
-// camera and telescope a file named (the observer's own are shown again).
+// colour transformation (which a one-colour curve is not), the survey source and coordinates, the program the
+// data came from, and the chart, camera, telescope and instrument details a file named (the observer's own are
+// shown again).
 void ForgetCurveBefore(LightCurveModel& v);
 
 // The title on the window's main frame, or on the host's main window when there is none.

@@ -258,7 +258,8 @@ public:
         for (int c = 0; c < channels_; ++c) {
             varying_[c] = in_.threeColours && Coefficient(c) != 0.0f;
             member_[c].assign(stars, 0);
-            for (int k = 1; k < in_.stars; ++k) member_[c][k] = IsUsableMagnitude(in_.catalogue[c][k]);
+            const bool given = CatalogueGiven(in_.catalogue[c], in_.stars);
+            for (int k = 1; k < in_.stars; ++k) member_[c][k] = InEnsemble(in_.catalogue[c][k], given);
             if (varying_[c])
                 brightness_[c].assign(stars * kBlockPoints, 0.0);
             else

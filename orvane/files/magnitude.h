@@ -57,8 +57,23 @@ struct PhotometryRun {
     int switchedOffPoints = 0;  // points switched off because a comparison star's V was absurd
 };
 
+// Whether some comparison star (columns 1 .. stars-1) has a catalogue magnitude of a channel other than 0: then a
+// 0 is no magnitude, as in star files and the settings. Files of instrumental magnitudes give none, and their
+// stars take part in the ensemble with 0: the magnitudes are then differences to the ensemble.
+inline bool CatalogueGiven(const float* catalogue, int stars) {
+    for (int k = 1; k < stars; ++k)
+        if (IsUsableMagnitude(catalogue[k]) && catalogue[k] != 0.0f) return true;
+    return false;
+}
+
+// Whether a comparison star of this catalogue magnitude takes part in the ensemble of its channel.
+inline bool InEnsemble(float catalogue, bool catalogueGiven) {
+    return IsUsableMagnitude(catalogue) && (catalogue != 0.0f || !catalogueGiven);
+}
+
 // Measures every point whose JD is not negative. The variable is measured against the summed flux and the
-// summed catalogue brightness of the ensemble: the comparison stars with a catalogue magnitude of that channel.
+// summed catalogue brightness of the ensemble: the comparison stars with a catalogue magnitude of that channel
+// (InEnsemble).
 // A star of the ensemble is measured against the ensemble without itself (kNoMagnitude when it is the
 // whole ensemble, or brighter than it), any other comparison star against the whole ensemble. With three colours
 // the catalogue magnitudes are corrected by each star's instrumental colour at each point and the colour terms

@@ -273,6 +273,14 @@ struct LightCurveModel {
     char m_szOwnChart[100];
     char m_szOwnCamera[100];
     char m_szOwnTelescope[100];
+    // The same for the instrument details that a file may name too.
+    char m_szOwnFocalLength[100];
+    char m_szOwnFilter[100];
+    char m_szOwnChipSize[100];
+    char m_szOwnPixelPitch[100];
+    char m_szOwnExposure[100];
+    char m_szOwnChipTemp[100];
+    char m_szOwnBinning[100];
     char m_szCheckStar[52];
     std::string m_strDefaultDir;
     std::string m_strStarFileDir;
@@ -438,9 +446,12 @@ struct LightCurveModel {
         for (int channel = 0; channel < 3; ++channel) m_fMaxMag[channel] = m_fMinMag[channel] = 0;
     }
     // Forgets what the window keeps of one curve beside its points: the method note, the note of a converted fold,
-    // a time distance, error range, search range or O-C window waiting for its next click, and the SuperWASP kill
-    // mode (while it is on, the right button switches no point off). A reader that starts a fresh curve calls it.
+    // a time distance, error range, search range or O-C window waiting for its next click, the SuperWASP kill
+    // mode (while it is on, the right button switches no point off) and the result panels of a period search and
+    // of a Blazhko search on its magnitudes. A reader that starts a fresh curve calls it.
     void ClearCurveNotes() {
+        m_bSearchPanel = 0;
+        if (m_nBlazhkoMode == 10) m_nBlazhkoMode = 0;
         m_strMethodNote.clear();
         m_dUnfoldJDmin = m_dUnfoldJDmax = m_dUnfoldPeriod = 0;
         m_nMeasureState = 0;
@@ -449,7 +460,8 @@ struct LightCurveModel {
         m_nOCClickState = 0;
         m_bSwaspKillMode = 0;
     }
-    // Shows the observer's own chart, camera and telescope in place of those a file of the curve before named.
+    // Shows the observer's own chart, camera, telescope and instrument details in place of those a file of the
+    // curve before named.
     void ShowOwnInstrumentTexts() {
         const auto show = [](char* shown, std::size_t size, const char* own, std::size_t ownSize) {
             std::snprintf(shown, size, "%.*s", static_cast<int>(strnlen(own, ownSize)), own);
@@ -457,6 +469,13 @@ struct LightCurveModel {
         show(m_szChart, sizeof m_szChart, m_szOwnChart, sizeof m_szOwnChart);
         show(m_szCamera, sizeof m_szCamera, m_szOwnCamera, sizeof m_szOwnCamera);
         show(m_szTelescope, sizeof m_szTelescope, m_szOwnTelescope, sizeof m_szOwnTelescope);
+        show(m_szFocalLength, sizeof m_szFocalLength, m_szOwnFocalLength, sizeof m_szOwnFocalLength);
+        show(m_szFilter, sizeof m_szFilter, m_szOwnFilter, sizeof m_szOwnFilter);
+        show(m_szChipSize, sizeof m_szChipSize, m_szOwnChipSize, sizeof m_szOwnChipSize);
+        show(m_szPixelPitch, sizeof m_szPixelPitch, m_szOwnPixelPitch, sizeof m_szOwnPixelPitch);
+        show(m_szExposure, sizeof m_szExposure, m_szOwnExposure, sizeof m_szOwnExposure);
+        show(m_szChipTemp, sizeof m_szChipTemp, m_szOwnChipTemp, sizeof m_szOwnChipTemp);
+        show(m_szBinning, sizeof m_szBinning, m_szOwnBinning, sizeof m_szOwnBinning);
     }
     // The kinds of extremum the settings ask for, also while a finder's list holds its own.
     int SettingsExtremaMax() const { return m_bFinderKinds ? m_nSettingsExtremaMax : m_nExtremaMax; }

@@ -35,6 +35,17 @@ std::string NormalisedStarName(std::string name) {
 const char* const kFilters[] = {"TG", "o", "-Ir", "-I-U", "TR",  "TB",     "U", "B",
                                 "V",  "R", "I",   "CV",   "RGB", "TRTGTB", "na"};
 
+// The instrument details changed in the dialog become the observer's own.
+void TakeOwnInstrumentDetails(const SET_Lichtkurve& d, LightCurveModel& v) {
+    if (d.m_strFocalLength != TEXT_OF(v.m_szFocalLength)) TAKE_TEXT(v.m_szOwnFocalLength, d.m_strFocalLength);
+    if (d.m_strFilter != TEXT_OF(v.m_szFilter)) TAKE_TEXT(v.m_szOwnFilter, d.m_strFilter);
+    if (d.m_strChipSize != TEXT_OF(v.m_szChipSize)) TAKE_TEXT(v.m_szOwnChipSize, d.m_strChipSize);
+    if (d.m_strPixelPitch != TEXT_OF(v.m_szPixelPitch)) TAKE_TEXT(v.m_szOwnPixelPitch, d.m_strPixelPitch);
+    if (d.m_strExposure != TEXT_OF(v.m_szExposure)) TAKE_TEXT(v.m_szOwnExposure, d.m_strExposure);
+    if (d.m_strChipTemp != TEXT_OF(v.m_szChipTemp)) TAKE_TEXT(v.m_szOwnChipTemp, d.m_strChipTemp);
+    if (d.m_strBinning != TEXT_OF(v.m_szBinning)) TAKE_TEXT(v.m_szOwnBinning, d.m_strBinning);
+}
+
 } // namespace
 
 void FillSettingsDialog(LightCurveModel& v, SET_Lichtkurve& d) {
@@ -138,11 +149,12 @@ void TakeBackSettings(const SET_Lichtkurve& d, LightCurveModel& v) {
     v.m_nRAh = d.m_nRAh;
     v.m_fRAmin = d.m_fRAmin;
     v.m_fDEdeg = d.m_fDEdeg;
-    // A chart, camera or telescope changed in the dialog is the observer's own from now on; one left as shown
-    // may be that of the file read.
+    // A chart, camera, telescope or instrument detail changed in the dialog is the observer's own from now on; one
+    // left as shown may be that of the file read.
     if (d.m_strChart != TEXT_OF(v.m_szChart)) TAKE_TEXT(v.m_szOwnChart, d.m_strChart);
     if (d.m_strCamera != TEXT_OF(v.m_szCamera)) TAKE_TEXT(v.m_szOwnCamera, d.m_strCamera);
     if (d.m_strTelescope != TEXT_OF(v.m_szTelescope)) TAKE_TEXT(v.m_szOwnTelescope, d.m_strTelescope);
+    TakeOwnInstrumentDetails(d, v);
     TAKE_TEXT(v.m_szChipTemp, d.m_strChipTemp);
     TAKE_TEXT(v.m_szExposure, d.m_strExposure);
     TAKE_TEXT(v.m_szISO, d.m_strISO);

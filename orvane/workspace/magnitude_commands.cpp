@@ -36,14 +36,18 @@ void TakeIntoRange(float magnitude, float& low, float& high) {
     if (magnitude > high) high = magnitude;
 }
 
-// Catalogue magnitudes of comparison stars above 33.334 or below 0. The photometry program's "none", 33.333, is
-// not counted.
+// Catalogue magnitudes of comparison stars above 33.334 or below 0, and a 0 (none) beside other magnitudes of its
+// channel. The photometry program's "none", 33.333, is not counted.
 int IncompleteCatalogueValues(const LightCurveModel& v, int stars) {
-    auto outside = [](float m) { return m > 33.334f || m < 0.0f; };
+    const auto counter = [stars](const float* catalogue) {
+        const bool given = CatalogueGiven(catalogue, stars);
+        return [given](float m) { return m > 33.334f || m < 0.0f || (m == 0.0f && given); };
+    };
+    const auto outsideV = counter(v.m_fCompMagV), outsideB = counter(v.m_fCompMagB), outsideR = counter(v.m_fCompMagR);
     int count = 0;
     for (int j = 1; j < stars; ++j) {
-        count += outside(v.m_fCompMagV[j]);
-        if (v.m_bThreeColours) count += outside(v.m_fCompMagB[j]) + outside(v.m_fCompMagR[j]);
+        count += outsideV(v.m_fCompMagV[j]);
+        if (v.m_bThreeColours) count += outsideB(v.m_fCompMagB[j]) + outsideR(v.m_fCompMagR[j]);
     }
     return count;
 }

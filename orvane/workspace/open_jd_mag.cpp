@@ -31,6 +31,7 @@ void StartFreshJDMagCurve(CPeriodView& v) {
     v.m_bDayAveraged = 0; // night means were made of the curve before
     v.m_bPointsMerged = 0;
     v.m_bColoursBinned = 0;
+    v.m_strStarName = "STB SternName"; // the file names no star: it is not that of the curve before
     ForgetCurveBefore(v);
 }
 
@@ -163,7 +164,8 @@ CPeriodView::FileRead CPeriodView::ReadJDMagFile(const std::string& path, bool f
         return FileRead::Left;
     }
     const int fileStars = JDMagComparisonStars(parse.columns) + 1;
-    if (first > 0 && JDMagAddRefused(parse.columns.onlyShow || fileStars < 2, fileStars)) return FileRead::Left;
+    const bool fileFinal = parse.columns.onlyShow || fileStars < 2;
+    if (first > 0 && JDMagAddRefused(fileFinal, fileStars)) return FileRead::Left;
     const KeepViewElements kept(*this, first > 0);
 
     if (fresh) StartFreshJDMagCurve(*this);
@@ -175,7 +177,8 @@ CPeriodView::FileRead CPeriodView::ReadJDMagFile(const std::string& path, bool f
     m_nJDmagColumns = parse.columns.fields;
     m_bJDmagIgnoreBad = parse.columns.ignoreBad ? 1 : 0;
     m_bJDmagOnlyShow = parse.columns.onlyShow ? 1 : 0;
-    m_nStars = fileStars;
+    // Final magnitudes added take part in no calculation: the curve keeps its star columns, which the reports list.
+    if (first == 0 || !fileFinal) m_nStars = fileStars;
     KeepShownComparisonStarWithin(*this);
     if (first == 0)
         for (int k = 1; k <= 5; ++k)
@@ -192,7 +195,7 @@ CPeriodView::FileRead CPeriodView::ReadJDMagFile(const std::string& path, bool f
 
     if (m_bJDmagOnlyShow) {
         m_nComputeMode = 1; // the magnitudes as read are final
-    } else if (m_nStars < 2) {
+    } else if (fileStars < 2) {
         m_nComputeMode = 1;
         host().messageBox("Berechnung nicht möglich, keine Vergleichssterne angegeben", "Abbruch");
         invalidate();

@@ -128,15 +128,18 @@ int ColourModeOf(std::string_view text) {
 
 // Rows added to a curve are measured against its comparison stars: the first comparison star whose name, or one of
 // whose catalogue magnitudes, differs between the file and the star lines the loaded rows were read with is told. A
-// magnitude that either side does not give (33.333) is no difference.
-std::optional<ResultNotice> ComparisonStarNotice(std::string_view file, const std::vector<ResultStarLine>& loaded) {
+// magnitude that either side does not give (33.333) is no difference, nor are B and R of one-colour rows, which
+// are measured in V only.
+std::optional<ResultNotice> ComparisonStarNotice(std::string_view file, const std::vector<ResultStarLine>& loaded,
+                                                 bool threeColours) {
     const std::vector<ResultStarLine> added = ResultStarLines(file);
     const auto differ = [](float a, float b) {
         return IsUsableMagnitude(a) && IsUsableMagnitude(b) && std::fabs(a - b) > 0.0005f;
     };
     for (std::size_t k = 1; k < std::min(loaded.size(), added.size()); ++k) {
         const ResultStarLine &l = loaded[k], &a = added[k];
-        if (l.name == a.name && !differ(l.v, a.v) && !differ(l.b, a.b) && !differ(l.r, a.r)) continue;
+        if (l.name == a.name && !differ(l.v, a.v) && (!threeColours || (!differ(l.b, a.b) && !differ(l.r, a.r))))
+            continue;
         return ResultNotice{
             platform::format("Die Sternliste der Datei weicht von der geladenen Lichtkurve ab:\nVergleichsstern %d: "
                              "%s  %.3f %.3f %.3f in der Datei,\n%s  %.3f %.3f %.3f in der Lichtkurve (V, B, R).\n"
@@ -188,7 +191,8 @@ void CPeriodView::ReadResultFile() {
     }
     const bool adding = m_nRowsRead > 0 && m_nPoints > 0;
     if (adding)
-        if (const std::optional<ResultNotice> notice = ComparisonStarNotice(*file, m_resultStarLines)) {
+        if (const std::optional<ResultNotice> notice =
+                ComparisonStarNotice(*file, m_resultStarLines, m_bThreeColours != 0)) {
             host().messageBox(notice->text, notice->caption);
             return;
         }

@@ -68,6 +68,13 @@ void CPeriodView::ReadSettings() {
     copyText(m_szFilter, sizeof m_szFilter, WithoutEmptyFieldMark(m_szFilter));
     copyText(m_szOwnCamera, sizeof m_szOwnCamera, m_szCamera);
     copyText(m_szOwnTelescope, sizeof m_szOwnTelescope, m_szTelescope);
+    copyText(m_szOwnFocalLength, sizeof m_szOwnFocalLength, m_szFocalLength);
+    copyText(m_szOwnFilter, sizeof m_szOwnFilter, m_szFilter);
+    copyText(m_szOwnChipSize, sizeof m_szOwnChipSize, m_szChipSize);
+    copyText(m_szOwnPixelPitch, sizeof m_szOwnPixelPitch, m_szPixelPitch);
+    copyText(m_szOwnExposure, sizeof m_szOwnExposure, m_szExposure);
+    copyText(m_szOwnChipTemp, sizeof m_szOwnChipTemp, m_szChipTemp);
+    copyText(m_szOwnBinning, sizeof m_szOwnBinning, m_szBinning);
 
     m_nExtremaMax = platform::atoiC(m_szExtremaMax);
     m_nExtremaMin = platform::atoiC(m_szExtremaMin);

@@ -270,6 +270,51 @@ TEST(ReadersTogether, AResultFileIsNotAddedBehindFinalMagnitudes) {
         }
 }
 
+// Final magnitudes of a JD-magnitude file added behind an AAVSO curve take part in no calculation: the curve keeps
+// its star columns (comparison and check star) and the one on show, whatever columns the file names.
+TEST(ReadersTogether, FinalJDMagnitudesAddedBehindAnAavsoCurveKeepItsStarColumns) {
+    std::string aavso = "#TYPE=EXTENDED\n#DELIM=,\n";
+    for (int i = 0; i < 12; ++i)
+        aavso += platform::format("RR_LYR,%.2f,12.%d,0.01,V,NO,STD,C1,11.2,K1,12.1,1.2,na,X,n\n", 2460386.30 + 0.01 * i,
+                                  i % 10);
+    const std::string jdMag = "JD var c1 c2\n2460386.505 12.1 11.0 11.5\n2460386.515 12.3 11.0 11.5\n";
+    struct Case {
+        const char* name;
+        const char* columns;
+        bool onlyShow;
+    };
+    const Case cases[] = {
+        {"no comparison column", "0 1", false},
+        {"a comparison column, shown only", "0 1 2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        orvane.host.answerFileDialog({orvane.write("ext.txt", aavso)});
+        orvane.run(kOpenAavsoFile);
+        ASSERT_EQ(v.m_nPoints, 12);
+        ASSERT_EQ(v.m_nComputeMode, 1);
+        const int stars = v.m_nStars;
+        ASSERT_EQ(stars, 3);
+        v.m_iStar = 2; // the check star on show
+
+        orvane.host.answerFileDialog({orvane.write("jd.txt", jdMag)});
+        orvane.host.answerMessage("Es sind bereits Daten geladen", "ADDIEREN ?", platform::IDYES);
+        orvane.host.answerMessage("HJD", "Sind die Daten HJD", platform::IDNO);
+        std::vector<DialogStep> steps = {DialogStep::setText(1085, c.columns)};
+        if (c.onlyShow) steps.push_back(DialogStep::click(1101));
+        steps.push_back(DialogStep::ok());
+        orvane.host.answerDialog(144, steps);
+        orvane.run(kOpenJDMag);
+        ASSERT_EQ(v.m_nPoints, 14) << "the file is added";
+        EXPECT_EQ(v.m_nStars, stars);
+        EXPECT_EQ(v.m_iStar, 2);
+        EXPECT_EQ(v.m_nComputeMode, 1);
+        orvane.host.verifyDone();
+    }
+}
+
 // Differences to a comparison star (final), instrumental magnitudes (fluxes the calculation turns into
 // magnitudes) and a result file's fluxes are of other kinds: a MUNIWIN file of another kind than the loaded curve
 // is not added. The box names both kinds, and the loaded curve stays as it was.
@@ -359,8 +404,8 @@ TEST(ReadersTogether, AFreshCurveTakesNoComparisonStarsOrPictureNameOfTheCurveBe
     }
 }
 
-// A fresh curve read behind a colour result curve has no colour flag, star count, instrumental magnitude or star
-// name of that curve: the report lists its points as it does in a window of its own.
+// A fresh curve read behind a colour result curve has no colour flag, star count, instrumental magnitude, star
+// name or source program of that curve: the report lists its points as it does in a window of its own.
 TEST(ReadersTogether, AFreshCurveKeepsNoColourDataOfTheColourCurveBefore) {
     std::string colour = "RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8 COLOR_VBR\t\r\n"
                          "Star 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78\r\n"
@@ -392,24 +437,29 @@ TEST(ReadersTogether, AFreshCurveKeepsNoColourDataOfTheColourCurveBefore) {
 
         EXPECT_EQ(v.m_bThreeColours, alone.view().m_bThreeColours);
         EXPECT_EQ(v.m_nStars, alone.view().m_nStars);
-        if (c.command != kOpenJDMag) {
-            EXPECT_EQ(v.m_strStarName, alone.view().m_strStarName);
-        }
+        EXPECT_EQ(v.m_strStarName, alone.view().m_strStarName);
+        EXPECT_EQ(v.m_strSourceProgram, alone.view().m_strSourceProgram);
         EXPECT_EQ(pointList(v), pointList(alone.view()));
     }
 }
 
 // The rows of one curve share one ensemble of comparison stars: "open result.txt ADD" of a night measured against
-// other stars (other names or other catalogue magnitudes) is refused with the cause, and the loaded night keeps its
-// magnitudes. A night of the same stars is added, also where a star file has left one of them out of the ensemble.
+// other stars (other names or other catalogue magnitudes of the channels the curve measures: V, or V, B and R in
+// colour) is refused with the cause, and the loaded night keeps its magnitudes. A night of the same stars is added,
+// also where a star file has left one of them out of the ensemble.
 TEST(ReadersTogether, AResultFileOfOtherComparisonStarsIsNotAdded) {
     using import_test::ModelSnapshot;
-    const auto night = [](const char* star1, const char* star2) {
-        return std::string("RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8\r\n"
-                           "Star 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78\r\n") +
-               "Star 1  110 210 " + star1 + "\r\nStar 2  120 220 " + star2 +
-               "\r\n'2024-03-16T21:00:00 20000     90000     60000   E0  q1.fit\r\n"
-               "'2024-03-16T21:02:00 21000     90100     60100   E0  q2.fit\r\n";
+    const auto night = [](const char* star1, const char* star2, bool colour = false) {
+        return std::string("RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8") +
+               (colour ? " COLOR_VBR\t" : "") +
+               "\r\nStar 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78\r\n"
+               "Star 1  110 210 " +
+               star1 + "\r\nStar 2  120 220 " + star2 +
+               (colour ? "\r\n'2024-03-16T21:00:00 20000  90000  60000  E0  9000  18000  7000  11000  22000  9000  "
+                         "q1.fit\r\n'2024-03-16T21:02:00 21000  90100  60100  E0  9100  18100  7100  11100  22100  "
+                         "9100  q2.fit\r\n"
+                       : "\r\n'2024-03-16T21:00:00 20000     90000     60000   E0  q1.fit\r\n"
+                         "'2024-03-16T21:02:00 21000     90100     60100   E0  q2.fit\r\n");
     };
     const char kStar1[] = "TYC3142-1  11.200  11.800 10.900", kStar2[] = "TYC3142-2  12.000  12.500 11.600";
     // What happens to the first file on disk after it was read: nothing, removed, or measured again against the
@@ -420,12 +470,19 @@ TEST(ReadersTogether, AResultFileOfOtherComparisonStarsIsNotAdded) {
         std::string text;
         bool added;
         FirstFile first = FirstFile::kKept;
+        bool colour = false; // both nights in V, B and R
     };
     const std::string otherV = night("TYC3142-1  10.000  11.800 10.900", kStar2);
     const Case cases[] = {
         {"other names", night("TYC3142-77  11.200  11.800 10.900", "TYC3142-78  12.000  12.500 11.600"), false},
         {"another V", otherV, false},
-        {"another R", night(kStar1, "TYC3142-2  12.000  12.500 11.000"), false},
+        {"another R", night(kStar1, "TYC3142-2  12.000  12.500 11.000"), true}, // one colour: V only
+        {"another B", night(kStar1, "TYC3142-2  12.000  12.900 11.600"), true},
+        {"another R, in colour", night(kStar1, "TYC3142-2  12.000  12.500 11.000", true), false, FirstFile::kKept,
+         true},
+        {"another B, in colour", night(kStar1, "TYC3142-2  12.000  12.900 11.600", true), false, FirstFile::kKept,
+         true},
+        {"the same stars, in colour", night(kStar1, kStar2, true), true, FirstFile::kKept, true},
         {"the same stars", night(kStar1, kStar2), true},
         {"another V, the first file removed", otherV, false, FirstFile::kRemoved},
         {"another V, the first file measured again against it", otherV, false, FirstFile::kMeasuredAgain},
@@ -434,7 +491,8 @@ TEST(ReadersTogether, AResultFileOfOtherComparisonStarsIsNotAdded) {
         SCOPED_TRACE(c.name);
         Reader orvane;
         CPeriodView& v = orvane.view();
-        const std::string first = orvane.write("Result_a.txt", import_test::ResultFileText(20000));
+        const std::string first =
+            orvane.write("Result_a.txt", c.colour ? night(kStar1, kStar2, true) : import_test::ResultFileText(20000));
         orvane.host.answerFileDialog({first});
         orvane.run(kOpenResult);
         if (c.first == FirstFile::kRemoved) std::filesystem::remove(first);
@@ -507,7 +565,8 @@ TEST(ReadersTogether, AFreshCurveHasNoTimingOfTheCurveBefore) {
 // What the window keeps of a curve beside its points belongs to that curve: a fresh curve, whichever reader
 // brings it, has no method note of the curve before (which its MiniMax report would write as its remark), no
 // note of a fold converted there, no time distance, error range, search range or O-C window whose clicks were
-// begun there, and no SuperWASP kill mode (which keeps the right button from switching points off).
+// begun there, no SuperWASP kill mode (which keeps the right button from switching points off) and no result panel
+// of a period or Blazhko search made there.
 TEST(ReadersTogether, AFreshCurveKeepsNoNoteOrWaitingClickOfTheCurveBefore) {
     const auto paint = [](CPeriodView& v) {
         platform::RecordingCanvas canvas;
@@ -582,6 +641,12 @@ TEST(ReadersTogether, AFreshCurveKeepsNoNoteOrWaitingClickOfTheCurveBefore) {
              r.run(kViewLightCurve);
          }},
         {"D", [&](Reader& r) { r.app.keyPress('D', 0, 'd'); }},
+        {"a Blazhko search on the magnitudes",
+         [&](Reader& r) {
+             r.view().m_nBlazhkoMode = 10; // as the search leaves it, with its best period
+             r.view().m_dBlazhkoBest = 21.5;
+             ASSERT_NE(paint(r.view()).findText("Beste Blazhko-Periode mag"), nullptr);
+         }},
     };
     std::vector<ReaderCase> readers = {
         {"result file", kOpenResult, "Result_b.txt", import_test::ResultFileText(20000), nullptr}};
@@ -613,56 +678,91 @@ TEST(ReadersTogether, AFreshCurveKeepsNoNoteOrWaitingClickOfTheCurveBefore) {
             click(orvane, {420, 300});
             for (const auto& [text, caption] : orvane.messagesFrom(shown)) EXPECT_NE(caption, "JD Differenz") << text;
             EXPECT_EQ(v.m_dFourierPeriod, fourierPeriod);
+            // No result panel of a search on the curve before, in the light-curve view or in the fold.
+            EXPECT_EQ(paint(v).findText("Beste Blazhko-Periode"), nullptr);
+            orvane.run(kViewFold);
+            EXPECT_EQ(paint(v).findText("Beste Periode nach Suche"), nullptr);
+            EXPECT_EQ(paint(v).findText("Beste Blazhko-Periode"), nullptr);
         }
 }
 
-// The chart, camera and telescope a file names belong to its curve: a fresh curve of a file that names none
-// goes into the reports with the observer's own (from the settings), and an ASTAP file with its own.
+// The chart, camera, telescope and instrument details a file names belong to its curve: a fresh curve of a file
+// that names none goes into the reports with the observer's own (from the settings), and an ASTAP file with its
+// own; each as in a window of its own.
 TEST(ReadersTogether, AFreshCurveTakesNoInstrumentTextsOfTheFileBefore) {
     const auto ownTexts = [](Reader& r) {
-        r.write("orvane22.ini", "[Teleskop]\r\nTeleskop=C8\r\n[Kamera]\r\nKamera=QHY8L\r\n");
+        r.write("orvane22.ini", "[Teleskop]\r\nTeleskop=C8\r\nBrennweite=f=2032mm\r\n[Kamera]\r\nKamera=QHY8L\r\n"
+                                "Filter=TG\r\nChipsize=23 x 15 mm\r\nPixelabstand=3,8 µm\r\nBelichtung=60s\r\n"
+                                "ChipTemp=-20C\r\nBinning=2x2\r\n");
         r.view().ReadSettings();
         // The chart entered in the settings dialog is the observer's own too.
         r.host.answerDialog(131, {DialogStep::setText(1059, "X99"), DialogStep::ok()});
         r.run(kLightCurveSettings);
         ASSERT_STREQ(r.view().m_szChart, "X99");
     };
-    for (const ReaderCase& c : Cases()) {
-        if (c.command == kOpenAavsoExtended) continue; // it appends to the loaded curve
-        SCOPED_TRACE(c.name);
-        Reader orvane;
-        CPeriodView& v = orvane.view();
-        ownTexts(orvane);
-        std::string result = import_test::ResultFileText(20000);
-        result.replace(result.find("Atik_UT"), 7, "ST-7_UT"); // a camera the reader knows
-        orvane.host.answerFileDialog({orvane.write("Result_a.txt", result)});
-        orvane.run(kOpenResult);
-        ASSERT_STREQ(v.m_szChart, "X25");
-        ASSERT_STREQ(v.m_szCamera, "ST-7");
-        ASSERT_STREQ(v.m_szTelescope, "Newton8");
+    const auto instrumentTexts = [](const CPeriodView& v) {
+        std::vector<std::string> texts;
+        for (const char* text : {v.m_szChart, v.m_szCamera, v.m_szTelescope, v.m_szFocalLength, v.m_szFilter,
+                                 v.m_szChipSize, v.m_szPixelPitch, v.m_szExposure, v.m_szChipTemp, v.m_szBinning})
+            texts.emplace_back(text);
+        return texts;
+    };
+    std::string result = import_test::ResultFileText(20000);
+    result.replace(result.find("Atik_UT"), 7, "Artemis4021_UT"); // a camera whose chip and telescope the reader knows
+    const std::vector<ReaderCase> before = {
+        {"result file", kOpenResult, "Result_a.txt", result, nullptr},
+        {"Catalina", kOpenCss, "HER_AR.csv",
+         "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+         "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n",
+         nullptr},
+    };
+    for (const ReaderCase& first : before)
+        for (const ReaderCase& c : Cases()) {
+            if (c.command == kOpenAavsoExtended) continue; // it appends to the loaded curve
+            SCOPED_TRACE(std::string(first.name) + ", then " + c.name);
+            Reader alone;
+            ownTexts(alone);
+            ReadCase(alone, c);
+            ASSERT_EQ(alone.view().m_nPoints, 2);
 
-        ReadCase(orvane, c);
-        ASSERT_EQ(v.m_nPoints, 2);
-        const bool astap = c.command == kOpenAstap;
-        EXPECT_STREQ(v.m_szChart, astap ? "na" : "X99");
-        EXPECT_STREQ(v.m_szCamera, astap ? "na" : "QHY8L");
-        EXPECT_STREQ(v.m_szTelescope, astap ? "ASTAP" : "C8");
-    }
+            Reader orvane;
+            CPeriodView& v = orvane.view();
+            ownTexts(orvane);
+            ReadCase(orvane, first);
+            ASSERT_EQ(v.m_nPoints, 2);
+            if (first.command == kOpenResult) {
+                ASSERT_STREQ(v.m_szChart, "X25");
+                ASSERT_STREQ(v.m_szCamera, "Art4021");
+                ASSERT_STREQ(v.m_szTelescope, "Newton8");
+                ASSERT_STREQ(v.m_szFocalLength, "f=1.0m");
+                ASSERT_STREQ(v.m_szFilter, "V");
+            } else {
+                ASSERT_STREQ(v.m_szTelescope, "Catalina1 Sky Survey");
+            }
+
+            ReadCase(orvane, c);
+            ASSERT_EQ(v.m_nPoints, 2);
+            const bool astap = c.command == kOpenAstap;
+            EXPECT_STREQ(v.m_szChart, astap ? "na" : "X99");
+            EXPECT_STREQ(v.m_szCamera, astap ? "na" : "QHY8L");
+            EXPECT_STREQ(v.m_szTelescope, astap ? "ASTAP" : "C8");
+            EXPECT_EQ(instrumentTexts(v), instrumentTexts(alone.view()));
+        }
     // A result file names its chart and telescope but no camera the reader knows: after a survey curve, the
-    // camera is the observer's own, not the survey's.
+    // camera is the observer's own, not the survey's, and so are the details the file does not name.
+    Reader alone;
+    ownTexts(alone);
+    OpenResultCurve(alone);
     Reader orvane;
     CPeriodView& v = orvane.view();
     ownTexts(orvane);
-    orvane.host.answerFileDialog(
-        {orvane.write("HER_AR.csv", "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n"
-                                    "1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
-                                    "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n")});
-    orvane.run(kOpenCss);
+    ReadCase(orvane, before[1]);
     ASSERT_STREQ(v.m_szTelescope, "Catalina1 Sky Survey");
     OpenResultCurve(orvane);
     EXPECT_STREQ(v.m_szChart, "X25");
     EXPECT_STREQ(v.m_szCamera, "QHY8L");
     EXPECT_STREQ(v.m_szTelescope, "Newton8");
+    EXPECT_EQ(instrumentTexts(v), instrumentTexts(alone.view()));
 }
 
 // Own measurements read after a survey curve are no survey data: no survey credit, source tag or coordinates of

@@ -440,7 +440,9 @@ TEST(ResultFile, ReadsEveryLayoutIntoTheModelWithItsMessages) {
              EXPECT_EQ(v.m_nStarFlagB[2], 220);
              EXPECT_STREQ(v.m_szStarNames[2], "Vergleichsstern");
          },
-         {{"bei color==0 weniger als 5 Werte gelesen", "Warnung:"}}},
+         // Stars 2 and 3 have no catalogue magnitude beside that of star 1.
+         {{"bei color==0 weniger als 5 Werte gelesen", "Warnung:"},
+          {"mag Vergleichssterne unvollständig", "Warnung:"}}},
         {"star lines outside the 200 columns are skipped with one message",
          [] {
              ResultText text(3);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -539,4 +540,66 @@ TEST(LightCurveSettings, AFileRefusedAsNoStarFileIsNotWhereSaveWrites) {
     EXPECT_EQ(platform::readWholeFile(observer).value_or(""), "[Beobachter]\r\nName=Erika\r\n");
     EXPECT_NE(platform::readWholeFile(star).value_or("").find("name=Cyg SynEA"), std::string::npos);
     w.host.verifyDone();
+}
+
+// A catalogue magnitude of 0 typed for a comparison star is none, as 0 is in a star file: the star stays out of
+// the ensemble of the others, which give the variable's magnitude, and counts for the warning on missing
+// catalogue magnitudes.
+TEST(LightCurveSettings, ACatalogueMagnitudeOfZeroKeepsTheStarOutOfTheEnsemble) {
+    // The variable and four comparison stars of catalogue V 11.2, 12.0, 12.3 and 12.6 on two pictures.
+    const std::string fourComparisons =
+        "RESULT6.TXT    AnzahlselSterne= 5   30  -10C  V  X25  Atik_UT  Newton8\r\n"
+        "Star 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    "
+        "42.78\r\n"
+        "Star 1  110 210 TYC3142-1  11.200  11.800 10.900\r\n"
+        "Star 2  120 220 TYC3142-2  12.000  12.500 11.600\r\n"
+        "Star 3  130 230 TYC3142-3  12.300  12.900 11.900\r\n"
+        "Star 4  140 240 TYC3142-4  12.600  13.100 12.200\r\n"
+        "'2024-03-16T21:00:00 20000     40000     16000   12000   9000   E0  p1.fit\r\n"
+        "'2024-03-16T21:02:00 21000     40100     16100   12100   9100   E0  p2.fit\r\n";
+    const double catalogue[] = {0, 11.2, 12.0, 12.3, 12.6};
+    // Net counts of both files (the three-star file has the first three columns).
+    const double flux[2][5] = {{20000, 40000, 16000, 12000, 9000}, {21000, 40100, 16100, 12100, 9100}};
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::string> typed; // C1, C2, ...
+        std::vector<int> ensemble;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"C1 typed 0", import_test::ResultFileText(20000), {"0"}, {2}, false},
+        {"C1 typed 33.333", import_test::ResultFileText(20000), {"33.333"}, {2}, false},
+        {"C1 and C2 typed 0 of four", fourComparisons, {"0", "0"}, {3, 4}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        import_test::Reader w;
+        CPeriodView& v = w.view();
+        w.host.answerFileDialog({w.write("Result_a.txt", c.file)});
+        w.run(kOpenResult);
+        ASSERT_EQ(v.m_nPoints, 2);
+        ASSERT_EQ(v.m_nInfoMode, 1);
+        std::vector<DialogStep> steps;
+        const int fields[] = {1027, 1030}; // C1 and C2 magnitudes
+        for (std::size_t k = 0; k < c.typed.size(); ++k) steps.push_back(DialogStep::setText(fields[k], c.typed[k]));
+        steps.push_back(DialogStep::ok());
+        RunSettings(w, steps);
+        const std::size_t shown = w.messages().size();
+        w.run(kMagCalculation);
+
+        for (int p = 0; p < 2; ++p) {
+            double sumFlux = 0, sumBrightness = 0;
+            for (int k : c.ensemble) {
+                sumFlux += flux[p][k];
+                sumBrightness += std::pow(10.0, -0.4 * catalogue[k]);
+            }
+            EXPECT_NEAR(v.m_fMag[p], -2.5 * std::log10(flux[p][0] / sumFlux) - 2.5 * std::log10(sumBrightness), 1e-3)
+                << p;
+        }
+        bool warned = false;
+        for (const auto& [text, caption] : w.messagesFrom(shown))
+            warned |= text == "mag Vergleichssterne unvollständig" && caption == "Warnung:";
+        EXPECT_EQ(warned, c.warned);
+    }
 }

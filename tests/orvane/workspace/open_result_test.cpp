@@ -468,13 +468,13 @@ TEST(OpenResult, ACancelledOrRefusedReadKeepsTheLabelsOfTheLoadedCurve) {
         SCOPED_TRACE(c.what);
         Opener orvane;
         CPeriodView& v = orvane.view();
-        v.m_strSourceProgram = "AAVSO"; // a JD-magnitude file names no program: the one before stays
         orvane.host.answerFileDialog({orvane.folder.write(c.file, c.text)});
         if (c.open == kOpenJDMag)
             orvane.host.answerDialog(144, {platform::DialogStep::setText(1085, "0 1 2"), platform::DialogStep::ok()});
         orvane.run(c.open);
         ASSERT_EQ(v.m_nPoints, 2);
-        ASSERT_EQ(v.m_strSourceProgram, c.open == kOpenResult ? "Brelmo" : "AAVSO");
+        // A JD-magnitude file names no program; a result file read too early would name its own.
+        ASSERT_EQ(v.m_strSourceProgram, c.open == kOpenResult ? "Brelmo" : c.open == kOpenJDMag ? "" : "AAVSO");
         const std::string source = v.m_strSourceProgram, mark = v.m_strStatusMark, star = v.m_strStarName,
                           title = v.m_pMainWnd->windowText();
 
