@@ -162,6 +162,8 @@ public:
     // picture gives them their data back.
     std::optional<StarsBefore> m_starsBeforeArea;
     void KeepStarsForNewArea();
+    // The active area when key A began a new one: a refused window gives it back.
+    std::int32_t m_rcAreaBeforeKey[4] = {};
     void GiveStarsTheirData(const StarsBefore& before);
     void MeasureStars(int count);
     void RemoveCloseStars();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "brelmo/workspace/brelmo_view.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace brelmo {
@@ -17,7 +18,11 @@ PixelPlanes CBrelmoView::PlanesRef() {
 
 bool CBrelmoView::DarkFlatCorrection() {
     const std::string path = m_szFileName;
-    const CalibrationKind kind = CalibrationKindOfPath(path);
+    CalibrationKind kind = CalibrationKindOfPath(path);
+    // A word found only in a folder's name ("darksky_site", "Flatirons") may name a light picture: the user
+    // decides, and a picture turned down as a frame is corrected like any other.
+    const CalibrationKind byName = CalibrationKindOfPath(platform::fileNameOf(path));
+    const bool darkByFolder = kind.dark && !byName.dark, flatByFolder = kind.flat && !byName.flat;
     const PixelPlanes planes = PlanesRef();
     const int width = planes.width, height = planes.height;
     const int depth = CalibrationDepth(m_nBitsPerPixel);
@@ -27,8 +32,13 @@ bool CBrelmoView::DarkFlatCorrection() {
         host().messageBox(path, "Dark-Korrektur ist bei Farb-Bildern noch nicht möglich");
         return false;
     }
-    if (kind.dark && host().messageBox("Als Dark-Field speichern?\nDarks werden gemittelt.", path,
-                                       platform::Buttons::YesNo) == platform::IDYES) {
+    const std::string darkQuestion =
+        std::string("Als Dark-Field speichern?\nDarks werden gemittelt.") +
+        (darkByFolder ? "\n\nNein: kein Dark, das Bild wird wie jedes andere Bild behandelt." : "");
+    const bool storeDark =
+        kind.dark && host().messageBox(darkQuestion, path, platform::Buttons::YesNo) == platform::IDYES;
+    if (darkByFolder && !storeDark) kind.dark = false;
+    if (storeDark) {
         // A dark of another size starts the frame anew: averaging it into the stored one would mix pixels.
         if (m_nDarks > 0 && (width != m_nDarkWidth || height != m_nDarkHeight)) {
             host().messageBox(
@@ -50,8 +60,13 @@ bool CBrelmoView::DarkFlatCorrection() {
         const PlaneArea data = PictureDataArea(*this);
         m_nDarkMin = DarkFrameMinimum(&m_anDark[data.top][data.left], data.width, data.height);
     }
-    if (kind.flat) {
+    if (flatByFolder &&
+        host().messageBox(path + "\n\nAbbrechen: kein Flat, das Bild wird wie jedes andere Bild behandelt.",
+                          "Wird als Flat-Field gespeichert", platform::Buttons::OkCancel) != platform::IDOK)
+        kind.flat = false;
+    else if (kind.flat && !flatByFolder)
         host().messageBox(path, "Wird als Flat-Field gespeichert");
+    if (kind.flat) {
         if (m_nFlats > 0 && (width != m_nFlatWidth || height != m_nFlatHeight)) {
             host().messageBox(
                 "Flat hat eine andere Bildgröße als die gespeicherten Flats\nFlat-Field wird neu begonnen",

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "brelmo/measure/star_marks.h"
 #include "brelmo/workspace/brelmo_view.h"
@@ -48,6 +49,9 @@ void CBrelmoView::OnKeyDown(unsigned key) {
         return;
     }
     if (key == 'A') {
+        // The area in force stays until the new one is clicked and accepted.
+        if (m_nAreaMode == 0 || m_nAreaMode == 3)
+            std::copy(std::begin(m_rcArea), std::end(m_rcArea), m_rcAreaBeforeKey);
         if (m_nAreaMode == 0) {
             if (m_bInfoMode) host().messageBox("linke obere Ecke des aktiven Fensters mit linker Maustaste festlegen");
             KeepStarsForNewArea();
@@ -169,6 +173,8 @@ void CBrelmoView::OnLButtonDown(Point client) {
         if (m_rcArea[2] < m_rcArea[3] || m_rcArea[1] < m_rcArea[0]) {
             host().messageBox("Ung\xC3\xBCltges Fenster ");
             m_nAreaMode = 0;
+            // A refused window is no area: the search keeps to the area before key A.
+            std::copy(std::begin(m_rcAreaBeforeKey), std::end(m_rcAreaBeforeKey), m_rcArea);
         }
         RenderByDepth();
         invalidate();

@@ -378,6 +378,7 @@ bool CBrelmoView::ClosePicture() {
     m_nStars = 0;
     m_dibDisplay.Clear();
     ResetPictureData();
+    m_szFileTitle[0] = '\0'; // the title goes with the picture's name
     invalidate();
     return true;
 }
@@ -487,6 +488,12 @@ void CBrelmoView::OnTestPattern() {
     m_nBitsPerPixel = 24;
     m_nBitpix = 0;
     m_szFileName[0] = '\0';
+    // It has no title, picture time, camera or other description of its own, and none of the picture before; it
+    // is a colour picture.
+    for (char* text : {m_szFileTitle, m_szPictureDate, m_szCcdTemp, m_szColourPattern, m_szExposure, m_szHeaderText1,
+                       m_szCamera, m_szTimeKind})
+        text[0] = '\0';
+    m_bColour = 1;
     // Its time is the time it is made: Save as gives the new file that time, not that of the picture before.
     m_fileStatus = {static_cast<std::int64_t>(std::time(nullptr)), 0};
     m_strFileDate = LocalTimeText(m_fileStatus.mtime, "%Y-%m-%dT%H:%M:%S");

@@ -376,3 +376,89 @@ TEST_F(DarkFlat, ACorrectedBmpIsSavedAsItIsMeasured) {
         app.routeCommand(dark ? kClearDarks : kClearFlats);
     }
 }
+
+// A folder's name that holds "dark" ("darksky_site") does not make its pictures darks: the question is asked, and a
+// picture the user does not store as a dark is corrected as any other. A dark by its file name stays a dark.
+TEST_F(DarkFlat, APictureInADarkNamedFolderTurnedDownAsADarkIsCorrected) {
+    const auto fits = [](double base, int step) {
+        testing_support::FitsPicture p;
+        p.width = 40;
+        p.height = 30;
+        for (int i = 0; i < 40 * 30; ++i) p.pixels.push_back(base + (i % 40) % 5 * step);
+        p.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'")};
+        return testing_support::fitsBytes(p);
+    };
+    host.answerFileDialog({folder.write("dark/dark_001.fit", fits(300, 100))});
+    host.answerMessage("Als Dark-Field speichern?", platform::IDYES);
+    app.routeCommand(kFileOpenDarkFlat);
+    ASSERT_EQ(view().m_nDarks, 1);
+    ASSERT_EQ(view().m_nDarkMin, 300);
+
+    struct Case {
+        const char* path;
+        int answer; // to "Als Dark-Field speichern?", 0 when it is not asked
+        bool corrected;
+    };
+    const Case cases[] = {
+        {"lights/v_001.fit", 0, true},
+        {"darksky_site/v_001.fit", platform::IDNO, true},
+        {"lights/dark_002.fit", platform::IDNO, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        host.answerFileDialog({folder.write(c.path, fits(1300, 0))});
+        if (c.answer != 0) host.answerMessage("Als Dark-Field speichern?", c.answer);
+        app.routeCommand(kFileOpenFit);
+        host.verifyDone();
+        EXPECT_EQ(view().m_anPix[10][3], c.corrected ? 1300 - 600 + 300 : 1300) << "the dark is 600 there";
+        EXPECT_EQ(view().m_nDarks, 1);
+    }
+}
+
+// A folder's name that holds "flat" ("Flatirons_site") makes no picture the flat without the user's consent: a
+// light taken as the flat divided its stars away in every later picture. A flat by its file name is stored as
+// before.
+TEST_F(DarkFlat, APictureInAFlatNamedFolderBecomesTheFlatOnlyWithConsent) {
+    const auto fits = [](int starPeak) {
+        testing_support::FitsPicture p;
+        p.width = 40;
+        p.height = 30;
+        p.pixels.assign(40 * 30, 1000);
+        p.pixels[15 * 40 + 20] += starPeak;
+        p.cards = {testing_support::fitsValueCard("DATE-OBS", "'2024-03-01T21:05:13'")};
+        return testing_support::fitsBytes(p);
+    };
+    struct Case {
+        const char* path;
+        platform::Buttons buttons;
+        int answer;
+        int flats;
+    };
+    const Case cases[] = {
+        {"Flatirons_site/v_001.fit", platform::Buttons::OkCancel, platform::IDCANCEL, 0},
+        {"flats/f_001.fit", platform::Buttons::OkCancel, platform::IDOK, 1},
+        {"lights/flat_001.fit", platform::Buttons::Ok, platform::IDOK, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        host.answerFileDialog({folder.write(c.path, fits(20000))});
+        host.answerMessage(c.path, "Wird als Flat-Field gespeichert", c.answer);
+        app.routeCommand(kFileOpenFit);
+        ASSERT_FALSE(host.messages().empty());
+        EXPECT_EQ(host.messages().back().buttons, c.buttons);
+        EXPECT_EQ(view().m_nFlats, c.flats);
+
+        // The next light keeps its star unless the flat is a picture of it.
+        host.answerFileDialog({folder.write("night2/v_002.fit", fits(20000))});
+        app.routeCommand(kFileOpenFit);
+        host.verifyDone();
+        const int star = view().m_anPix[30 - 15][20],
+                  sky = view().m_anPix[10][10]; // picture row 15 is plane row NAXIS2 - 15
+        if (c.flats == 0)
+            EXPECT_EQ(star - sky, 20000);
+        else
+            EXPECT_LT(star - sky, 1000) << "divided by a flat that holds the same star";
+        host.answerMessage("Flatfields werden gelöscht");
+        app.routeCommand(kClearFlats);
+    }
+}

@@ -256,6 +256,48 @@ TEST_F(PictureFiles, AFailedFitsOpenDoesNotCountAsLoaded) {
     EXPECT_EQ(view().m_dibDisplay.GetSize(), (platform::Size{0, 0}));
 }
 
+// The test pattern and Close File leave nothing of the picture before: no picture time, camera, exposure,
+// temperature, telescope or title to be shown or measured under, and the pattern is a colour picture (the
+// magnifier shows its colour channels) whatever the picture before was.
+TEST_F(PictureFiles, TheTestPatternAndCloseFileKeepNoDescriptionOfThePictureBefore) {
+    testing_support::FitsPicture fits = smallFits();
+    fits.width = 40;
+    fits.height = 30;
+    fits.pixels.assign(40 * 30, 2000);
+    for (const auto& [key, value] : {std::pair{"EXPTIME", "30.0"}, std::pair{"CCD-TEMP", "-10.0"},
+                                     std::pair{"TELESCOP", "'C11'"}, std::pair{"INSTRUME", "'ATIK'"}})
+        fits.cards.push_back(testing_support::fitsValueCard(key, value));
+    CBrelmoView& v = view();
+    const auto describesNothing = [&](const char* after) {
+        SCOPED_TRACE(after);
+        for (const char* text : {v.m_szPictureDate, v.m_szCamera, v.m_szTimeKind, v.m_szExposure, v.m_szCcdTemp,
+                                 v.m_szHeaderText1, v.m_szColourPattern, v.m_szFileTitle})
+            EXPECT_STREQ(text, "");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"FITS", [&] { openFits("a.fit", fits); }},
+        {"8-bit BMP", [&] { openBmp("b.bmp", bmpBytes(8, 40, 30, [](int x, int) { return 20u + x; })); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        ASSERT_EQ(v.m_bPictureLoaded, 1);
+        ASSERT_STRNE(v.m_szCamera, "");
+        app.routeCommand(kTestPattern);
+        describesNothing("the test pattern");
+        EXPECT_EQ(v.m_bColour, 1);
+    }
+    openFits("a.fit", fits);
+    ASSERT_STREQ(v.m_szFileTitle, "a");
+    app.routeCommand(kCloseFile);
+    describesNothing("Close File");
+    host.verifyDone();
+}
+
 TEST_F(PictureFiles, TestPatternWithoutPictureSetsOnlyTheStarsAndPoints) {
     app.routeCommand(kTestPattern);
     CBrelmoView& v = view();

@@ -133,6 +133,49 @@ TEST_F(StarWindow, AreaByKeyAndTwoClicksThenTheSearchFindsMarksAndMeasures) {
     EXPECT_GT(v.m_anStarRadius[1], 4);
 }
 
+// A window clicked with its corners the wrong way round is refused and defines no area: the area before key A
+// stays, so the next search finds the same stars with what the user gave them, under the same threshold and
+// minimum distance.
+TEST_F(StarWindow, ARefusedWindowLeavesTheAreaBeforeItInForce) {
+    loadField();
+    CBrelmoView& v = view();
+    v.m_fMinStarDistance = 10;
+    search(10, 100);
+    ASSERT_EQ(v.m_nStars, 10);
+    const int deltaHell = v.m_nDeltaHell;
+    const float minDistance = v.m_fMinStarDistance;
+    const std::pair<int, int> marked{v.m_anStarX[1], v.m_anStarY[1]};
+    v.m_afStarCatMag[1] = 12.25f;
+
+    struct Case {
+        Point first, second;
+    };
+    for (const Case c : {Case{{380, 280}, {20, 30}}, Case{{380, 30}, {20, 280}}, Case{{20, 280}, {380, 30}}}) {
+        SCOPED_TRACE(testing::Message() << c.first.x << "," << c.first.y << " then " << c.second.x << ","
+                                        << c.second.y);
+        v.onKeyDown('A', 1, 0);
+        click(c.first.x, c.first.y);
+        host.answerMessage("Ung\xC3\xBCltges Fenster ");
+        click(c.second.x, c.second.y);
+        EXPECT_EQ(v.m_nAreaMode, 0);
+        EXPECT_EQ((std::vector<int>{v.m_rcArea[0], v.m_rcArea[1], v.m_rcArea[2], v.m_rcArea[3]}),
+                  (std::vector<int>{0, 400, 301, 0}));
+
+        command(kStarsSearch);
+        ASSERT_EQ(v.m_nStars, 10);
+        EXPECT_EQ(v.m_nDeltaHell, deltaHell);
+        EXPECT_EQ(v.m_fMinStarDistance, minDistance);
+        int kept = 0;
+        for (int p = 0; p < v.m_nStars; ++p)
+            if (std::pair<int, int>{v.m_anStarX[p], v.m_anStarY[p]} == marked) {
+                EXPECT_EQ(v.m_afStarCatMag[p], 12.25f);
+                ++kept;
+            }
+        EXPECT_EQ(kept, 1);
+        host.verifyDone();
+    }
+}
+
 // The reset of the star tables clears the overlay and the star map of a large picture in bands side by side: every
 // row of the picture, and only the picture's columns.
 TEST_F(StarWindow, ResetClearsEveryRowOfALargePicture) {
