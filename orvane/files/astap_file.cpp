@@ -34,7 +34,8 @@ AstapParse ParseAstap(std::string_view text) {
         row.lineNumber = static_cast<int>(i) + 1;
         const bool jdRead = ParseFiniteDouble(field(11), row.jd);
         const bool magRead = ParseFiniteFloat(field(12), row.mag);
-        if (!ParseFiniteFloat(field(14), row.check)) row.check = 0;
+        // An empty check-star field is no check magnitude, which a magnitude of 0 would pass for.
+        if (!ParseFiniteFloat(field(14), row.check)) row.check = kNoChannelMagnitude;
         row.faulty = !jdRead || row.jd < 55000 || !magRead || row.mag == 0 || line[0] == '#';
         if (!jdRead) row.jd = 0;
         out.filter = std::string(TrimField(field(8)));

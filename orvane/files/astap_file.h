@@ -14,7 +14,7 @@ namespace orvane {
 struct AstapRow {
     double jd = 0;
     float mag = 0;
-    float check = 0;
+    float check = kNoChannelMagnitude;
     bool faulty = false; // a JD below 55000, a magnitude of 0 or unreadable, or a line beginning with "#"
     std::string line;    // as read, for the message about a faulty line
     int lineNumber = 0;  // from 1, the title line counted

@@ -59,6 +59,24 @@ bool VersionBelow(std::string_view version, std::string_view than) {
     return parts(version) < parts(than);
 }
 
+int LeaveOutRowsWithoutComparisonStars(PeransoParse& parse) {
+    std::vector<int> ensemble;
+    for (int k = 1; k < std::min(parse.stars, kImportStars); ++k)
+        if (parse.comparison[k].given && IsUsableMagnitude(parse.comparison[k].v)) ensemble.push_back(k);
+    const auto lacksOne = [&](const ImportedPoint& point) {
+        return std::any_of(ensemble.begin(), ensemble.end(),
+                           [&](int k) { return !(point.flux[k] > 0) || !IsUsableMagnitude(point.star[0][k]); });
+    };
+    const std::size_t before = parse.points.size();
+    parse.points.erase(std::remove_if(parse.points.begin(), parse.points.end(), lacksOne), parse.points.end());
+    return static_cast<int>(before - parse.points.size());
+}
+
+ResultNotice RowsWithoutComparisonStarNotice(int rows) {
+    return {platform::format("%d Zeilen ohne Helligkeit eines Vergleichssterns wurden nicht gelesen", rows),
+            "Warnung:"};
+}
+
 PeransoParse ParsePeranso(std::string_view raw, int room, ReaderDialogue& dialogue) {
     PeransoParse out;
     const std::string text = platform::toUtf8(raw);

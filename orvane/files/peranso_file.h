@@ -50,6 +50,14 @@ struct PeransoParse {
 // Messages about the header (old version, elements without range, type, period or epoch) go to the dialogue.
 PeransoParse ParsePeranso(std::string_view text, int room, ReaderDialogue& dialogue);
 
+// Takes out the rows that lack the magnitude of a comparison star of the ensemble (a star with a catalogue V): a
+// column the row does not give, or a value of 33.3 or more such as 99.999 for a star not measured. The ensemble
+// of such a row would hold the catalogue brightness of a star whose flux it lacks. Returns the rows taken out.
+int LeaveOutRowsWithoutComparisonStars(PeransoParse& parse);
+
+// The notice of rows taken out by LeaveOutRowsWithoutComparisonStars.
+ResultNotice RowsWithoutComparisonStarNotice(int rows);
+
 // "2.5" against "1.0.5.7": the dotted numbers compared part by part.
 bool VersionBelow(std::string_view version, std::string_view than);
 

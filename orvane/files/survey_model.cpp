@@ -122,7 +122,11 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
         v.m_nPointDataSet[i] = 0;
         v.m_nPointPictures[i] = 0;
         v.m_date[i] = DateTimeRecord{}; // no later calculation takes a JD from an earlier file's date here
-        if (c.twoChannels) v.m_fMagB[i] = v.m_fStarMagB[0][i] = p.magB;
+        if (c.twoChannels) {
+            v.m_fMagB[i] = v.m_fStarMagB[0][i] = p.magB;
+            // The survey has no third channel: R of a three-colour curve before is no value of this star.
+            v.m_fMagR[i] = v.m_fStarMagR[0][i] = kNoChannelMagnitude;
+        }
         if (c.keepErrors) {
             v.m_fMagErr[i] = p.error;
             v.m_nCamera[i] = p.camera;
@@ -163,6 +167,8 @@ bool StoreSurveyCurve(LightCurveModel& v, platform::Host& host, const std::vecto
         const SurveyRanges blue = SurveyRangesOf(v.m_dJD, v.m_fMagB, n, c.jdThreshold, c.magStep, magMaxStart);
         v.m_fMagMinB = blue.magMin;
         v.m_fMagMaxB = blue.magMax;
+        v.m_fMagMinR = 33.3f; // the empty range of a channel without magnitudes
+        v.m_fMagMaxR = -10.0f;
     }
     v.m_dPeriod = v.m_dJDmax - v.m_dJDmin;
     v.m_dEpoch = v.m_dJDmin;

@@ -61,17 +61,24 @@ std::optional<int> PeekStar(std::FILE* file) {
 void CPeriodView::OnOpenMacho() {
     const std::optional<std::string> path = ChooseSurveyFile(host(), "*.*");
     if (!path) return;
-    CloseDataFile();
     const std::string name = platform::fileNameOf(*path);
-    // A folder opens as a stream too: only a file is read.
-    if (platform::fileExists(*path)) m_fpData = std::fopen(path->c_str(), "rb");
-    if (!m_fpData) {
+    // A folder opens as a stream too: only a file is read. A file that cannot be opened leaves the one being
+    // stepped through open.
+    std::FILE* file = platform::fileExists(*path) ? std::fopen(path->c_str(), "rb") : nullptr;
+    if (!file) {
         host().messageBox(UnreadableFileText(*path), name);
         return;
     }
+    CloseDataFile();
+    m_fpData = file;
     platform::copyText(m_szFilePath, sizeof m_szFilePath, name);
-    m_nMachoStar = 0;
-    ReadMachoStar(0);
+    // The file's first star, whatever its number; one without a usable measurement is stepped over.
+    m_nMachoStar = PeekStar(m_fpData).value_or(0);
+    while (ReadMachoStar(m_nMachoStar) == -1 && m_fpData) {
+        const std::optional<int> next = PeekStar(m_fpData);
+        if (!next || *next <= m_nMachoStar) break;
+        m_nMachoStar = *next;
+    }
 }
 
 int CPeriodView::ReadMachoStar(int star) {
@@ -138,8 +145,9 @@ int CPeriodView::ReadMachoStar(int star) {
                 m_fStarSigma[0] = stats.scatter;
                 m_strMethodNote = platform::format("field of view=%.3fd   (VarQuali = %.3f  (B-R)instr =)  %.3f",
                                                    m_dJDmax - m_dJDmin, stats.quality, meanColour);
-                platform::copyText(m_szMachoColour, sizeof m_szMachoColour, platform::format("%.3f", meanColour));
             }
+            // Every star saved names its own colour, also one of few points.
+            platform::copyText(m_szMachoColour, sizeof m_szMachoColour, platform::format("%.3f", meanColour));
             host().beep(400, 3);
         }
     }

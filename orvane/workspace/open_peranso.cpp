@@ -27,10 +27,16 @@ void CPeriodView::OnOpenPhoranso() {
     const std::optional<std::string> file = ReadDataFileText(host(), path, path);
     if (!file) return;
     ReaderDialogue dialogue(HostAsk(host()));
-    const PeransoParse parse = ParsePeranso(*file, kMaxPoints, dialogue);
+    PeransoParse parse = ParsePeranso(*file, kMaxPoints, dialogue);
     if (!parse.isPeranso) {
         host().messageBox(platform::toUtf8(parse.line2), "Das ist keine CBA/PERANSO-Datei");
         return;
+    }
+
+    // A row without a comparison star of the ensemble would get a magnitude from the stars it lacks.
+    if (const int leftOut = LeaveOutRowsWithoutComparisonStars(parse); leftOut > 0) {
+        const ResultNotice notice = RowsWithoutComparisonStarNotice(leftOut);
+        host().messageBox(notice.text, notice.caption);
     }
 
     // A file without a data row replaces nothing.

@@ -40,6 +40,9 @@ std::string AnnounceCommandLineFile(const CPeriodView& v) {
     return path;
 }
 
+const char kRenewSurveyText[] = "renew liest eine Result-Datei neu.\nEine Survey-Lichtkurve wird mit ihrem Befehl im "
+                                "Menü DataMining neu gelesen.";
+
 // The model before a fresh result file.
 void ResetForResultFile(CPeriodView& v) {
     ForgetSurveySource(v);      // an own curve after a survey curve keeps none of its credit, tag or coordinates
@@ -221,6 +224,11 @@ void CPeriodView::OnOpenResultAdd() {
 }
 
 void CPeriodView::OnRenew() {
+    // A survey curve keeps its file's name without the folder, and is no result file: its own command reads it.
+    if (m_bNoCompStrip == 1) {
+        host().messageBox(kRenewSurveyText, m_szFilePath);
+        return;
+    }
     m_bRenew = 1;
     OnOpenResult();
     m_bRenew = 0;

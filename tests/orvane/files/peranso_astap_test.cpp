@@ -8,6 +8,7 @@
 #include "orvane/app/command_ids.h"
 #include "orvane/files/astap_file.h"
 #include "orvane/files/peranso_file.h"
+#include "platform/text.h"
 #include "tests/orvane/files/import_test_support.h"
 
 using namespace orvane;
@@ -129,6 +130,64 @@ TEST(Peranso, TheMenuReplacesTheCurveWithDifferentialMagnitudes) {
     EXPECT_EQ(orvane.messages().back(), (std::pair<std::string, std::string>{"b", "Das ist keine CBA/PERANSO-Datei"}));
 }
 
+// A row without a comparison star of the ensemble (a column it lacks, or 99.999 for a star not measured) would
+// take its magnitude from an ensemble that holds the star's catalogue brightness but not its flux: such rows are
+// left out, and the user is told how many. A star without a catalogue V is in no ensemble: a row without it stays.
+TEST(Peranso, RowsWithoutAComparisonStarOfTheEnsembleAreLeftOut) {
+    struct Case {
+        const char* name;
+        std::string star2;
+        std::vector<std::string> rows;
+        std::vector<double> jds; // the points kept; the variable is 12.0 at each
+        int leftOut;
+    };
+    const std::vector<Case> cases = {
+        {"rows lacking star 2",
+         "Star2: C2 ; V = 12.0\n",
+         {"2459000.5 12.0 x 11.0 12.0", "2459000.6 12.0 x 11.0", "2459000.7 12.0 x 11.0 12.0",
+          "2459000.8 12.0 x 11.0 99.999"},
+         {2459000.5, 2459000.7},
+         2},
+        {"star 2 without catalogue V",
+         "Star2: C2 ;\n",
+         {"2459000.5 12.0 x 11.0 12.0", "2459000.6 12.0 x 11.0"},
+         {2459000.5, 2459000.6},
+         0},
+        {"every row lacking star 2",
+         "Star2: C2 ; V = 12.0\n",
+         {"2459000.5 12.0 x 11.0", "2459000.6 12.0 x 11.0"},
+         {},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        std::string text = "x\nPHOTOMETRIC CCD\nV1500 Cyg\nStar1: C1 ; V = 11.0\n" + c.star2 + " JD (JD) V C1 C2\n";
+        for (const std::string& row : c.rows) text += row + "\n";
+        const std::string path = orvane.write("cba.txt", text);
+        const ModelSnapshot before(v);
+        orvane.host.answerFileDialog({path});
+        orvane.run(kOpenPhoranso);
+        Messages expected;
+        if (c.leftOut > 0)
+            expected.push_back(
+                {platform::format("%d Zeilen ohne Helligkeit eines Vergleichssterns wurden nicht gelesen", c.leftOut),
+                 "Warnung:"});
+        if (c.jds.empty()) {
+            expected.push_back({kNoPointsReadText, path});
+            EXPECT_EQ(ModelSnapshot(v), before) << "the curve stays";
+        } else {
+            ASSERT_EQ(v.m_nPoints, static_cast<int>(c.jds.size()));
+            for (int i = 0; i < v.m_nPoints; ++i) {
+                EXPECT_EQ(std::fabs(v.m_dJD[i]), c.jds[i]) << i; // a point may be switched off, never lost
+                EXPECT_NEAR(v.m_fMag[i], 12.0f, 1e-4) << i;
+            }
+        }
+        EXPECT_EQ(orvane.messages(), expected);
+    }
+}
+
 // ---- ASTAP ----
 
 namespace {
@@ -214,6 +273,22 @@ TEST(Astap, FiveFaultyLinesWithYesAtTheFourthLeaveNoneAndLoseNoGoodLine) {
     orvane.run(kMagCalculation); // a calculation leaves final magnitudes and their times
     EXPECT_EQ(v.m_dJD[0], 2460000.50);
     EXPECT_FLOAT_EQ(v.m_fMag[0], 11.2f);
+}
+
+// A row with an empty check-star field has no check magnitude: it does not count as one of 0 in the check star's
+// mean and scatter.
+TEST(Astap, AnEmptyCheckStarFieldIsNoCheckMagnitude) {
+    Reader orvane;
+    CPeriodView& v = orvane.view();
+    const std::string text = std::string(kAstapTitles) + AstapLine("2460000,50", "11,20", "12,5") +
+                             AstapLine("2460000,60", "11,30", "") + AstapLine("2460000,70", "11,40", "12,7");
+    orvane.host.answerFileDialog({orvane.write("CYG_V1500.csv", text)});
+    orvane.run(kOpenAstap);
+    ASSERT_EQ(v.m_nPoints, 3);
+    EXPECT_FALSE(IsUsableMagnitude(v.m_fStarMag[1][1])) << v.m_fStarMag[1][1];
+    EXPECT_NEAR(v.m_fStarAvg[1], 12.6f, 1e-4);
+    EXPECT_NEAR(v.m_fStarSigma[1], 0.1414f, 1e-3);
+    EXPECT_FLOAT_EQ(v.m_fMag[1], 11.3f) << "the variable's row stays";
 }
 
 TEST(Astap, KeptFaultyRowsStayOutOfTheRanges) {

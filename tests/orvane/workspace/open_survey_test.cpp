@@ -11,6 +11,7 @@
 #include "orvane/app/command_ids.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/text.h"
 #include "tests/support/orvane_window.h"
 #include "tests/support/survey_texts.h"
@@ -439,7 +440,7 @@ TEST(OpenSurvey, MachoVariableGoesIntoTheListWithItsDumpValues) {
     orvane.choose("stars.dat", MachoStars({{3, 12}}));
     orvane.folder.write("data/DumpStar_1.txt", "11;2;3;X;Y;wrong\n1;2;3;A;B;right\n");
     orvane.run(kOpenMacho);
-    orvane.run(kMachoNextStar); // the file begins with star 3
+    orvane.run(kMachoNextStar); // the open showed star 3, the only one: stepping on finds the end and keeps it
     ASSERT_EQ(v.m_strStarName, "1-2-3");
     v.m_dPeriodCopy = 0.0005;
     orvane.host.answerMessage("Periode ist noch nicht bestimmt", platform::IDOK);
@@ -586,5 +587,140 @@ TEST(OpenSurvey, RowsWithoutANumberForTimeOrMagnitudeAreNoPoints) {
         bool told = false;
         for (const auto& [text, caption] : s.messages()) told = told || text.find("übergangen") != std::string::npos;
         EXPECT_TRUE(told) << "the user hears that rows were left out";
+    }
+}
+
+// MACHO measures two channels. A MACHO star read after a three-colour curve has no R: none of its points shows
+// one, and the report writes "na" for R and B-R.
+TEST(OpenSurvey, AMachoStarAfterAThreeColourCurveHasNoRedChannel) {
+    Survey orvane;
+    CPeriodView& v = orvane.view();
+    std::string bvr = "#TYPE=EXTENDED\n#DELIM=,\n#DATE=HJD\n";
+    for (const char* time : {"2459000.40", "2459000.41", "2459000.42"})
+        for (const auto& [mag, band] : {std::pair{"12.0", "V"}, {"12.5", "B"}, {"11.6", "R"}})
+            bvr += platform::format("AR_HER,%s,%s,0.01,%s,NO,STD,C1,11.2,K1,12.1,1,na,X,n\n", time, mag, band);
+    orvane.choose("bvr.txt", bvr);
+    orvane.run(kOpenAavsoExtended);
+    ASSERT_EQ(v.m_bThreeColours, 1);
+    ASSERT_FLOAT_EQ(v.m_fMagR[0], 11.6f);
+
+    orvane.choose("stars.dat", MachoStars({{0, 3}}));
+    orvane.run(kOpenMacho);
+    ASSERT_EQ(v.m_strStarName, "1-2-0");
+    ASSERT_EQ(v.m_nPoints, 3);
+    for (int i = 0; i < v.m_nPoints; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(IsUsableMagnitude(v.m_fMagR[i])) << v.m_fMagR[i];
+        EXPECT_FALSE(IsUsableMagnitude(v.m_fStarMagR[0][i])) << v.m_fStarMagR[0][i];
+        EXPECT_FALSE(v.LightCurveMarkDrawn(i, 2));
+        EXPECT_TRUE(v.LightCurveMarkDrawn(i, 1));
+    }
+    EXPECT_GT(v.m_fMagMinR, v.m_fMagMaxR) << "R has the empty range";
+
+    v.m_strDefaultDir = orvane.folder.path() + "reports/any.txt";
+    orvane.folder.write("reports/keep", "");
+    v.m_strStarName = "1_2-0"; // the report takes the name apart at its "_"
+    orvane.run(kBavReport);
+    const std::string report = platform::readWholeFile(v.m_szReportFile).value_or("");
+    EXPECT_NE(report.find("2449001.000000   14.610  14.923     na  (G,B,R)  B-R=    na"), std::string::npos) << report;
+}
+
+// The open shows the file's first star, whatever its number, and enters MACHO mode: the keys then step on. A
+// first star without a usable measurement is stepped over as "next MACHO star" steps over one.
+TEST(OpenSurvey, MachoOpenShowsTheFirstStarOfTheFile) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* first;  // shown by the open
+        const char* second; // after key N
+    };
+    const std::vector<Case> cases = {
+        {"stars 3 to 5", MachoStars({{3, 12}, {4, 12}, {5, 12}}), "1-2-3", "1-2-4"},
+        {"star 3 unusable",
+         MachoText(1, 2, 3, 49003.5, -9.0, -8.5, 2.5) + "\n" + MachoStars({{4, 12}, {6, 12}, {7, 12}}), "1-2-4",
+         "1-2-6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Survey orvane;
+        CPeriodView& v = orvane.view();
+        LoadOwnCurve(v);
+        orvane.choose("stars.dat", c.text);
+        orvane.run(kOpenMacho);
+        EXPECT_EQ(v.m_strStarName, c.first);
+        EXPECT_EQ(v.m_nPoints, 12);
+        EXPECT_EQ(v.m_nSrcMacho, 1);
+        const int shownStar = v.m_iStar;
+        orvane.app.keyPress('N', platform::ModNone, 0);
+        EXPECT_EQ(v.m_strStarName, c.second);
+        EXPECT_EQ(v.m_iStar, shownStar);
+        EXPECT_EQ(orvane.messages(), Messages{});
+    }
+}
+
+// A star of 10 points or fewer is saved with its own mean colour, not with the colour of the star before.
+TEST(OpenSurvey, MachoSaveOfAStarWithFewPointsNamesItsOwnColour) {
+    Survey orvane;
+    CPeriodView& v = orvane.view();
+    std::string text = MachoStars({{0, 12}}); // b - r = 0.5
+    for (int i = 0; i < 5; ++i) text += MachoText(1, 2, 1, 49001.5 + 0.01 * i, -9.0, -7.5) + "\n";
+    orvane.choose("stars.dat", text);
+    orvane.run(kOpenMacho);
+    ASSERT_STREQ(v.m_szMachoColour, "0.500");
+    orvane.run(kMachoNextStar);
+    ASSERT_EQ(v.m_strStarName, "1-2-1");
+    ASSERT_EQ(v.m_nPoints, 5);
+    EXPECT_STREQ(v.m_szMachoColour, "1.500");
+    orvane.host.answerMessage("1-2-1 & ", "print in file", platform::IDYES);
+    orvane.run(kSaveMachoVar);
+    const std::string list = platform::readWholeFile(orvane.folder.file("data/MACHOvarStars.txt")).value_or("");
+    EXPECT_NE(list.find(" & 0.0  & 1.500\r\n"), std::string::npos) << list;
+}
+
+// An open of a file that cannot be read keeps the MACHO file being stepped through, and its place in it.
+TEST(OpenSurvey, AFailedMachoOpenKeepsTheFileBeingSteppedThrough) {
+    Survey orvane;
+    CPeriodView& v = orvane.view();
+    orvane.choose("stars.dat", MachoStars({{0, 3}, {1, 3}, {2, 3}}));
+    orvane.run(kOpenMacho);
+    orvane.run(kMachoNextStar);
+    ASSERT_EQ(v.m_strStarName, "1-2-1");
+    orvane.host.answerFileDialog({orvane.folder.file("data/missing.dat")});
+    orvane.run(kOpenMacho);
+    EXPECT_EQ(orvane.messages(), (Messages{{"File existiert nicht", "missing.dat"}}));
+    EXPECT_EQ(v.m_strStarName, "1-2-1");
+    orvane.run(kMachoNextStar);
+    EXPECT_EQ(v.m_strStarName, "1-2-2");
+    EXPECT_EQ(v.m_nPoints, 3);
+}
+
+// A survey curve keeps its file's name without the folder and is no result file: "renew" says what it reads and
+// leaves the curve as it is.
+TEST(OpenSurvey, RenewOfASurveyCurveLeavesTheCurve) {
+    struct Case {
+        int command;
+        const char* file;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {kOpenSwasp, "CYG_V1143.csv", kSwaspText},
+        {kOpenAsas2023, "HER_AR.txt", testing_support::Asas3Text()},
+        {kOpenMacho, "stars.dat", MachoStars({{0, 3}, {1, 3}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Survey orvane;
+        CPeriodView& v = orvane.view();
+        orvane.choose(c.file, c.text);
+        orvane.run(c.command);
+        const CurveState before = StateOf(v);
+        const std::size_t shown = orvane.messages().size();
+        orvane.run(kRenew);
+        EXPECT_EQ(StateOf(v), before);
+        const Messages all = orvane.messages();
+        EXPECT_EQ(Messages(all.begin() + static_cast<long>(shown), all.end()),
+                  (Messages{{"renew liest eine Result-Datei neu.\nEine Survey-Lichtkurve wird mit ihrem Befehl im "
+                             "Menü DataMining neu gelesen.",
+                             v.m_szFilePath}}));
     }
 }
