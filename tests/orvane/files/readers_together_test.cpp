@@ -908,14 +908,15 @@ TEST(ReadersTogether, AFileAddedBehindAveragedPointsLeavesTheirMeans) {
                                     12.0 + i % 2 + 0.01 * i);
     }
     // The variable against the two comparison stars of the result files, in the channel of the catalogue
-    // magnitudes given.
+    // magnitudes given. V is calculated with the curve's catalogue values set below, which the added file's star
+    // lines do not replace.
     const auto ensemble = [](double net, double c1, double c2, double m1, double m2) {
         return -2.5 * std::log10(net / (c1 + c2)) -
                2.5 * std::log10(std::pow(10.0, -0.4 * m1) + std::pow(10.0, -0.4 * m2));
     };
-    const auto mono = [&](double net) { return ensemble(net, 40000, 16000, 11.2, 12.0); };
+    const auto mono = [&](double net) { return ensemble(net, 40000, 16000, 11.0, 11.5); };
     const auto binned = [&](double g, double b, double r) {
-        return (2 * ensemble(g, 40000, 16000, 11.2, 12.0) + ensemble(r, 22000, 9000, 10.9, 11.6) +
+        return (2 * ensemble(g, 40000, 16000, 11.0, 11.5) + ensemble(r, 22000, 9000, 10.9, 11.6) +
                 ensemble(b, 18000, 7000, 11.8, 12.5)) /
                4;
     };
