@@ -70,12 +70,14 @@ std::string ComposeBavReport(const LightCurveModel& v) {
     AppendFormat(t, "\nOrt          = %s", v.m_szLocation);
 
     if (v.m_bNoCompStrip == 0) {
+        // The stars of the ensemble: one a star file left out has no catalogue magnitude to list.
+        const int ensemble = std::min(stars, v.EnsembleStars());
         t += "\n\nVergleichssterne (Katalogwerte):";
-        for (int s = 1; s < stars; ++s)
+        for (int s = 1; s < ensemble; ++s)
             AppendFormat(t, "\n %s  %5.3f  %5.3f  %5.3f   (V,B,R)", v.m_szStarNames[s], v.m_fCompMagV[s],
                          v.m_fCompMagB[s], v.m_fCompMagR[s]);
         t += "\n\nVergleichssterne (Katalog und MW sowie SA berechnet aus anderen Vergleichssternen):";
-        for (int s = 1; s < stars; ++s)
+        for (int s = 1; s < ensemble; ++s)
             AppendFormat(t,
                          "\n %s \t Katalog_V=%6.3f  MW_V=%6.3f  SA_V=%6.4f \t Katalog_B=%6.3f  MW_B=%6.3f  SA_B=%6.4f "
                          "\t Katalog_R=%6.3f  MW_R=%6.3f  SA_R=%6.4f",

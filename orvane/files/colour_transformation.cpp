@@ -55,7 +55,7 @@ std::size_t CharacterCount(std::string_view text) { return Characters(text).size
 std::optional<ColourFit> FitColourTransformation(const LightCurveModel& v) {
     ColourFit fit;
     auto& [tr, tg, tb, tbv, tvr] = fit.regressions;
-    const int stars = ClampedCount(v.m_nStars, kMaxStars);
+    const int stars = ClampedCount(v.EnsembleStars(), kMaxStars); // a star left out has no catalogue values
     const int points = ClampedCount(v.m_nPoints, kMaxPoints);
     for (int i = 1; i < stars; ++i) {
         const float g = v.m_fInstMeanG[i], b = v.m_fInstMeanB[i], r = v.m_fInstMeanR[i];

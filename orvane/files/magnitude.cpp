@@ -258,8 +258,9 @@ public:
         for (int c = 0; c < channels_; ++c) {
             varying_[c] = in_.threeColours && Coefficient(c) != 0.0f;
             member_[c].assign(stars, 0);
-            const bool given = CatalogueGiven(in_.catalogue[c], in_.stars);
-            for (int k = 1; k < in_.stars; ++k) member_[c][k] = InEnsemble(in_.catalogue[c][k], given);
+            const bool given = CatalogueGiven(in_.catalogue[c], std::min(in_.stars, in_.ensembleStars));
+            for (int k = 1; k < in_.stars; ++k)
+                member_[c][k] = k < in_.ensembleStars && InEnsemble(in_.catalogue[c][k], given);
             if (varying_[c])
                 brightness_[c].assign(stars * kBlockPoints, 0.0);
             else
@@ -597,6 +598,7 @@ PhotometryInput PhotometryOf(LightCurveModel& v, int stars, int points) {
     PhotometryInput in;
     in.stars = stars;
     in.points = points;
+    in.ensembleStars = v.EnsembleStars();
     in.stride = kMaxPoints;
     in.flux[kChannelV] = v.m_dStarFlux[0];
     in.flux[kChannelB] = v.m_dStarFluxB[0];

@@ -31,8 +31,9 @@ enum ColourCoefficient { kTr = 0, kTg, kTb, kTbv, kTvr, kCbvo, kCvro, kColourCoe
 
 // What the measurement reads. Per-star planes are star-major: star k's value at point p is at k * stride + p.
 struct PhotometryInput {
-    int stars = 0;  // star columns; column 0 is the variable, the others are comparison stars
-    int points = 0; // points 0 .. points-1
+    int stars = 0;                 // star columns; column 0 is the variable, the others are comparison stars
+    int ensembleStars = kMaxStars; // comparison stars from this column on are measured, but out of the ensemble
+    int points = 0;                // points 0 .. points-1
     std::ptrdiff_t stride = 0;
     const double* flux[kChannelCount] = {};     // fluxes per star and point (B and R only with three colours)
     const float* catalogue[kChannelCount] = {}; // catalogue magnitudes per star; not usable: none

@@ -98,6 +98,10 @@ struct LightCurveModel {
     int m_nDataSet;
     int m_nLoop;
     int m_nStars;
+    // Comparison stars from this star column on are out of the ensemble (a star file with fewer comparison
+    // magnitudes than the loaded curve has stars); 0: every column is in. Their columns, fluxes and catalogue
+    // values stay as they are.
+    int m_nEnsembleStars;
     int m_iStar;
     int m_iJDmin;
     int m_iJDmax;
@@ -491,11 +495,18 @@ struct LightCurveModel {
         m_dFourierOrigin = 0;
         m_dFourierFitPeriod = 0;
     }
-    // Forgets the right-column marks of the curve before: its status line and the count of result rows left out.
-    // A reader that starts a fresh curve calls it; one that has marks of its own sets them afterwards.
+    // Forgets the marks of the curve before: its status line, the count of result rows left out and the stars left
+    // out of the ensemble. A reader that starts a fresh curve calls it; one that has marks of its own sets them
+    // afterwards.
     void ClearCurveMarks() {
         m_strStatusMark = "----  ";
         m_nResultFlag = 0;
+        m_nEnsembleStars = 0;
+    }
+    // The star columns whose comparison stars form the ensemble: the variable's column and those before the
+    // first star left out.
+    int EnsembleStars() const {
+        return m_nEnsembleStars > 0 && m_nEnsembleStars < m_nStars ? m_nEnsembleStars : m_nStars;
     }
     // The base period of the coefficients: the one of their fit. The period search and the O-C computations
     // set m_dFourierPeriod, the base period of the next fit, and must not stretch the curve already fitted.

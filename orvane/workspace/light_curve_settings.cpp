@@ -131,7 +131,7 @@ void FillSettingsDialog(LightCurveModel& v, SET_Lichtkurve& d) {
     d.m_fPlotMagTop = v.m_fPlotMagTop;
     d.m_fPlotMagBottom = v.m_fPlotMagBottom;
     d.m_bFixedRange = v.m_bFixedMagRange;
-    d.m_nStars = v.m_nStars;
+    d.m_nStars = v.EnsembleStars(); // the count a star file gave, which its stars left out keep
     d.m_nInfoMode = v.m_nInfoMode;
     // The catalogue elements of the star shown; those taken for another star are none of its.
     const CatalogueElements own = CatalogueElementsOf(v, v.m_strStarName);
@@ -218,9 +218,14 @@ void TakeBackSettings(const SET_Lichtkurve& d, LightCurveModel& v) {
     v.m_fPlotMagTop = d.m_fPlotMagTop;
     v.m_fPlotMagBottom = d.m_fPlotMagBottom;
     v.m_bFixedMagRange = d.m_bFixedRange;
-    // A star file cannot add columns to loaded points.
+    // A star file cannot add columns to loaded points. One with fewer comparison magnitudes leaves the stars from
+    // its count on out of the ensemble: their columns, fluxes and catalogue values stay with the points, so that a
+    // night of the same stars can be added.
     const bool loaded = v.m_nPoints > 0;
-    v.m_nStars = loaded ? std::min(d.m_nStars, v.m_nStars) : std::clamp(d.m_nStars, 0, kMaxStars);
+    if (loaded)
+        v.m_nEnsembleStars = d.m_nStars < v.m_nStars ? std::max(d.m_nStars, 2) : 0;
+    else
+        v.m_nStars = std::clamp(d.m_nStars, 0, kMaxStars);
     v.m_iStar = std::clamp(d.m_iStar, 0, kMaxStars - 1);
     if (loaded && v.m_nStars >= 2) v.m_iStar = std::clamp(v.m_iStar, 1, v.m_nStars - 1);
     // Elements typed in or read from a star file are those of the star the dialog names; untouched ones stay
@@ -262,7 +267,7 @@ void CPeriodView::OnSettingsLichtkurve() {
     const bool accepted = host().runModal(dialog) == platform::IDOK;
     TakeBackSettings(dialog, *this);
 
-    if (m_nComputeMode > 0) m_strStatusMark = platform::format("MUNIWIN: %i VerglSterne", m_nStars - 1);
+    if (m_nComputeMode > 0) m_strStatusMark = platform::format("MUNIWIN: %i VerglSterne", EnsembleStars() - 1);
     // Abbrechen changes no data, whatever the dialog's own buttons read into the settings.
     if (accepted) ApplySettingsToData(swaspLimitBefore, elimErrorsBefore);
 

@@ -115,6 +115,7 @@ void CPeriodView::SetWindowDefaults() {
 
     // Counts.
     m_nPoints = 0;
+    m_nEnsembleStars = 0;
     m_nPointsRead = 0;
     m_nPointsBeforeAdd = 0;
     m_nRowsRead = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "orvane/files/light_curve_import.h"
@@ -126,29 +127,63 @@ int ColourModeOf(std::string_view text) {
     return colour;
 }
 
-// Rows added to a curve are measured against its comparison stars: the first comparison star whose name, or one of
-// whose catalogue magnitudes, differs between the file and the star lines the loaded rows were read with is told. A
-// magnitude that either side does not give (33.333) is no difference, nor are B and R of one-colour rows, which
-// are measured in V only.
+// The name and catalogue magnitudes of comparison star k as the curve calculates with them.
+ResultStarLine CurveStar(const LightCurveModel& v, int k) {
+    return {std::string(v.m_szStarNames[k], strnlen(v.m_szStarNames[k], kStarNameSize)), v.m_fCompMagV[k],
+            v.m_fCompMagB[k], v.m_fCompMagR[k]};
+}
+
+// Rows added to a curve are measured against its comparison stars: each comparison star of the file must agree
+// in name and catalogue magnitudes with the star line the loaded rows were read with, or with the values the
+// curve calculates with (a magnitude corrected in the settings). The first that agrees with neither is told, with
+// the curve's values. A magnitude that either side does not give (33.333) is no difference, nor are B and R of
+// one-colour rows, which are measured in V only.
 std::optional<ResultNotice> ComparisonStarNotice(std::string_view file, const std::vector<ResultStarLine>& loaded,
-                                                 bool threeColours) {
+                                                 const LightCurveModel& v) {
     const std::vector<ResultStarLine> added = ResultStarLines(file);
     const auto differ = [](float a, float b) {
         return IsUsableMagnitude(a) && IsUsableMagnitude(b) && std::fabs(a - b) > 0.0005f;
     };
-    for (std::size_t k = 1; k < std::min(loaded.size(), added.size()); ++k) {
-        const ResultStarLine &l = loaded[k], &a = added[k];
-        if (l.name == a.name && !differ(l.v, a.v) && (!threeColours || (!differ(l.b, a.b) && !differ(l.r, a.r))))
-            continue;
+    const bool threeColours = v.m_bThreeColours != 0;
+    const auto same = [&](const ResultStarLine& l, const ResultStarLine& a) {
+        return l.name == a.name && !differ(l.v, a.v) && (!threeColours || (!differ(l.b, a.b) && !differ(l.r, a.r)));
+    };
+    const std::size_t stars =
+        std::min<std::size_t>(added.size(), static_cast<std::size_t>(ClampedCount(v.m_nStars, kMaxStars)));
+    for (std::size_t k = 1; k < stars; ++k) {
+        const ResultStarLine& a = added[k];
+        const ResultStarLine curve = CurveStar(v, static_cast<int>(k));
+        if ((k < loaded.size() && same(loaded[k], a)) || same(curve, a)) continue;
         return ResultNotice{
             platform::format("Die Sternliste der Datei weicht von der geladenen Lichtkurve ab:\nVergleichsstern %d: "
                              "%s  %.3f %.3f %.3f in der Datei,\n%s  %.3f %.3f %.3f in der Lichtkurve (V, B, R).\n"
                              "Die Datei wird nicht hinzugefügt.",
-                             static_cast<int>(k), a.name.c_str(), a.v, a.b, a.r, l.name.c_str(), l.v, l.b, l.r),
+                             static_cast<int>(k), a.name.c_str(), a.v, a.b, a.r, curve.name.c_str(), curve.v, curve.b,
+                             curve.r),
             "ADD - Abbruch:"};
     }
     return std::nullopt;
 }
+
+// The names and catalogue magnitudes of the comparison stars: an added file's star lines do not replace those the
+// curve calculates with.
+struct ComparisonCatalogue {
+    explicit ComparisonCatalogue(const LightCurveModel& v) {
+        std::memcpy(names, v.m_szStarNames, sizeof names);
+        std::memcpy(magV, v.m_fCompMagV, sizeof magV);
+        std::memcpy(magB, v.m_fCompMagB, sizeof magB);
+        std::memcpy(magR, v.m_fCompMagR, sizeof magR);
+    }
+    // Puts back comparison stars 1 and up; the variable's line is the file's.
+    void RestoreInto(LightCurveModel& v) const {
+        std::memcpy(v.m_szStarNames[1], names[1], sizeof names - sizeof names[0]);
+        std::memcpy(v.m_fCompMagV + 1, magV + 1, sizeof magV - sizeof magV[0]);
+        std::memcpy(v.m_fCompMagB + 1, magB + 1, sizeof magB - sizeof magB[0]);
+        std::memcpy(v.m_fCompMagR + 1, magR + 1, sizeof magR - sizeof magR[0]);
+    }
+    char names[kMaxStars][kStarNameSize];
+    float magV[kMaxStars], magB[kMaxStars], magR[kMaxStars];
+};
 
 } // namespace
 
@@ -191,18 +226,22 @@ void CPeriodView::ReadResultFile() {
     }
     const bool adding = m_nRowsRead > 0 && m_nPoints > 0;
     if (adding)
-        if (const std::optional<ResultNotice> notice =
-                ComparisonStarNotice(*file, m_resultStarLines, m_bThreeColours != 0)) {
+        if (const std::optional<ResultNotice> notice = ComparisonStarNotice(*file, m_resultStarLines, *this)) {
             host().messageBox(notice->text, notice->caption);
             return;
         }
-    if (!adding) m_resultStarLines = ResultStarLines(*file);
+    if (!adding) {
+        m_resultStarLines = ResultStarLines(*file);
+        m_nEnsembleStars = 0; // a fresh curve: every comparison star is in the ensemble
+    }
     const KeepViewElements kept(*this, adding);
     ResultReadOptions options;
     options.firstRow = m_nRowsRead;
     options.dataSet = m_nDataSet;
     options.dropErrorRows = m_bElimErrors != 0;
+    const auto kept = adding ? std::make_unique<ComparisonCatalogue>(*this) : nullptr;
     const ResultParse parse = ParseResultText(*file, options, ModelTarget(*this));
+    if (kept) kept->RestoreInto(*this);
     ShowWindowTitle(host(), m_pMainWnd, m_strMainTitle + " - " + m_strStatusMark + m_szFilePath);
     m_strSourceProgram = "Brelmo"; // only a file taken names the program the curve's data come from
     m_bJDMagFluxes = 0;            // its rows hold net counts

@@ -517,6 +517,66 @@ TEST(ReadersTogether, AResultFileOfOtherComparisonStarsIsNotAdded) {
     }
 }
 
+// A catalogue magnitude corrected in the settings stays through "open result.txt ADD": a night whose star lines
+// are those of the loaded rows, or give the corrected value, is added and the whole curve is calculated with the
+// corrected value; a night of another value is refused, and the box names the value the curve calculates with.
+TEST(ReadersTogether, AnAddKeepsTheComparisonMagnitudeCorrectedInTheSettings) {
+    const auto night = [](const char* star1) {
+        return std::string("RESULT6.TXT    AnzahlselSterne= 3   30  -10C  V  X25  Atik_UT  Newton8\r\n"
+                           "Star 0  100 200 RRLYR  33.333  33.333 33.333        RA_DE=   19 25.46    42.78\r\n") +
+               "Star 1  110 210 " + star1 +
+               "\r\nStar 2  120 220 TYC3142-2  12.000  12.500 11.600\r\n"
+               "'2024-03-16T21:00:00 20000     90000     60000   E0  q1.fit\r\n"
+               "'2024-03-16T21:02:00 21000     90100     60100   E0  q2.fit\r\n";
+    };
+    struct Case {
+        const char* name;
+        const char* star1;
+        bool added;
+    };
+    const Case cases[] = {
+        {"the stars of the loaded rows", "TYC3142-1  11.200  11.800 10.900", true},
+        {"the corrected magnitude", "TYC3142-1  11.500  11.800 10.900", true},
+        {"another magnitude", "TYC3142-1  10.000  11.800 10.900", false},
+    };
+    // The variable against both comparison stars, of catalogue V 11.5 (corrected) and 12.0.
+    const auto expected = [](const CPeriodView& v, int p) {
+        const double ensemble = std::pow(10.0, -0.4 * 11.5) + std::pow(10.0, -0.4 * 12.0);
+        return -2.5 * std::log10(v.m_dStarFlux[0][p] / (v.m_dStarFlux[1][p] + v.m_dStarFlux[2][p])) -
+               2.5 * std::log10(ensemble);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader orvane;
+        CPeriodView& v = orvane.view();
+        OpenResultCurve(orvane);
+        ASSERT_EQ(v.m_nPoints, 2);
+        orvane.host.answerDialog(131, {DialogStep::setText(1027, "11.500"), DialogStep::ok()});
+        orvane.run(kLightCurveSettings);
+        orvane.run(kMagCalculation);
+        ASSERT_FLOAT_EQ(v.m_fCompMagV[1], 11.5f);
+        ASSERT_NEAR(v.m_fMag[0], expected(v, 0), 2e-4);
+        const std::size_t shown = orvane.messages().size();
+
+        orvane.host.answerFileDialog({orvane.write("Result_b.txt", night(c.star1))});
+        orvane.run(kOpenResultAdd);
+        const import_test::Messages said = orvane.messagesFrom(shown);
+        EXPECT_FLOAT_EQ(v.m_fCompMagV[1], 11.5f);
+        EXPECT_STREQ(v.m_szStarNames[1], "TYC3142-1");
+        if (c.added) {
+            EXPECT_EQ(said, import_test::Messages{});
+            ASSERT_EQ(v.m_nPoints, 4);
+        } else {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0].second, "ADD - Abbruch:");
+            EXPECT_NE(said[0].first.find("TYC3142-1  11.500 11.800 10.900 in der Lichtkurve"), std::string::npos)
+                << said[0].first;
+            ASSERT_EQ(v.m_nPoints, 2);
+        }
+        for (int p = 0; p < v.m_nPoints; ++p) EXPECT_NEAR(v.m_fMag[p], expected(v, p), 2e-4) << p;
+    }
+}
+
 // A timing belongs to the curve it was made on: a fresh curve has none until one is made, and the MiniMax report
 // stops instead of reporting the curve before's minimum under the new curve's name.
 TEST(ReadersTogether, AFreshCurveHasNoTimingOfTheCurveBefore) {
@@ -1026,14 +1086,15 @@ TEST(ReadersTogether, AFileAddedBehindAveragedPointsLeavesTheirMeans) {
                                     12.0 + i % 2 + 0.01 * i);
     }
     // The variable against the two comparison stars of the result files, in the channel of the catalogue
-    // magnitudes given.
+    // magnitudes given. V is calculated with the curve's catalogue values set below, which the added file's star
+    // lines do not replace.
     const auto ensemble = [](double net, double c1, double c2, double m1, double m2) {
         return -2.5 * std::log10(net / (c1 + c2)) -
                2.5 * std::log10(std::pow(10.0, -0.4 * m1) + std::pow(10.0, -0.4 * m2));
     };
-    const auto mono = [&](double net) { return ensemble(net, 40000, 16000, 11.2, 12.0); };
+    const auto mono = [&](double net) { return ensemble(net, 40000, 16000, 11.0, 11.5); };
     const auto binned = [&](double g, double b, double r) {
-        return (2 * ensemble(g, 40000, 16000, 11.2, 12.0) + ensemble(r, 22000, 9000, 10.9, 11.6) +
+        return (2 * ensemble(g, 40000, 16000, 11.0, 11.5) + ensemble(r, 22000, 9000, 10.9, 11.6) +
                 ensemble(b, 18000, 7000, 11.8, 12.5)) /
                4;
     };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,69 @@ void CalculateFluxCurve(CPeriodView& v, double step) {
     }
     v.m_nPoints = v.m_nRowsRead = 100;
     v.OnMagCalculation();
+}
+
+// The fluxes of the variable and its three comparison stars in every row of a result file, read here.
+std::vector<std::array<double, 4>> FluxRows(const std::string& text) {
+    std::vector<std::array<double, 4>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] != '\'') continue;
+        std::istringstream fields(line);
+        std::string date;
+        std::array<double, 4> flux{};
+        fields >> date >> flux[0] >> flux[1] >> flux[2] >> flux[3];
+        rows.push_back(flux);
+    }
+    return rows;
+}
+
+// Magnitudes of the variable (0) and the comparison stars (1 to 3) from one row's fluxes and the catalogue V of
+// the comparison stars of the ensemble (0 = out of it): a star of the ensemble against the others, every other
+// star against the whole ensemble.
+std::array<double, 4> EnsembleMagnitudes(const std::array<double, 4>& flux, const std::array<double, 4>& catalogue) {
+    double fluxSum = 0, brightnessSum = 0;
+    for (int j = 1; j < 4; ++j)
+        if (catalogue[j] > 0) {
+            fluxSum += flux[j];
+            brightnessSum += std::pow(10.0, -0.4 * catalogue[j]);
+        }
+    std::array<double, 4> m{};
+    for (int j = 0; j < 4; ++j) {
+        const bool member = j > 0 && catalogue[j] > 0;
+        const double others = member ? fluxSum - flux[j] : fluxSum;
+        const double brightness = member ? brightnessSum - std::pow(10.0, -0.4 * catalogue[j]) : brightnessSum;
+        // A star alone in the ensemble has no other to be compared with.
+        m[j] = others > 0 ? -2.5 * std::log10(flux[j] / others) - 2.5 * std::log10(brightness) : kNoMagnitude;
+    }
+    return m;
+}
+
+// Every point of the curve holds a row of the files in order: its fluxes, and magnitudes made from them.
+void ExpectPointsOfRows(const CPeriodView& v, const std::vector<std::array<double, 4>>& rows,
+                        const std::array<double, 4>& catalogue) {
+    ASSERT_EQ(v.m_nPoints, static_cast<int>(rows.size()));
+    for (int i = 0; i < v.m_nPoints; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_GT(v.m_dJD[i], 0);
+        const std::array<double, 4>& flux = rows[static_cast<std::size_t>(i)];
+        const std::array<double, 4> m = EnsembleMagnitudes(flux, catalogue);
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(v.m_dStarFlux[j][i], flux[j]) << "star " << j;
+        EXPECT_NEAR(v.m_fMag[i], m[0], 2e-4);
+        for (int j = 1; j < 4; ++j) EXPECT_NEAR(v.m_fStarMag[j][i], m[j], 2e-4) << "star " << j;
+    }
+}
+
+// The BAV report of the curve, written into the test's folder.
+std::string BavReportOf(OrvaneWindow& w) {
+    const std::string folder = w.folder.path() + "reports/";
+    std::filesystem::remove_all(folder);
+    w.folder.write("reports/keep", "");
+    w.view().m_strDefaultDir = folder + "any.txt";
+    EXPECT_TRUE(w.app.routeCommand(kBavReport));
+    const std::vector<std::string> reports = platform::findFiles(folder, "*report*");
+    EXPECT_EQ(reports.size(), 1u);
+    return reports.empty() ? std::string() : platform::readWholeFile(folder + reports[0]).value_or("");
 }
 
 } // namespace
@@ -155,6 +220,133 @@ TEST(LightCurveSettings, StarFileReadKeepsItsElementsAndCannotAddColumns) {
     EXPECT_EQ(v.m_nExtremaMin, 1);
     EXPECT_EQ(v.m_nFourierOrder, 6);
     w.host.verifyDone();
+}
+
+// A star file with fewer comparison magnitudes than the loaded curve has comparison stars (its star count stops
+// at the first magnitude 0) leaves the stars from that count on out of the ensemble and keeps their columns and
+// catalogue values: the dialog shows and saves what the file said, the report lists no magnitude for them, the
+// next night of the same stars is added and calculated with the same ensemble, and a fresh curve has them all.
+TEST(LightCurveSettings, AStarFileWithFewerMagnitudesLeavesStarsOutOfTheEnsemble) {
+    struct Case {
+        const char* name;
+        const char* mag2; // the star file's C2 and C3
+        const char* mag3;
+        std::array<double, 4> ensemble; // catalogue V of the stars in the ensemble, 0 for those out
+    };
+    const Case cases[] = {
+        {"the last star without a magnitude", "11.800", "0.000", {0, 11.2, 11.8, 0}},
+        {"a star without a magnitude before one with", "0.000", "12.100", {0, 11.2, 0, 0}},
+    };
+    const std::string sample = std::string(SAMPLES_DIR) + "/Result_Cyg_SynEA_2024-08-10.txt";
+    const std::string firstNight = platform::readWholeFile(sample).value();
+    std::string nextNight = firstNight;
+    for (std::size_t at; (at = nextNight.find("2024-08-1")) != std::string::npos;)
+        nextNight.replace(at, 9, "2024-09-2");
+    std::vector<std::array<double, 4>> rows = FluxRows(firstNight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow w(std::string(), true);
+        CPeriodView& v = w.view();
+        w.host.answerFileDialog({sample});
+        ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+        ASSERT_EQ(v.m_nStars, 4); // the variable and three comparison stars (11.2, 11.9, 12.4)
+
+        std::string starFile = kStarFile;
+        starFile.replace(starFile.find("mag2=11.800"), 11, std::string("mag2=") + c.mag2);
+        starFile.replace(starFile.find("mag3=12.100"), 11, std::string("mag3=") + c.mag3);
+        const std::string starPath = w.folder.write("Cyg_SynEA.star", starFile);
+        w.host.answerFileDialog({starPath});
+        RunSettings(w, {DialogStep::click(1085), DialogStep::ok()});
+        EXPECT_EQ(v.m_nStars, 4);
+        ASSERT_TRUE(w.app.routeCommand(kMagCalculation));
+        ExpectPointsOfRows(v, rows, c.ensemble);
+
+        // The dialog shows the star file's values and saves them as they were; its OK keeps the ensemble.
+        std::filesystem::remove(starPath);
+        w.host.answerMessage(starPath, "Stern-Datei wird gespeichert", platform::IDYES);
+        RunSettings(w, {DialogStep::run([&](platform::Dialog& d) {
+                            EXPECT_EQ(std::stof(d.itemText(1030)), std::stof(c.mag2));
+                            EXPECT_EQ(std::stof(d.itemText(1056)), std::stof(c.mag3));
+                        }),
+                        DialogStep::click(1084), DialogStep::ok()});
+        const std::string saved = platform::readWholeFile(starPath).value_or("");
+        EXPECT_NE(saved.find(std::string("mag2=") + c.mag2 + "\r\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(std::string("mag3=") + c.mag3 + "\r\n"), std::string::npos) << saved;
+        ASSERT_TRUE(w.app.routeCommand(kMagCalculation));
+        ExpectPointsOfRows(v, rows, c.ensemble);
+
+        // The report lists the catalogue magnitudes of the stars in the ensemble only (named as the star file
+        // names them).
+        const std::string report = BavReportOf(w);
+        for (int k = 1; k < 4; ++k) {
+            const std::string name = "\n C" + std::to_string(k);
+            EXPECT_EQ(report.find(name + "  ") != std::string::npos, c.ensemble[k] > 0) << k << report;
+            EXPECT_EQ(report.find(name + " \t Katalog_V") != std::string::npos, c.ensemble[k] > 0) << k;
+        }
+        EXPECT_NE(report.find("\n C1  11.200"), std::string::npos) << report;
+        EXPECT_EQ(report.find("33.333"), std::string::npos) << report;
+
+        // The next night of the same stars is added; the whole curve keeps the ensemble.
+        std::vector<std::array<double, 4>> both = rows;
+        for (const auto& row : FluxRows(nextNight)) both.push_back(row);
+        const std::size_t shown = w.messages().size();
+        w.host.answerFileDialog({w.folder.write("Result_next.txt", nextNight)});
+        ASSERT_TRUE(w.app.routeCommand(kOpenResultAdd));
+        for (std::size_t m = shown; m < w.messages().size(); ++m)
+            EXPECT_EQ(w.messages()[m].second.find("ADD - Abbruch"), std::string::npos) << w.messages()[m].first;
+        ExpectPointsOfRows(v, both, c.ensemble);
+
+        // A fresh curve has every comparison star of its file in the ensemble.
+        w.host.answerFileDialog({sample});
+        ASSERT_TRUE(w.app.routeCommand(kOpenResult));
+        ExpectPointsOfRows(v, rows, {0, 11.2, 11.9, 12.4});
+    }
+}
+
+// With three colours a star the star file leaves out is out of the B and R ensembles as well: the curve calculates
+// as one that never had the star's column.
+TEST(LightCurveSettings, AStarLeftOutByAStarFileIsOutOfEveryColourEnsemble) {
+    const auto load = [](CPeriodView& v, int stars) {
+        v.m_nComputeMode = 2;
+        v.m_bThreeColours = 1;
+        v.m_nStars = stars;
+        v.m_nExtremaMax = 1;
+        platform::copyText(v.m_szFilter, sizeof v.m_szFilter, "TG");
+        for (int k = 1; k < 4; ++k) {
+            v.m_fCompMagV[k] = 11.0f + 0.5f * static_cast<float>(k);
+            v.m_fCompMagB[k] = 11.6f + 0.5f * static_cast<float>(k);
+            v.m_fCompMagR[k] = 10.7f + 0.5f * static_cast<float>(k);
+        }
+        for (int i = 0; i < 10; ++i) {
+            v.m_dJD[i] = 2459000.1 + 0.01 * i;
+            for (int k = 0; k < stars; ++k) {
+                const double base = 1000.0 * (k == 0 ? 1 + 0.1 * i : 4 - k);
+                v.m_dStarFlux[k][i] = base;
+                // Comparison star 3 is odd in B and R.
+                v.m_dStarFluxB[k][i] = k == 3 ? base * 3 : base * 0.8;
+                v.m_dStarFluxR[k][i] = k == 3 ? base * 0.2 : base * 1.2;
+            }
+        }
+        v.m_nPoints = v.m_nRowsRead = 10;
+        v.OnMagCalculation();
+    };
+    std::string starFile = kStarFile; // C1, C2 and no magnitude for C3
+    starFile.replace(starFile.find("mag3=12.100"), 11, "mag3=0.000");
+    OrvaneWindow kept(std::string(), true), without(std::string(), true);
+    load(kept.view(), 4);
+    load(without.view(), 3);
+    for (OrvaneWindow* w : {&kept, &without}) {
+        w->host.answerFileDialog({w->folder.write("Cyg_SynEA.star", starFile)});
+        RunSettings(*w, {DialogStep::click(1085), DialogStep::ok()});
+    }
+    const CPeriodView &a = kept.view(), &b = without.view();
+    ASSERT_EQ(a.m_nStars, 4);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(a.m_fMag[i], b.m_fMag[i], 1e-5);
+        EXPECT_NEAR(a.m_fMagB[i], b.m_fMagB[i], 1e-5);
+        EXPECT_NEAR(a.m_fMagR[i], b.m_fMagR[i], 1e-5);
+    }
 }
 
 TEST(LightCurveSettings, SwaspPointsAreSwitchedByErrorOnlyWhenTheLimitChanged) {
