@@ -534,7 +534,8 @@ TEST_F(StarWindow, ASecondSearchKeepsEachStarsRingAndBorderlineMeasuresWithTheSt
             for (int q = 0; q < kRings; ++q) m.ring.push_back(v.m_anRingSum[q][p]);
             for (int d = 0; d < 4; ++d) m.border.push_back(v.m_anStarExtent[d][p]);
             for (int s = 0; s < 3; ++s) m.border.push_back(v.m_abStarShape[s][p]);
-            if (v.m_anComponent[0][p] > 0) m.component = place(v.m_anComponent[0][p]);
+            const int component = v.m_anComponent[0][p];
+            if (component > 0) m.component = component < v.m_nStars ? place(component) : std::pair<int, int>{-1, -1};
             return m;
         };
         std::map<std::pair<int, int>, Measures> before;
@@ -850,6 +851,26 @@ TEST_F(StarWindow, BorderlineRunStartsFromFreshExtentsAndFindsComponents) {
     EXPECT_EQ(v.m_anComponent[0][1], 2);
     EXPECT_EQ(v.m_abStarFlags[1] & 0x0C, 0x04);
     EXPECT_EQ(v.m_abStarFlags[2] & 0x0C, 0x08);
+}
+
+// The aperture method sorts the stars by their flux: a star's components are given their new numbers.
+TEST_F(StarWindow, TheApertureSortKeepsEachStarsComponents) {
+    StarPicture pic(200, 201);
+    pic.sky(1000).star(100, 100, 60000, 1.5).star(104, 100, 20000, 1.5).star(150, 150, 90000, 1.5).render();
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_bStarsSearched = 1;
+    v.m_nStars = 3;
+    const int places[3][2] = {{150, 150}, {104, 100}, {100, 100}};
+    for (int p = 0; p < 3; ++p) v.m_anStarX[p] = places[p][0], v.m_anStarY[p] = places[p][1];
+    v.MeasureBorderline();
+    ASSERT_EQ(v.m_anComponent[0][2], 1);
+    v.m_nApertureRadius = 3;
+    v.m_nEnvironmentRadius = 6;
+    ASSERT_EQ(v.HellBerechnenLochblende(0, 10), 0);
+    ASSERT_EQ(v.m_anStarX[1], 100) << "the pair's brighter star is now star 1";
+    EXPECT_EQ(v.m_anStarX[v.m_anComponent[0][1]], 104);
+    EXPECT_EQ(v.m_anStarY[v.m_anComponent[0][1]], 100);
 }
 
 TEST_F(StarWindow, AssignRefStarsLeavesFarSelectedStarsUnassigned) {
