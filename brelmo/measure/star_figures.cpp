@@ -177,10 +177,12 @@ FigureCandidates figureCandidates(const StarPoints& stars, int count, int n, con
                 truncatedDistance(stars, e, f);
     const auto d = [&](int e, int f) { return rr[static_cast<std::size_t>(e) * count + f]; };
 
-    // Star 0 of a candidate must lie in the middle part of the active area.
+    // Star 0 of a candidate must lie in the left and upper 70 % of the active area. The upper bounds are taken
+    // from the area's own corner, so that an area on the right or lower part of the picture keeps stars to find;
+    // for an area from the picture's corner (left x and top y 0) they are 0.7 x its right x and bottom y.
     const auto inArea = [&](int l) {
-        return stars.x[l] > 0.3 * area[0] && stars.x[l] < 0.7 * area[1] && stars.y[l] > 0.3 * area[3] &&
-               stars.y[l] < 0.7 * area[2];
+        return stars.x[l] > 0.3 * area[0] && stars.x[l] < area[0] + 0.7 * (static_cast<double>(area[1]) - area[0]) &&
+               stars.y[l] > 0.3 * area[3] && stars.y[l] < area[3] + 0.7 * (static_cast<double>(area[2]) - area[3]);
     };
     for (int l = 0; l < count && static_cast<int>(out.figures.size()) < kMaxCandidates; ++l) {
         if (!inArea(l)) continue;

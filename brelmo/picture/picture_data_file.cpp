@@ -64,7 +64,7 @@ PictureDataResult ParsePictureData(std::string_view text, int planeColumns, int 
                               ints(in, &s.brighterSteps, 1) && ints(in, &s.smallerSteps, 1) && onlyBlanks(in);
     const auto count = [](std::int32_t v) { return v >= 0 && v <= kMaxProcessingCount; };
     const bool settingsValid = settingsRead && s.deltaHell >= 0 && std::isfinite(s.minStarDistance) &&
-                               s.minStarDistance >= 0 && (s.areaMode == 0 || s.areaMode == 1) && s.area[0] >= 0 &&
+                               s.minStarDistance >= 0 && s.areaMode >= 0 && s.areaMode <= 3 && s.area[0] >= 0 &&
                                s.area[0] <= s.area[1] && s.area[1] <= planeColumns && s.area[3] >= 0 &&
                                s.area[3] <= s.area[2] && s.area[2] <= planeRows && count(s.smoothings) &&
                                count(s.brighterSteps) && count(s.smallerSteps);

@@ -153,11 +153,24 @@ public:
             float catalogueMagnitude = 100;
             double ra = 0, dec = 0, enteredRa = 0, enteredDec = 0;
         };
+        // What the ring method and the borderline measured of a star: it depends only on the star's place.
+        struct Measured {
+            std::int32_t ringSum[brelmo::kRings] = {};
+            std::int32_t radius = -1, ringFluxStop = 0, ringFlux = 0;
+            float ringBackground = 0, colour = 0;
+            std::int32_t borderFlux = 0, peak = 0, edgeMax = 0, edgeMin = 255;
+            std::uint8_t shape[3] = {};
+            std::int32_t extent[4] = {};
+            std::int32_t component[3] = {}; // star numbers of the search they were found in
+        };
         std::vector<std::int32_t> x, y;
         std::vector<Data> data;
+        std::vector<Measured> measured;
         int p1 = 0, p2 = 0;
     };
     StarsBefore KeepStarsBefore() const;
+    brelmo::SearchSettings SearchSettingsWith(int deltaHell, float minStarDistance, const std::int32_t area[4]) const;
+    int CountStarsWith(int deltaHell, float minStarDistance, const std::int32_t area[4]);
     // The stars of the search before key A emptied the star list for a new area: the next search of the
     // picture gives them their data back.
     std::optional<StarsBefore> m_starsBeforeArea;

@@ -50,6 +50,7 @@ void CBrelmoView::OnSavePictureData() {
         host().messageBox(" Es gibt noch keine Bilddaten zum Speichern, es sind noch keine Sterne gesucht");
         return;
     }
+    if (!PictureNamedForExport()) return;
     brelmo::PictureData data;
     data.settings = {
         m_nDeltaHell,  m_fMinStarDistance, m_nAreaMode,    {m_rcArea[0], m_rcArea[1], m_rcArea[2], m_rcArea[3]},
@@ -89,22 +90,36 @@ void CBrelmoView::OnOpenPictureData() {
                           "ABBRUCH:");
         return;
     }
-    ResetStarTables();
     const brelmo::PictureDataSettings& s = read.data.settings;
+    const int n = read.data.starCount;
+    const auto refuse = [&](int found) {
+        host().messageBox("Sternzahlen stimmem nicht \xC3\xBC"
+                          "berein\nMaxima wurden mit anderen Parametern gesucht\n Abbruch!!!");
+        host().messageBox(format("alt in Datei: %i  neu: %i", n, found));
+    };
+    host().messageBox("Jetzt werden mit gelesenen Parametern Maxima suchen");
+    // The file's settings find another star count: the window keeps its stars and settings.
+    const int found = CountStarsWith(s.deltaHell, s.minStarDistance, s.area);
+    if (found != n) {
+        refuse(found);
+        return;
+    }
+    ResetStarTables();
     m_nDeltaHell = s.deltaHell;
     m_fMinStarDistance = s.minStarDistance;
-    m_nAreaMode = s.areaMode;
+    // An area clicked half (corner 1 or 2 of key A) is no area: the next click is no corner.
+    m_nAreaMode = s.areaMode == 3 ? 3 : 0;
+    if (m_bCursorCorner1 || m_bCursorCorner2) {
+        m_bCursorCorner1 = m_bCursorCorner2 = 0;
+        m_bCursorNormal = 1;
+    }
     std::copy(std::begin(s.area), std::end(s.area), m_rcArea);
     m_nSmoothings = s.smoothings;
     m_nBrighterSteps = s.brighterSteps;
     m_nSmallerSteps = s.smallerSteps;
-    host().messageBox("Jetzt werden mit gelesenen Parametern Maxima suchen");
     SterneSuchen2();
-    const int n = read.data.starCount;
     if (m_nStars != n) {
-        host().messageBox("Sternzahlen stimmem nicht \xC3\xBC"
-                          "berein\nMaxima wurden mit anderen Parametern gesucht\n Abbruch!!!");
-        host().messageBox(format("alt in Datei: %i  neu: %i", n, m_nStars));
+        refuse(m_nStars);
         return;
     }
     // Each saved line goes to the star found at its place: the search's order follows the brightness within

@@ -758,6 +758,13 @@ void CBrelmoView::WriteStarListFile(int mode) {
         s.y = mode == 0 ? m_anSelY[i] : star.y;
         s.net = star.fNet;
         s.match = m_anSelStarMatch[i];
+        // The match was made among the stars found before the series: a picture's list names a found star only
+        // where one of this picture lies there, as the assignment takes it (nearer than about 31 pixels).
+        if (mode == 1 && s.match >= 0) {
+            const long long dx = s.match < found ? m_anStarX[s.match] - static_cast<long long>(s.x) : 1000;
+            const long long dy = s.match < found ? m_anStarY[s.match] - static_cast<long long>(s.y) : 1000;
+            if (dx * dx + dy * dy >= 1000) s.match = -1;
+        }
         s.name = star.szName;
         s.mag[0] = star.fMag1;
         s.mag[1] = star.fMag2;

@@ -115,30 +115,50 @@ void showEdgeRefusal(platform::Host& host, const brelmo::Refusal& refusal) {
 }
 } // namespace
 
-void CBrelmoView::SterneSuchen2() {
-    host().setCursor(platform::CursorShape::Wait);
-    m_nR = m_nApertureRadius;
-    m_nU = m_nEnvironmentRadius;
+// The search's settings: the window's radii, wanted count and picture with the given threshold, star distance
+// and active area.
+brelmo::SearchSettings CBrelmoView::SearchSettingsWith(int deltaHell, float minStarDistance,
+                                                       const std::int32_t area[4]) const {
     brelmo::SearchSettings settings;
-    settings.deltaHell = m_nDeltaHell;
-    settings.minStarDistance = m_fMinStarDistance;
+    settings.deltaHell = deltaHell;
+    settings.minStarDistance = minStarDistance;
     settings.apertureRadius = m_nApertureRadius;
     settings.environmentRadius = m_nEnvironmentRadius;
     settings.wantedStars = m_nWantedStars;
-    settings.area = brelmo::Area{m_rcArea[0], m_rcArea[1], m_rcArea[2], m_rcArea[3]};
+    settings.area = brelmo::Area{area[0], area[1], area[2], area[3]};
     // Below three times the sky's noise a peak is noise: the threshold is neither lowered nor set below that.
     settings.lowestDeltaHell =
-        brelmo::significantDeltaHell(PictureRef(), settings.area, m_fMinStarDistance, m_nApertureRadius);
+        brelmo::significantDeltaHell(PictureRef(), settings.area, minStarDistance, m_nApertureRadius);
     settings.naxis1 = m_nNaxis1;
     settings.naxis2 = m_nNaxis2;
     // Planes 1 and 2 of an 8-bit picture hold an earlier picture: its flux is the plane-0 net.
     settings.greenNet = m_nBitsPerPixel != 8;
+    return settings;
+}
+
+// The number of stars a search with these settings would find, the window left as it is.
+int CBrelmoView::CountStarsWith(int deltaHell, float minStarDistance, const std::int32_t area[4]) {
+    host().setCursor(platform::CursorShape::Wait);
+    const int count =
+        brelmo::searchStars(PictureRef(), SearchSettingsWith(deltaHell, minStarDistance, area), nullptr, 0, nullptr)
+            .count;
+    host().setCursor(platform::CursorShape::Arrow);
+    return count;
+}
+
+void CBrelmoView::SterneSuchen2() {
+    host().setCursor(platform::CursorShape::Wait);
+    m_nR = m_nApertureRadius;
+    m_nU = m_nEnvironmentRadius;
+    const brelmo::SearchSettings settings = SearchSettingsWith(m_nDeltaHell, m_fMinStarDistance, m_rcArea);
     const brelmo::Overlay overlay = OverlayRef();
     // What the user gave the stars of an earlier search of this picture goes with each star found again.
     // Key A emptied the list for a new area: the stars it held then are the stars before.
-    const StarsBefore before = !m_bStarsSearched                    ? StarsBefore{}
-                               : m_nStars == 0 && m_starsBeforeArea ? *m_starsBeforeArea
-                                                                    : KeepStarsBefore();
+    StarsBefore before = !m_bStarsSearched                    ? StarsBefore{}
+                         : m_nStars == 0 && m_starsBeforeArea ? *m_starsBeforeArea
+                                                              : KeepStarsBefore();
+    // The search decides afresh which stars of a close pair are removed.
+    for (StarsBefore::Data& data : before.data) data.flags &= static_cast<std::uint8_t>(~brelmo::kFlagRemoved);
     m_starsBeforeArea.reset();
     const brelmo::SearchOutcome out = brelmo::searchStars(PictureRef(), settings, m_abStarFlags, kStars, &overlay);
     // The search is done; its messages are answered with the normal cursor.
@@ -194,17 +214,40 @@ CBrelmoView::StarsBefore CBrelmoView::KeepStarsBefore() const {
     for (int p = 0; p < n; ++p)
         before.data.push_back({m_abStarFlags[p], m_afStarCatMag[p], m_aarcStarRa[p].m_dAngle, m_aarcStarDec[p].m_dAngle,
                                m_aarcStarRa2[p].m_dAngle, m_aarcStarDec2[p].m_dAngle});
+    before.measured.resize(static_cast<std::size_t>(n));
+    for (int p = 0; p < n; ++p) {
+        StarsBefore::Measured& m = before.measured[static_cast<std::size_t>(p)];
+        for (int q = 0; q < brelmo::kRings; ++q) m.ringSum[q] = m_anRingSum[q][p];
+        m.radius = m_anStarRadius[p];
+        m.ringFluxStop = m_anRingFluxStop[p];
+        m.ringFlux = m_anRingFlux[p];
+        m.ringBackground = m_afRingBackground[p];
+        m.colour = m_afStarColour[p];
+        m.borderFlux = m_anBorderFlux[p];
+        m.peak = m_anStarPeak[p];
+        m.edgeMax = m_anEdgeMax[p];
+        m.edgeMin = m_anEdgeMin[p];
+        for (int s = 0; s < 3; ++s) m.shape[s] = m_abStarShape[s][p];
+        for (int d = 0; d < 4; ++d) m.extent[d] = m_anStarExtent[d][p];
+        for (int s = 0; s < 3; ++s) m.component[s] = m_anComponent[s][p];
+    }
     before.p1 = m_nP1Star;
     before.p2 = m_nP2Star;
     return before;
 }
 
-// The flags, catalogue magnitude and sky positions of each star found again at its place (within two
-// pixels) come back to its new number; the other entries start empty. P1 and P2 follow their stars.
+// The flags, catalogue magnitude, sky positions and ring and borderline measures of each star found again at
+// its place (within two pixels) come back to its new number; the other entries start empty. P1 and P2 and
+// the components follow their stars.
 void CBrelmoView::GiveStarsTheirData(const StarsBefore& before) {
     const int n = std::clamp(m_nStars, 0, kStars - 1);
     const std::vector<int> match = brelmo::matchStarsByPlace(
         before.x.data(), before.y.data(), static_cast<int>(before.x.size()), m_anStarX, m_anStarY, n, 2);
+    // The new number of each star before, for the components.
+    std::vector<int> newNumber(before.x.size(), 0);
+    for (int p = 0; p < n; ++p)
+        if (match[static_cast<std::size_t>(p)] >= 0)
+            newNumber[static_cast<std::size_t>(match[static_cast<std::size_t>(p)])] = p;
     m_nP1Star = m_nP2Star = 0;
     for (int p = 0; p < kStars - 1; ++p) {
         const int k = p < n ? match[static_cast<std::size_t>(p)] : -1;
@@ -217,6 +260,27 @@ void CBrelmoView::GiveStarsTheirData(const StarsBefore& before) {
         m_aarcStarDec2[p].m_dAngle = kept.enteredDec;
         if (k >= 0 && k == before.p1 && before.p1 > 0 && p > 0) m_nP1Star = p;
         if (k >= 0 && k == before.p2 && before.p2 > 0 && p > 0) m_nP2Star = p;
+        const bool wasMeasured = k >= 0 && k < static_cast<int>(before.measured.size());
+        const StarsBefore::Measured m =
+            wasMeasured ? before.measured[static_cast<std::size_t>(k)] : StarsBefore::Measured{};
+        for (int q = 0; q < brelmo::kRings; ++q) m_anRingSum[q][p] = m.ringSum[q];
+        m_anStarRadius[p] = m.radius;
+        m_anRingFluxStop[p] = m.ringFluxStop;
+        m_anRingFlux[p] = m.ringFlux;
+        m_afRingBackground[p] = m.ringBackground;
+        m_afStarColour[p] = m.colour;
+        m_anBorderFlux[p] = m.borderFlux;
+        m_anStarPeak[p] = m.peak;
+        m_anEdgeMax[p] = m.edgeMax;
+        m_anEdgeMin[p] = m.edgeMin;
+        for (int s = 0; s < 3; ++s) m_abStarShape[s][p] = m.shape[s];
+        for (int d = 0; d < 4; ++d) m_anStarExtent[d][p] = m.extent[d];
+        // A component not found again is dropped.
+        for (int s = 0; s < 3; ++s) {
+            const int j = m.component[s];
+            m_anComponent[s][p] =
+                j > 0 && j < static_cast<int>(newNumber.size()) ? newNumber[static_cast<std::size_t>(j)] : 0;
+        }
     }
     // A reference whose star is not found again, or is now star 0 (0 means "no reference"), is given up, and
     // the user is told so that the sky positions are not computed from a reference that is gone.

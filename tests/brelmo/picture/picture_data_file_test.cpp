@@ -66,6 +66,8 @@ TEST(PictureDataFile, DamagedLinesAreNamed) {
         {head + "50 5.5 0 50 10 100 0 0 0 0\n3 Sterne\n", 2},              // left beyond right
         {head + "50 5.5 0 0 100 100 0 101 0 0\n3 Sterne\n", 2},            // 101 smoothings
         {head + "-1 5.5 0 0 100 100 0 0 0 0\n3 Sterne\n", 2},              // negative threshold
+        {head + "50 5.5 4 0 100 100 0 0 0 0\n3 Sterne\n", 2},              // no area mode
+        {head + "50 5.5 -1 0 100 100 0 0 0 0\n3 Sterne\n", 2},             // no area mode
         {head + settings + "Sterne\n", 3},                                 // no count
         {head + settings + "10001 Sterne\n", 3},                           // count beyond the tables
         {head + settings + "2 Sterne\n0 1 1 9 0 0 1\n3 1 1 9 0 0 1\n", 5}, // number beyond the count

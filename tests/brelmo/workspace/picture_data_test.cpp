@@ -14,6 +14,8 @@
 #include "brelmo/app/command_ids.h"
 #include "brelmo/measure/plane.h"
 #include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/recording_canvas.h"
 #include "tests/support/brelmo_window.h"
 #include "tests/support/star_picture.h"
 
@@ -251,6 +253,87 @@ TEST_F(DataWindow, MissingDamagedOrOtherCountChangesNoStars) {
     host.verifyDone();
 }
 
+// Opened with settings that now find another star count, the file is refused before anything changes: the
+// stars keep what the user gave them and the window keeps its own search and processing settings.
+TEST_F(DataWindow, AFileRefusedForItsStarCountLeavesTheWindowAsItWas) {
+    searched();
+    CBrelmoView& v = view();
+    host.answerMessage(dataFile, "Speichern in", platform::IDOK);
+    command(kSavePictureData);
+    command(kFewerStars); // seven wanted
+    ASSERT_EQ(v.m_nStars, 7);
+    v.m_afStarCatMag[3] = 12.5f;
+    v.m_abStarFlags[3] |= kFlagCatalogue | kFlagPositionRef;
+    v.m_aarcStarRa2[3].m_dAngle = 1.25;
+    v.m_nP1Star = 3;
+    v.m_nSmoothings = 2;
+    v.m_nDeltaHell = 150;
+    v.m_rcArea[1] = 380;
+    const std::pair<int, int> star3{v.m_anStarX[3], v.m_anStarY[3]};
+    const float distance = v.m_fMinStarDistance;
+
+    host.answerMessage(dataFile);
+    host.answerMessage("Jetzt werden");
+    host.answerMessage("Abbruch!!!");
+    host.answerMessage("alt in Datei: 10  neu: 7");
+    command(kOpenPictureData);
+    host.verifyDone();
+    EXPECT_EQ(v.m_nStars, 7);
+    EXPECT_EQ((std::pair<int, int>{v.m_anStarX[3], v.m_anStarY[3]}), star3);
+    EXPECT_FLOAT_EQ(v.m_afStarCatMag[3], 12.5f);
+    EXPECT_EQ(v.m_abStarFlags[3], kFlagCatalogue | kFlagPositionRef);
+    EXPECT_DOUBLE_EQ(v.m_aarcStarRa2[3].m_dAngle, 1.25);
+    EXPECT_EQ(v.m_nP1Star, 3);
+    EXPECT_EQ(v.m_nSmoothings, 2);
+    EXPECT_EQ(v.m_nDeltaHell, 150);
+    EXPECT_EQ(v.m_rcArea[1], 380);
+    EXPECT_EQ(v.m_fMinStarDistance, distance);
+}
+
+// A file saved with the active area set by key A and two corners reads back with that area. An area clicked
+// only half when the file was saved is no area: it comes back as none, so the next click is no corner.
+TEST_F(DataWindow, TheAreaModeOfTheSavedFileReadsBack) {
+    CBrelmoView& v = view();
+    v.m_nAreaMode = 0;
+    v.m_fZoom = 16;
+    v.UpdateScrollSizes();
+    const auto click = [&](int x, int y) {
+        platform::RecordingCanvas canvas;
+        v.prepareCanvas(canvas);
+        v.onLButtonDown(platform::MK_LBUTTON,
+                        canvas.toDevice(platform::Point{static_cast<int>(100 + (x + 0.5f) * v.m_fZoom),
+                                                        static_cast<int>(-(100 + (y + 0.5f) * v.m_fZoom))}));
+    };
+    v.onKeyDown('A', 1, 0);
+    click(8, 9);
+    click(392, 291);
+    ASSERT_EQ(v.m_nAreaMode, 3);
+    searched();
+    v.m_afStarCatMag[3] = 12.5f;
+    host.answerMessage(dataFile, "Speichern in", platform::IDOK);
+    command(kSavePictureData);
+    const std::string saved = platform::readWholeFile(dataFile).value_or("");
+    for (const int mode : {3, 2, 1, 0}) {
+        SCOPED_TRACE(mode);
+        std::string text = saved;
+        const std::size_t at = text.find(" 3 8 392 291 9 ");
+        ASSERT_NE(at, std::string::npos) << text.substr(0, 120);
+        text[at + 1] = static_cast<char>('0' + mode);
+        folder.write("m13.v.dat", text);
+        v.ResetStarTables();
+        v.m_nAreaMode = 1;
+        host.answerMessage(dataFile);
+        host.answerMessage("Jetzt werden mit gelesenen Parametern Maxima suchen");
+        command(kOpenPictureData);
+        host.verifyDone();
+        ASSERT_EQ(v.m_nStars, 10);
+        EXPECT_FLOAT_EQ(v.m_afStarCatMag[3], 12.5f);
+        EXPECT_EQ(v.m_nAreaMode, mode == 3 ? 3 : 0);
+        EXPECT_EQ(v.m_rcArea[0], 8);
+        EXPECT_EQ(v.m_rcArea[2], 291);
+    }
+}
+
 TEST_F(DataWindow, TheStarListIsExportedOnlyAfterOkWithItsBoxTicked) {
     searched();
     const std::string listFile = folder.path() + "m13.v.lst";
@@ -273,8 +356,8 @@ TEST_F(DataWindow, TheStarListIsExportedOnlyAfterOkWithItsBoxTicked) {
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 11);
 }
 
-// The star lists are written beside the picture under its name: without a picture name they would be nameless
-// hidden files in the current folder, so the lists say so and write nothing.
+// The star lists and the picture data are written beside the picture under its name: without a picture name they
+// would be nameless hidden files in the current folder, so they say so and write nothing.
 TEST_F(DataWindow, StarListsOfAPictureWithoutANameWriteNoFile) {
     searched();
     view().m_szFileName[0] = '\0';
@@ -291,4 +374,8 @@ TEST_F(DataWindow, StarListsOfAPictureWithoutANameWriteNoFile) {
         host.verifyDone();
         EXPECT_FALSE(platform::fileExists(folder.path() + c.file));
     }
+    host.answerMessage("Dateiname nicht vorhanden oder zu kurz", "Warnung", platform::IDOK);
+    command(kSavePictureData);
+    host.verifyDone();
+    EXPECT_FALSE(platform::fileExists(folder.path() + ".dat"));
 }

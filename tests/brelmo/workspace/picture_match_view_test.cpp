@@ -480,6 +480,45 @@ TEST_F(FigureWindow, TriangulationAsksAmongCandidatesAndTakesOnlyWhatIsAccepted)
     EXPECT_EQ(v.Triangulation(), 0);
 }
 
+// The variable (star 0 of the figure) is looked for in the left and upper 70 % of the active area: with the whole
+// picture as the area that is left of 0.7 of its width and above 0.7 of its height; an area set by key A on the
+// right or lower part of the picture has its own 70 %, so a figure in it can be found.
+TEST_F(FigureWindow, TriangulationLooksForTheVariableWithinTheActiveArea) {
+    CBrelmoView& v = view();
+    const struct {
+        const char* name;
+        int dx, dy;           // star 0 of the figure at (136 + dx, 138 + dy)
+        std::int32_t area[4]; // left x, right x, bottom y, top y
+        bool found;
+    } rows[] = {
+        {"whole picture, x 300", 164, 62, {0, 600, 451, 0}, true},
+        {"whole picture, x 500", 364, 62, {0, 600, 451, 0}, false},
+        {"whole picture, y 340", 164, 202, {0, 600, 451, 0}, false},
+        {"area x 450..600, x 520", 384, 62, {450, 600, 451, 0}, true},
+        {"area y 200..451, y 340", 164, 202, {0, 600, 451, 200}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<Point> figure = figureAt(3, row.dx, row.dy);
+        // Ten stars at the least, so that the star count stays.
+        setFound(joined(
+            {figure, {{20, 20}, {40, 400}, {100, 300}, {200, 60}, {250, 420}, {330, 30}, {590, 440}, {560, 20}}}));
+        std::copy(std::begin(row.area), std::end(row.area), v.m_rcArea);
+        // The selected stars where the picture before had them.
+        v.m_nSelStars = 3;
+        for (int k = 0; k < 3; ++k) {
+            v.m_anSelX[k] = v.m_aSelStars[k].x = figure[static_cast<std::size_t>(k)].x - 6;
+            v.m_anSelY[k] = v.m_aSelStars[k].y = figure[static_cast<std::size_t>(k)].y + 4;
+        }
+        if (!row.found)
+            host.answerMessage("kein Dreieck gefunden\nToleranz diff=3", "MATCH_selTriangle2 Abbruch", platform::IDOK);
+        EXPECT_EQ(v.Triangulation(), 0);
+        host.verifyDone();
+        EXPECT_EQ(selected(0).x, figure[0].x - (row.found ? 0 : 6));
+        EXPECT_EQ(selected(0).y, figure[0].y + (row.found ? 0 : 4));
+    }
+}
+
 TEST_F(FigureWindow, StarListAnalysisFileShowsWhereTheClickedTriangleLies) {
     CBrelmoView& v = view();
     v.m_nPicture = 0;

@@ -328,10 +328,17 @@ TEST_F(SeriesCapturePaths, StarsAddedAutomaticallyAndTheStarListFiles) {
     const std::string master = platform::readWholeFile(night + "V1234Cyg_001_master.txt").value_or("");
     EXPECT_EQ(master.rfind("Sterndaten Master\r\n", 0), 0u);
     EXPECT_NE(master.find("\r\n  3\t210\t180\t            S03 "), std::string::npos) << master;
-    for (const char* list : {"V1234Cyg_001.txt", "V1234Cyg_002.txt"}) {
-        const std::string text = platform::readWholeFile(night + list).value_or("");
-        EXPECT_EQ(text.rfind("Sterndaten\r\nStern Liste ", 0), 0u) << list;
-        EXPECT_NE(text.find(" S03 \tmag="), std::string::npos) << list;
+    // The "found" column names a star of the picture's own list: the second picture's list has none.
+    const struct {
+        const char* list;
+        const char* variable;
+    } lists[] = {{"V1234Cyg_001.txt", "\t    3\t        V1234Cyg "},
+                 {"V1234Cyg_002.txt", "\t   -1\t        V1234Cyg "}};
+    for (const auto& l : lists) {
+        const std::string text = platform::readWholeFile(night + l.list).value_or("");
+        EXPECT_EQ(text.rfind("Sterndaten\r\nStern Liste ", 0), 0u) << l.list;
+        EXPECT_NE(text.find(" S03 \tmag="), std::string::npos) << l.list;
+        EXPECT_NE(text.find(l.variable), std::string::npos) << text;
     }
 }
 

@@ -539,6 +539,127 @@ TEST_F(StarWindow, AReferenceStarMadeStarZeroOrNotFoundAgainIsGivenUpAndSaid) {
     for (int p = 0; p < v.m_nStars; ++p) EXPECT_EQ(v.m_abStarFlags[p] & kFlagPositionRef, 0) << p;
 }
 
+// What the ring method and the borderline measured of a star goes with the star through a second search that
+// numbers the stars anew (the area set directly or by key A), as do the components of a close pair; the ring
+// list shows each star with its own measures.
+TEST_F(StarWindow, ASecondSearchKeepsEachStarsRingAndBorderlineMeasuresWithTheStar) {
+    struct Measures {
+        std::vector<int> ring;
+        float background, colour;
+        std::vector<int> border;
+        std::pair<int, int> component;
+        bool operator==(const Measures&) const = default;
+    };
+    for (const bool byKeyA : {false, true}) {
+        SCOPED_TRACE(byKeyA ? "key A" : "area set");
+        StarPicture pic(400, 301);
+        pic.sky(1000).noise(5, 3);
+        for (int i = 0; i < 10; ++i)
+            pic.star(80 + 50 * (i % 5), 90 + 100 * (i / 5), 30000 + 4000 * i, i == 6 ? 3.0 : 1.4);
+        pic.star(142, 190, 15000, 3.0); // a fainter companion of the wide star at (130,190)
+        pic.render();
+        load(pic);
+        CBrelmoView& v = view();
+        v.m_fMinStarDistance = 6;
+        v.m_nApertureRadius = 3;
+        v.m_nEnvironmentRadius = 6;
+        v.m_bMethodRing = 1;
+        v.m_bMethodBorderline = 1;
+        search(11, 100, kSearchAndMeasure);
+        ASSERT_EQ(v.m_nStars, 11);
+        const auto place = [&](int p) { return std::pair<int, int>{v.m_anStarX[p], v.m_anStarY[p]}; };
+        const auto measures = [&](int p) {
+            Measures m{{v.m_anRingFlux[p], v.m_anRingFluxStop[p], v.m_anStarRadius[p]},
+                       v.m_afRingBackground[p],
+                       v.m_afStarColour[p],
+                       {v.m_anBorderFlux[p], v.m_anStarPeak[p], v.m_anEdgeMax[p], v.m_anEdgeMin[p]},
+                       {}};
+            for (int q = 0; q < kRings; ++q) m.ring.push_back(v.m_anRingSum[q][p]);
+            for (int d = 0; d < 4; ++d) m.border.push_back(v.m_anStarExtent[d][p]);
+            for (int s = 0; s < 3; ++s) m.border.push_back(v.m_abStarShape[s][p]);
+            const int component = v.m_anComponent[0][p];
+            if (component > 0) m.component = component < v.m_nStars ? place(component) : std::pair<int, int>{-1, -1};
+            return m;
+        };
+        std::map<std::pair<int, int>, Measures> before;
+        for (int p = 1; p < v.m_nStars; ++p) before[place(p)] = measures(p);
+        ASSERT_EQ(before.at({130, 190}).component, (std::pair<int, int>{142, 190}));
+
+        // The two stars right of x = 250, the brightest, are left out.
+        if (byKeyA) {
+            v.onKeyDown('A', 1, 0);
+            click(0, 0);
+            click(300, 301);
+        } else {
+            v.m_rcArea[1] = 300;
+        }
+        command(kStarsSearch);
+        ASSERT_EQ(v.m_nStars, 9);
+        std::string list;
+        host.answerDialog(133,
+                          {DialogStep::run([&](platform::Dialog& d) { list = static_cast<Sternliste&>(d).m_strList; }),
+                           DialogStep::ok()});
+        command(kStarListRing);
+        for (int p = 1; p < v.m_nStars; ++p) {
+            SCOPED_TRACE(p);
+            const auto was = before.find(place(p));
+            ASSERT_NE(was, before.end());
+            EXPECT_TRUE(measures(p) == was->second);
+            EXPECT_NE(list.find(platform::format("X=%3i\tY=%3i\t H3=%4i", v.m_anStarX[p], v.m_anStarY[p],
+                                                 was->second.ring[0])),
+                      std::string::npos)
+                << list;
+        }
+        host.verifyDone();
+    }
+}
+
+// A star removed as the fainter of a close pair ("Calculation of mass centre" with a wide star distance) is
+// found and measured again by a new search with a narrower distance: it is listed again, and the aperture
+// method keeps all four stars wanted. The user's marks still follow their stars.
+TEST_F(StarWindow, ANewSearchDecidesAfreshWhichCloseStarsAreRemoved) {
+    StarPicture pic(400, 301);
+    pic.sky(1000).noise(5, 3);
+    pic.star(150, 150, 60000, 1.4).star(164, 150, 30000, 1.4).star(250, 150, 50000, 1.4).star(100, 100, 40000, 1.4);
+    pic.render();
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_nApertureRadius = 3;
+    v.m_nEnvironmentRadius = 6;
+    v.m_fMinStarDistance = 6;
+    v.m_bMethodRing = 1;
+    search(4, 100, kSearchAndMeasure);
+    ASSERT_EQ(v.m_nStars, 4);
+    v.m_fMinStarDistance = 16;
+    command(kMassCentre);
+    const auto numberAt = [&](int x) {
+        for (int p = 0; p < v.m_nStars; ++p)
+            if (v.m_anStarX[p] == x && v.m_anStarY[p] == 150) return p;
+        return -1;
+    };
+    ASSERT_GT(numberAt(164), 0);
+    ASSERT_EQ(v.m_abStarFlags[numberAt(164)], kFlagRemoved);
+    v.m_abStarFlags[numberAt(164)] |= kFlagCatalogue;
+
+    v.m_fMinStarDistance = 6;
+    search(4, 100, kStarsSearch);
+    ASSERT_EQ(v.m_nStars, 4);
+    ASSERT_GT(numberAt(164), 0);
+    EXPECT_EQ(v.m_abStarFlags[numberAt(164)], kFlagCatalogue);
+    std::string list;
+    host.answerDialog(133, {DialogStep::run([&](platform::Dialog& d) { list = static_cast<Sternliste&>(d).m_strList; }),
+                            DialogStep::ok()});
+    command(kStarListRing);
+    EXPECT_NE(list.find("X=164"), std::string::npos) << list;
+
+    v.m_bMethodRing = 0;
+    v.m_bMethodAperture = 1;
+    command(kMeasureMagnitude);
+    EXPECT_EQ(v.m_nStars, 4);
+    EXPECT_GT(numberAt(164), 0);
+    host.verifyDone();
+}
+
 TEST_F(StarWindow, RightClickBetweenTwoCloseStarsOpensTheDialogForEach) {
     loadSky(200, 201);
     CBrelmoView& v = view();
@@ -773,6 +894,26 @@ TEST_F(StarWindow, BorderlineRunStartsFromFreshExtentsAndFindsComponents) {
     EXPECT_EQ(v.m_anComponent[0][1], 2);
     EXPECT_EQ(v.m_abStarFlags[1] & 0x0C, 0x04);
     EXPECT_EQ(v.m_abStarFlags[2] & 0x0C, 0x08);
+}
+
+// The aperture method sorts the stars by their flux: a star's components are given their new numbers.
+TEST_F(StarWindow, TheApertureSortKeepsEachStarsComponents) {
+    StarPicture pic(200, 201);
+    pic.sky(1000).star(100, 100, 60000, 1.5).star(104, 100, 20000, 1.5).star(150, 150, 90000, 1.5).render();
+    load(pic);
+    CBrelmoView& v = view();
+    v.m_bStarsSearched = 1;
+    v.m_nStars = 3;
+    const int places[3][2] = {{150, 150}, {104, 100}, {100, 100}};
+    for (int p = 0; p < 3; ++p) v.m_anStarX[p] = places[p][0], v.m_anStarY[p] = places[p][1];
+    v.MeasureBorderline();
+    ASSERT_EQ(v.m_anComponent[0][2], 1);
+    v.m_nApertureRadius = 3;
+    v.m_nEnvironmentRadius = 6;
+    ASSERT_EQ(v.HellBerechnenLochblende(0, 10), 0);
+    ASSERT_EQ(v.m_anStarX[1], 100) << "the pair's brighter star is now star 1";
+    EXPECT_EQ(v.m_anStarX[v.m_anComponent[0][1]], 104);
+    EXPECT_EQ(v.m_anStarY[v.m_anComponent[0][1]], 100);
 }
 
 TEST_F(StarWindow, AssignRefStarsLeavesFarSelectedStarsUnassigned) {
