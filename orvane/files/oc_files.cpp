@@ -35,6 +35,10 @@ bool NumberAt(std::string_view line, std::size_t n, double& out) {
     return ParseFiniteDouble(words[n], out);
 }
 
+// A new list starts without the Blazhko term of the list before: the term belongs to that list's star, and the
+// view shows it only while its search is up. Its period and phase stay as the next search's start.
+void DropBlazhkoTerm(LightCurveModel& m) { m.m_dBlazhkoAmp = 0; }
+
 } // namespace
 
 ResultNotice OCLimitNotice(int timesLeft) {
@@ -141,6 +145,7 @@ bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse) {
         m.m_szOCType2[i][0] = '\0';
     }
     m.m_nOCCount = count;
+    DropBlazhkoTerm(m);
     if (count > 0) {
         m.m_dJDmin = m.m_dOCJD[0];
         m.m_dJDmax = m.m_dOCJD[count - 1];
@@ -189,6 +194,7 @@ int StoreOCEntries(LightCurveModel& m, int first, const std::vector<OCEntry>& en
         platform::copyText(m.m_szOCType2[at], sizeof m.m_szOCType2[at], entries[i].observer);
     }
     m.m_nOCCount = first + count;
+    if (first == 0) DropBlazhkoTerm(m);
 
     // The window spans the whole list again, so entries an earlier window switched off are inside it; entries
     // the user deleted stay deleted.

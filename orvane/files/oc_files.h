@@ -37,8 +37,8 @@ OCColumnParse ParseOCColumnFile(std::string_view text, ReaderDialogue& dialogue,
 
 // Puts a parsed column file into the list, sorted, with empty labels: geocentric times become heliocentric
 // (corrected for their full JD, reduced times kept reduced), reduced heliocentric ones get 2400000. Range,
-// window and epoch span the list; the time base becomes heliocentric. False, with nothing changed, when
-// geocentric times meet a star without coordinates.
+// window and epoch span the list; the time base becomes heliocentric; the new list has no Blazhko term (its
+// amplitude becomes 0). False, with nothing changed, when geocentric times meet a star without coordinates.
 bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse);
 
 // The notice of a read cut at the list's limit.
@@ -80,8 +80,8 @@ bool IsTimingAbove(double time, double floor);
 std::vector<OCEntry> OwnOCTimings(const LightCurveModel& m);
 
 // Writes the entries into the list from index `first` on (as many as the list holds) and makes the list end
-// there; range and window then span the smallest to the largest time of the whole list. Returns how many
-// entries found no room.
+// there; range and window then span the smallest to the largest time of the whole list. A list started anew
+// (first 0) has no Blazhko term: its amplitude becomes 0. Returns how many entries found no room.
 int StoreOCEntries(LightCurveModel& m, int first, const std::vector<OCEntry>& entries);
 
 // The epoch of an O-C list after the catalogue look-up: catalogues give epochs as JD - 2400000, the list holds
