@@ -35,6 +35,15 @@ bool NumberAt(std::string_view line, std::size_t n, double& out) {
     return ParseFiniteDouble(words[n], out);
 }
 
+// The number a line starts with, read as far as it goes as a %lf read takes it: a spreadsheet export's
+// "2455123.4567;Min" (decimal commas made points) or "2455123.4567.Min" (a comma-separated one) gives its time.
+bool LeadingNumber(std::string_view line, double& out) {
+    double value = 0;
+    if (!platform::scanDouble(line, value) || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
 // A new list starts without the Blazhko term of the list before: the term belongs to that list's star, and the
 // view shows it only while its search is up. Its period and phase stay as the next search's start.
 void DropBlazhkoTerm(LightCurveModel& m) { m.m_dBlazhkoAmp = 0; }
@@ -88,7 +97,7 @@ OCColumnParse ParseOCColumnFile(std::string_view text, ReaderDialogue& dialogue,
             if (!NumberAt(line, 4, time)) continue;
         } else {
             std::replace(line.begin(), line.end(), ',', '.');
-            if (!NumberAt(line, 0, time)) continue;
+            if (!LeadingNumber(line, time)) continue;
         }
         if (!(time > 1000)) continue;
         if (static_cast<int>(parse.times.size()) >= room) {

@@ -20,8 +20,9 @@ constexpr int kOCTimeGeocentric = 0;
 constexpr int kOCTimeHeliocentric = 1;
 constexpr int kOCTimeMiniMax = 10;
 
-// A column file (first column a time, "gjd" or "hjd" somewhere, optionally "RA_DE= h m deg") or a BAV MiniMax
-// report (its records' HJD texts, as written).
+// A column file (each line starts with a time, read as far as it is a number, commas taken as decimal points;
+// "gjd" or "hjd" somewhere, optionally "RA_DE= h m deg") or a BAV MiniMax report (its records' HJD texts, as
+// written).
 struct OCColumnParse {
     bool refused = false; // the user declined to go on
     bool miniMax = false;

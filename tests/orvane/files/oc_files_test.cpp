@@ -48,6 +48,16 @@ TEST(OCColumnFile, TimeBasesCoordinatesAndReducedTimes) {
         {"reduced hjd", "x\nhjd\n55123.567\n", 0, kOCTimeHeliocentric, {2455123.567}},
         {"both words", "x gjd\nhjd\n2455123.567\n", 0, kOCTimeHeliocentric, {2455123.567}},
         {"neither, Yes", "x\n2455123.567\n999\n", IDYES, kOCTimeHeliocentric, {2455123.567}},
+        {"spreadsheet export with decimal commas",
+         "hjd;Typ;Beobachter\r\n2455123,4567;Min;Agt\r\n2455200,1234;Min;Agt\r\n",
+         0,
+         kOCTimeHeliocentric,
+         {2455123.4567, 2455200.1234}},
+        {"comma-separated with decimal points",
+         "hjd,Typ\r\n2455123.4567,Min\r\n2455200.1234,Min\r\n",
+         0,
+         kOCTimeHeliocentric,
+         {2455123.4567, 2455200.1234}},
     };
     auto m = testing_support::NewLightCurveModel();
     for (const Case& c : cases) {
