@@ -130,8 +130,9 @@ bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse) {
     for (double t : parse.times) {
         double hjd = t;
         if (geocentric) {
+            // A reduced time gets 2400000 as a reduced heliocentric one does: one list holds full JDs only.
             const double full = t < 2400000 ? t + 2400000 : t;
-            hjd = t + HeliocentricCorrection(full - 2400000, ra, deDegrees);
+            hjd = full + HeliocentricCorrection(full - 2400000, ra, deDegrees);
         } else if ((parse.timeBase == kOCTimeHeliocentric || parse.timeBase == kOCTimeMiniMax) && t < 2400000) {
             // A MiniMax report holds HJD - 2400000.
             hjd = t + 2400000;

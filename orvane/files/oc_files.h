@@ -36,8 +36,8 @@ struct OCColumnParse {
 };
 OCColumnParse ParseOCColumnFile(std::string_view text, ReaderDialogue& dialogue, int room = kMaxOCEntries);
 
-// Puts a parsed column file into the list, sorted, with empty labels: geocentric times become heliocentric
-// (corrected for their full JD, reduced times kept reduced), reduced heliocentric ones get 2400000. Range,
+// Puts a parsed column file into the list, sorted, with empty labels: geocentric times become heliocentric,
+// reduced times (below 2400000) of either base get 2400000 first. Range,
 // window and epoch span the list; the time base becomes heliocentric; the new list has no Blazhko term (its
 // amplitude becomes 0). False, with nothing changed, when geocentric times meet a star without coordinates.
 bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse);
