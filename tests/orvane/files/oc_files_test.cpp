@@ -131,7 +131,7 @@ protected:
 
 TEST_F(OCReadCommand, ShowsTheListOrChangesNothing) {
     CPeriodView& v = view();
-    v.m_nPoints = 7;
+    v.m_nPoints = v.m_nPointsRead = 7;
     v.m_nHJD = 0;
     std::FILE* walk = std::tmpfile();
     v.m_fpData = walk;
@@ -154,7 +154,8 @@ TEST_F(OCReadCommand, ShowsTheListOrChangesNothing) {
     host.verifyDone();
     EXPECT_EQ(v.m_bBRView, 1);
     EXPECT_EQ(v.m_bLightCurveView, 0);
-    EXPECT_EQ(v.m_nPoints, 0);
+    EXPECT_EQ(v.m_nPoints, 7); // the light curve stays, as the other O-C readers leave it
+    EXPECT_EQ(v.m_nPointsRead, 7);
     ASSERT_EQ(v.m_nOCCount, 2);
     EXPECT_EQ(v.m_dOCJD[0], 2455100.5); // sorted
     EXPECT_EQ(v.m_dJDmax, 2455200.5);
