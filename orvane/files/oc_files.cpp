@@ -186,6 +186,10 @@ bool IsTimingAbove(double time, double floor) { return time > floor && std::isfi
 
 std::vector<OCEntry> OwnOCTimings(const LightCurveModel& m) {
     std::vector<OCEntry> own;
+    // A timing of another star is none of this star's list; one whose star was never noted counts as this star's.
+    if (!m.m_strTimingStar.empty() &&
+        !platform::equalsNoCase(platform::trim(m.m_strTimingStar), platform::trim(m.m_strStarName)))
+        return own;
     if (m.m_nExtremaMax > 0 && IsTimingAbove(m.m_dJDMaximumHel, 2100000)) own.push_back({m.m_dJDMaximumHel, "max", ""});
     if ((m.m_nExtremaMin == 1 || m.m_nExtremaMin == 2) && IsTimingAbove(m.m_dJDMinimumHel, 2100000))
         own.push_back({m.m_dJDMinimumHel, "min", ""});

@@ -77,7 +77,8 @@ OCStarName SplitOCStarName(std::string_view name);
 bool IsTimingAbove(double time, double floor);
 
 // The user's current timings that the TOM and GEOS readers offer to show: the maximum ("max") when maxima are
-// timed, the minimum ("min") for the minimum kinds 1 and 2, each only when it is a time above 2100000.
+// timed, the minimum ("min") for the minimum kinds 1 and 2, each only when it is a time above 2100000. None when
+// the timings are of another star than the one named (a timing whose star was never noted counts as its).
 std::vector<OCEntry> OwnOCTimings(const LightCurveModel& m);
 
 // Writes the entries into the list from index `first` on (as many as the list holds) and makes the list end

@@ -473,3 +473,37 @@ TEST(DatabaseCommandsOfTwoStars, ATimingGoesOnlyIntoTheDatabaseOfItsOwnStar) {
         EXPECT_EQ(platform::readWholeFile(path), kDatabaseFile);
     }
 }
+
+// The TOM and GEOS lists, as the database list, offer a timing only to the list of its own star.
+TEST_F(DatabaseCommands, TomAndGeosListsOfferOnlyATimingOfTheirStar) {
+    CPeriodView& v = view();
+    folder.write("TOM/BAVD_MM_TOM.txt", testing_support::TomLine("Cyg", "V0425", "min", "2455100.5", "") + "\n");
+    const std::string geos = folder.write("Result_V0425.csv", "\"HJD\";\"n\"\r\n\"2455100.5\";\"1\"\r\n");
+    struct Case {
+        const char* name;
+        int command;
+        const char* question;
+        const char* timingStar;
+    };
+    const Case cases[] = {
+        {"TOM, timing of another star", kOcReadTom, "Soll es anzeigen werden?", "Cyg V0426"},
+        {"TOM, timing of this star", kOcReadTom, "Soll es anzeigen werden?", "CYG V0425"},
+        {"GEOS, timing of another star", kOcReadGeos, "Soll es angezeigt werden?", "Cyg V0426"},
+        {"GEOS, timing of this star", kOcReadGeos, "Soll es angezeigt werden?", "CYG V0425"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool own = std::string(c.timingStar) == "CYG V0425";
+        v.m_nExtremaMax = 1;
+        v.m_dJDMaximumHel = 2460100.5;
+        v.m_strTimingStar = c.timingStar;
+        v.m_bBRView = 0;
+        if (c.command == kOcReadGeos) host.answerFileDialog({geos});
+        if (own) host.answerMessage(c.question, IDYES);
+        ASSERT_TRUE(app.routeCommand(c.command));
+        host.verifyDone();
+        const std::vector<double> expected =
+            own ? std::vector<double>{2460100.5, 2455100.5} : std::vector<double>{2455100.5};
+        EXPECT_EQ(Times(), expected);
+    }
+}
