@@ -69,13 +69,17 @@ float PierFlipFactor(float scale, float direction) { return direction < 0 ? 2 - 
 
 int ApplyPierFlip(LightCurveModel& v, double boundary, float s, float step) {
     const int n = ClampedCount(v.m_nPoints, kMaxPoints);
-    int first = -1;
-    for (int i = 0; i < n && first < 0; ++i)
-        if (std::fabs(v.m_dJD[i]) > boundary) first = i;
-    if (first < 0) return 0;
-    const float m0 = v.m_fMag[first];
+    // The pivot is the first point after the boundary in time that the user sees: switched on and with a V
+    // magnitude. Points of another night may be stored in any order; a switched-off outlier or a point of another
+    // band would shift the whole side.
+    int pivot = -1;
+    for (int i = 0; i < n; ++i)
+        if (v.m_dJD[i] > boundary && IsUsableMagnitude(v.m_fMag[i]) && (pivot < 0 || v.m_dJD[i] < v.m_dJD[pivot]))
+            pivot = i;
+    if (pivot < 0 && s != 1) return 0; // nothing to rescale about; a plain shift needs no pivot
+    const float m0 = pivot < 0 ? 0.0f : v.m_fMag[pivot];
     int changed = 0;
-    for (int i = first; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         if (!(std::fabs(v.m_dJD[i]) > boundary) || !IsUsableMagnitude(v.m_fMag[i])) continue;
         MovePointAndVariableRow(v, i, (s - 1) * (v.m_fMag[i] - m0) + step);
         ++changed;

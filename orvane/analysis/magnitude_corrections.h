@@ -22,8 +22,9 @@ void ShiftMagnitudes(LightCurveModel& v, float newShift);
 float PierFlipFactor(float scale, float direction);
 
 // After the boundary (|JD| > boundary) every V magnitude m becomes m0 + s (m - m0) + step, m0 the magnitude of
-// the first point after the boundary, and its flux moves with it. Returns the points changed (0: none after the
-// boundary, nothing changed).
+// the earliest switched-on point after the boundary that has a V magnitude, and its flux moves with it; switched-off
+// points move with the rest. Returns the points changed (0: none after the boundary, or a rescaling without such a
+// point: nothing changed).
 int ApplyPierFlip(LightCurveModel& v, double boundary, float s, float step);
 
 } // namespace orvane

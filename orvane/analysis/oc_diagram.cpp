@@ -241,20 +241,23 @@ OCPeriodSearchResult SearchOCPeriods(const OCTrialPoints& points, double epoch, 
 
 void BinOCPlot(LightCurveModel& m, int g) {
     if (g < 1) return;
+    // Every row: x, the O-C value and the bands of +-1 and +-2 cycles, so that each band shown draws the binned
+    // point. A band not shown holds -1 in every plotted entry and keeps it.
+    constexpr int kRows = 6;
     const int n = EntryCount(m);
     for (int first = 0; first < n; first += g) {
         const int end = std::min(n, first + g);
-        long long sum[3] = {0, 0, 0};
+        long long sum[kRows] = {};
         int plotted = 0;
         for (int i = first; i < end; ++i) {
             if (m.m_nOCPlot[1][i] == -1) continue;
-            for (int row = 0; row < 3; ++row) sum[row] += m.m_nOCPlot[row][i];
+            for (int row = 0; row < kRows; ++row) sum[row] += m.m_nOCPlot[row][i];
             ++plotted;
         }
         if (plotted == 0) continue;
         for (int i = first; i < end; ++i) {
             if (m.m_nOCPlot[1][i] == -1) continue;
-            for (int row = 0; row < 3; ++row) m.m_nOCPlot[row][i] = static_cast<int>(sum[row] / plotted);
+            for (int row = 0; row < kRows; ++row) m.m_nOCPlot[row][i] = static_cast<int>(sum[row] / plotted);
         }
     }
 }

@@ -119,7 +119,8 @@ bool UsableSearchRange(double from, double to);
 inline constexpr char kBadSearchRangeText[] =
     "Der Suchbereich von %.6f bis %.6f ist nicht brauchbar: das untere Ende und die Breite müssen größer als 0 sein.";
 
-// Averages the plot rows 0 to 2 over groups of g entries among the plotted ones; times stay.
+// Averages the plot rows (x, the O-C value and every band shown) over groups of g entries among the plotted ones;
+// times stay.
 void BinOCPlot(LightCurveModel& m, int g);
 
 } // namespace orvane

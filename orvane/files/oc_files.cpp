@@ -35,6 +35,19 @@ bool NumberAt(std::string_view line, std::size_t n, double& out) {
     return ParseFiniteDouble(words[n], out);
 }
 
+// The number a line starts with, read as far as it goes as a %lf read takes it: a spreadsheet export's
+// "2455123.4567;Min" (decimal commas made points) or "2455123.4567.Min" (a comma-separated one) gives its time.
+bool LeadingNumber(std::string_view line, double& out) {
+    double value = 0;
+    if (!platform::scanDouble(line, value) || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+// A new list starts without the Blazhko term of the list before: the term belongs to that list's star, and the
+// view shows it only while its search is up. Its period and phase stay as the next search's start.
+void DropBlazhkoTerm(LightCurveModel& m) { m.m_dBlazhkoAmp = 0; }
+
 } // namespace
 
 ResultNotice OCLimitNotice(int timesLeft) {
@@ -84,7 +97,7 @@ OCColumnParse ParseOCColumnFile(std::string_view text, ReaderDialogue& dialogue,
             if (!NumberAt(line, 4, time)) continue;
         } else {
             std::replace(line.begin(), line.end(), ',', '.');
-            if (!NumberAt(line, 0, time)) continue;
+            if (!LeadingNumber(line, time)) continue;
         }
         if (!(time > 1000)) continue;
         if (static_cast<int>(parse.times.size()) >= room) {
@@ -117,8 +130,9 @@ bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse) {
     for (double t : parse.times) {
         double hjd = t;
         if (geocentric) {
+            // A reduced time gets 2400000 as a reduced heliocentric one does: one list holds full JDs only.
             const double full = t < 2400000 ? t + 2400000 : t;
-            hjd = t + HeliocentricCorrection(full - 2400000, ra, deDegrees);
+            hjd = full + HeliocentricCorrection(full - 2400000, ra, deDegrees);
         } else if ((parse.timeBase == kOCTimeHeliocentric || parse.timeBase == kOCTimeMiniMax) && t < 2400000) {
             // A MiniMax report holds HJD - 2400000.
             hjd = t + 2400000;
@@ -141,6 +155,7 @@ bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse) {
         m.m_szOCType2[i][0] = '\0';
     }
     m.m_nOCCount = count;
+    DropBlazhkoTerm(m);
     if (count > 0) {
         m.m_dJDmin = m.m_dOCJD[0];
         m.m_dJDmax = m.m_dOCJD[count - 1];
@@ -171,6 +186,10 @@ bool IsTimingAbove(double time, double floor) { return time > floor && std::isfi
 
 std::vector<OCEntry> OwnOCTimings(const LightCurveModel& m) {
     std::vector<OCEntry> own;
+    // A timing of another star is none of this star's list; one whose star was never noted counts as this star's.
+    if (!m.m_strTimingStar.empty() &&
+        !platform::equalsNoCase(platform::trim(m.m_strTimingStar), platform::trim(m.m_strStarName)))
+        return own;
     if (m.m_nExtremaMax > 0 && IsTimingAbove(m.m_dJDMaximumHel, 2100000)) own.push_back({m.m_dJDMaximumHel, "max", ""});
     if ((m.m_nExtremaMin == 1 || m.m_nExtremaMin == 2) && IsTimingAbove(m.m_dJDMinimumHel, 2100000))
         own.push_back({m.m_dJDMinimumHel, "min", ""});
@@ -189,6 +208,7 @@ int StoreOCEntries(LightCurveModel& m, int first, const std::vector<OCEntry>& en
         platform::copyText(m.m_szOCType2[at], sizeof m.m_szOCType2[at], entries[i].observer);
     }
     m.m_nOCCount = first + count;
+    if (first == 0) DropBlazhkoTerm(m);
 
     // The window spans the whole list again, so entries an earlier window switched off are inside it; entries
     // the user deleted stay deleted.

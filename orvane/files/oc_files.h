@@ -20,8 +20,9 @@ constexpr int kOCTimeGeocentric = 0;
 constexpr int kOCTimeHeliocentric = 1;
 constexpr int kOCTimeMiniMax = 10;
 
-// A column file (first column a time, "gjd" or "hjd" somewhere, optionally "RA_DE= h m deg") or a BAV MiniMax
-// report (its records' HJD texts, as written).
+// A column file (each line starts with a time, read as far as it is a number, commas taken as decimal points;
+// "gjd" or "hjd" somewhere, optionally "RA_DE= h m deg") or a BAV MiniMax report (its records' HJD texts, as
+// written).
 struct OCColumnParse {
     bool refused = false; // the user declined to go on
     bool miniMax = false;
@@ -35,10 +36,10 @@ struct OCColumnParse {
 };
 OCColumnParse ParseOCColumnFile(std::string_view text, ReaderDialogue& dialogue, int room = kMaxOCEntries);
 
-// Puts a parsed column file into the list, sorted, with empty labels: geocentric times become heliocentric
-// (corrected for their full JD, reduced times kept reduced), reduced heliocentric ones get 2400000. Range,
-// window and epoch span the list; the time base becomes heliocentric. False, with nothing changed, when
-// geocentric times meet a star without coordinates.
+// Puts a parsed column file into the list, sorted, with empty labels: geocentric times become heliocentric,
+// reduced times (below 2400000) of either base get 2400000 first. Range,
+// window and epoch span the list; the time base becomes heliocentric; the new list has no Blazhko term (its
+// amplitude becomes 0). False, with nothing changed, when geocentric times meet a star without coordinates.
 bool TakeOCColumnTimes(LightCurveModel& m, const OCColumnParse& parse);
 
 // The notice of a read cut at the list's limit.
@@ -76,12 +77,13 @@ OCStarName SplitOCStarName(std::string_view name);
 bool IsTimingAbove(double time, double floor);
 
 // The user's current timings that the TOM and GEOS readers offer to show: the maximum ("max") when maxima are
-// timed, the minimum ("min") for the minimum kinds 1 and 2, each only when it is a time above 2100000.
+// timed, the minimum ("min") for the minimum kinds 1 and 2, each only when it is a time above 2100000. None when
+// the timings are of another star than the one named (a timing whose star was never noted counts as its).
 std::vector<OCEntry> OwnOCTimings(const LightCurveModel& m);
 
 // Writes the entries into the list from index `first` on (as many as the list holds) and makes the list end
-// there; range and window then span the smallest to the largest time of the whole list. Returns how many
-// entries found no room.
+// there; range and window then span the smallest to the largest time of the whole list. A list started anew
+// (first 0) has no Blazhko term: its amplitude becomes 0. Returns how many entries found no room.
 int StoreOCEntries(LightCurveModel& m, int first, const std::vector<OCEntry>& entries);
 
 // The epoch of an O-C list after the catalogue look-up: catalogues give epochs as JD - 2400000, the list holds

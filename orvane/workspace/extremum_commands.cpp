@@ -127,10 +127,11 @@ std::optional<Found> TimeAndStore(CPeriodView& v, Kind kind, Caller caller = Cal
         const float mag = static_cast<float>(timed->found.mag);
         switch (timed->method) {
             case Method::Fourier:
-                // The curve of the fitted channel: every shown channel gets it.
-                if (v.m_bChannelR) mags[2] = mag;
-                if (v.m_bChannelV) mags[0] = mag;
-                if (v.m_bChannelB) mags[1] = mag;
+                // The curve of the fitted channel: every shown channel gets it. A channel not shown gets none, so
+                // that no magnitude of an earlier timing stands beside this time; V when no channel is shown.
+                mags[2] = v.m_bChannelR ? mag : 0;
+                mags[0] = v.m_bChannelV || !(v.m_bChannelR || v.m_bChannelB) ? mag : 0;
+                mags[1] = v.m_bChannelB ? mag : 0;
                 break;
             case Method::RunningMean: mags[0] = mag; break; // the mean of channel V, whichever channels are shown
             case Method::Point: mags[0] = mag; break;       // the extreme point of channel V

@@ -93,9 +93,8 @@ void CPeriodView::OnReadOCData() {
     m_strDataFile[ClampedCount(m_nDataSet, kMaxDataFiles - 1)] = path;
     m_strOCDir = platform::folderOf(path);
     m_strOCSource.clear();
-    m_nPoints = 0;
-    m_nRowsRead = 0;   // a file read next starts the curve anew
-    m_nPointsRead = 0; // the counts describe the emptied curve
+    // The light curve stays, as the other O-C readers leave it: the list is compared with its timings, and the
+    // user's work on the curve is not thrown away.
     ShowOCList();
 }
 

@@ -110,9 +110,9 @@ void CPeriodView::ShowChangedPeriod() {
         invalidate();
 }
 
-// The fold settings dialog with the window's values; they come back only when OK closed it. Abbrechen takes
-// nothing over (not even the fields an OK refused by a range check had read) but the catalogue elements of the
-// star shown put in as epoch and period, which become the current ones either way.
+// The fold settings dialog with the window's values, the catalogue elements of the star shown offered as epoch
+// and period; they come back only when OK closed it. Abbrechen takes nothing over (not even the fields an OK
+// refused by a range check had read): the elements the user found stay.
 void CPeriodView::RunPeriodeDialog() {
     Periode dialog;
     dialog.m_strStarName = m_strStarName;
@@ -139,13 +139,7 @@ void CPeriodView::RunPeriodeDialog() {
     dialog.m_bOCFixLeft = m_bOCFixLeft;
     dialog.m_dQuadTerm = m_dQuadTerm;
 
-    if (host().runModal(dialog) != platform::IDOK) {
-        if (catalogue) {
-            m_dEpoch = own.epoch;
-            m_dPeriod = own.period;
-        }
-        return;
-    }
+    if (host().runModal(dialog) != platform::IDOK) return;
     m_strStarName = dialog.m_strStarName;
     m_dEpoch = dialog.m_dEpoch;
     m_dPeriod = dialog.m_dPeriod;

@@ -238,6 +238,30 @@ TEST(OCDiagram, BinningAveragesPlottedRowsAndKeepsTimes) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(m->m_dOCJD[i], times[i]);
 }
 
+// With two or three cycle bands shown every band draws the binned point; a band not shown stays undrawn.
+TEST(OCDiagram, BinningBinsEveryBandShown) {
+    std::vector<double> times;
+    for (int n = 0; n < 6; ++n) times.push_back(kE0 + n * 100 * kP + 0.05 * n * kP);
+    for (const float cycles : {1.0f, 2.0f, 3.0f}) {
+        SCOPED_TRACE(cycles);
+        auto m = ModelWith(times);
+        m->m_fOCCycles = cycles;
+        ComputeOC(*m, kE0, kP);
+        int before[6][6];
+        for (int row = 0; row < 6; ++row)
+            for (int i = 0; i < 6; ++i) before[row][i] = m->m_nOCPlot[row][i];
+        BinOCPlot(*m, 3);
+        for (int row = 0; row < 6; ++row) {
+            const bool shown = row < 2 || (row < 4 && cycles >= 2) || cycles >= 3;
+            for (int group = 0; group < 6; group += 3) {
+                const int mean = (before[row][group] + before[row][group + 1] + before[row][group + 2]) / 3;
+                for (int i = group; i < group + 3; ++i)
+                    EXPECT_EQ(m->m_nOCPlot[row][i], shown ? mean : -1) << "row " << row << " entry " << i;
+            }
+        }
+    }
+}
+
 // Minima with a light-time sine over 30 years, with noise.
 std::vector<double> LightTimeMinima(double period) {
     std::mt19937 random(23);

@@ -40,14 +40,24 @@ TEST(OCColumnFile, TimeBasesCoordinatesAndReducedTimes) {
          0,
          kOCTimeGeocentric,
          {t2 + c2, t1 + c1}},
-        {"reduced gjd corrected for its full JD",
+        {"reduced gjd made a full JD and corrected",
          "x\ngjd\n55123.567\nRA_DE= 20 41.5 38.2\n",
          0,
          kOCTimeGeocentric,
-         {55123.567 + c1}},
+         {t1 + c1}},
         {"reduced hjd", "x\nhjd\n55123.567\n", 0, kOCTimeHeliocentric, {2455123.567}},
         {"both words", "x gjd\nhjd\n2455123.567\n", 0, kOCTimeHeliocentric, {2455123.567}},
         {"neither, Yes", "x\n2455123.567\n999\n", IDYES, kOCTimeHeliocentric, {2455123.567}},
+        {"spreadsheet export with decimal commas",
+         "hjd;Typ;Beobachter\r\n2455123,4567;Min;Agt\r\n2455200,1234;Min;Agt\r\n",
+         0,
+         kOCTimeHeliocentric,
+         {2455123.4567, 2455200.1234}},
+        {"comma-separated with decimal points",
+         "hjd,Typ\r\n2455123.4567,Min\r\n2455200.1234,Min\r\n",
+         0,
+         kOCTimeHeliocentric,
+         {2455123.4567, 2455200.1234}},
     };
     auto m = testing_support::NewLightCurveModel();
     for (const Case& c : cases) {
@@ -121,7 +131,7 @@ protected:
 
 TEST_F(OCReadCommand, ShowsTheListOrChangesNothing) {
     CPeriodView& v = view();
-    v.m_nPoints = 7;
+    v.m_nPoints = v.m_nPointsRead = 7;
     v.m_nHJD = 0;
     std::FILE* walk = std::tmpfile();
     v.m_fpData = walk;
@@ -144,7 +154,8 @@ TEST_F(OCReadCommand, ShowsTheListOrChangesNothing) {
     host.verifyDone();
     EXPECT_EQ(v.m_bBRView, 1);
     EXPECT_EQ(v.m_bLightCurveView, 0);
-    EXPECT_EQ(v.m_nPoints, 0);
+    EXPECT_EQ(v.m_nPoints, 7); // the light curve stays, as the other O-C readers leave it
+    EXPECT_EQ(v.m_nPointsRead, 7);
     ASSERT_EQ(v.m_nOCCount, 2);
     EXPECT_EQ(v.m_dOCJD[0], 2455100.5); // sorted
     EXPECT_EQ(v.m_dJDmax, 2455200.5);

@@ -995,8 +995,8 @@ TEST(ReadersTogether, AnAddedFileKeepsTheElementsOfTheFoldAndOfTheOCView) {
         }
 }
 
-// Cleaning, the night means, ETD (which cleans first) and an O-C column file leave fewer points than were read: a
-// file added next follows the points the curve holds, and no removed point comes back as a copy.
+// Cleaning, the night means and ETD (which cleans first) leave fewer points than were read, and an O-C column file
+// keeps the curve: a file added next follows the points the curve holds, and no removed point comes back as a copy.
 TEST(ReadersTogether, AFileAddedAfterPointsWereRemovedFollowsTheKeptPoints) {
     std::string nextNight = import_test::ResultFileText(20000);
     for (std::size_t at = nextNight.find("2024-03-15"); at != std::string::npos; at = nextNight.find("2024-03-15"))
@@ -1038,7 +1038,7 @@ TEST(ReadersTogether, AFileAddedAfterPointsWereRemovedFollowsTheKeptPoints) {
              r.host.answerFileDialog({r.write("minima.txt", "x\nhjd\n2455200.5\n2455100.5\n")});
              r.run(kOcReadJDFirst);
          },
-         0, kOpenAavsoExtended, oneMore, 1, 2460390.5},
+         3, kOpenAavsoExtended, oneMore, 1, 2460390.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

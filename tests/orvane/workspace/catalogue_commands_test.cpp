@@ -276,7 +276,7 @@ TEST(CatalogueCommands, ElementsLookedUpForOneStarAreNotTakenForAnother) {
     const Case cases[] = {
         {"another star, OK", "", platform::DialogStep::ok(), false},
         {"another star, Abbrechen", "", platform::DialogStep::cancel(), false},
-        {"the star looked up, spelt otherwise, Abbrechen", "V1143_Cyg", platform::DialogStep::cancel(), true},
+        {"the star looked up, spelt otherwise, OK", "V1143_Cyg", platform::DialogStep::ok(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

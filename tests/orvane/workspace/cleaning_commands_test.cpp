@@ -553,6 +553,80 @@ TEST(PierFlip, ShiftsOrRescalesThePointsAfterTheBoundary) {
     }
 }
 
+// A rescaling turns about the first switched-on point with a V magnitude after the boundary in time: not about a
+// switched-off outlier, a point of another band, or a point of a later night stored before the boundary's night.
+TEST(PierFlip, RescalesAboutTheFirstUsablePointAfterTheBoundaryInTime) {
+    struct Case {
+        const char* name;
+        void (*prepare)(OrvaneWindow& w); // the curve; leaves the boundary in m_dSelJDFrom
+        double pivot;                     // time of the point that keeps its magnitude
+    };
+    const Case cases[] = {
+        {"switched-off outlier first",
+         [](OrvaneWindow& w) {
+             LoadCurve(w.view(), 10, 1);
+             w.view().m_fMag[4] = 14.5f;
+             w.view().m_dJD[4] = -w.view().m_dJD[4];
+             w.view().m_dSelJDFrom = 2459000.42; // between points 3 and 4
+         },
+         2459000.55},
+        {"no V magnitude first",
+         [](OrvaneWindow& w) {
+             LoadCurve(w.view(), 10, 1);
+             w.view().m_fMag[4] = 99.9f;
+             w.view().m_dSelJDFrom = 2459000.42;
+         },
+         2459000.55},
+        {"later night stored first",
+         [](OrvaneWindow& w) {
+             CPeriodView& v = w.view();
+             LoadCurve(v, 10, 1);
+             for (int i = 0; i < 10; ++i) { // the later night at 0..4, the earlier one added behind it
+                 v.m_dJD[i] = i < 5 ? 2459001.05 + 0.1 * i : 2459000.05 + 0.1 * (i - 5);
+                 v.m_fMag[i] = i < 5 ? 11.0f + 0.1f * static_cast<float>(i) : 10.0f + 0.1f * static_cast<float>(i - 5);
+                 v.m_dStarFlux[0][i] = 1e6 * std::pow(10.0, -0.4 * (v.m_fMag[i] - 12.0));
+             }
+             v.m_dJDmin = 2459000.05;
+             v.m_dJDmax = 2459001.45;
+             v.m_dSelJDFrom = 2459000.22; // in the earlier night, between .15 and .25
+         },
+         2459000.25},
+        {"AAVSO file of V and B points",
+         [](OrvaneWindow& w) {
+             std::vector<std::tuple<double, double, const char*>> lines;
+             for (int i = 0; i < 10; ++i) {
+                 lines.emplace_back(2459000.05 + 0.1 * i, 10.0 + 0.1 * i, "V");
+                 lines.emplace_back(2459000.07 + 0.1 * i, 10.5 + 0.1 * i, "B");
+             }
+             w.host.answerFileDialog({w.folder.write("vb.txt", AavsoExtended(lines))});
+             ASSERT_TRUE(w.app.routeCommand(kOpenAavsoExtended));
+             w.view().m_dSelJDFrom = 2459000.46; // after the V point at .45, before its B point at .47
+         },
+         2459000.55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvaneWindow w("", true);
+        CPeriodView& v = w.view();
+        c.prepare(w);
+        v.m_dSelJDTo = 0;
+        const int n = v.m_nPoints;
+        const std::vector<double> jd(v.m_dJD, v.m_dJD + n);
+        const std::vector<float> before(v.m_fMag, v.m_fMag + n);
+        float m0 = 0;
+        for (int i = 0; i < n; ++i)
+            if (std::fabs(jd[static_cast<std::size_t>(i)] - c.pivot) < 1e-6) m0 = before[static_cast<std::size_t>(i)];
+        ASSERT_GT(m0, 0);
+        AnswerValue(w, "0.0 0.9");
+        v.PierFlipCorrection(-1);
+        for (int i = 0; i < n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const bool after = std::fabs(jd[k]) > v.m_dSelJDFrom && IsUsableMagnitude(before[k]);
+            EXPECT_NEAR(v.m_fMag[i], after ? m0 + 1.1f * (before[k] - m0) : before[k], 2e-4) << i;
+        }
+    }
+}
+
 TEST(PierFlip, RefusesWrongParametersAndAsksAgainAfterTheReset) {
     OrvaneWindow w;
     CPeriodView& v = w.view();

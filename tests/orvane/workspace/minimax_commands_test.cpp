@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -324,6 +325,62 @@ TEST(MiniMaxReport, TheMagnitudeIsThatOfTheTimedChannel) {
             ASSERT_GT(records[0].size(), 8u);
             EXPECT_NEAR(std::stod(records[0][8]), 12.6, 0.02);
         }
+}
+
+// A Fourier timing fills the shown channels; a channel not shown keeps no magnitude of an earlier timing, so a
+// record written after the channel is shown again does not pair the new time with the old magnitude.
+TEST(MiniMaxReport, AFourierTimingLeavesNoMagnitudeOfAnEarlierTiming) {
+    struct Case {
+        const char* name;
+        int v, b; // channels shown for the second timing
+    };
+    for (const Case& c : {Case{"V alone", 1, 0}, Case{"B alone", 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        Report r;
+        // An eclipsing night: primary minimum 12.9 at .40, secondary 12.3 at .70.
+        std::vector<double> jd;
+        std::vector<float> mag;
+        const double t1 = 2460123.40, t2 = 2460123.70;
+        for (int i = 0; i < 201; ++i) {
+            const double t = 2460123.25 + 0.003 * i;
+            jd.push_back(t);
+            mag.push_back(static_cast<float>(12.0 + 0.9 * std::exp(-std::pow((t - t1) / 0.03, 2) / 2) +
+                                             0.3 * std::exp(-std::pow((t - t2) / 0.03, 2) / 2)));
+        }
+        testing_support::LoadCurve(r.v, jd, mag);
+        std::copy(mag.begin(), mag.end(), r.v.m_fMagB); // the same curve in B
+        r.v.m_nHJD = 1;
+        r.v.m_nInfoMode = 0; // no note on a fit with two channels shown
+        // The cut-out from .. to, fitted and timed.
+        const auto timeIn = [&r](double from, double to) {
+            r.v.m_dJDmin = from;
+            r.v.m_dJDmax = to;
+            r.v.m_iJDmin = static_cast<int>(std::ceil((from - 2460123.25) / 0.003 - 1e-9));
+            r.v.m_iJDmax = static_cast<int>(std::floor((to - 2460123.25) / 0.003 + 1e-9));
+            r.v.m_nZoomLevel = 1;
+            r.v.m_dFourierPeriod = 2 * (to - from);
+            ASSERT_EQ(r.v.FitFourierLeastSquares(6), 1);
+            r.v.m_nFourierMode = 1;
+            r.v.m_dFourierShift = 0;
+            ASSERT_TRUE(r.app.routeCommand(kSearchMinimum));
+        };
+        r.v.m_bChannelV = r.v.m_bChannelB = 1;
+        timeIn(2460123.30, 2460123.50);
+        ASSERT_NEAR(r.v.m_fMinMag[1], 12.9, 0.01);
+        r.v.m_bChannelV = c.v;
+        r.v.m_bChannelB = c.b;
+        timeIn(2460123.60, 2460123.80);
+        EXPECT_NEAR(r.v.m_fMinMag[c.v ? 0 : 1], 12.3, 0.01);
+        EXPECT_EQ(r.v.m_fMinMag[c.v ? 1 : 0], 0.0f);
+        EXPECT_EQ(r.v.m_fMinMag[2], 0.0f);
+        r.v.m_bChannelV = r.v.m_bChannelB = 1;
+        r.v.m_nExtremaMin = 1;
+        const auto records = WriteMiniMaxRecords(r);
+        ASSERT_EQ(records.size(), 1u);
+        ASSERT_GT(records[0].size(), 8u);
+        EXPECT_NEAR(std::stod(records[0][4]), 60123.70, 0.002);
+        EXPECT_NEAR(std::stod(records[0][8]), 12.3, 0.01);
+    }
 }
 
 TEST(MiniMaxReport, WarningsLeaveTheReportWritten) {

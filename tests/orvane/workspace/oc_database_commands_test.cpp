@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,66 @@ TEST_F(DatabaseCommands, DatabaseByNumberByNameAndByTolerantSearch) {
     EXPECT_EQ(v.m_dJDmin, 2455600.5);
     EXPECT_EQ(v.m_dJDmax, 2455601.5);
     EXPECT_EQ(v.m_strLcdbFile, folder.file("MINIMA_LcDB/LyrV0426.txt"));
+}
+
+// A Blazhko term set for the list shown before belongs to that list: a new list, whose times lie on the
+// catalogue elements, is drawn on one line without it. A list added to keeps the term.
+TEST_F(DatabaseCommands, ANewListStartsWithoutTheBlazhkoTermOfTheListBefore) {
+    CPeriodView& v = view();
+    std::string tom = "BAV TOM export\n", geos = "\"HJD\";\"n\"\r\n", column = "x\r\nhjd\r\n", lcdb;
+    for (int k = 15000; k < 15100; k += 10) {
+        const std::string t = platform::format("%.4f", 2442852.9301 + k * 0.8372);
+        tom += testing_support::TomLine("Cyg", "V0425", "min", t, "") + "\n";
+        geos += "\"" + t + "\";\"1\"\r\n";
+        column += t + "\r\n";
+        lcdb += t + "\t_min_\r\n";
+    }
+    folder.write("TOM/BAVD_MM_TOM.txt", tom);
+    folder.write("MINIMA_LcDB/100001.txt", lcdb);
+    const std::string geosFile = folder.write("Result_V0425.csv", geos);
+    const std::string columnFile = folder.write("minima.txt", column);
+    struct Case {
+        const char* name;
+        int command;
+        std::function<void()> script;
+        bool added; // to the list shown
+    };
+    const Case cases[] = {
+        {"TOM", kOcReadTom, [] {}, false},
+        {"GEOS", kOcReadGeos, [&] { host.answerFileDialog({geosFile}); }, false},
+        {"database", kOcReadLcdb, [] {}, false},
+        {"column file", kOcReadJDFirst,
+         [&] {
+             host.answerMessage("Erste Zeile wird überlesen", "B-R-Diagramm Datenstrukur", 1);
+             host.answerFileDialog({columnFile});
+             v.m_dPeriod = 0.8372; // the reader takes the first time as the epoch
+         },
+         false},
+        {"database added", kOcReadLcdb,
+         [&] {
+             EarlierList();
+             host.answerMessage("Sollen die LkDB-Daten", "Cyg V0425", IDYES);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        v.m_bBRView = 0;
+        v.m_nOCCount = 0;
+        v.m_dBlazhkoAmp = 0.2; // set for the list before, with its Blazhko search
+        v.m_dBlazhkoPeriod = 50;
+        v.m_dBlazhkoPhase = 1.0;
+        v.m_nBlazhkoMode = 1;
+        c.script();
+        ASSERT_TRUE(app.routeCommand(c.command));
+        host.verifyDone();
+        EXPECT_EQ(v.m_dBlazhkoAmp, c.added ? 0.2 : 0.0);
+        EXPECT_EQ(v.m_dBlazhkoPeriod, 50); // kept for the next search
+        if (c.added) continue;
+        ASSERT_EQ(v.m_nOCCount, 10);
+        for (int i = 0; i < v.m_nOCCount; ++i) EXPECT_EQ(v.m_nOCPlot[1][i], 400) << i;
+        EXPECT_NEAR(v.m_dOCScatter, 0, 1e-6);
+    }
 }
 
 // Adding to a list brings back the entries a window switched off, not those the user deleted.
@@ -410,5 +471,39 @@ TEST(DatabaseCommandsOfTwoStars, ATimingGoesOnlyIntoTheDatabaseOfItsOwnStar) {
         }
         w.host.verifyDone();
         EXPECT_EQ(platform::readWholeFile(path), kDatabaseFile);
+    }
+}
+
+// The TOM and GEOS lists, as the database list, offer a timing only to the list of its own star.
+TEST_F(DatabaseCommands, TomAndGeosListsOfferOnlyATimingOfTheirStar) {
+    CPeriodView& v = view();
+    folder.write("TOM/BAVD_MM_TOM.txt", testing_support::TomLine("Cyg", "V0425", "min", "2455100.5", "") + "\n");
+    const std::string geos = folder.write("Result_V0425.csv", "\"HJD\";\"n\"\r\n\"2455100.5\";\"1\"\r\n");
+    struct Case {
+        const char* name;
+        int command;
+        const char* question;
+        const char* timingStar;
+    };
+    const Case cases[] = {
+        {"TOM, timing of another star", kOcReadTom, "Soll es anzeigen werden?", "Cyg V0426"},
+        {"TOM, timing of this star", kOcReadTom, "Soll es anzeigen werden?", "CYG V0425"},
+        {"GEOS, timing of another star", kOcReadGeos, "Soll es angezeigt werden?", "Cyg V0426"},
+        {"GEOS, timing of this star", kOcReadGeos, "Soll es angezeigt werden?", "CYG V0425"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool own = std::string(c.timingStar) == "CYG V0425";
+        v.m_nExtremaMax = 1;
+        v.m_dJDMaximumHel = 2460100.5;
+        v.m_strTimingStar = c.timingStar;
+        v.m_bBRView = 0;
+        if (c.command == kOcReadGeos) host.answerFileDialog({geos});
+        if (own) host.answerMessage(c.question, IDYES);
+        ASSERT_TRUE(app.routeCommand(c.command));
+        host.verifyDone();
+        const std::vector<double> expected =
+            own ? std::vector<double>{2460100.5, 2455100.5} : std::vector<double>{2455100.5};
+        EXPECT_EQ(Times(), expected);
     }
 }

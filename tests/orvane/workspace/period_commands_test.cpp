@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "orvane/analysis/period_search.h"
 #include "orvane/app/command_ids.h"
@@ -139,17 +140,28 @@ TEST_F(FoldCommands, FoldSettingsDividesThePeriodAndRefusesAZeroDivisor) {
     EXPECT_DOUBLE_EQ(view().m_dPeriod, 0.4);
 }
 
-TEST_F(FoldCommands, FoldSettingsCancelAppliesTheCatalogueElements) {
-    view().m_dPeriod = 0.8;
-    view().m_dEpoch = kEpoch;
-    view().m_dCatPeriod = 0.3456;
-    view().m_dCatEpoch = 2450000.123;
-    view().m_bLightCurveView = 1;
-    host.answerDialog(kPeriodeDialog, {DialogStep::setText(1001, "5"), DialogStep::cancel()});
-    view().OnFoldSettings();
-    EXPECT_EQ(view().m_dPeriod, 0.3456);
-    EXPECT_EQ(view().m_dEpoch, 2450000.123);
-    EXPECT_EQ(view().m_bPhaseView, 1);
+// The dialog offers the star's catalogue elements; Abbrechen keeps the elements the user found, in the fold
+// settings and in the O-C settings alike.
+TEST_F(FoldCommands, ElementSettingsCancelKeepsTheFoundElements) {
+    for (const bool oc : {false, true}) {
+        SCOPED_TRACE(oc ? "O-C settings" : "fold settings");
+        CPeriodView& v = view();
+        v.m_dPeriod = 0.8;
+        v.m_dEpoch = kEpoch;
+        v.m_dCatPeriod = 0.3456;
+        v.m_dCatEpoch = 2450000.123;
+        v.m_bBRView = oc ? 1 : 0;
+        v.m_bLightCurveView = oc ? 0 : 1;
+        v.m_bPhaseView = 0;
+        host.answerDialog(kPeriodeDialog,
+                          {DialogStep::run([](platform::Dialog& d) { EXPECT_EQ(std::stod(d.itemText(1001)), 0.3456); }),
+                           DialogStep::setText(1001, "5"), DialogStep::cancel()});
+        ASSERT_TRUE(app.routeCommand(oc ? kOcSettings : kFoldSettings));
+        host.verifyDone();
+        EXPECT_EQ(v.m_dPeriod, 0.8);
+        EXPECT_EQ(v.m_dEpoch, kEpoch);
+        EXPECT_EQ(v.m_bPhaseView, oc ? 0 : 1);
+    }
 }
 
 TEST_F(FoldCommands, FoldSettingsCancelAfterARefusedOkTakesNothingOver) {

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/recording_canvas.h"
+#include "platform/text.h"
 #include "tests/support/orvane_window.h"
 
 using namespace orvane;
@@ -93,9 +94,9 @@ TEST(ViewModes, FoldCommandsSetThePhaseViewAndHelpModeOpensTheTopicInstead) {
 }
 
 // "View Convolution (new)" empties the model: it asks first when a curve is loaded, and No keeps the curve and
-// its fit. An emptied model, and one that an O-C read emptied, shows no values of the curve before nor the
-// scan starts in the light-curve view (key L): no begin and end of the data, no counts of the old points, no
-// Fourier statistics or curve, no time axis.
+// its fit. An emptied model shows no values of the curve before nor the scan starts in the light-curve view
+// (key L): no begin and end of the data, no counts of the old points, no Fourier statistics or curve, no time
+// axis. An O-C read keeps the curve, and the light-curve view shows it again.
 TEST(ViewModes, EmptyingTheCurveAsksAndAnEmptyModelShowsNoValuesOfIt) {
     const auto paint = [](CPeriodView& v) {
         platform::RecordingCanvas canvas;
@@ -127,8 +128,13 @@ TEST(ViewModes, EmptyingTheCurveAsksAndAnEmptyModelShowsNoValuesOfIt) {
             orvane.host.answerMessage("Erste Zeile wird überlesen", "B-R-Diagramm Datenstrukur", platform::IDOK);
             orvane.host.answerFileDialog({std::string(SAMPLES_DIR) + "/OC_Cyg_SynEA_minima.txt"});
             ASSERT_TRUE(orvane.app.routeCommand(kOcReadJDFirst));
-            ASSERT_EQ(v.m_nPoints, 0); // the O-C reader empties the curve
+            EXPECT_EQ(v.m_nPoints, points);
             ASSERT_TRUE(orvane.app.routeCommand(kOcViewLightCurve));
+            orvane.host.verifyDone();
+            const platform::RecordingCanvas canvas = paint(v);
+            EXPECT_NE(canvas.findText("LK-JDbegin"), nullptr);
+            EXPECT_NE(canvas.findText(platform::format("AnzValid= %d", points)), nullptr);
+            continue;
         } else {
             // No keeps the curve, its view and its fit.
             orvane.host.answerMessage("Die geladene Lichtkurve", "View Convolution (new)", platform::IDNO);
