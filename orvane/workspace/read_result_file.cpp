@@ -239,9 +239,9 @@ void CPeriodView::ReadResultFile() {
     options.firstRow = m_nRowsRead;
     options.dataSet = m_nDataSet;
     options.dropErrorRows = m_bElimErrors != 0;
-    const auto kept = adding ? std::make_unique<ComparisonCatalogue>(*this) : nullptr;
+    const auto keptCatalogue = adding ? std::make_unique<ComparisonCatalogue>(*this) : nullptr;
     const ResultParse parse = ParseResultText(*file, options, ModelTarget(*this));
-    if (kept) kept->RestoreInto(*this);
+    if (keptCatalogue) keptCatalogue->RestoreInto(*this);
     ShowWindowTitle(host(), m_pMainWnd, m_strMainTitle + " - " + m_strStatusMark + m_szFilePath);
     m_strSourceProgram = "Brelmo"; // only a file taken names the program the curve's data come from
     m_bJDMagFluxes = 0;            // its rows hold net counts
