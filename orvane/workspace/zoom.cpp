@@ -148,7 +148,12 @@ void CPeriodView::CalculateMagnitudesInShownInterval() {
 
 void CPeriodView::CalculateMagnitudesKeepingElements() {
     // The fold's epoch (moved by a click), the O-C ephemeris and the O-C diagram's axis are the user's: only the
-    // light-curve view takes the first time and the span of the curve as its own.
+    // light-curve view takes the first time and the span of the curve as its own. A shown cut-out stays, with
+    // the elements of its span.
+    if (m_nZoomLevel > 0) {
+        CalculateMagnitudesInShownInterval();
+        return;
+    }
     const KeepViewElements kept(*this);
     OnMagCalculation();
 }
