@@ -4,6 +4,7 @@
 // movement moves the cursor line and the point probe. Clicks become values through the inverses of the drawing's
 // mappings, and only what the drawing shows can be hit.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "orvane/analysis/oc_diagram.h"
+#include "orvane/files/light_curve_import.h"
 #include "orvane/workspace/period_view.h"
 #include "platform/text.h"
 
@@ -54,6 +56,14 @@ private:
 bool UsablePeriod(double period) { return period > 0 && std::isfinite(period); }
 
 std::string FixedText(const char* text, std::size_t size) { return std::string(text, strnlen(text, size)); }
+
+// The valid count after a right click: in a cut-out its switched-on points, its edges included as the cut-out
+// counted them; otherwise those of the whole curve.
+int ShownPointCount(const CPeriodView& v) {
+    if (v.m_nZoomLevel > 0) return CountPointsInRange(v);
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    return static_cast<int>(std::count_if(v.m_dJD, v.m_dJD + n, [](double t) { return t > 1000; }));
+}
 
 // A press left of this x opens the light-curve settings, in every view.
 constexpr int kSettingsStripRight = 90;
@@ -436,6 +446,7 @@ void CPeriodView::RightClickPhase(Point p) {
         m_dJD[i] = -m_dJD[i];
         host().beep(800, 20);
     }
+    if (!hits.empty()) m_nPointsRead = ShownPointCount(*this);
     invalidate();
 }
 
@@ -476,20 +487,17 @@ void CPeriodView::RightClickLightCurve(Point p) {
         }
     }
 
-    // Count and magnitude range of the points left; without one the range stays. A cut-out counts the points
-    // inside it, as the cut-out itself did.
-    int read = 0;
+    // Count and magnitude range of the points left; without one the range stays.
     float low = 25, high = -10;
     bool any = false;
     for (int i = 0; i < n; ++i) {
-        if (m_nZoomLevel > 0 ? m_dJDmin < m_dJD[i] && m_dJD[i] < m_dJDmax : m_dJD[i] > 1000) ++read;
         const float mag = m_fMag[i];
         if (!(m_dJD[i] > 100) || !IsUsableMagnitude(mag) || !(mag < 33)) continue;
         any = true;
         if (mag < low) low = mag;
         if (mag > high) high = mag;
     }
-    m_nPointsRead = read;
+    m_nPointsRead = ShownPointCount(*this);
     if (any) {
         m_fMagMin = low;
         m_fMagMax = high;

@@ -78,9 +78,9 @@ void CPeriodView::ZoomToSelection() {
         m_dJDmax += 0.01;
     }
 
-    // A cut-out of one time (a double click) is widened above; where no point lies at that very time it takes the
-    // points the widened interval shows.
-    if (!range.holdsPoints && from == to) range = PointsOfInterval(m_dJD, n, m_dJDmin, m_dJDmax);
+    // A cut-out of one time (a double click) is widened above: it takes the points the widened interval shows,
+    // also where a point lies at that very time.
+    if (from == to) range = PointsOfInterval(m_dJD, n, m_dJDmin, m_dJDmax);
     m_iJDmin = range.first;
     m_iJDmax = range.last;
     m_nPointsRead = SwitchedOnPoints(m_dJD, n, range, m_dJDmin, m_dJDmax);
@@ -148,7 +148,12 @@ void CPeriodView::CalculateMagnitudesInShownInterval() {
 
 void CPeriodView::CalculateMagnitudesKeepingElements() {
     // The fold's epoch (moved by a click), the O-C ephemeris and the O-C diagram's axis are the user's: only the
-    // light-curve view takes the first time and the span of the curve as its own.
+    // light-curve view takes the first time and the span of the curve as its own. A shown cut-out stays, with
+    // the elements of its span.
+    if (m_nZoomLevel > 0) {
+        CalculateMagnitudesInShownInterval();
+        return;
+    }
     const KeepViewElements kept(*this);
     OnMagCalculation();
 }

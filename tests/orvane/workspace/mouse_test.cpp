@@ -262,8 +262,14 @@ TEST(Mouse, RightClickOnADrawnMarkSwitchesOffExactlyItsPoint) {
                 EXPECT_EQ(v.m_nProbeIndex, target.point);
                 EXPECT_EQ(v.m_dProbeJD, v.m_dJD[target.point]);
             }
+            const int shown = v.m_nPointsRead;
             w.Right(target.device);
             EXPECT_EQ(w.SwitchedOff(), std::set<int>{target.point});
+            // The count shown (and written into the MiniMax report) loses that point in every view.
+            EXPECT_EQ(v.m_nPointsRead, shown - 1);
+            if (layer.layer == Layer::OneCycle || layer.layer == Layer::TwoCycles) {
+                EXPECT_TRUE(w.Paint().findText(platform::format("%i Aufnahmen", shown - 1)));
+            }
         }
 }
 
@@ -409,6 +415,62 @@ TEST(Mouse, ACutOutOfOneDoubleClickCountsThePointsItShows) {
     const CPeriodView::IndexRange active = v.ActiveRange();
     EXPECT_EQ(active.first, 5);
     EXPECT_EQ(active.last, 5);
+}
+
+// A double click after key A on a point's time where the points lie closer than the widening around it: the
+// cut-out takes, and counts, every point of the interval it shows, not only the point clicked.
+TEST(Mouse, ACutOutOfOneDoubleClickOnAPointTakesAllThePointsItShows) {
+    Window w;
+    CPeriodView& v = w.view();
+    std::vector<double> jd;
+    std::vector<float> mags;
+    for (int i = 0; i < 20; ++i) {
+        jd.push_back(kStart + 0.004 * i);
+        mags.push_back(12.0f + 0.1f * static_cast<float>(i % 5));
+    }
+    testing_support::LoadCurve(v, jd, mags);
+    v.m_bNoCompStrip = 1;
+    w.Paint();
+    const Point at = w.Client({v.m_nPlotLeft, 300}); // the first point's time
+    w.app.keyPress('A', 0, 'a');
+    w.Press(at);
+    w.Release(at);
+    w.Input(MouseInput::LButtonDblClk, at);
+    w.Release(at);
+    ASSERT_EQ(v.m_nZoomLevel, 1);
+    ASSERT_NEAR(v.m_dJDmin, jd[0] - 0.01, 1e-9);
+    ASSERT_NEAR(v.m_dJDmax, jd[0] + 0.01, 1e-9);
+    EXPECT_EQ(v.m_nPointsRead, 3); // the points at +0, +0.004 and +0.008 day
+    EXPECT_NE(w.Paint().findText("AnzValid= 3 von 20"), nullptr);
+    const CPeriodView::IndexRange active = v.ActiveRange();
+    EXPECT_EQ(active.first, 0);
+    EXPECT_EQ(active.last, 2);
+}
+
+// A cut-out whose edges lie on the times of two points holds them: a right click counts them as the cut-out did,
+// losing only the point it switches off.
+TEST(Mouse, ARightClickInACutOutWithEdgesOnPointsKeepsTheEdgePointsInTheCount) {
+    const struct {
+        const char* name;
+        int point; // the point clicked, -1 for none
+    } cases[] = {
+        {"beside every point", -1}, {"on the first edge point", 2}, {"inside", 5}, {"on the last edge point", 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        w.LoadLightCurve();
+        CPeriodView& v = w.view();
+        v.OnImageCutOut();
+        v.m_dSelJDFrom = v.m_dJD[2];
+        v.m_dSelJDTo = v.m_dJD[8];
+        v.ZoomToSelection();
+        ASSERT_EQ(v.m_nPointsRead, 7);
+        w.Right(c.point < 0 ? Point{0, 0} : MarkOf(w.LightCurveMarks(w.Paint()), c.point));
+        EXPECT_EQ(w.SwitchedOff(), c.point < 0 ? std::set<int>{} : std::set<int>{c.point});
+        const int expected = c.point < 0 ? 7 : 6;
+        EXPECT_EQ(v.m_nPointsRead, expected);
+        EXPECT_NE(w.Paint().findText(platform::format("AnzValid= %i von 12", expected)), nullptr);
+    }
 }
 
 // A cut-out from the plot's left edge starts exactly at the first point's time: that point is in the cut-out, in

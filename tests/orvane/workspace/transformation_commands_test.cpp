@@ -8,6 +8,7 @@
 #include "orvane/app/command_ids.h"
 #include "orvane/files/colour_transformation.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/text.h"
 #include "tests/support/colour_field.h"
 #include "tests/support/file_size_limit.h"
@@ -298,6 +299,43 @@ TEST(ColourTransformationCommand, TheCalculationKeepsTheElementsOfTheFoldAndOfTh
             EXPECT_EQ(t.v.m_dJDmin, view.oc ? 2455100.5 : first);
             EXPECT_EQ(t.v.m_dJDmax, view.oc ? 2460300.5 : last);
         }
+}
+
+// In a cut-out both calculations keep it, as the settings' OK does: its interval, level, elements and count stay,
+// and Esc goes back to the whole curve.
+TEST(ColourTransformationCommand, TheCalculationInACutOutKeepsTheCutOut) {
+    for (const int command : {kMagCalculation, kColourTransformation}) {
+        SCOPED_TRACE(command == kMagCalculation ? "mag calculation" : "colour transformation");
+        Transformation t;
+        testing_support::MakeColourFluxField(t.v, testing_support::ColourTruth{}, 8, 30);
+        ASSERT_TRUE(t.app.routeCommand(kMagCalculation));
+        const double first = t.v.m_dJDmin, last = t.v.m_dJDmax;
+        t.v.OnImageCutOut();
+        t.v.m_dSelJDFrom = first + 0.25 * (last - first);
+        t.v.m_dSelJDTo = first + 0.75 * (last - first);
+        t.v.ZoomToSelection();
+        ASSERT_EQ(t.v.m_nZoomLevel, 1);
+        const double from = t.v.m_dJDmin, to = t.v.m_dJDmax, period = t.v.m_dPeriod, epoch = t.v.m_dEpoch;
+        const int count = t.v.m_nPointsRead, indexFrom = t.v.m_iJDmin, indexTo = t.v.m_iJDmax;
+        ASSERT_GT(count, 0);
+        ASSERT_LT(count, t.v.m_nPoints);
+        if (command == kColourTransformation)
+            t.host.answerMessage("Transformationkeffizienten", "Farbkorrektur durchführen?", platform::IDYES);
+        ASSERT_TRUE(t.app.routeCommand(command));
+        t.host.verifyDone();
+        EXPECT_EQ(t.v.m_nZoomLevel, 1);
+        EXPECT_EQ(t.v.m_dJDmin, from);
+        EXPECT_EQ(t.v.m_dJDmax, to);
+        EXPECT_EQ(t.v.m_iJDmin, indexFrom);
+        EXPECT_EQ(t.v.m_iJDmax, indexTo);
+        EXPECT_EQ(t.v.m_dPeriod, period);
+        EXPECT_EQ(t.v.m_dEpoch, epoch);
+        EXPECT_EQ(t.v.m_nPointsRead, count);
+        t.app.keyPress(platform::VK_ESCAPE, 0, 27);
+        EXPECT_EQ(t.v.m_nZoomLevel, 0);
+        EXPECT_EQ(t.v.m_dJDmin, first);
+        EXPECT_EQ(t.v.m_dJDmax, last);
+    }
 }
 
 TEST(ColourTransformationCommand, AReportThatCannotBeWrittenKeepsTheOldFileAndChangesNothing) {

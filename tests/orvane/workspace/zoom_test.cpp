@@ -84,7 +84,8 @@ TEST(Zoom, CutOutsAtTheEdgesOfTheDataAndOfZeroWidth) {
         {"before the first point", 2458999.5, 2459000.025, 0, 2, 0.525},
         {"beyond the last point", 2459000.955, 2459002.0, 96, 99, 1.045},
         {"beyond all data", 2459005.0, 2459006.0, 99, 99, 1.0},
-        {"both clicks on one time", 2459000.5, 2459000.5, 50, 50, 0.02},
+        // widened by 0.01 day each way, it takes the points it shows on either side of the one at that time
+        {"both clicks on one time", 2459000.5, 2459000.5, 49, 51, 0.02},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
