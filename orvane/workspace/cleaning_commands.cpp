@@ -164,7 +164,7 @@ void CPeriodView::OnKillOutlier() {
     m_dPeriod = period;
     m_dEpoch = epoch;
     // The count describes the data after the edit: every point left on in the shown interval, its first and last
-    // point included (the selection counts the points strictly inside its ends).
+    // point included.
     const int n = ClampedCount(m_nPoints, kMaxPoints);
     m_nPointsRead = static_cast<int>(
         std::count_if(m_dJD, m_dJD + n, [this](double t) { return t > 1000 && t >= m_dJDmin && t <= m_dJDmax; }));
