@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orvane/app/command_ids.h"
+#include "orvane/files/aavso_export.h"
 #include "orvane/files/bav_report.h"
 #include "platform/keys.h"
 #include "platform/profile.h"
@@ -1302,6 +1303,39 @@ TEST(ReadersTogether, AResultFileOfTheOtherColourModeIsNotAdded) {
         ASSERT_EQ(said.size(), 1u);
         EXPECT_EQ(said[0].second, "ADD - Abbruch:");
         EXPECT_NE(said[0].first.find("Farb"), std::string::npos) << said[0].first;
+    }
+}
+
+// Two nights of result files read in either order: the start date drawn and the AAVSO light-curve file's name
+// run from the earliest night to the latest, not from the night read first.
+TEST(ReadersTogether, StartDateAndExportNameTakeTheEarliestNightInEitherReadingOrder) {
+    std::string early = import_test::ResultFileText(21000);
+    for (std::size_t at; (at = early.find("2024-03-15")) != std::string::npos;) early.replace(at, 10, "2024-03-10");
+    const std::string late = import_test::ResultFileText(20000);
+    for (const bool earlyFirst : {false, true}) {
+        SCOPED_TRACE(earlyFirst ? "early night read first" : "early night added");
+        Reader r;
+        CPeriodView& v = r.view();
+        r.host.answerFileDialog({r.write("Result_a.txt", earlyFirst ? early : late)});
+        r.run(kOpenResult);
+        r.host.answerFileDialog({r.write("Result_b.txt", earlyFirst ? late : early)});
+        r.run(kOpenResultAdd);
+        ASSERT_EQ(v.m_nPoints, 4);
+        // A switched-off point (its time negative) of the later night counts by its time all the same.
+        for (const bool lateOff : {false, true}) {
+            SCOPED_TRACE(lateOff ? "a point of the later night switched off" : "all points on");
+            if (lateOff) v.m_dJD[earlyFirst ? 2 : 0] *= -1;
+            platform::RecordingCanvas canvas;
+            v.prepareCanvas(canvas);
+            v.OnDraw(canvas);
+            const auto* start = canvas.findText("Start:");
+            ASSERT_NE(start, nullptr);
+            EXPECT_EQ(start->text, "Start: 10.3. 2024");
+            const auto* axis = canvas.findText("Zeitachse");
+            ASSERT_NE(axis, nullptr);
+            EXPECT_EQ(axis->text, "Zeitachse  JD und UTC         Beginn: 2024-03-10   21:00");
+            EXPECT_EQ(AavsoLightCurveFileName(v, "RRLYR"), "_20240310-20240315_RRLYR_.txt");
+        }
     }
 }
 
