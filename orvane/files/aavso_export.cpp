@@ -369,9 +369,11 @@ AavsoRows AavsoAverageRows(const LightCurveModel& v, const std::string& name, do
 
 std::string AavsoLightCurveFileName(const LightCurveModel& v, const std::string& name) {
     std::string file;
-    const int last = std::max(ClampedCount(v.m_nPoints, kMaxPoints) - 1, 0);
-    const DateTimeRecord& a = v.m_date[0];
-    const DateTimeRecord& b = v.m_date[last];
+    const int n = ClampedCount(v.m_nPoints, kMaxPoints);
+    const int last = std::max(n - 1, 0);
+    // From the earliest to the latest night, in whatever order the nights were read.
+    const DateTimeRecord& a = v.m_date[EarliestPoint(v.m_dJD, n)];
+    const DateTimeRecord& b = v.m_date[LatestPoint(v.m_dJD, n)];
     if (a.year == 0) {
         // The last point written: a switched-off point's time is negative.
         int on = last;

@@ -63,6 +63,16 @@ public:
         value = static_cast<T>(parsed);
         return true;
     }
+    // A number the field can hold but outside the range the settings dialog takes for it (RAh=30, DE=120.5, a
+    // negative error limit) is not taken either: heliocentric times and error ranges would use it unchecked.
+    template <typename T>
+    bool number(const char* section, const char* key, T& value, double low, double high) {
+        if (!number(section, key, value)) return false;
+        if (value >= low && value <= high) return true;
+        value = 0;
+        ++missing_;
+        return false;
+    }
     int missing() const { return missing_; }
     bool none() const { return missing_ == asked_; }
 
@@ -82,6 +92,9 @@ SettingsFileResult Outcome(int missingCounted) {
 bool Readable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
 
 constexpr const char* kEmptyFieldMark = "_";
+
+// The largest error limit the settings dialog takes.
+constexpr double kLargestError = 100000.0;
 
 std::string OrEmptyFieldMark(const std::string& text) { return text.empty() ? kEmptyFieldMark : text; }
 
@@ -165,11 +178,11 @@ SettingsFileResult ReadStarFile(const std::string& path, StarFileFields& fields,
         keys.text("CompStars", ("Name" + number).c_str(), 250, f.compNames[k]);
         keys.number("CompStars", ("mag" + number).c_str(), f.compMags[k]);
     }
-    keys.number("Coord", "RAh", f.raH);
-    keys.number("Coord", "RAm", f.raMin);
-    keys.number("Coord", "DE", f.deDeg);
-    keys.number("ERROR", "Max", f.errMax);
-    keys.number("ERROR", "Min", f.errMin);
+    keys.number("Coord", "RAh", f.raH, 0, 23);
+    keys.number("Coord", "RAm", f.raMin, 0, 60);
+    keys.number("Coord", "DE", f.deDeg, -90, 90);
+    keys.number("ERROR", "Max", f.errMax, 0, kLargestError);
+    keys.number("ERROR", "Min", f.errMin, 0, kLargestError);
     keys.number("ERROR", "Minuten", f.errUnit);
     keys.number("VALID", "Cvalid", f.compValid);
     keys.number("Fourier", "Koeff", f.fourierOrder);

@@ -30,4 +30,27 @@ IndexInterval PointsOfInterval(const double* jd, int n, double from, double to) 
     return range;
 }
 
+namespace {
+
+// The point whose time comes first by `before`; ties keep the first one found.
+template <class Before>
+int PointOfTime(const double* jd, int n, int none, Before before) {
+    int found = -1;
+    for (int i = 0; i < n; ++i) {
+        const double t = std::fabs(jd[i]);
+        if (t >= 1000 && (found < 0 || before(t, std::fabs(jd[found])))) found = i;
+    }
+    return found >= 0 ? found : none;
+}
+
+} // namespace
+
+int EarliestPoint(const double* jd, int n) {
+    return PointOfTime(jd, n, 0, [](double a, double b) { return a < b; });
+}
+
+int LatestPoint(const double* jd, int n) {
+    return PointOfTime(jd, n, n > 0 ? n - 1 : 0, [](double a, double b) { return a >= b; });
+}
+
 } // namespace orvane

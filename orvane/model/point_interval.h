@@ -15,4 +15,10 @@ struct IndexInterval {
 // before its end; bounds beyond the data take the first or the last point.
 IndexInterval PointsOfInterval(const double* jd, int n, double from, double to);
 
+// The point of the earliest and of the latest time among n points (a switched-off point's time is negative; a
+// time below JD 1000 is none). Nights are kept in the order they were read, so these need not be the first and
+// the last point. Without a time: 0 and n - 1 (0 when n <= 0).
+int EarliestPoint(const double* jd, int n);
+int LatestPoint(const double* jd, int n);
+
 } // namespace orvane

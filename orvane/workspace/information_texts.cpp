@@ -8,6 +8,7 @@
 #include <string>
 
 #include "orvane/model/catalogue_elements.h"
+#include "orvane/model/point_interval.h"
 #include "orvane/workspace/period_view.h"
 #include "orvane/workspace/remark_texts.h"
 #include "platform/text.h"
@@ -93,7 +94,8 @@ void CPeriodView::DrawLightCurveTexts(platform::Canvas& dc, const DrawingKit& ki
     dc.selectFont(kit.subtitle);
     dc.textOut(10, 48, SubtitleText(m_strSubtitle));
     dc.selectFont(kit.large);
-    const DateTimeRecord& first = m_date[0];
+    // The date of the earliest point: a night added before the loaded one lies behind it.
+    const DateTimeRecord& first = m_date[EarliestPoint(m_dJD, ClampedCount(m_nPoints, kMaxPoints))];
     const std::string startLine = first.year < 1801 ? format("Start: %s", JDToDateText(m_dJDmin).c_str())
                                                     : format("Start: %i.%i. %i", first.day, first.month, first.year);
     // ASAS and Kepler data write their own start line in the small font at the same place. An empty model has
@@ -315,7 +317,7 @@ void CPeriodView::DrawTimeAxisCaption(platform::Canvas& dc, const DrawingKit& ki
     // An empty model has no time axis; the date record of point 0 is that of the emptied curve.
     if (m_nPoints <= 0) return;
     const int x = m_nPlotLeft + 200, y = m_nPlotTop + 620;
-    const DateTimeRecord& first = m_date[0];
+    const DateTimeRecord& first = m_date[EarliestPoint(m_dJD, ClampedCount(m_nPoints, kMaxPoints))];
     dc.selectFont(kit.large);
     if (first.year > 1800) {
         if (m_fTimeDiff != 0) {

@@ -107,10 +107,11 @@ std::vector<platform::ProfileEntry> CPeriodView::SettingsEntries() const {
         {"Kamera", "Filter"},   {"Kamera", "Chipsize"},   {"Kamera", "Pixelabstand"},   {"Kamera", "Belichtung"},
         {"Kamera", "ISO"},      {"Kamera", "ChipTemp"},   {"Kamera", "Binning"},        {"Kamera", "Blende"},
     };
-    const char* values[] = {m_szObserverName, m_szObserverName2, m_szBavCode,     m_szBavCode2,
-                            m_szLocation,     m_szTelescope,     m_szFocalLength, m_szCamera,
-                            m_szFilter,       m_szChipSize,      m_szPixelPitch,  m_szExposure,
-                            m_szISO,          m_szChipTemp,      m_szBinning,     m_szAperture};
+    // The instrument is the observer's own: a data file's telescope, camera and details belong to its curve only.
+    const char* values[] = {m_szObserverName, m_szObserverName2, m_szBavCode,        m_szBavCode2,
+                            m_szLocation,     m_szOwnTelescope,  m_szOwnFocalLength, m_szOwnCamera,
+                            m_szOwnFilter,    m_szOwnChipSize,   m_szOwnPixelPitch,  m_szOwnExposure,
+                            m_szISO,          m_szOwnChipTemp,   m_szOwnBinning,     m_szAperture};
     for (std::size_t i = 0; i < std::size(keys); ++i) add(keys[i].first, keys[i].second, values[i]);
     add("Extrema", "Maximum", platform::format("%i", SettingsExtremaMax()));
     add("Extrema", "Minimum", platform::format("%i", SettingsExtremaMin()));

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "orvane/app/command_ids.h"
+#include "orvane/files/aavso_export.h"
 #include "orvane/files/bav_report.h"
 #include "platform/keys.h"
+#include "platform/profile.h"
 #include "platform/recording_canvas.h"
 #include "platform/text.h"
 #include "tests/orvane/files/import_test_support.h"
@@ -825,6 +827,55 @@ TEST(ReadersTogether, AFreshCurveTakesNoInstrumentTextsOfTheFileBefore) {
     EXPECT_EQ(instrumentTexts(v), instrumentTexts(alone.view()));
 }
 
+// Closing the window stores the observer's own instrument, not the one of the file last read: the next window
+// (and its reports) names the observer's telescope and camera again. A value typed in the settings is stored.
+TEST(ReadersTogether, TheSettingsFileKeepsTheObserversOwnInstrumentAfterAnyFile) {
+    const std::pair<const char*, const char*> keys[] = {
+        {"Teleskop", "Teleskop"}, {"Teleskop", "Brennweite"}, {"Kamera", "Kamera"},
+        {"Kamera", "Filter"},     {"Kamera", "Chipsize"},     {"Kamera", "Pixelabstand"},
+        {"Kamera", "Belichtung"}, {"Kamera", "ChipTemp"},     {"Kamera", "Binning"},
+    };
+    const std::vector<std::string> own = {"C8", "2000", "QHY8L", "V", "23 x 15 mm", "3,8", "60", "-20C", "1x1"};
+    const auto stored = [&](Reader& r) {
+        std::vector<std::string> values;
+        for (const auto& [section, key] : keys)
+            values.push_back(platform::getProfileString(r.folder.file("orvane22.ini"), section, key, "?", 100));
+        return values;
+    };
+    std::string result = import_test::ResultFileText(20000);
+    result.replace(result.find("Atik_UT"), 7, "ST-7_UT");
+    std::vector<ReaderCase> cases = Cases();
+    cases.push_back({"result file", kOpenResult, "Result_a.txt", result, nullptr});
+    cases.push_back({"Catalina", kOpenCss, "HER_AR.csv",
+                     "MasterID,Mag,Magerr,RA,Dec,MJD,Blend\n1109065026725,14.60,0.08,230.40905,-0.08564,53464.25,0\n"
+                     "1109065026725,14.65,0.07,230.40910,-0.08570,53465.5,0\n",
+                     nullptr});
+    for (const bool typed : {false, true})
+        for (const ReaderCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (typed ? ", telescope typed in the settings" : ""));
+            Reader r;
+            CPeriodView& v = r.view();
+            r.write("orvane22.ini", "[Teleskop]\r\nTeleskop=C8\r\nBrennweite=2000\r\n[Kamera]\r\nKamera=QHY8L\r\n"
+                                    "Filter=V\r\nChipsize=23 x 15 mm\r\nPixelabstand=3,8\r\nBelichtung=60\r\n"
+                                    "ChipTemp=-20C\r\nBinning=1x1\r\n");
+            v.ReadSettings();
+            ReadCase(r, c);
+            ASSERT_EQ(v.m_nPoints, 2);
+            std::vector<std::string> expected = own;
+            if (typed) {
+                r.host.answerDialog(131, {DialogStep::setText(1053, "C11"), DialogStep::ok()});
+                r.run(kLightCurveSettings);
+                expected[0] = "C11";
+            }
+            v.WriteSettings(); // as the window does when it closes
+            EXPECT_EQ(stored(r), expected);
+            v.ReadSettings(); // the next window
+            EXPECT_STREQ(v.m_szOwnTelescope, expected[0].c_str());
+            EXPECT_STREQ(v.m_szOwnCamera, "QHY8L");
+            EXPECT_STREQ(v.m_szExposure, "60");
+        }
+}
+
 // Own measurements read after a survey curve are no survey data: no survey credit, source tag or coordinates of
 // the survey star stay, and the comparison strip is back.
 TEST(ReadersTogether, OwnDataAfterASurveyCurveCarriesNoSurveyMarks) {
@@ -1252,6 +1303,39 @@ TEST(ReadersTogether, AResultFileOfTheOtherColourModeIsNotAdded) {
         ASSERT_EQ(said.size(), 1u);
         EXPECT_EQ(said[0].second, "ADD - Abbruch:");
         EXPECT_NE(said[0].first.find("Farb"), std::string::npos) << said[0].first;
+    }
+}
+
+// Two nights of result files read in either order: the start date drawn and the AAVSO light-curve file's name
+// run from the earliest night to the latest, not from the night read first.
+TEST(ReadersTogether, StartDateAndExportNameTakeTheEarliestNightInEitherReadingOrder) {
+    std::string early = import_test::ResultFileText(21000);
+    for (std::size_t at; (at = early.find("2024-03-15")) != std::string::npos;) early.replace(at, 10, "2024-03-10");
+    const std::string late = import_test::ResultFileText(20000);
+    for (const bool earlyFirst : {false, true}) {
+        SCOPED_TRACE(earlyFirst ? "early night read first" : "early night added");
+        Reader r;
+        CPeriodView& v = r.view();
+        r.host.answerFileDialog({r.write("Result_a.txt", earlyFirst ? early : late)});
+        r.run(kOpenResult);
+        r.host.answerFileDialog({r.write("Result_b.txt", earlyFirst ? late : early)});
+        r.run(kOpenResultAdd);
+        ASSERT_EQ(v.m_nPoints, 4);
+        // A switched-off point (its time negative) of the later night counts by its time all the same.
+        for (const bool lateOff : {false, true}) {
+            SCOPED_TRACE(lateOff ? "a point of the later night switched off" : "all points on");
+            if (lateOff) v.m_dJD[earlyFirst ? 2 : 0] *= -1;
+            platform::RecordingCanvas canvas;
+            v.prepareCanvas(canvas);
+            v.OnDraw(canvas);
+            const auto* start = canvas.findText("Start:");
+            ASSERT_NE(start, nullptr);
+            EXPECT_EQ(start->text, "Start: 10.3. 2024");
+            const auto* axis = canvas.findText("Zeitachse");
+            ASSERT_NE(axis, nullptr);
+            EXPECT_EQ(axis->text, "Zeitachse  JD und UTC         Beginn: 2024-03-10   21:00");
+            EXPECT_EQ(AavsoLightCurveFileName(v, "RRLYR"), "_20240310-20240315_RRLYR_.txt");
+        }
     }
 }
 

@@ -518,6 +518,38 @@ TEST(LightCurveSettings, AStarFileNumberOutsideItsFieldIsNotTaken) {
     w.host.verifyDone();
 }
 
+// A star file edited by hand with coordinates out of the sky and negative error limits: these fields are 0 after
+// OK and after Abbrechen alike (heliocentric times would use them), the read says once that the data are
+// incomplete, and the rest of the file is taken.
+TEST(LightCurveSettings, AStarFileNumberOutsideItsFieldsRangeIsNotTaken) {
+    std::string text = kStarFile;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"RAh=20", "RAh=30"},
+                                   {"RAm=12.500", "RAm=75.5"},
+                                   {"DE=40.250", "DE=120.5"},
+                                   {"Max=5.000", "Max=-5"},
+                                   {"Min=5.000", "Min=-0.5"}})
+        text.replace(text.find(from), from.size(), to);
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Abbrechen");
+        OrvaneWindow w;
+        CPeriodView& v = w.view();
+        LoadCurve(v);
+        v.m_nInfoMode = 0;
+        const std::string file = w.folder.write("starFiles/Cyg_SynEA.star", text);
+        w.host.answerFileDialog({file});
+        w.host.answerMessage(file, "Hinweis: Die gelesenen Daten sind unvollständig.", platform::IDOK);
+        RunSettings(w, {DialogStep::click(1085), ok ? DialogStep::ok() : DialogStep::cancel()});
+        EXPECT_EQ(v.m_nRAh, 0);
+        EXPECT_EQ(v.m_fRAmin, 0.0f);
+        EXPECT_EQ(v.m_fDEdeg, 0.0f);
+        EXPECT_EQ(v.m_fErrMax, 0.0f);
+        EXPECT_EQ(v.m_fErrMin, 0.0f);
+        EXPECT_EQ(v.m_strStarName, "Cyg SynEA");
+        EXPECT_EQ(v.m_nFourierOrder, 6);
+        w.host.verifyDone();
+    }
+}
+
 // A star file marked "comparison values valid" adds the catalogue magnitude of comparison star 1 to magnitudes
 // that are differences to that star (MUNIWIN V-C files). Final magnitudes stay as they are, and Abbrechen
 // changes no magnitude whatever the dialog read.

@@ -227,10 +227,11 @@ TEST(SettingsFile, EveryKeyComesBackInANewWindowAndTheWindowClosedLastWins) {
         v.m_strStarFileDir = "/data/stars/";
         v.m_strOCDir = "/data/oc/";
         v.m_strGeosDir = "/data/geos/";
-        char* texts[] = {v.m_szObserverName, v.m_szObserverName2, v.m_szBavCode,     v.m_szBavCode2,
-                         v.m_szLocation,     v.m_szTelescope,     v.m_szFocalLength, v.m_szCamera,
-                         v.m_szFilter,       v.m_szChipSize,      v.m_szPixelPitch,  v.m_szExposure,
-                         v.m_szISO,          v.m_szChipTemp,      v.m_szBinning,     v.m_szAperture};
+        // The instrument stored is the observer's own (a data file's one is only shown).
+        char* texts[] = {v.m_szObserverName, v.m_szObserverName2, v.m_szBavCode,        v.m_szBavCode2,
+                         v.m_szLocation,     v.m_szOwnTelescope,  v.m_szOwnFocalLength, v.m_szOwnCamera,
+                         v.m_szOwnFilter,    v.m_szOwnChipSize,   v.m_szOwnPixelPitch,  v.m_szOwnExposure,
+                         v.m_szISO,          v.m_szOwnChipTemp,   v.m_szOwnBinning,     v.m_szAperture};
         int k = 0;
         for (char* text : texts) platform::copyText(text, 8, platform::format("v%i", k++));
         platform::copyText(v.m_szJDmagSpalten, sizeof v.m_szJDmagSpalten, "210");
