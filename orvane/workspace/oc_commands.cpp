@@ -41,7 +41,9 @@ void CPeriodView::RecomputeOC() {
 
 void CPeriodView::OnEpochMinus() {
     m_dEpoch -= m_fEpochDelta;
-    m_dJDmin -= m_fEpochDelta;
+    // The start of the O-C diagram's time axis moves with the epoch; in the light curve and the fold it is the
+    // start of the curve's shown interval, which the epoch does not touch.
+    if (m_bBRView) m_dJDmin -= m_fEpochDelta;
     RecomputeOC();
 }
 

@@ -90,6 +90,35 @@ TEST_F(OCView, ElementButtonsMoveTheDiagram) {
     }
 }
 
+// E0- also moves the start of the O-C diagram's time axis; in the light curve and the fold that start is the
+// curve's own shown interval, which the epoch does not touch.
+TEST_F(OCView, EpochMinusMovesOnlyTheOCDiagramsAxis) {
+    struct Case {
+        const char* view;
+        bool oc, lightCurve, phase;
+        double axisShift;
+    };
+    const Case cases[] = {
+        {"O-C", true, false, false, -0.1},
+        {"light curve", false, true, false, 0},
+        {"fold", false, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        Load({0, 100, 200, 300});
+        CPeriodView& v = view();
+        v.m_fEpochDelta = 0.1f;
+        v.m_bBRView = c.oc;
+        v.m_bLightCurveView = c.lightCurve;
+        v.m_bPhaseView = c.phase;
+        const double start = v.m_dJDmin, end = v.m_dJDmax;
+        ASSERT_TRUE(app.routeCommand(kEpochMinusStep));
+        EXPECT_NEAR(v.m_dEpoch, kE0 - 0.1f, 1e-6);
+        EXPECT_NEAR(v.m_dJDmin, start + c.axisShift, 1e-6);
+        EXPECT_EQ(v.m_dJDmax, end);
+    }
+}
+
 TEST_F(OCView, PeriodSearchStopsOnSpaceWithTheBestSoFar) {
     std::vector<int> cycles;
     for (int n = 0; n < 4000; n += 37) cycles.push_back(n);
