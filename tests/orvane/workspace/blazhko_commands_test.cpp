@@ -50,6 +50,17 @@ void LoadModulatedCurve(CPeriodView& v, double timePhase, double magPhase) {
     v.m_dBlazhkoPhase = 0.7;
 }
 
+// The O-C view shown with a list of two entries whose axis ends before the curve's times.
+void ShowOCListBeforeTheCurve(CPeriodView& v) {
+    v.m_bBRView = 1;
+    v.m_bLightCurveView = 0;
+    v.m_nOCCount = 2;
+    v.m_dOCJD[0] = 2455100.5;
+    v.m_dOCJD[1] = 2455300.5;
+    v.m_dJDmin = v.m_dOCJDFrom = 2455100.5;
+    v.m_dJDmax = v.m_dOCJDTo = 2455300.5;
+}
+
 } // namespace
 
 TEST(LightCurveBlazhkoCommands, FindTheModulationInThePhaseViewAndKeepTheElements) {
@@ -74,15 +85,7 @@ TEST(LightCurveBlazhkoCommands, FindTheModulationInThePhaseViewAndKeepTheElement
         testing_support::OrvaneWindow w;
         CPeriodView& v = w.view();
         LoadModulatedCurve(v, c.timePhase, c.magPhase);
-        if (c.fromOCView) {
-            v.m_bBRView = 1;
-            v.m_bLightCurveView = 0;
-            v.m_nOCCount = 2;
-            v.m_dOCJD[0] = 2455100.5;
-            v.m_dOCJD[1] = 2455300.5;
-            v.m_dJDmin = v.m_dOCJDFrom = 2455100.5;
-            v.m_dJDmax = v.m_dOCJDTo = 2455300.5;
-        }
+        if (c.fromOCView) ShowOCListBeforeTheCurve(v);
         w.host.answerMessage(c.text, c.caption, platform::IDOK);
         ASSERT_TRUE(w.app.routeCommand(c.command));
         w.host.verifyDone();
@@ -132,15 +135,7 @@ TEST(LightCurveSearches, HelpModeOutsideThePhaseViewOpensTheFoldsHelpAndRunsNoth
             v.m_bPhaseView = 1;
             v.m_bLightCurveView = 0;
         }
-        if (c.view == View::OC) {
-            v.m_bBRView = 1;
-            v.m_bLightCurveView = 0;
-            v.m_nOCCount = 2;
-            v.m_dOCJD[0] = 2455100.5;
-            v.m_dOCJD[1] = 2455300.5;
-            v.m_dJDmin = v.m_dOCJDFrom = 2455100.5;
-            v.m_dJDmax = v.m_dOCJDTo = 2455300.5;
-        }
+        if (c.view == View::OC) ShowOCListBeforeTheCurve(v);
         const double jdMin = v.m_dJDmin, jdMax = v.m_dJDmax;
         v.m_bHelpMode = 1;
         ASSERT_TRUE(w.app.routeCommand(c.command));
