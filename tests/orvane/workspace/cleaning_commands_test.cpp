@@ -55,6 +55,20 @@ void AnswerValue(OrvaneWindow& w, const std::string& value) {
     w.host.answerDialog(kValueDialog, {DialogStep::setText(kValueEdit, value), DialogStep::ok()});
 }
 
+// Answers the value dialog with `answer` and runs "mag correction / shift" (direction 0) or the pier-flip
+// correction in `direction` with its boundary between point `boundary` and the next.
+void CorrectWith(OrvaneWindow& w, const std::string& answer, float direction, int boundary) {
+    CPeriodView& v = w.view();
+    AnswerValue(w, answer);
+    if (direction == 0) {
+        w.app.routeCommand(kMagCorrection);
+    } else {
+        v.m_dSelJDFrom = (v.m_dJD[boundary] + v.m_dJD[boundary + 1]) / 2;
+        v.m_dSelJDTo = 0;
+        v.PierFlipCorrection(direction);
+    }
+}
+
 } // namespace
 
 TEST(KillOutlier, RefusesWithoutSigmaOrRowAndSwitchesOffOutsideTheBand) {
@@ -438,14 +452,7 @@ TEST(MagCorrection, AndPierFlipMoveTheMeansOfAnAveragedCurve) {
         ASSERT_GE(n, 4);
         const std::vector<float> means(v.m_fMag, v.m_fMag + n);
         const int boundary = c.direction == 0 ? -1 : n / 2 - 1; // the last point before it
-        AnswerValue(w, c.answer);
-        if (c.direction == 0) {
-            w.app.routeCommand(kMagCorrection);
-        } else {
-            v.m_dSelJDFrom = (v.m_dJD[boundary] + v.m_dJD[boundary + 1]) / 2;
-            v.m_dSelJDTo = 0;
-            v.PierFlipCorrection(c.direction);
-        }
+        CorrectWith(w, c.answer, c.direction, boundary);
         w.host.verifyDone();
         const float m0 = means[static_cast<std::size_t>(boundary + 1)];
         for (int i = 0; i < n; ++i) {
@@ -480,14 +487,7 @@ TEST(MagCorrection, AndPierFlipMoveTheVariableRowOfFinalMagnitudes) {
         ASSERT_TRUE(w.app.routeCommand(kOpenAavsoExtended));
         ASSERT_EQ(v.m_nPoints, 20);
         const int boundary = c.direction == 0 ? -1 : 9; // the last point before it
-        AnswerValue(w, c.answer);
-        if (c.direction == 0) {
-            w.app.routeCommand(kMagCorrection);
-        } else {
-            v.m_dSelJDFrom = (v.m_dJD[boundary] + v.m_dJD[boundary + 1]) / 2;
-            v.m_dSelJDTo = 0;
-            v.PierFlipCorrection(c.direction);
-        }
+        CorrectWith(w, c.answer, c.direction, boundary);
         float sum = 0;
         for (int i = 0; i < 20; ++i) {
             EXPECT_NEAR(v.m_fMag[i], i <= boundary ? 12.0f : 12.0f + c.step, 1e-5) << i;
