@@ -19,5 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(parse.stars >= 1 && parse.stars <= 6);
     Require(parse.hjd >= -1 && parse.hjd <= 1);
     for (const ImportedPoint& p : parse.points) Require(p.jd > 2400000 && p.jd < 2600000);
+    // Leaving out the rows that lack a comparison star of the ensemble only takes rows away.
+    PeransoParse kept = parse;
+    const int leftOut = LeaveOutRowsWithoutComparisonStars(kept);
+    Require(leftOut >= 0 && kept.points.size() + static_cast<std::size_t>(leftOut) == parse.points.size());
     return 0;
 }
